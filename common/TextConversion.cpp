@@ -449,3 +449,11 @@ int IsUtf8Text(const void* bytes, size_t length)
     }
     return 1;
 }
+
+size_t Utf16Length(std::wstring_view text)
+{
+    size_t units = 0;
+    for (wchar_t c : text)
+        units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
+}
