@@ -120,7 +120,7 @@ void FakeHttpServer::Impl::Routes()
     s.Put("/echo", echo);
 }
 
-FakeHttpServer::FakeHttpServer(Tls tls) : m_impl(std::make_unique<Impl>())
+FakeHttpServer::FakeHttpServer(Tls tls, int serverThreads) : m_impl(std::make_unique<Impl>())
 {
     if (tls == Tls::kNone) {
         m_impl->server = std::make_unique<httplib::Server>();
@@ -134,7 +134,9 @@ FakeHttpServer::FakeHttpServer(Tls tls) : m_impl(std::make_unique<Impl>())
     }
     if (!m_impl->server->is_valid())
         throw std::runtime_error("fake HTTP server: invalid set-up");
-    m_impl->server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    m_impl->server->new_task_queue = [serverThreads] {
+        return new httplib::ThreadPool(static_cast<size_t>(serverThreads));
+    };
     m_impl->Routes();
     m_impl->port = m_impl->server->bind_to_any_port("127.0.0.1");
     if (m_impl->port <= 0)

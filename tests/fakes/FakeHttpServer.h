@@ -32,7 +32,7 @@ class FakeHttpServer {
 public:
     enum class Tls { kNone, kTestCa, kWrongHost };
 
-    explicit FakeHttpServer(Tls tls = Tls::kNone);
+    explicit FakeHttpServer(Tls tls = Tls::kNone, int serverThreads = 16);
     ~FakeHttpServer();
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
