@@ -1,5 +1,7 @@
 #include "common/JsonReadHelpers.h"
 
+#include "common/Base64.h"
+#include "common/StringHelpers.h"
 #include "common/TextConversion.h"
 #include "common/TreeSearch.h"
 
@@ -84,7 +86,7 @@ std::wstring JsonItemToString(const cJSON* item)
     if (IsString(item)) {
         if (item->valuestring == nullptr)
             return {};
-        return Utf8ToWide(TrimBlanks(item->valuestring));
+        return std::wstring(TrimWhiteSpace(Utf8ToWide(item->valuestring)));
     }
     const std::string text = ScalarText(item);
     return std::wstring(text.begin(), text.end());
@@ -137,4 +139,17 @@ std::wstring JsonItemKeyName(const JsonItemRef& holder)
     if (holder.Get() == nullptr || holder.Get()->string == nullptr)
         return {};
     return Utf8ToWide(holder.Get()->string);
+}
+
+std::wstring JsonItemPrint(const JsonItemRef& holder)
+{
+    if (holder.Get() == nullptr)
+        return {};
+    char* printed = cJSON_Print(holder.Get());
+    if (printed == nullptr)
+        return {};
+    std::wstring encoded =
+        Base64EncodeToString(printed, static_cast<long long>(std::strlen(printed)));
+    cJSON_free(printed);
+    return encoded;
 }

@@ -44,3 +44,8 @@ std::string JsonGetStringAEx(const JsonItemRef& holder, const char* key, int dep
 
 /// The held item's key; empty when there is no item or no key.
 std::wstring JsonItemKeyName(const JsonItemRef& holder);
+
+/// The held item printed by cJSON's formatted printer (indented, one member
+/// per line), as Base64 text of the printed bytes; empty when the holder is
+/// empty or printing fails.
+std::wstring JsonItemPrint(const JsonItemRef& holder);

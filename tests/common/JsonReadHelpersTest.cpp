@@ -1,5 +1,6 @@
 #include "common/JsonReadHelpers.h"
 
+#include "common/Base64.h"
 #include "common/TextConversion.h"
 #include "tests/support/MangledInput.h"
 
@@ -150,6 +151,18 @@ TEST(JsonReadHelpersTest, KeyNameOfTheHeldItem)
     EXPECT_EQ(JsonItemKeyName(Member(root, "\xE5\x90\x8D")), L"\x540D");
     EXPECT_EQ(JsonItemKeyName(root), L"");
     EXPECT_EQ(JsonItemKeyName(JsonItemRef()), L"");
+}
+
+TEST(JsonReadHelpersTest, PrintIsBase64OfTheFormattedItemAlone)
+{
+    const JsonItemRef root = ParseOwned(R"({"a":{"x":1,"s":"\u4e2d"},"b":[true]})");
+    const JsonItemRef a = Member(root, "a");
+    const std::wstring printed = JsonItemPrint(a);
+    EXPECT_EQ(printed.find_first_of(L"\r\n"), std::wstring::npos);
+    // Only the held item, not its sibling "b"; cJSON's indented layout.
+    EXPECT_EQ(Base64DecodeToBytes(WideToUtf8A(printed)),
+              "{\n\t\"x\":\t1,\n\t\"s\":\t\"\xE4\xB8\xAD\"\n}");
+    EXPECT_EQ(JsonItemPrint(JsonItemRef()), L"");
 }
 
 TEST(JsonReadHelpersTest, EmptyHolderAndNullKeyGiveNothing)

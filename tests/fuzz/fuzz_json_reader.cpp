@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JsonGetStringEx(first, "sub_code", 2);
     JsonGetStringAEx(first, "total_results", 1);
     JsonItemKeyName(JsonItemRef(JsonFindInFirstChildren(root, "error_response"), false));
+    JsonItemPrint(first);
     for (const cJSON* item = root.Get()->child; item != nullptr; item = item->next) {
         JsonItemToString(item);
         JsonItemToStringA(item);
