@@ -24,12 +24,19 @@ std::string MakeAnswer(int elements)
     return text;
 }
 
+// Sizes for the linear fit (BigO) of the parse and of the lookup.
+void AnswerSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int elements : {12500, 25000, 50000, 100000})
+        benchmark->Arg(elements);
+}
+
 double Seconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
 }
 
-void BM_CjsonParse(benchmark::State& state)
+void BM_JsonCjsonParse(benchmark::State& state)
 {
     const std::string answer = MakeAnswer(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -41,12 +48,7 @@ void BM_CjsonParse(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CjsonParse)
-    ->Arg(12500)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_JsonCjsonParse)->Apply(AnswerSizes)->Complexity(benchmark::oN);
 
 void BM_JsonFindLastKey(benchmark::State& state)
 {
@@ -56,11 +58,11 @@ void BM_JsonFindLastKey(benchmark::State& state)
         benchmark::DoNotOptimize(JsonGetString(root, "total_results"));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_JsonFindLastKey)->RangeMultiplier(2)->Range(12500, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_JsonFindLastKey)->Apply(AnswerSizes)->Complexity(benchmark::oN);
 
 // Both measured in the same iteration on the 100,000-element answer; the
 // counter find_to_parse must stay below 3.
-void BM_FindLastKeyAgainstParse(benchmark::State& state)
+void BM_JsonFindLastKeyAgainstParse(benchmark::State& state)
 {
     const std::string answer = MakeAnswer(100000);
     double parseSeconds = 0;
@@ -79,6 +81,6 @@ void BM_FindLastKeyAgainstParse(benchmark::State& state)
     state.counters["find_ms"] = findSeconds * 1e3 / iterations;
     state.counters["find_to_parse"] = findSeconds / parseSeconds;
 }
-BENCHMARK(BM_FindLastKeyAgainstParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonFindLastKeyAgainstParse)->Unit(benchmark::kMillisecond);
 
 } // namespace
