@@ -1,5 +1,7 @@
 #include "common/TimeTexts.h"
 
+#include "tests/support/MangledInput.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -176,4 +178,18 @@ TEST_F(TimeTextsTest, NextDayStart)
     EXPECT_EQ(NextDayStart(L""), ParseDateTimeToTime(L"2024-03-06 00:00:00"));
     EXPECT_EQ(NextDayStart(L"2099-12-31 12:00:00"), 4102416000);
     EXPECT_EQ(NextDayStart(L"garbage text here"), 0);
+}
+
+TEST_F(TimeTextsTest, MangledDateTextsGiveMinusOneOrATimeThatRoundTrips)
+{
+    daxtest::ForEachMangledCopy(
+        "2024-03-05 07:08:09", "-: 09x+", 500, 9, [](const std::string& narrow) {
+            std::wstring text(narrow.begin(), narrow.end());
+            TimeValue time = ParseDateTimeToTime(text.c_str());
+            if (time == -1)
+                return;
+            std::wstring formatted = FormatTime(time);
+            ASSERT_EQ(formatted.size(), 19u) << narrow;
+            ASSERT_EQ(ParseDateTimeToTime(formatted.c_str()), time) << narrow;
+        });
 }
