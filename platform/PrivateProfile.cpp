@@ -164,9 +164,12 @@ bool WriteIniFile(const IniFile& ini, const std::filesystem::path& file)
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
-    return !error;
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 
+#include "tests/support/FileText.h"
 #include "tests/support/TestData.h"
 
 #include <filesystem>
@@ -18,13 +19,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     void WriteFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
-    std::string ReadFile()
-    {
-        std::ifstream in(m_file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadFile() { return daxtest::ReadFileText(m_file); }
 };
 
 TEST_F(PrivateProfileTest, ReadsTextsLikeTheWindowsFunctions)
@@ -138,6 +133,15 @@ TEST_F(PrivateProfileTest, KeepsTheByteOrderMark)
     EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF[s]\nk=2\n");
 }
 
+TEST_F(PrivateProfileTest, UnwritablePlacesReportFailure)
+{
+    std::filesystem::create_directory(m_dir / "folder.ini");
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", m_dir / "folder.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "folder.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", m_dir / "missing" / "x.ini"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1); // no leftovers
+}
+
 TEST_F(PrivateProfileTest, AFailedWriteLeavesTheFileAsItWas)
 {
     if (geteuid() == 0)
@@ -147,7 +151,6 @@ TEST_F(PrivateProfileTest, AFailedWriteLeavesTheFileAsItWas)
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", m_file));
     chmod(m_dir.c_str(), 0700);
     EXPECT_EQ(ReadFile(), "[s]\nk=1\n");
-    EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", m_dir / "missing" / "x.ini"));
 }
 
 } // namespace
