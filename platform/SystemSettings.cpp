@@ -1,5 +1,6 @@
 #include "platform/SystemSettings.h"
 
+#include "common/TextConversion.h"
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Version.h"
@@ -60,12 +61,6 @@ const IntegerSetting& SettingOf(SettingKey key)
                          [key](const IntegerSetting& s) { return s.key == key; });
 }
 
-// Digits of a plain ASCII text as wide characters.
-std::wstring WidenAscii(std::string_view text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 std::wstring Md5HexOfFileContents(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -98,7 +93,7 @@ bool IsBrowserProgramUsable(const std::string& program)
 } // namespace
 
 SystemSettings::SystemSettings()
-    : m_versionStamp(WidenAscii(DAX_VERSION_STAMP)), m_versionFileUrl(kVersionFileUrl),
+    : m_versionStamp(Utf8ToWide(DAX_VERSION_STAMP)), m_versionFileUrl(kVersionFileUrl),
       m_webAddress(kWebAddress)
 {
 }
@@ -137,7 +132,7 @@ bool SystemSettings::StoreBrowserProgram(std::string program)
 std::wstring SystemSettings::GetFileVersionText()
 {
     if (m_fileVersionCache.empty()) {
-        m_fileVersionCache = WidenAscii(DAX_FILE_VERSION);
+        m_fileVersionCache = Utf8ToWide(DAX_FILE_VERSION);
         std::replace(m_fileVersionCache.begin(), m_fileVersionCache.end(), L',', L'.');
     }
     return m_fileVersionCache;
