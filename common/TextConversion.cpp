@@ -1,5 +1,7 @@
 #include "common/TextConversion.h"
 
+#include "common/LargeBuffer.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -74,7 +76,9 @@ std::wstring NarrowToWide(std::string_view text, const std::string& codePage)
     iconv_t cd = Descriptor(kWideEncoding, codePage);
     if (IsBadDescriptor(cd))
         return {};
-    std::wstring out(text.size(), L'\0');
+    std::wstring out;
+    ReserveLarge(out, text.size());
+    out.resize(text.size());
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
     char* outPtr = reinterpret_cast<char*>(out.data());
@@ -105,7 +109,9 @@ std::optional<std::string> WideToNarrow(std::wstring_view text, const std::strin
     if (text.empty())
         return std::string();
     // Double-byte code pages need two bytes a character; grow for others.
-    std::string out(text.size() * 2 + 16, '\0');
+    std::string out;
+    ReserveLarge(out, text.size() * 2 + 16);
+    out.resize(text.size() * 2 + 16);
     char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(text.data()));
     size_t inLeft = text.size() * sizeof(wchar_t);
     size_t written = 0;
@@ -317,7 +323,9 @@ std::wstring Utf8ToWide(std::string_view text)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    std::wstring out(n, L'\0'); // never more characters than bytes
+    std::wstring out;
+    ReserveLarge(out, n);
+    out.resize(n); // never more characters than bytes
     wchar_t* o = out.data();
     size_t i = 0;
     while (i < n) {
@@ -351,13 +359,39 @@ std::wstring Utf8ToCString(const char* text)
 
 std::string WideToUtf8A(std::wstring_view text)
 {
+    const wchar_t* w = text.data();
+    const size_t n = text.size();
     size_t length = 0;
-    for (size_t i = 0; i < text.size();)
-        length += Utf8Length(NextCodePoint(text, i));
-    std::string out(length, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        auto c = static_cast<uint32_t>(w[i]);
+        if (c < 0x80) {
+            ++length;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+            length += 3;
+        } else {
+            size_t at = i;
+            length += Utf8Length(NextCodePoint(text, at));
+            i = at - 1;
+        }
+    }
+    std::string out;
+    ReserveLarge(out, length);
+    out.resize(length);
     char* o = out.data();
-    for (size_t i = 0; i < text.size();)
-        o = EncodeUtf8(NextCodePoint(text, i), o);
+    for (size_t i = 0; i < n;) {
+        auto c = static_cast<uint32_t>(w[i]);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            ++i;
+        } else if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+            o = EncodeUtf8(c, o);
+            ++i;
+        } else {
+            o = EncodeUtf8(NextCodePoint(text, i), o);
+        }
+    }
     return out;
 }
 
@@ -448,4 +482,12 @@ int IsUtf8Text(const void* bytes, size_t length)
         }
     }
     return 1;
+}
+
+size_t Utf16Length(std::wstring_view text)
+{
+    size_t units = 0;
+    for (wchar_t c : text)
+        units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
 }
