@@ -1,14 +1,12 @@
 #include "platform/SystemSettings.h"
 
+#include "common/Digest.h"
 #include "common/TextConversion.h"
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Version.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
-#include <openssl/evp.h>
 
 SystemSettings g_Settings;
 
@@ -59,28 +57,6 @@ const IntegerSetting& SettingOf(SettingKey key)
 {
     return *std::find_if(std::begin(kIntegerSettings), std::end(kIntegerSettings),
                          [key](const IntegerSetting& s) { return s.key == key; });
-}
-
-std::wstring Md5HexOfFileContents(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_md5(), nullptr);
-    std::array<char, 65536> buffer;
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
-        EVP_DigestUpdate(context, buffer.data(), size_t(in.gcount()));
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context, digest, &length);
-    EVP_MD_CTX_free(context);
-    std::wstring hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += L"0123456789abcdef"[digest[i] >> 4];
-        hex += L"0123456789abcdef"[digest[i] & 0xF];
-    }
-    return hex;
 }
 
 bool IsBrowserProgramUsable(const std::string& program)
@@ -141,7 +117,7 @@ std::wstring SystemSettings::GetFileVersionText()
 std::wstring SystemSettings::GetExeMd5Text()
 {
     if (m_md5Cache.empty())
-        m_md5Cache = Md5HexOfFileContents(m_programFile);
+        m_md5Cache = Utf8ToWide(Md5HexOfFile(m_programFile.c_str()));
     return m_md5Cache;
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/VelmoraSettings.h"
 
+#include "common/StringParser.h"
+#include "common/TextConversion.h"
 #include "platform/PrivateProfile.h"
 
 #include <vector>
@@ -11,36 +13,13 @@ namespace {
 // velmora.ini texts are read into buffers of this many characters.
 constexpr size_t kTextCapacity = 1024;
 
-// Splits at the separator outside double quotes. Quotes are dropped; two
-// quotes in a row inside quotes give one and end the quoted part. A
-// separator at the very end adds no empty last piece.
-std::vector<std::string> SplitQuoted(const std::string& text, char separator)
+std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)
 {
-    std::vector<std::string> pieces;
-    bool quoted = false;
-    size_t i = 0;
-    while (i < text.size()) {
-        std::string piece;
-        for (; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '"') {
-                if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
-                    piece += '"';
-                    ++i;
-                    quoted = false;
-                } else {
-                    quoted = !quoted;
-                }
-            } else if (c == separator && !quoted) {
-                ++i;
-                break;
-            } else {
-                piece += c;
-            }
-        }
-        pieces.push_back(std::move(piece));
-    }
-    return pieces;
+    CStringParser parser;
+    std::vector<std::wstring> tokens(size_t(parser.Parse(text, DefaultParserOptions(separator))));
+    for (size_t i = 0; i < tokens.size(); ++i)
+        tokens[i] = parser.Token(int(i));
+    return tokens;
 }
 
 } // namespace
@@ -48,10 +27,10 @@ std::vector<std::string> SplitQuoted(const std::string& text, char separator)
 std::map<std::string, std::string> ParseVelmoraGoods(const std::string& text)
 {
     std::map<std::string, std::string> goods;
-    for (const std::string& piece : SplitQuoted(text, ';')) {
-        const std::vector<std::string> parts = SplitQuoted(piece, ':');
+    for (const std::wstring& piece : Split(Utf8ToWide(text), L';')) {
+        const std::vector<std::wstring> parts = Split(piece, L':');
         if (parts.size() >= 2)
-            goods[parts[0]] = parts.size() == 2 ? parts[1] : parts[2];
+            goods[WideToUtf8A(parts[0])] = WideToUtf8A(parts.size() == 2 ? parts[1] : parts[2]);
     }
     return goods;
 }
