@@ -8,17 +8,8 @@
 OutputJobOutcome COutputJob::Run(const std::function<int()>& body, IJobSink& sink)
 {
     m_state.exchange(static_cast<int>(OutputJobState::Running));
-    int result = 0;
-    bool threw = false;
-    try {
-        result = body();
-    } catch (const std::exception& e) {
-        threw = true;
-        LogError("output dialog job failed: %s", e.what());
-    } catch (...) {
-        threw = true;
-        LogError("output dialog job failed");
-    }
+    std::optional<int> result = RunCatchingAll(body, "output dialog job");
+    const bool threw = !result;
     if (threw) {
         sink.Log(LogSeverity::Error, kJobFailedLine);
         sink.SetStatus(0, kJobFailedLine);
@@ -26,12 +17,24 @@ OutputJobOutcome COutputJob::Run(const std::function<int()>& body, IJobSink& sin
     OutputJobOutcome outcome;
     if (m_stop.Wait(std::chrono::milliseconds(1)))
         outcome = OutputJobOutcome::Stopped;
-    else if (threw || result == 0)
+    else if (threw || *result == 0)
         outcome = OutputJobOutcome::Failed;
     else
         outcome = OutputJobOutcome::Completed;
     m_state.exchange(static_cast<int>(OutputJobState::Finished));
     return outcome;
+}
+
+std::optional<int> RunCatchingAll(const std::function<int()>& body, const char* jobName)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        LogError("%s failed: %s", jobName, e.what());
+    } catch (...) {
+        LogError("%s failed", jobName);
+    }
+    return std::nullopt;
 }
 
 std::wstring EscapeMarkup(std::wstring_view text)

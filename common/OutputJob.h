@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
 enum class OutputJobState { NotStarted = 0, Running = 1, Finished = 2 };
@@ -38,6 +39,10 @@ private:
     std::atomic<int> m_state{0};
     CStopEvent m_stop;
 };
+
+/// Runs a job body inside a catch-all: its result, or empty when it threw
+/// (the exception is logged under the caller's name).
+std::optional<int> RunCatchingAll(const std::function<int()>& body, const char* jobName);
 
 /// Escapes text for markup: &, < and > become entities.
 std::wstring EscapeMarkup(std::wstring_view text);

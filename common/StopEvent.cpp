@@ -53,6 +53,20 @@ void CCompletion::Complete(long result)
     m_changed.notify_all();
 }
 
+void CCompletion::OnGone()
+{
+    std::lock_guard lock(m_mutex);
+    m_gone = true;
+    m_done = true;
+    m_changed.notify_all();
+}
+
+bool CCompletion::Gone() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_gone;
+}
+
 void CCompletion::OnStop()
 {
     std::lock_guard lock(m_mutex);

@@ -44,10 +44,13 @@ private:
 class CCompletion {
 public:
     void Complete(long result);
+    /// Ends the wait without a result (the target of the call is gone).
+    void OnGone();
     /// Waits until Complete ran or, when stop is given, until stop is set.
     /// Returns true when completed; the result is then in Result().
     bool Wait(const CStopEvent* stop);
     long Result() const;
+    bool Gone() const;
 
 private:
     friend class CStopEvent;
@@ -57,5 +60,6 @@ private:
     std::condition_variable m_changed;
     bool m_done = false;
     bool m_stopped = false;
+    bool m_gone = false;
     long m_result = 0;
 };
