@@ -17,6 +17,8 @@ CLogListCtrl::CLogListCtrl(wxWindow* parent, wxWindowID id, bool appendAtEnd)
     m_errorFont = m_normalFont;
     m_errorFont.SetPixelSize(wxSize(0, 16));
     m_errorFont.SetWeight(wxFONTWEIGHT_BOLD);
+    GetTextExtent("Ag", nullptr, &m_normalRowHeight, nullptr, nullptr, &m_normalFont);
+    GetTextExtent("Ag", nullptr, &m_errorRowHeight, nullptr, nullptr, &m_errorFont);
     Bind(wxEVT_SIZE, &CLogListCtrl::OnResize, this);
 }
 
@@ -53,6 +55,11 @@ const wxFont& CLogListCtrl::FontOf(const LogLine& line) const
     return line.severity == LogSeverity::Error ? m_errorFont : m_normalFont;
 }
 
+int CLogListCtrl::RowHeight(const LogLine& line) const
+{
+    return line.severity == LogSeverity::Error ? m_errorRowHeight : m_normalRowHeight;
+}
+
 int CLogListCtrl::TextWidth() const
 {
     return std::max(1, GetClientSize().x - 2 * kPadding);
@@ -69,10 +76,15 @@ const CLogListCtrl::Entry& CLogListCtrl::Wrapped(size_t item) const
     const std::wstring& text = entry.line.text;
     if (text.empty())
         return entry;
+    // Most lines fit on one row; only those that do not need a DC's extents.
+    wxString wide(text);
+    int fullWidth = 0;
+    GetTextExtent(wide, &fullWidth, nullptr, nullptr, nullptr, &FontOf(entry.line));
+    if (fullWidth <= width)
+        return entry;
     wxClientDC dc(const_cast<CLogListCtrl*>(this));
     dc.SetFont(FontOf(entry.line));
     wxArrayInt extents;
-    wxString wide(text);
     if (!dc.GetPartialTextExtents(wide, extents) || extents.size() != wide.length())
         return entry;
     // Greedy wrap at the last space that fits, else at the character.
@@ -97,9 +109,7 @@ const CLogListCtrl::Entry& CLogListCtrl::Wrapped(size_t item) const
 wxCoord CLogListCtrl::OnMeasureItem(size_t n) const
 {
     const Entry& entry = Wrapped(n);
-    wxClientDC dc(const_cast<CLogListCtrl*>(this));
-    dc.SetFont(FontOf(entry.line));
-    return static_cast<wxCoord>(entry.breaks.size()) * dc.GetCharHeight() + 2 * kPadding;
+    return static_cast<wxCoord>(entry.breaks.size()) * RowHeight(entry.line) + 2 * kPadding;
 }
 
 void CLogListCtrl::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const
@@ -124,7 +134,7 @@ void CLogListCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
         size_t begin = entry.breaks[row];
         size_t end = row + 1 < entry.breaks.size() ? entry.breaks[row + 1] : text.size();
         dc.DrawText(wxString(text.substr(begin, end - begin)), rect.x + kPadding, y);
-        y += dc.GetCharHeight();
+        y += RowHeight(entry.line);
     }
 }
 

@@ -39,6 +39,7 @@ private:
     size_t EntryIndex(size_t item) const;
     const Entry& Wrapped(size_t item) const;
     const wxFont& FontOf(const LogLine& line) const;
+    int RowHeight(const LogLine& line) const;
     int TextWidth() const;
 
     wxCoord OnMeasureItem(size_t n) const override;
@@ -50,4 +51,6 @@ private:
     bool m_appendAtEnd;
     wxFont m_normalFont;
     wxFont m_errorFont;
+    int m_normalRowHeight = 0;
+    int m_errorRowHeight = 0;
 };

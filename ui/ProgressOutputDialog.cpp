@@ -13,8 +13,8 @@ constexpr int kStatusPaneWidth = 200;
 
 CProgressOutputDialog::CProgressOutputDialog(wxWindow* parent, bool appendAtEnd)
     : CResizeDialog(parent, wxID_ANY, wxString(L"下载进度")), m_link(CWindowLink::Create(this)),
-      m_startTimer(this, kStartTimerId), m_marqueeTimer(this), m_barState(ProgressState::Normal),
-      m_appendAtEnd(appendAtEnd)
+      m_startTimer(this, kStartTimerId), m_marqueeTimer(this), m_drainTimer(this),
+      m_barState(ProgressState::Normal), m_appendAtEnd(appendAtEnd)
 {
     InstallUiStopPump();
     m_progressBar = new wxGauge(this, kProgressBarId, 100, wxDefaultPosition,
@@ -100,7 +100,9 @@ void CProgressOutputDialog::OnTimer(wxTimerEvent& event)
         PostJob(WorkKey::Start, 0, &m_startRecord);
         return;
     }
-    if (event.GetTimer().GetId() == m_marqueeTimer.GetId() && m_progressBar->IsShown())
+    if (&event.GetTimer() == &m_drainTimer)
+        DrainLog();
+    else if (&event.GetTimer() == &m_marqueeTimer && m_progressBar->IsShown())
         m_progressBar->Pulse();
 }
 
@@ -171,14 +173,30 @@ void CProgressOutputDialog::QueueLine(LogSeverity severity, std::wstring text)
     if (wxThread::IsMain())
         DrainLog();
     else if (ring)
-        PostToWindow(m_link, [](wxWindow& window) {
-            static_cast<CProgressOutputDialog&>(window).DrainLog();
-        });
+        PostDrain();
+}
+
+void CProgressOutputDialog::PostDrain()
+{
+    PostToWindow(m_link,
+                 [](wxWindow& window) { static_cast<CProgressOutputDialog&>(window).DrainLog(); });
 }
 
 void CProgressOutputDialog::DrainLog()
 {
-    m_logList->AppendLines(m_pending.TakeAll());
+    // A flood is added a slice at a time, so the window stays responsive
+    // however fast the job writes. The next slice waits for a timer, not a
+    // posted call: posted calls all run in one go before any paint or input.
+    constexpr size_t kLinesPerSlice = 2000;
+    for (LogLine& line : m_pending.TakeAll())
+        m_backlog.push_back(std::move(line));
+    const size_t count = std::min(kLinesPerSlice, m_backlog.size());
+    std::vector<LogLine> slice(std::make_move_iterator(m_backlog.begin()),
+                               std::make_move_iterator(m_backlog.begin() + count));
+    m_backlog.erase(m_backlog.begin(), m_backlog.begin() + count);
+    m_logList->AppendLines(std::move(slice));
+    if (!m_backlog.empty() && !m_drainTimer.IsRunning())
+        m_drainTimer.StartOnce(1);
 }
 
 void CProgressOutputDialog::SetStatusText(int pane, std::wstring text)

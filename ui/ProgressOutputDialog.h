@@ -22,6 +22,7 @@
 #include "ui/ResizeDialog.h"
 #include "ui/WindowCall.h"
 
+#include <deque>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/timer.h>
@@ -80,6 +81,7 @@ private:
 
     void QueueLine(LogSeverity severity, std::wstring text);
     void DrainLog();
+    void PostDrain();
     void OnJobEnded(OutputJobOutcome outcome);
     void OnStopOrClose();
     void EndOnce(int code);
@@ -88,6 +90,7 @@ private:
 
     COutputJob m_job;
     CDoorbellQueue<LogLine> m_pending;
+    std::deque<LogLine> m_backlog; // taken from the queue, not yet in the list (UI thread)
     WindowLinkPtr m_link;
     WindowLinkPtr m_statusLink;
     CDStatusBar* m_statusBar = nullptr;
@@ -96,6 +99,7 @@ private:
     wxButton* m_stopButton = nullptr;
     wxTimer m_startTimer;
     wxTimer m_marqueeTimer;
+    wxTimer m_drainTimer;
     int m_startDelayMs = 200;
     int m_barState;
     bool m_appendAtEnd;

@@ -210,17 +210,25 @@ TEST(ProgressOutputDialog, LogLinesShowLiterallyInWritingOrderOrNewestFirst)
     }
 }
 
+// The list takes a flood a slice at a time; every line arrives, in order.
 TEST(ProgressOutputDialog, AHundredThousandLinesAllArrive)
 {
-    constexpr int kLines = 100000;
+    constexpr size_t kLines = 100000;
     TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
-        for (int i = 0; i < kLines; ++i)
+        for (size_t i = 0; i < kLines; ++i)
             d.AppendLog(std::to_wstring(i));
-        return 1;
+        return 0; // stays open for the reader
     });
-    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     CLogListCtrl* log = dialog.LogList();
-    ASSERT_EQ(log->GetItemCount(), static_cast<size_t>(kLines));
+    daxtest::CModalDriver driver([&] {
+        if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
+            return false;
+        Click(dialog.StopButton());
+        return true;
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    ASSERT_EQ(log->GetItemCount(), kLines);
+    EXPECT_EQ(log->Line(kLines / 2).text, std::to_wstring(kLines / 2));
     EXPECT_EQ(log->Line(kLines - 1).text, std::to_wstring(kLines - 1));
 }
 
