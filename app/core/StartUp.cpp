@@ -41,7 +41,7 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     RunHook(hooks.openSystemDatabase, "the system database", programFolder / "daxsystem.db");
     if (!InstallCrashHandler(programFolder))
         LogError("crash reports are off: the program folder's name is too long");
-    RunHook(hooks.startDecryptionKit, "the decryption kit");
+    RunHook(hooks.startDecryptionKit, "the decryption kit", settings);
 }
 
 void ShutDownProcess(const StartUpHooks& hooks)
