@@ -1,6 +1,9 @@
 #include "app/core/StartUp.h"
 
+#include "common/Folders.h"
 #include "common/Log.h"
+#include "common/SystemHelpers.h"
+#include "common/TextConversion.h"
 #include "platform/CrashHandler.h"
 
 namespace {
@@ -30,10 +33,9 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     LoadMainSettings(settings, programFolder / "daxClient.ini");
 
     // A folder that cannot be created is not reported: its writers fail on their own.
-    for (const char* folder : {"reportstate", "SystemTemplates", "Temp"}) {
-        std::error_code ignored;
-        std::filesystem::create_directories(programFolder / folder, ignored);
-    }
+    const std::wstring folderText = Utf8ToWide(programFolder.string());
+    for (const wchar_t* folder : {L"reportstate/", L"SystemTemplates/", L"Temp/"})
+        CreateDirectoryPath(folderText + folder);
 
     InitLogging(settings.m_logLevel);
     LogCrit("verson: %ls", settings.m_versionStamp.c_str());
@@ -52,10 +54,6 @@ void ShutDownProcess(const StartUpHooks& hooks)
 
 FrameRect MainFrameRect(int screenWidth, int screenHeight)
 {
-    FrameRect rect;
-    rect.width = screenWidth * 3 / 4;
-    rect.height = screenHeight * 3 / 4;
-    rect.left = (screenWidth - rect.width) / 2;
-    rect.top = (screenHeight - rect.height) / 2;
-    return rect;
+    const ScreenRect rect = GetCenteredScreenRect(screenWidth, screenHeight);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }

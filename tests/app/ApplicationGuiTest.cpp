@@ -127,10 +127,13 @@ TEST_F(ProgramGuiTest, StartsFromAFreshFolderAndShutsDownInOrderOnRequest)
     const std::string log = daxtest::ReadFileText(copy.Log());
     const auto start = log.find("orvanesoft start log");
     const auto version = log.find("CRIT : verson: 20260623112233456");
+    // No decryption kit here: its failure is logged and the program runs on.
+    const auto kit = log.find("CAlibabaProtect::GetSDKDirectoryPath Load AliSafePath.dll error");
     const auto close = log.find("orvanesoft close log");
     ASSERT_NE(close, std::string::npos) << log;
     EXPECT_LT(start, version);
-    EXPECT_LT(version, close);
+    EXPECT_LT(version, kit);
+    EXPECT_LT(kit, close);
 }
 
 TEST_F(ProgramGuiTest, SecondStartFromTheSameFolderTouchesNothingButACopyElsewhereRuns)
