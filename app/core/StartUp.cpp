@@ -5,6 +5,7 @@
 #include "common/SystemHelpers.h"
 #include "common/TextConversion.h"
 #include "platform/CrashHandler.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     settings.m_programFolder = programFolder;
     settings.m_programFile = programFile;
     LoadMainSettings(settings, programFolder / "daxClient.ini");
+    // Linux executables carry no version resource: the build's version stands in.
+    SetModuleFileVersion(Utf8ToWide(DAX_FILE_VERSION));
 
     // A folder that cannot be created is not reported: its writers fail on their own.
     const std::wstring folderText = Utf8ToWide(programFolder.string());

@@ -1,6 +1,10 @@
 #include "app/core/StartUp.h"
 
+#include "common/Folders.h"
 #include "common/Log.h"
+#include "common/TextConversion.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Version.h"
 #include "tests/fakes/FakeDecryptionKit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TestData.h"
@@ -64,6 +68,8 @@ TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
     EXPECT_EQ(m_settings.m_programFolder, m_programFolder);
     EXPECT_EQ(m_settings.m_settingsFile, m_programFolder / "daxClient.ini");
     EXPECT_FALSE(std::filesystem::exists(m_programFolder / "daxClient.ini")); // never created
+    EXPECT_EQ(GetFileVersionString(Utf8ToWide(ProgramFilePath().string())),
+              Utf8ToWide(DAX_FILE_VERSION));
     for (const char* folder : {"reportstate", "SystemTemplates", "Temp"})
         EXPECT_TRUE(std::filesystem::is_directory(m_programFolder / folder)) << folder;
     EXPECT_EQ(m_calls,
