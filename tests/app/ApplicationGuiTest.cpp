@@ -40,7 +40,7 @@ public:
     {
         std::filesystem::create_directories(m_programFolder);
         std::filesystem::create_directories(m_workFolder);
-        std::filesystem::copy_file(DAX_CLIENT_EXECUTABLE, m_programFolder / "daxclient");
+        std::filesystem::copy_file(DAX_CLIENT_EXECUTABLE, m_programFolder / "DaxClient");
     }
     ~ProgramCopy()
     {
@@ -58,7 +58,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         const auto cwd = workFolder.empty() ? m_workFolder : workFolder;
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        const std::string program = (m_programFolder / "daxclient").string();
+        const std::string program = (m_programFolder / "DaxClient").string();
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = -1;
         posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -127,10 +127,13 @@ TEST_F(ProgramGuiTest, StartsFromAFreshFolderAndShutsDownInOrderOnRequest)
     const std::string log = daxtest::ReadFileText(copy.Log());
     const auto start = log.find("orvanesoft start log");
     const auto version = log.find("CRIT : verson: 20260623112233456");
+    // No decryption kit here: its failure is logged and the program runs on.
+    const auto kit = log.find("CAlibabaProtect::GetSDKDirectoryPath Load AliSafePath.dll error");
     const auto close = log.find("orvanesoft close log");
     ASSERT_NE(close, std::string::npos) << log;
     EXPECT_LT(start, version);
-    EXPECT_LT(version, close);
+    EXPECT_LT(version, kit);
+    EXPECT_LT(kit, close);
 }
 
 TEST_F(ProgramGuiTest, SecondStartFromTheSameFolderTouchesNothingButACopyElsewhereRuns)
