@@ -81,6 +81,12 @@ public:
     }
 
     bool WaitUntilRunning() { return WaitForText(Log(), "verson: "); }
+    // The crash handler is installed after the system database opens; the
+    // decryption kit's line comes after it.
+    bool WaitUntilCrashHandlerIsInstalled()
+    {
+        return WaitForText(Log(), "CAlibabaProtect::GetSDKDirectoryPath");
+    }
     std::filesystem::path Log() const { return m_workFolder / "daxclient.log"; }
     const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
 
@@ -159,7 +165,7 @@ TEST_F(ProgramGuiTest, FatalSignalLeavesACrashReportInTheProgramFolder)
 {
     ProgramCopy copy(m_root);
     const pid_t pid = copy.Start();
-    ASSERT_TRUE(copy.WaitUntilRunning());
+    ASSERT_TRUE(copy.WaitUntilCrashHandlerIsInstalled());
     kill(pid, SIGSEGV);
     const int status = ProgramCopy::WaitForEnd(pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
