@@ -1,0 +1,451 @@
+#include "common/TextConversion.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <iconv.h>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCodePage936Name = "CP936";
+constexpr const char* kDefaultAnsiCodePage = kCodePage936Name;
+constexpr const char* kWideEncoding = "WCHAR_T";
+constexpr wchar_t kReplacementChar = 0xFFFD;
+constexpr char kDefaultChar = '?';
+
+std::mutex s_ansiMutex;
+std::string s_ansiCodePage = kDefaultAnsiCodePage;
+
+// iconv descriptors are costly to open and may not be shared between threads
+// while converting, so each thread keeps its own, one per direction used.
+class IconvCache {
+public:
+    ~IconvCache()
+    {
+        for (auto& entry : m_entries)
+            iconv_close(entry.cd);
+    }
+
+    iconv_t Get(const std::string& to, const std::string& from)
+    {
+        for (auto& entry : m_entries) {
+            if (entry.to == to && entry.from == from) {
+                iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
+                return entry.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to.c_str(), from.c_str());
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return cd;
+        m_entries.push_back({to, from, cd});
+        return cd;
+    }
+
+private:
+    struct Entry {
+        std::string to;
+        std::string from;
+        iconv_t cd;
+    };
+    std::vector<Entry> m_entries;
+};
+
+iconv_t Descriptor(const std::string& to, const std::string& from)
+{
+    thread_local IconvCache cache;
+    return cache.Get(to, from);
+}
+
+bool IsBadDescriptor(iconv_t cd)
+{
+    return cd == reinterpret_cast<iconv_t>(-1);
+}
+
+// A narrow code page text to wide. Every input byte yields at most one wide
+// character, so one buffer of the input's length always suffices.
+std::wstring NarrowToWide(std::string_view text, const std::string& codePage)
+{
+    if (text.empty())
+        return {};
+    iconv_t cd = Descriptor(kWideEncoding, codePage);
+    if (IsBadDescriptor(cd))
+        return {};
+    std::wstring out(text.size(), L'\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = out.size() * sizeof(wchar_t);
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            return {};
+        // A broken or cut-off sequence: one replacement per skipped byte.
+        std::memcpy(outPtr, &kReplacementChar, sizeof(wchar_t));
+        outPtr += sizeof(wchar_t);
+        outLeft -= sizeof(wchar_t);
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(out.size() - outLeft / sizeof(wchar_t));
+    return out;
+}
+
+// Empty when the code page is unknown to iconv.
+std::optional<std::string> WideToNarrow(std::wstring_view text, const std::string& codePage)
+{
+    iconv_t cd = Descriptor(codePage, kWideEncoding);
+    if (IsBadDescriptor(cd))
+        return std::nullopt;
+    if (text.empty())
+        return std::string();
+    // Double-byte code pages need two bytes a character; grow for others.
+    std::string out(text.size() * 2 + 16, '\0');
+    char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(text.data()));
+    size_t inLeft = text.size() * sizeof(wchar_t);
+    size_t written = 0;
+    while (inLeft > 0) {
+        char* outPtr = out.data() + written;
+        size_t outLeft = out.size() - written;
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        written = out.size() - outLeft;
+        if (rc != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if (errno == EILSEQ || errno == EINVAL) {
+            if (written == out.size())
+                out.resize(out.size() * 2);
+            out[written++] = kDefaultChar;
+            in += sizeof(wchar_t);
+            inLeft -= sizeof(wchar_t);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // Flush a stateful encoder's shift sequence, if the code page has one.
+    for (;;) {
+        char* outPtr = out.data() + written;
+        size_t outLeft = out.size() - written;
+        size_t rc = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        written = out.size() - outLeft;
+        if (rc != static_cast<size_t>(-1) || errno != E2BIG)
+            break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(written);
+    return out;
+}
+
+uint32_t DecodeUtf8At(const unsigned char* s, size_t n, size_t& i)
+{
+    unsigned char lead = s[i];
+    int need;
+    uint32_t cp;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        cp = lead & 0x0F;
+        if (lead == 0xE0)
+            lo = 0xA0; // overlong
+        if (lead == 0xED)
+            hi = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        cp = lead & 0x07;
+        if (lead == 0xF0)
+            lo = 0x90; // overlong
+        if (lead == 0xF4)
+            hi = 0x8F; // above U+10FFFF
+    } else {
+        ++i;
+        return kReplacementChar;
+    }
+    size_t j = i + 1;
+    for (int k = 0; k < need; ++k, ++j) {
+        if (j >= n || s[j] < lo || s[j] > hi) {
+            // The valid start of a sequence counts as one bad character.
+            i = j;
+            return kReplacementChar;
+        }
+        cp = (cp << 6) | (s[j] & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    i = j;
+    return cp;
+}
+
+bool IsHighSurrogate(uint32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(uint32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The code point at text[i], advancing i; joins a surrogate pair.
+uint32_t NextCodePoint(std::wstring_view text, size_t& i)
+{
+    uint32_t c = static_cast<uint32_t>(text[i++]);
+    if (IsHighSurrogate(c) && i < text.size() && IsLowSurrogate(text[i]))
+        return 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[i++]) - 0xDC00);
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return kReplacementChar;
+    return c;
+}
+
+size_t Utf8Length(uint32_t cp)
+{
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+char* EncodeUtf8(uint32_t cp, char* out)
+{
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+std::string_view ViewOf(const char* text)
+{
+    return text ? std::string_view(text) : std::string_view();
+}
+
+std::wstring_view ViewOf(const wchar_t* text)
+{
+    return text ? std::wstring_view(text) : std::wstring_view();
+}
+
+template <typename Char> std::unique_ptr<Char[]> CopyToBuffer(std::basic_string_view<Char> text)
+{
+    auto buffer = std::make_unique<Char[]>(text.size() + 1); // zero-filled
+    std::memcpy(buffer.get(), text.data(), text.size() * sizeof(Char));
+    return buffer;
+}
+
+} // namespace
+
+void SetAnsiCodePage(std::string_view iconvName)
+{
+    std::lock_guard lock(s_ansiMutex);
+    s_ansiCodePage = iconvName.empty() ? kDefaultAnsiCodePage : std::string(iconvName);
+}
+
+std::string AnsiCodePage()
+{
+    std::lock_guard lock(s_ansiMutex);
+    return s_ansiCodePage;
+}
+
+std::string WideToAnsi(std::wstring_view text)
+{
+    return WideToNarrow(text, AnsiCodePage()).value_or(std::string());
+}
+
+std::string WideToAnsi(const wchar_t* text)
+{
+    return WideToAnsi(ViewOf(text));
+}
+
+std::string WideToAnsiCString(const wchar_t* text)
+{
+    return WideToAnsi(ViewOf(text));
+}
+
+std::string CStringWToA(const std::wstring& text)
+{
+    return WideToAnsi(std::wstring_view(text));
+}
+
+std::string WideToCStringA(const wchar_t* text)
+{
+    return WideToAnsi(ViewOf(text));
+}
+
+std::wstring AnsiToWide(std::string_view text)
+{
+    return NarrowToWide(text, AnsiCodePage());
+}
+
+std::wstring AnsiToWide(const char* text)
+{
+    return AnsiToWide(ViewOf(text));
+}
+
+std::wstring AnsiToCString(const char* text)
+{
+    return AnsiToWide(ViewOf(text));
+}
+
+std::wstring CStringAToW(const std::string& text)
+{
+    return AnsiToWide(std::string_view(text));
+}
+
+std::wstring AnsiToCStringW(const char* text)
+{
+    return AnsiToWide(ViewOf(text));
+}
+
+std::wstring Utf8ToWide(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    std::wstring out(n, L'\0'); // never more characters than bytes
+    wchar_t* o = out.data();
+    size_t i = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            *o++ = s[i++];
+            continue;
+        }
+        uint32_t cp = DecodeUtf8At(s, n, i);
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (cp >= 0x10000) {
+                *o++ = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                continue;
+            }
+        }
+        *o++ = static_cast<wchar_t>(cp);
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return out;
+}
+
+std::wstring Utf8ToWide(const char* text)
+{
+    return Utf8ToWide(ViewOf(text));
+}
+
+std::wstring Utf8ToCString(const char* text)
+{
+    return Utf8ToWide(ViewOf(text));
+}
+
+std::string WideToUtf8A(std::wstring_view text)
+{
+    size_t length = 0;
+    for (size_t i = 0; i < text.size();)
+        length += Utf8Length(NextCodePoint(text, i));
+    std::string out(length, '\0');
+    char* o = out.data();
+    for (size_t i = 0; i < text.size();)
+        o = EncodeUtf8(NextCodePoint(text, i), o);
+    return out;
+}
+
+std::string WideToUtf8A(const wchar_t* text)
+{
+    return WideToUtf8A(ViewOf(text));
+}
+
+std::string WideToUtf8CStringA(const wchar_t* text)
+{
+    return WideToUtf8A(ViewOf(text));
+}
+
+std::unique_ptr<char[]> WideToMultiByteAlloc(const wchar_t* text, unsigned codePage)
+{
+    if (!text)
+        return nullptr;
+    std::optional<std::string> converted;
+    switch (codePage) {
+    case kCodePageUtf8:
+        converted = WideToUtf8A(text);
+        break;
+    case kCodePageAnsi:
+        converted = WideToNarrow(ViewOf(text), AnsiCodePage());
+        break;
+    case kCodePage936:
+        converted = WideToNarrow(ViewOf(text), kCodePage936Name);
+        break;
+    default:
+        return nullptr;
+    }
+    if (!converted)
+        return nullptr;
+    return CopyToBuffer(std::string_view(*converted));
+}
+
+std::unique_ptr<wchar_t[]> AnsiToWideAlloc(const char* text)
+{
+    if (!text)
+        return nullptr;
+    return CopyToBuffer(std::wstring_view(AnsiToWide(text)));
+}
+
+std::unique_ptr<char[]> Utf8ToAnsiAlloc(const char* text)
+{
+    if (!text)
+        return nullptr;
+    return CopyToBuffer(std::string_view(WideToAnsi(Utf8ToWide(text))));
+}
+
+std::unique_ptr<wchar_t[]> WideStrDup(const wchar_t* text)
+{
+    if (!text)
+        return nullptr;
+    return CopyToBuffer(std::wstring_view(text));
+}
+
+std::wstring GbkToWide(const std::string& text)
+{
+    return NarrowToWide(text, kCodePage936Name);
+}
+
+std::string WideToGbk(const std::wstring& text)
+{
+    return WideToNarrow(text, kCodePage936Name).value_or(std::string());
+}
+
+int IsUtf8Text(const void* bytes, size_t length)
+{
+    if (length == 0)
+        return 1;
+    if (!bytes)
+        return 0;
+    const auto* s = static_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    while (i < length) {
+        unsigned char b = s[i++];
+        if (b < 0x80)
+            continue;
+        int ones = 0;
+        while (ones < 8 && (b & (0x80 >> ones)))
+            ++ones;
+        if (ones == 1)
+            continue; // a stray continuation byte is let through
+        for (int k = 1; k < ones; ++k, ++i) {
+            if (i >= length || (s[i] & 0xC0) != 0x80)
+                return 0;
+        }
+    }
+    return 1;
+}
