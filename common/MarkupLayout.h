@@ -52,6 +52,9 @@ public:
     {
     }
 
+    void SetStyle(MarkupStyle style) { m_style = std::move(style); }
+    const MarkupStyle& Style() const { return m_style; }
+
     /// The desired size, margins included, against the available size.
     MarkupSize Measure(const MarkupDocument& document, MarkupSize available);
     /// Measures against the rectangle's width (height unbounded), then places
