@@ -103,6 +103,17 @@ void CMarkupListCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
 void CMarkupListCtrl::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    // Dragging a window edge sends a stream of sizes; measuring every item
+    // once the stream has been handled is enough.
+    if (m_remeasurePending)
+        return;
+    m_remeasurePending = true;
+    CallAfter(&CMarkupListCtrl::RemeasureItems);
+}
+
+void CMarkupListCtrl::RemeasureItems()
+{
+    m_remeasurePending = false;
     int width = GetClientSize().x;
     if (width == m_measuredWidth)
         return;

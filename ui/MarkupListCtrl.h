@@ -2,10 +2,10 @@
 
 // A list whose items are markup texts of varying height: the log list of the
 // output dialogs. Each text is parsed once when it is added; heights are kept
-// and measured again only when the list's width changes, so painting touches
-// the visible items alone. The selected item can be copied as plain text by
-// its context menu ("复制") or from an edit box opened by a double click.
-// UI thread only: workers add lines through their dialog's UI-thread calls.
+// and measured again only when the list's width changes (once a series of
+// size events has been handled), so painting touches the visible items alone. The selected item can
+// be copied as plain text by its context menu ("复制") or from an edit box opened by a double
+// click. UI thread only: workers add lines through their dialog's UI-thread calls.
 
 #include "common/MarkupElement.h"
 #include "ui/MarkupContext.h"
@@ -66,6 +66,7 @@ private:
     Item MakeItem(const std::wstring& markup);
     int MeasureHeight(const MarkupDocument* element);
     void OnSize(wxSizeEvent& event);
+    void RemeasureItems();
     void OnRightUp(wxMouseEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
 
@@ -75,4 +76,5 @@ private:
     std::vector<Item> m_items;
     std::unique_ptr<wxMenu> m_menu;
     int m_measuredWidth = -1;
+    bool m_remeasurePending = false;
 };
