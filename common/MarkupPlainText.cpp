@@ -16,8 +16,7 @@ void AppendInlineText(const MarkupElement& element, std::wstring& out)
 void Walk(const MarkupElement& element, std::wstring& out)
 {
     if (element.kind == MarkupKind::TextBlock) {
-        std::wstring text;
-        AppendInlineText(element, text);
+        std::wstring text = GetMarkupInlineText(element);
         if (!text.empty())
             out += text + L"  ";
         return; // inlines hold no further text blocks
@@ -27,6 +26,13 @@ void Walk(const MarkupElement& element, std::wstring& out)
 }
 
 } // namespace
+
+std::wstring GetMarkupInlineText(const MarkupElement& element)
+{
+    std::wstring text;
+    AppendInlineText(element, text);
+    return text;
+}
 
 std::wstring GetMarkupPlainText(const MarkupDocument* document)
 {

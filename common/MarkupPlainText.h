@@ -10,3 +10,7 @@
 
 /// Empty for a null document (markup that did not parse).
 std::wstring GetMarkupPlainText(const MarkupDocument* document);
+
+/// The text inside one element: a hyperlink's or a run's words, a text
+/// block's whole content (line breaks as line feeds).
+std::wstring GetMarkupInlineText(const MarkupElement& element);

@@ -123,6 +123,16 @@ void CMarkupListCtrl::RemeasureItems()
     RefreshAll();
 }
 
+bool CMarkupListCtrl::SetFont(const wxFont& font)
+{
+    if (!wxVListBox::SetFont(font))
+        return false;
+    m_context.SetFont(GetFont());
+    m_measuredWidth = -1; // every height changes with the font
+    RemeasureItems();
+    return true;
+}
+
 bool CMarkupListCtrl::IsOnSelectedItem(const wxPoint& point) const
 {
     int selection = GetSelection();

@@ -50,6 +50,7 @@ public:
     /// Opens the edit box over the selected item; null when none is selected.
     wxTextCtrl* EditSelection();
     CMarkupContext& Context() { return m_context; }
+    bool SetFont(const wxFont& font) override;
 
 protected:
     wxCoord OnMeasureItem(size_t n) const override;

@@ -29,6 +29,16 @@ void CMarkupStatic::SetMarkupText(const std::wstring& markup)
     Refresh();
 }
 
+bool CMarkupStatic::SetFont(const wxFont& font)
+{
+    if (!wxWindow::SetFont(font))
+        return false;
+    m_context.SetFont(GetFont());
+    m_sceneSize = wxSize(-1, -1);
+    Refresh();
+    return true;
+}
+
 const MarkupScene& CMarkupStatic::GetScene()
 {
     wxSize size = GetClientSize();

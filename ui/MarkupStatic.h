@@ -30,6 +30,7 @@ public:
     /// resize or a new text).
     const MarkupScene& GetScene();
     CMarkupContext& Context() { return m_context; }
+    bool SetFont(const wxFont& font) override;
 
 private:
     void OnPaint(wxPaintEvent& event);

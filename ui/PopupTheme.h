@@ -8,15 +8,12 @@ class CPopupTheme {
 public:
     virtual ~CPopupTheme() = default;
     virtual void DrawBackground(wxDC& dc, const wxSize& size) = 0;
-    /// The colour of title texts drawn on the background.
-    virtual wxColour TitleColour() const = 0;
 };
 
 /// Grey frame, white inner area and a light gradient band under the title.
 class CPopupThemeCodejock : public CPopupTheme {
 public:
     void DrawBackground(wxDC& dc, const wxSize& size) override;
-    wxColour TitleColour() const override { return *wxWHITE; }
 };
 
 /// The library look of the markup toasts: theme 2 for the Office 2007 frame
@@ -25,7 +22,6 @@ class CPopupThemeLibrary : public CPopupTheme {
 public:
     explicit CPopupThemeLibrary(int theme) : m_theme(theme) {}
     void DrawBackground(wxDC& dc, const wxSize& size) override;
-    wxColour TitleColour() const override { return *wxBLACK; }
     int GetTheme() const { return m_theme; }
 
 private:

@@ -154,6 +154,21 @@ TEST(MarkupParserTest, PropertiesAndGridDefinitionsAreRead)
     EXPECT_EQ(image->props.width.value_or(0), 80);
 }
 
+TEST(MarkupParserTest, InlineTextOfAHyperlinkNamesWhatWasClicked)
+{
+    auto card = ParseMarkup(kBuyerCard);
+    ASSERT_NE(card, nullptr);
+    const MarkupElement* nick = FindFirst(card->Root(), MarkupKind::Hyperlink);
+    ASSERT_NE(nick, nullptr);
+    EXPECT_EQ(GetMarkupInlineText(*nick), L"tb_buyer");
+    auto order = ParseMarkup(kOrderItem);
+    ASSERT_NE(order, nullptr);
+    const MarkupElement* state =
+        FindFirst(*order->Root().children.at(0)->children.at(3), MarkupKind::TextBlock);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(GetMarkupInlineText(*state), L"退款成功\n退款id:88\n订单详情");
+}
+
 TEST(MarkupParserTest, BorderKeepsOnlyItsFirstChild)
 {
     EXPECT_EQ(PlainText(L"<Border><TextBlock>a</TextBlock><TextBlock>b</TextBlock></Border>"),

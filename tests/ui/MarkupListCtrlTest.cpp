@@ -17,9 +17,9 @@ using namespace markup_ui_test;
 class DrawableMarkupList : public CMarkupListCtrl {
 public:
     using CMarkupListCtrl::CMarkupListCtrl;
-    wxImage DrawItem(size_t n, int width)
+    wxImage DrawItem(size_t n, int width, int maxHeight = 400)
     {
-        wxRect rect(0, 0, width, GetItemHeight(n));
+        wxRect rect(0, 0, width, std::min(maxHeight, GetItemHeight(n)));
         return DrawToImage(rect.GetSize(), [&](wxDC& dc) {
             OnDrawBackground(dc, rect, n);
             OnDrawItem(dc, rect, n);
@@ -91,6 +91,31 @@ TEST_F(MarkupListCtrlTest, NarrowerListMakesWrappedLinesTaller)
     EXPECT_EQ(list->GetItemHeight(1), shortLine);
     Resize(480);
     EXPECT_EQ(list->GetItemHeight(0), wide);
+}
+
+TEST_F(MarkupListCtrlTest, LargerFontMeasuresEveryItemAgain)
+{
+    list->AddMarkupString(LogLine(L"字体"));
+    int before = list->GetItemHeight(0);
+    wxFont font = list->GetFont();
+    font.SetPointSize(font.GetPointSize() * 2);
+    list->SetFont(font);
+    EXPECT_GT(list->GetItemHeight(0), before * 3 / 2);
+}
+
+TEST_F(MarkupListCtrlTest, HugeLineIsMeasuredAndDrawn)
+{
+    std::wstring text;
+    for (int i = 0; i < 10000; ++i)
+        text += L"运单 1234 "; // 100,000 characters
+    list->AddMarkupString(LogLine(text));
+    list->AddMarkupString(LogLine(std::wstring(100000, L'x'))); // one long word
+    EXPECT_GT(list->GetItemHeight(0), 1000);
+    EXPECT_GT(list->GetItemHeight(1), 1000);
+    for (size_t n : {0u, 1u}) {
+        wxImage image = list->DrawItem(n, 480);
+        EXPECT_GT(CountPixels(image, wxRect(image.GetSize()), IsDark), 100);
+    }
 }
 
 TEST_F(MarkupListCtrlTest, SelectedItemIsFilledWithTheSelectionColour)
