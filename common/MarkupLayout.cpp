@@ -426,7 +426,9 @@ void MarkupLayout::ArrangeGrid(const MarkupElement& grid, const MarkupRect& rect
 {
     const auto& columnDefs = TracksOrDefault(grid.columns);
     const auto& rowDefs = TracksOrDefault(grid.rows);
-    const GridTracks& measured = m_grids[grid.index];
+    GridTracks& measured = m_grids[grid.index];
+    measured.columns.resize(columnDefs.size());
+    measured.rows.resize(rowDefs.size());
     std::vector<double> columns = FitTracks(columnDefs, measured.columns, rect.width);
     std::vector<double> rows = FitTracks(rowDefs, measured.rows, rect.height);
     for (const auto& child : grid.children) {

@@ -49,7 +49,13 @@ MarkupScene CMarkupContext::Arrange(const MarkupDocument& document, const wxRect
 void CMarkupContext::Render(wxDC& dc, const MarkupScene& scene, const MarkupElement* hovered)
 {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // A long text has thousands of lines; only those in the clipped area are
+    // worth handing to the DC.
+    wxRect visible;
+    bool clipped = dc.GetClippingBox(visible);
     for (const MarkupDrawOp& op : scene.ops) {
+        if (clipped && !visible.Intersects(ToWxRect(op.rect)))
+            continue;
         switch (op.kind) {
         case MarkupDrawOp::Kind::Fill:
             dc.SetPen(*wxTRANSPARENT_PEN);
