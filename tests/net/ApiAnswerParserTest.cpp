@@ -1,6 +1,7 @@
 #include "net/ApiAnswerParser.h"
 
 #include "common/JsonReadHelpers.h"
+#include "tests/net/AnswerCases.h"
 #include "tests/support/MangledInput.h"
 
 #include <gtest/gtest.h>
@@ -147,45 +148,38 @@ TEST(PlatformAnswer, ErrorTextShowsTheValuesAsRead)
 
 TEST(PlatformAnswer, ShapesOfTheAnswer)
 {
-    const struct {
-        const char* note;
-        std::string reply;
-        ApiResult code;
-        std::wstring text;
-    } cases[] = {
-        {"response member", R"({"trade_get_response":{"trade":{}}})", kApiOk, L""},
-        {"leading blanks and line breaks", " \t\r\n {\"time_get_response\":{}}", kApiOk, L""},
-        {"leading control bytes", "\x01\x1f\x7f{\"a_response\":{}}", kApiNotJson, kNotJsonText},
-        {"control bytes up to 0x20", std::string("\x01\x02\x1f ") + "{\"a_response\":{}}", kApiOk,
-         L""},
-        {"error member in any case", R"({"Error_Response":{"code":7}})", kApiCallLimit, L"(7)()"},
-        {"first member without response", R"({"result":{},"x_response":{}})", kApiBadAnswer, L""},
-        {"response member later only", R"({"x":1,"y_response":{}})", kApiBadAnswer, L""},
-        {"array root", R"([{"a_response":{}}])", kApiBadAnswer, L""},
-        {"empty object", "{}", kApiBadAnswer, L""},
-        {"number root", "42", kApiBadAnswer, L""},
-        {"not JSON", "<html>busy</html>", kApiNotJson, kNotJsonText},
-        {"empty body", "", kApiNotJson, kNotJsonText},
-        {"blanks only", "   \r\n", kApiNotJson, kNotJsonText},
-        {"empty-body stand-in", "receive data is empty!", kApiNotJson, kNotJsonText},
-        {"NUL before the JSON", std::string(" \0{\"a_response\":{}}", 19), kApiNotJson,
-         kNotJsonText},
-        {"NUL after the JSON", std::string("{\"a_response\":{}}\0junk", 22), kApiOk, L""},
-        {"truncated", R"({"a_response":{"x":)", kApiNotJson, kNotJsonText},
-        {"invalid UTF-8 inside a value", "{\"a_response\":{\"x\":\"\xff\xfe\"}}", kApiOk, L""},
-        {"item update without item", R"({"item_update_response":{}})", kApiIspError,
-         kItemUpdateEmptyText},
-        {"item update with item", R"({"item_update_response":{"item":{"num_iid":1}}})", kApiOk,
-         L""},
-        {"item only deeper down does not count", R"({"item_update_response":{"x":{"item":{}}}})",
-         kApiIspError, kItemUpdateEmptyText},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.note);
-        const Parsed parsed = ParseWith(ParsePlatformAnswer, row.reply);
-        EXPECT_EQ(parsed.code, row.code);
-        EXPECT_EQ(parsed.errorText, row.text);
-    }
+    daxtest::ExpectAnswers(
+        ParsePlatformAnswer,
+        {
+            {"response member", R"({"trade_get_response":{"trade":{}}})", kApiOk, L""},
+            {"leading blanks and line breaks", " \t\r\n {\"time_get_response\":{}}", kApiOk, L""},
+            {"leading control bytes", "\x01\x1f\x7f{\"a_response\":{}}", kApiNotJson, kNotJsonText},
+            {"control bytes up to 0x20", std::string("\x01\x02\x1f ") + "{\"a_response\":{}}",
+             kApiOk, L""},
+            {"error member in any case", R"({"Error_Response":{"code":7}})", kApiCallLimit,
+             L"(7)()"},
+            {"first member without response", R"({"result":{},"x_response":{}})", kApiBadAnswer,
+             L""},
+            {"response member later only", R"({"x":1,"y_response":{}})", kApiBadAnswer, L""},
+            {"array root", R"([{"a_response":{}}])", kApiBadAnswer, L""},
+            {"empty object", "{}", kApiBadAnswer, L""},
+            {"number root", "42", kApiBadAnswer, L""},
+            {"not JSON", "<html>busy</html>", kApiNotJson, kNotJsonText},
+            {"empty body", "", kApiNotJson, kNotJsonText},
+            {"blanks only", "   \r\n", kApiNotJson, kNotJsonText},
+            {"empty-body stand-in", "receive data is empty!", kApiNotJson, kNotJsonText},
+            {"NUL before the JSON", std::string(" \0{\"a_response\":{}}", 19), kApiNotJson,
+             kNotJsonText},
+            {"NUL after the JSON", std::string("{\"a_response\":{}}\0junk", 22), kApiOk, L""},
+            {"truncated", R"({"a_response":{"x":)", kApiNotJson, kNotJsonText},
+            {"invalid UTF-8 inside a value", "{\"a_response\":{\"x\":\"\xff\xfe\"}}", kApiOk, L""},
+            {"item update without item", R"({"item_update_response":{}})", kApiIspError,
+             kItemUpdateEmptyText},
+            {"item update with item", R"({"item_update_response":{"item":{"num_iid":1}}})", kApiOk,
+             L""},
+            {"item only deeper down does not count",
+             R"({"item_update_response":{"x":{"item":{}}}})", kApiIspError, kItemUpdateEmptyText},
+        });
 }
 
 TEST(PlatformAnswer, SuccessHandsOutTheWholeRoot)
