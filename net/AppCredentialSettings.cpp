@@ -2,21 +2,18 @@
 
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "platform/PrivateProfile.h"
 
-#include <fstream>
-#include <json/reader.h>
-#include <json/value.h>
+#include <system_error>
 
 namespace {
 
-AppCredential ReadApp(const Json::Value& root, const char* name)
+constexpr size_t kValueCapacity = 1024;
+
+AppCredential ReadApp(const std::filesystem::path& file, const char* section)
 {
-    const Json::Value& app = root[name];
-    if (!app.isObject())
-        return {};
     auto text = [&](const char* key) {
-        const Json::Value& value = app[key];
-        return value.isString() ? Utf8ToWide(value.asString()) : std::wstring();
+        return Utf8ToWide(GetPrivateProfileString(section, key, "", kValueCapacity, file));
     };
     return {text("appkey"), text("appsecret"), text("random_num")};
 }
@@ -25,14 +22,11 @@ AppCredential ReadApp(const Json::Value& root, const char* name)
 
 bool LoadAppCredentialSettings(const std::filesystem::path& file, AppCredentialSettings& settings)
 {
-    std::ifstream in(file, std::ios::binary);
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (!in || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
         LogError("application credentials unreadable: %s", file.string().c_str());
         return false;
     }
-    settings = {ReadApp(root, "order"), ReadApp(root, "goods"), ReadApp(root, "main")};
+    settings = {ReadApp(file, "app_order"), ReadApp(file, "app_goods"), ReadApp(file, "app_main")};
     return true;
 }

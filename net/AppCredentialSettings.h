@@ -1,15 +1,12 @@
 #pragma once
 
 // The program's own platform applications (key, secret, random number) come
-// from a settings file, never from the program text. The file is JSON:
-//   {"order": {"appkey": "...", "appsecret": "...", "random_num": "..."},
-//    "goods": {...}, "main": {...}}
+// from the settings file, never from the program text: sections "app_order",
+// "app_goods" and "app_main", each with the keys "appkey", "appsecret" and
+// "random_num".
 
 #include <filesystem>
 #include <string>
-
-/// The settings file's name in the program folder.
-inline constexpr const char* kAppCredentialFileName = "appcredentials.json";
 
 struct AppCredential {
     std::wstring appKey;
@@ -26,6 +23,6 @@ struct AppCredentialSettings {
     AppCredential main;
 };
 
-/// Reads the file; false (and an error line naming the file, never a value)
-/// when it cannot be read or is not a JSON object. Missing members stay empty.
+/// Reads the three sections; false (and an error line naming the file, never
+/// a value) when the file does not exist. Missing keys stay empty.
 bool LoadAppCredentialSettings(const std::filesystem::path& file, AppCredentialSettings& settings);

@@ -146,28 +146,24 @@ TEST_F(CredentialListTest, ApplicationEntriesFromTheSettings)
 TEST(AppCredentialSettings, ReadFromTheSettingsFile)
 {
     const auto folder = daxtest::MakeTempDir("appcred");
-    const auto file = folder / kAppCredentialFileName;
-    std::ofstream(file) << R"({"order":{"appkey":"o1","appsecret":"os","random_num":"r1"},)"
-                        << R"("main":{"appkey":"应用","appsecret":"ms","random_num":7}})";
+    const auto file = folder / "daxClient.ini";
+    std::ofstream(file) << "[system]\nappkey=not-this\n"
+                        << "[app_order]\nappkey=o1\nappsecret=os\nrandom_num=r1\n"
+                        << "[APP_MAIN]\nAppKey = 应用 \nappsecret=\"ms\"\n";
     AppCredentialSettings settings;
     ASSERT_TRUE(LoadAppCredentialSettings(file, settings));
     EXPECT_EQ(settings.order.appKey, L"o1");
+    EXPECT_EQ(settings.order.appSecret, L"os");
     EXPECT_EQ(settings.order.randomNumber, L"r1");
-    EXPECT_TRUE(settings.goods.appKey.empty()) << "missing member";
+    EXPECT_TRUE(settings.goods.appKey.empty()) << "missing section";
+    EXPECT_FALSE(settings.goods.IsComplete());
     EXPECT_EQ(settings.main.appKey, L"应用");
-    EXPECT_EQ(settings.main.randomNumber, L"") << "a number is not a text";
+    EXPECT_EQ(settings.main.appSecret, L"ms");
+    EXPECT_EQ(settings.main.randomNumber, L"");
 
     daxtest::LogCapture log;
-    const struct {
-        const char* note;
-        const char* content;
-    } bad[] = {{"not JSON", "appkey=1"}, {"not an object", "[1,2]"}, {"empty", ""}};
-    for (const auto& row : bad) {
-        SCOPED_TRACE(row.note);
-        std::ofstream(file, std::ios::trunc) << row.content;
-        EXPECT_FALSE(LoadAppCredentialSettings(file, settings));
-    }
-    EXPECT_FALSE(LoadAppCredentialSettings(folder / "missing.json", settings));
+    EXPECT_FALSE(LoadAppCredentialSettings(folder / "missing.ini", settings));
+    EXPECT_FALSE(LoadAppCredentialSettings(folder, settings)) << "a folder is not a file";
     EXPECT_TRUE(log.Contains("application credentials unreadable"));
     std::filesystem::remove_all(folder);
 }
