@@ -1,10 +1,9 @@
 #include "net/PlatformTime.h"
 
 #include "common/TimeTexts.h"
-
-std::atomic<int> g_PlatformTimeOffset{0};
+#include "platform/SystemSettings.h"
 
 std::wstring PlatformTimeText()
 {
-    return FormatNowPlusSeconds(g_PlatformTimeOffset);
+    return FormatNowPlusSeconds(g_Settings.m_platformClockOffset);
 }

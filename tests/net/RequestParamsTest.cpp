@@ -3,6 +3,7 @@
 #include "net/CredentialList.h"
 #include "net/PlatformTime.h"
 #include "net/RequestParamsEx.h"
+#include "platform/SystemSettings.h"
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -248,11 +249,11 @@ TEST_F(SignedParamsTest, CopiedEntryIsNotChangedByLaterUpdates)
 
 TEST(PlatformTime, LocalClockPlusTheOffset)
 {
-    const int saved = g_PlatformTimeOffset;
-    g_PlatformTimeOffset = 3 * 86400;
+    const int saved = g_Settings.m_platformClockOffset;
+    g_Settings.m_platformClockOffset = 3 * 86400;
     const std::time_t expected = std::time(nullptr) + 3 * 86400;
     const std::wstring text = PlatformTimeText();
-    g_PlatformTimeOffset = saved;
+    g_Settings.m_platformClockOffset = saved;
 
     std::tm parsed{};
     ASSERT_EQ(std::swscanf(text.c_str(), L"%4d-%2d-%2d %2d:%2d:%2d", &parsed.tm_year,
