@@ -103,6 +103,5 @@ TaskDialogText AboutUpdateDialogText(const VersionFileInfo& info)
     TaskDialogText text = DialogText(L"升级提醒", L"发现Orvane软件新版本", info);
     AddPageLink(text, info, L"下载新版本");
     text.links.push_back({VersionAnswer::Later, L"以后再提醒"});
-    text.footerExpanded = true;
     return text;
 }

@@ -89,7 +89,6 @@ struct TaskDialogText {
     std::wstring content;
     std::wstring footer;
     std::vector<Link> links;
-    bool footerExpanded = false;
 };
 
 /// The dialog of a withdrawn version (owned by the main frame).

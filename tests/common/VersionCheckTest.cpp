@@ -126,7 +126,6 @@ TEST(VersionCheckTest, DialogTextsOfferThePageOnlyWhenThereIsOne)
     const TaskDialogText update = AboutUpdateDialogText(info);
     EXPECT_EQ(update.title, L"升级提醒");
     EXPECT_EQ(update.instruction, L"发现Orvane软件新版本");
-    EXPECT_TRUE(update.footerExpanded);
     ASSERT_EQ(update.links.size(), 3u);
     EXPECT_EQ(update.links[1].caption, L"下载新版本");
     EXPECT_EQ(update.links[2].id, VersionAnswer::Later);
@@ -134,7 +133,6 @@ TEST(VersionCheckTest, DialogTextsOfferThePageOnlyWhenThereIsOne)
 
     const TaskDialogText notice = AboutNoticeDialogText(info);
     EXPECT_EQ(notice.instruction, L"Orvane软件公告");
-    EXPECT_FALSE(notice.footerExpanded);
     EXPECT_EQ(notice.links.size(), 3u);
 
     info.url.clear();
