@@ -1,0 +1,70 @@
+#include "db/UserDB.h"
+
+#include "common/Log.h"
+#include "common/TextConversion.h"
+#include "db/DatabaseFolders.h"
+#include "db/DatabaseKey.h"
+
+#include <system_error>
+
+namespace {
+
+constexpr const char* kWorkingFolders[] = {"image", "tmp_image", "local_image", "data",
+                                           "local_data"};
+
+} // namespace
+
+CUserDB::CUserDB() = default;
+
+CUserDB::~CUserDB() = default;
+
+int CUserDB::Open(const std::wstring& folderName, int kind)
+{
+    m_folderName = folderName;
+    m_kind = kind;
+
+    // Paths are built from UTF-8 bytes: std::filesystem's wide conversion
+    // depends on the process locale.
+    const std::filesystem::path folder =
+        DatabaseRootFolder() / std::filesystem::path(WideToUtf8A(SafeFolderName(folderName)));
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    for (const char* sub : kWorkingFolders)
+        std::filesystem::create_directories(folder / sub, ignored);
+
+    const std::wstring fileName = DatabaseFileName(kind);
+    if (fileName.empty())
+        return 0;
+    m_filePath = (folder / WideToUtf8A(fileName)).string();
+
+    try {
+        open(m_filePath.c_str());
+        m_opened = 1;
+        key(DatabaseKey());
+        return CreateTables();
+    } catch (...) {
+        close();
+        m_opened = 0;
+        throw;
+    }
+}
+
+bool CUserDB::OpenOnce(const std::wstring& folderName, int kind)
+{
+    std::lock_guard guard(m_openLock);
+    if (m_opened)
+        return true;
+    OpenUserDBLogged(*this, folderName, kind);
+    return m_opened != 0;
+}
+
+int OpenUserDBLogged(CUserDB& db, const std::wstring& folderName, int kind)
+{
+    try {
+        return db.Open(folderName, kind);
+    } catch (const CppSQLite3Exception& error) {
+        LogError("cannot open database %s: %s (%d)", db.GetFilePath().c_str(), error.errorMessage(),
+                 error.errorCode());
+        return 0;
+    }
+}
