@@ -229,8 +229,7 @@ TEST_F(TradeDBSchemaTest, CurrentPackageTableIsNotRebuilt)
         rootPage = Scalar(*db, "select rootpage from sqlite_master where name='packageinfo'");
     }
     auto db = Open();
-    EXPECT_EQ(Scalar(*db, "select rootpage from sqlite_master where name='packageinfo'"),
-              rootPage);
+    EXPECT_EQ(Scalar(*db, "select rootpage from sqlite_master where name='packageinfo'"), rootPage);
     EXPECT_EQ(Strings(*db, "select package_ex from packageinfo where id=3;"),
               std::vector<std::string>{"x"});
 }
