@@ -328,6 +328,7 @@ void CppSQLite3DB::open(const char* file)
 void CppSQLite3DB::close()
 {
     if (m_db) {
+        m_statements.Clear();
         // Queries a caller still holds keep the connection alive until finalized.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -358,10 +359,9 @@ void CppSQLite3DB::key(const std::string& passphrase)
 int CppSQLite3DB::execDML(const char* sql)
 {
     checkDB();
-    char* message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK)
-        ThrowSqliteError(rc, message);
+    std::string message;
+    if (const int rc = m_statements.Exec(m_db, sql, message); rc != SQLITE_OK)
+        throw CppSQLite3Exception(rc, std::move(message));
     return sqlite3_changes(m_db);
 }
 

@@ -9,6 +9,8 @@
 // query returned by one thread may be stepped while another uses the
 // connection.
 
+#include "db/StatementCache.h"
+
 #include <cstdint>
 #include <string>
 
@@ -145,4 +147,7 @@ protected:
 
     sqlite3* m_db = nullptr;
     int m_busyTimeoutMs = 60000;
+
+private:
+    StatementCache m_statements;
 };

@@ -1,11 +1,11 @@
 #include "db/DatabaseFolders.h"
 
+#include "common/Folders.h"
 #include "common/TextConversion.h"
-#include "db/LocalTimeText.h"
+#include "common/TimeTexts.h"
 
 #include <cstdio>
 #include <mutex>
-#include <system_error>
 
 namespace {
 
@@ -14,13 +14,6 @@ std::filesystem::path s_root;
 
 constexpr size_t kMaxFolderNameLength = 64;
 constexpr size_t kKeptPrefixLength = 40;
-
-std::filesystem::path ProgramFolder()
-{
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : executable.parent_path();
-}
 
 bool IsUnsafeCharacter(wchar_t c)
 {
@@ -43,7 +36,7 @@ uint64_t NameHash(std::wstring_view name)
 std::filesystem::path DatabaseRootFolder()
 {
     std::lock_guard guard(s_rootLock);
-    return s_root.empty() ? ProgramFolder() : s_root;
+    return s_root.empty() ? std::filesystem::path(WideToUtf8A(GetModuleDirectory())) : s_root;
 }
 
 void SetDatabaseRootFolder(const std::filesystem::path& folder)
@@ -70,7 +63,7 @@ std::wstring DatabaseFileName(int kind)
     case 102:
         return L"gift.db";
     case 999:
-        return LocalTimeStampNow() + L".db";
+        return FormatNowStamp() + L".db";
     default:
         return {};
     }

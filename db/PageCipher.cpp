@@ -15,11 +15,25 @@ constexpr uint8_t kHeaderMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
 constexpr int kRc4Rounds = 20;
 constexpr int kExtraMd5Rounds = 50;
 
+// Fetched once: OpenSSL 3 looks an algorithm up in its provider on every
+// implicit use, which costs more than hashing the few bytes of a page key.
+const EVP_MD* Md5Algorithm()
+{
+    static EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return md5;
+}
+
+const EVP_CIPHER* AesAlgorithm()
+{
+    static EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    return aes;
+}
+
 CipherBlock Md5(const uint8_t* data, size_t length)
 {
     CipherBlock digest;
     unsigned int size = 0;
-    EVP_Digest(data, length, digest.data(), &size, EVP_md5(), nullptr);
+    EVP_Digest(data, length, digest.data(), &size, Md5Algorithm(), nullptr);
     return digest;
 }
 
@@ -47,9 +61,11 @@ bool AesCbc(bool encrypt, const CipherBlock& key, const CipherBlock& iv, const u
 {
     if (length == 0)
         return true;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(),
-                                  encrypt ? 1 : 0) != 1)
+    // One context per thread, re-initialised for every message.
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || !AesAlgorithm() ||
+        EVP_CipherInit_ex2(ctx.get(), AesAlgorithm(), key.data(), iv.data(), encrypt ? 1 : 0,
+                           nullptr) != 1)
         return false;
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     int written = 0;

@@ -1,16 +1,15 @@
 #include "db/UserDB.h"
 
+#include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/DatabaseKey.h"
 
-#include <system_error>
-
 namespace {
 
-constexpr const char* kWorkingFolders[] = {"image", "tmp_image", "local_image", "data",
-                                           "local_data"};
+constexpr const wchar_t* kWorkingFolders[] = {L"image", L"tmp_image", L"local_image", L"data",
+                                              L"local_data"};
 
 } // namespace
 
@@ -27,10 +26,10 @@ int CUserDB::Open(const std::wstring& folderName, int kind)
     // depends on the process locale.
     const std::filesystem::path folder =
         DatabaseRootFolder() / std::filesystem::path(WideToUtf8A(SafeFolderName(folderName)));
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    for (const char* sub : kWorkingFolders)
-        std::filesystem::create_directories(folder / sub, ignored);
+    const std::wstring folderText = Utf8ToWide(folder.string()) + L"/";
+    CreateDirectoryPath(folderText);
+    for (const wchar_t* sub : kWorkingFolders)
+        CreateDirectoryPath(folderText + sub + L"/");
 
     const std::wstring fileName = DatabaseFileName(kind);
     if (fileName.empty())

@@ -1,7 +1,7 @@
 #include "db/UserStockDB.h"
 
 #include "common/TextConversion.h"
-#include "db/LocalTimeText.h"
+#include "common/TimeTexts.h"
 #include "db/SchemaSteps.h"
 #include "db/SqlText.h"
 
@@ -122,7 +122,7 @@ int CUserStockDB::FindShortItem(const ShortItemRecord& item)
 
 int CUserStockDB::SetShortItemState(const std::wstring& numIid)
 {
-    return ExecDMLWide(L"update shortitem set dbmodified=" + SqlQuote(LocalTimeTextNow()) +
+    return ExecDMLWide(L"update shortitem set dbmodified=" + SqlQuote(FormatNow()) +
                        L",dbstate=1 where num_iid=" + SqlQuote(numIid));
 }
 
@@ -130,7 +130,7 @@ std::wstring BuildShortItemInsertSql(const ShortItemRecord& item)
 {
     ValueList values(false);
     AddPlatformFields(values, item, true);
-    const std::wstring now = LocalTimeTextNow();
+    const std::wstring now = FormatNow();
     values.Text(L"dbcreated", now)
         .Text(L"dbmodified", now)
         .Text(L"itemfilename", L"")
@@ -148,7 +148,7 @@ std::wstring BuildShortItemInsertSql(const ShortItemRecord& item)
 std::wstring BuildShortItemUpdateSql(const ShortItemRecord& item)
 {
     ValueList values(true);
-    values.Text(L"dbmodified", LocalTimeTextNow());
+    values.Text(L"dbmodified", FormatNow());
     AddPlatformFields(values, item, false);
     values.Int(L"dbstate", item.dbstate);
     return L"update shortitem set " + values.Joined() + L" where num_iid=" +

@@ -1,6 +1,10 @@
 #include "app/core/StartUp.h"
 #include "app/core/VelmoraSettings.h"
 #include "common/Log.h"
+#include "common/TextConversion.h"
+#include "db/StockDBList.h"
+#include "db/SystemDB.h"
+#include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
 
 namespace {
@@ -16,5 +20,15 @@ namespace {
 // Each subsystem sets its hook here as its library joins the program.
 StartUpHooks ProgramStartUpHooks()
 {
-    return StartUpHooks{};
+    StartUpHooks hooks;
+    hooks.openSystemDatabase = [](const std::filesystem::path& file) {
+        OpenSystemDatabase(Utf8ToWide(file.string()));
+    };
+    hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
+    hooks.startDecryptionKit = [](const SystemSettings& settings) {
+        LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
+                                  settings.m_settingsFile);
+        StartDecryptionKit(CAlibabaProtect(g_DecryptionKitSettings), g_EndpointDecrypt);
+    };
+    return hooks;
 }

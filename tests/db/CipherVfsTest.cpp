@@ -1,9 +1,12 @@
 #include "db/CipherVfs.h"
 
 #include "db/CppSQLite3.h"
+#include "db/PageCipher.h"
 #include "tests/db/DbTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <random>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +245,92 @@ TEST_F(CipherVfsTest, UnkeyedConnectionsStayPlaintext)
     EXPECT_FALSE(IsCipherKeyed(db.handle(), "main"));
     db.close();
     EXPECT_TRUE(PlainSqliteReads(path));
+}
+
+} // namespace
+
+namespace {
+
+// Writes a plaintext database in the original layout: every page, page 1
+// included, one CBC message under its page key and IV.
+void EncryptInOriginalLayout(const std::string& path, const std::string& passphrase,
+                             size_t pageSize)
+{
+    const PageCipher cipher(passphrase);
+    auto bytes = daxtest::ReadBytes(path);
+    for (size_t offset = 0; offset < bytes.size(); offset += pageSize) {
+        const uint32_t pageNo = static_cast<uint32_t>(offset / pageSize) + 1;
+        const CipherBlock key = cipher.PageKey(pageNo);
+        const CipherBlock iv = PageCipher::PageIv(pageNo);
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, key.data(), iv.data());
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        int written = 0;
+        EVP_EncryptUpdate(ctx, bytes.data() + offset, &written, bytes.data() + offset,
+                          static_cast<int>(pageSize));
+        EVP_CIPHER_CTX_free(ctx);
+    }
+    daxtest::WriteBytes(path, bytes);
+}
+
+class CipherVfsLayoutTest : public CipherVfsTest {};
+
+// Older builds wrote 1024-byte pages; files of one or two pages are shorter
+// than the default page SQLite reads first.
+TEST_F(CipherVfsLayoutTest, OriginalLayoutWithSmallPagesOpens)
+{
+    struct Row {
+        const char* note;
+        int rows;
+    };
+    for (const Row row : {Row{"two pages", 1}, Row{"many pages", 400}}) {
+        SCOPED_TRACE(row.note);
+        const std::string path = PathOf("small.db");
+        std::filesystem::remove(path);
+        sqlite3* plain = nullptr;
+        sqlite3_open(path.c_str(), &plain);
+        sqlite3_exec(plain, "pragma page_size=1024; create table t(x);", nullptr, nullptr, nullptr);
+        for (int i = 0; i < row.rows; ++i)
+            sqlite3_exec(plain, "insert into t values('some row text');", nullptr, nullptr,
+                         nullptr);
+        sqlite3_close(plain);
+        EncryptInOriginalLayout(path, kFixturePassphrase, 1024);
+
+        CppSQLite3DB db;
+        OpenKeyed(db, path, kFixturePassphrase);
+        EXPECT_EQ(db.execScalar("select count(*) from t;"), row.rows);
+        EXPECT_EQ(db.execScalar("pragma page_size;"), 1024);
+        db.execDML("insert into t values('written back');");
+        EXPECT_EQ(IntegrityOf(db), "ok");
+    }
+}
+
+// Random damage to an encrypted file gives errors, never a crash.
+TEST_F(CipherVfsLayoutTest, MangledFilesNeverCrash)
+{
+    const std::string original = PathOf("original.db");
+    CreateMarkedFile(original, "row text ", 300);
+    const auto bytes = daxtest::ReadBytes(original);
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 40; ++round) {
+        auto mangled = bytes;
+        const int flips = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < flips; ++i)
+            mangled[random() % mangled.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+        if (round % 5 == 0)
+            mangled.resize(random() % mangled.size());
+        const std::string path = PathOf("mangled.db");
+        daxtest::WriteBytes(path, mangled);
+        try {
+            CppSQLite3DB db;
+            OpenKeyed(db, path);
+            db.getTable("pragma integrity_check;");
+            db.getTable("select * from t;");
+            db.execDML("insert into t(b) values('after damage');");
+        } catch (const CppSQLite3Exception&) {
+        }
+        std::filesystem::remove(path + "-journal");
+    }
 }
 
 } // namespace

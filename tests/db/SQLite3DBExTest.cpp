@@ -4,6 +4,8 @@
 #include "tests/db/DbTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,34 @@ TEST(SqlTextTest, MaskingKeepsEverythingButLiteralContents)
         EXPECT_EQ(MaskSqlLiterals(row.sql), row.masked);
     }
     EXPECT_EQ(SqlQuote(std::wstring_view(L"O'Neil''s")), L"'O''Neil''''s'");
+}
+
+} // namespace
+
+namespace {
+
+// Writers on several threads and a reader stepping a query outside the
+// object's lock share one connection.
+TEST_F(SQLite3DBExTest, ThreadsShareTheConnection)
+{
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w) {
+        writers.emplace_back([this, w] {
+            for (int i = 0; i < 100; ++i) {
+                const std::string name = std::to_string(w) + "-" + std::to_string(i);
+                EXPECT_EQ(
+                    m_db.ExecDML("begin; insert into t(name) values('" + name + "'); commit;"), 1);
+            }
+        });
+    }
+    for (int i = 0; i < 20; ++i) {
+        CppSQLite3Query query = m_db.ExecQuery("select name from t;");
+        while (!query.eof())
+            query.nextRow();
+    }
+    for (auto& writer : writers)
+        writer.join();
+    EXPECT_EQ(Count(), 400);
 }
 
 } // namespace
