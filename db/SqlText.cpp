@@ -1,33 +1,5 @@
 #include "db/SqlText.h"
 
-namespace {
-
-template <typename Char> std::basic_string<Char> Quote(std::basic_string_view<Char> value)
-{
-    std::basic_string<Char> quoted;
-    quoted.reserve(value.size() + 2);
-    quoted += Char('\'');
-    for (Char c : value) {
-        quoted += c;
-        if (c == Char('\''))
-            quoted += c;
-    }
-    quoted += Char('\'');
-    return quoted;
-}
-
-} // namespace
-
-std::wstring SqlQuote(std::wstring_view value)
-{
-    return Quote(value);
-}
-
-std::string SqlQuote(std::string_view value)
-{
-    return Quote(value);
-}
-
 std::string MaskSqlLiterals(std::string_view sql)
 {
     std::string masked;

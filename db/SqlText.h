@@ -1,13 +1,12 @@
 #pragma once
 
-// Small helpers for SQL text built by the program.
+// Small helpers for SQL text built by the program; the literal quoting
+// itself is the helper library's (common/SqlLiteral.h).
+
+#include "common/SqlLiteral.h"
 
 #include <string>
 #include <string_view>
-
-/// The value as an SQL text literal: in apostrophes, inner apostrophes doubled.
-std::wstring SqlQuote(std::wstring_view value);
-std::string SqlQuote(std::string_view value);
 
 /// The statement with the contents of every apostrophe-quoted literal
 /// replaced by "***", so a failed statement can be logged without the

@@ -1,9 +1,16 @@
+#include "app/core/ProgramShopAccountServices.h"
+#include "app/core/ShopAccountRestoreThread.h"
 #include "app/core/StartUp.h"
 #include "app/core/VelmoraSettings.h"
+#include "common/AccountSlots.h"
+#include "common/AppUserList.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "db/DatabaseGlobals.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
+#include "net/AppCredentialSettings.h"
+#include "net/CredentialList.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
 
@@ -15,6 +22,21 @@ namespace {
 [[gnu::used]] const void* const s_processObjects[] = {&g_Settings, &g_Logger, &g_VelmoraSettings,
                                                       &g_HttpThreadPool};
 
+std::unique_ptr<CProgramShopAccountServices> s_accountServices;
+std::unique_ptr<CShopAccountRestoreThread> s_accountRestore;
+
+void StartShopAccountRestore(const SystemSettings& settings)
+{
+    AppCredentialSettings apps;
+    if (g_CredentialList.Count() == 0 && LoadAppCredentialSettings(settings.m_settingsFile, apps))
+        g_CredentialList.BuildAppCredentialList(apps);
+    s_accountServices = std::make_unique<CProgramShopAccountServices>(settings.m_programFolder);
+    s_accountRestore = std::make_unique<CShopAccountRestoreThread>(
+        ShopAccountContext{g_SystemDB, g_AppUserList, g_AccountSlots, *s_accountServices,
+                           g_Settings.m_platformClockOffset});
+    s_accountRestore->Restore();
+}
+
 } // namespace
 
 // Each subsystem sets its hook here as its library joins the program.
@@ -24,6 +46,8 @@ StartUpHooks ProgramStartUpHooks()
     hooks.openSystemDatabase = [](const std::filesystem::path& file) {
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };
+    hooks.restoreShopAccounts = &StartShopAccountRestore;
+    hooks.stopShopAccountRestore = [] { s_accountRestore.reset(); };
     hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
