@@ -50,8 +50,7 @@ inline constexpr int kMainFrameMinWidth = 800;
 inline constexpr int kMainFrameMinHeight = 600;
 /// Widths of the status bar's three panes.
 inline constexpr int kStatusPaneWidths[3] = {420, 120, 140};
-/// The version check runs this long after the frame was created.
-inline constexpr int kVersionCheckDelayMs = 2000;
+
 /// One step of the tray icon's animation.
 inline constexpr int kTrayAnimationStepMs = 500;
 /// The workspace column's width, open and minimised.

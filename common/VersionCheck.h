@@ -101,3 +101,4 @@ inline constexpr const wchar_t* kUpToDateText = L"当前软件是最新版本";
 inline constexpr const wchar_t* kAboutUpToDateText = L"你当前的版本已经是最新版本！";
 inline constexpr const wchar_t* kNoticeToastTitle = L"重要提醒";
 inline constexpr const wchar_t* kUpdateToastTitle = L"发现新版本";
+inline constexpr const wchar_t* kUpdaterErrorText = L"运行自动升级程序(DaxUpdater.exe)出错！";

@@ -13,7 +13,6 @@
 std::optional<std::string> FetchVersionFile(const std::string& address);
 
 inline constexpr const char* kUpdaterFileName = "DaxUpdater.exe";
-inline constexpr const char* kUpdaterErrorText = "运行自动升级程序(DaxUpdater.exe)出错！";
 
 /// Starts the updater of the program folder with the updater's version-file
 /// address as its only argument and does not wait for it. Refused (false,

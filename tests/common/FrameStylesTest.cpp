@@ -13,9 +13,12 @@ TEST(FrameStylesTest, EachIdHasItsStyleFileAndFontHeight)
         int fontHeight;
     };
     const Case cases[] = {
-        {32786, "OFFICE2007BLUE.INI", false, 16},  {32787, "OFFICE2007SILVER.INI", false, 16},
-        {32788, "OFFICE2007BLACK.INI", false, 16}, {32789, "OFFICE2007AQUA.INI", false, 16},
-        {32790, "OFFICE2010BLUE.INI", true, 15},   {32791, "OFFICE2010SILVER.INI", true, 15},
+        {32786, "OFFICE2007BLUE.INI", false, 16},
+        {32787, "OFFICE2007SILVER.INI", false, 16},
+        {32788, "OFFICE2007BLACK.INI", false, 16},
+        {32789, "OFFICE2007AQUA.INI", false, 16},
+        {32790, "OFFICE2010BLUE.INI", true, 15},
+        {32791, "OFFICE2010SILVER.INI", true, 15},
         {32792, "OFFICE2010BLACK.INI", true, 15},
         {0, "OFFICE2010BLUE.INI", true, 15}, // anything else: the Office 2010 blue style
         {32793, "OFFICE2010BLUE.INI", true, 15},

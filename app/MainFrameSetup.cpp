@@ -1,0 +1,73 @@
+#include "app/MainFrameSetup.h"
+
+#include "app/AboutDlg.h"
+#include "app/SystemSetConfigDlg.h"
+#include "app/core/VersionFetch.h"
+#include "common/MainFrameCommands.h"
+#include "common/TextConversion.h"
+#include "db/DatabaseGlobals.h"
+#include "db/SystemDB.h"
+#include "db/TradeBackup.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/SystemSettings.h"
+
+#include <cstdlib>
+
+std::string SiteRoot(const std::string& address)
+{
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos)
+        return address;
+    const size_t path = address.find('/', scheme + 3);
+    return path == std::string::npos ? address : address.substr(0, path);
+}
+
+MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
+{
+    MainFrameSetup setup;
+    setup.startInWaybillWorkspace = settings.m_pelkPlug == 1;
+    setup.showTradeWorkspace = settings.m_showTradeWorkspace;
+    setup.showWaybillWorkspace = settings.m_showWaybillWorkspace;
+    setup.showPackageWorkspace = settings.m_showPackageWorkspace;
+    setup.fileVersionText = settings.GetFileVersionText();
+    setup.versionStamp = settings.m_versionStamp;
+    setup.loadFrameStyle = [] {
+        std::wstring value;
+        int style = 0;
+        return g_SystemDB.GetSystemConfig(kSystemConfigFrameStyle, &value, &style) > 0 ? style : 0;
+    };
+    setup.saveFrameStyle = [](int style) { g_SystemDB.SaveFrameStyle(style); };
+    setup.fetchVersionFile = [address = settings.m_versionFileUrl] {
+        return FetchVersionFile(address);
+    };
+    setup.startUpdater = [&settings](const std::wstring& md5) {
+        return LaunchUpdater(settings.m_programFolder, settings.m_updaterVersionFileUrl,
+                             WideToUtf8A(md5));
+    };
+    setup.openUrl = [&settings](const std::wstring& url) { settings.OpenUrl(WideToUtf8A(url)); };
+    // Ends at once, as after the updater started: no shut-down steps run.
+    setup.endProcess = [](int code) { std::_Exit(code); };
+
+    const std::string site = SiteRoot(WideToUtf8A(settings.m_webAddress));
+    auto& commands = setup.commands;
+    commands[MainCommand::Settings] = [&settings](CMainFrame& frame) {
+        CSystemSetConfigDlg dialog(&frame, settings, &frame);
+        dialog.ShowModal();
+    };
+    commands[MainCommand::About] = [&settings](CMainFrame& frame) {
+        CAboutDlg dialog(&frame, settings, &frame);
+        dialog.ShowModal();
+    };
+    commands[MainCommand::Help] = [&settings, site](CMainFrame&) {
+        settings.OpenUrl(site + "/help");
+    };
+    commands[MainCommand::DownloadPage] = [&settings, site](CMainFrame&) {
+        settings.OpenUrl(site + "/trademanage/xiazai.html");
+    };
+    commands[MainCommand::ClearDatabase] = [](CMainFrame&) { BackupAndClearTradeDB(); };
+    // The log lies in the current folder; the desktop's text viewer shows it.
+    commands[MainCommand::ShowLog] = [](CMainFrame&) {
+        LaunchDetached("xdg-open", {"daxclient.log"});
+    };
+    return setup;
+}
