@@ -74,3 +74,11 @@ int IsUtf8Text(const void* bytes, size_t length);
 /// The length of a wide text in UTF-16 code units (characters above U+FFFF
 /// count twice), whatever the size of wchar_t.
 size_t Utf16Length(std::wstring_view text);
+
+/// UTF-16 code units to wide text: a high and low surrogate in a row join
+/// into one character where wchar_t holds 32 bits; lone surrogates become
+/// U+FFFD.
+std::wstring Utf16ToWide(std::u16string_view units);
+/// Wide text to UTF-16 code units (characters above U+FFFF as surrogate
+/// pairs); lone surrogates become U+FFFD.
+std::u16string WideToUtf16(std::wstring_view text);
