@@ -1,6 +1,7 @@
 #include "common/ImportCSVFileManage.h"
 #include "common/TextConversion.h"
 #include "common/WorkbookSheetRows.h"
+#include "common/XlsReader.h"
 #include "common/XlsxReader.h"
 #include "tests/common/XlsxFixture.h"
 #include "tests/support/TestData.h"
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -191,6 +194,41 @@ TEST_F(XlsxReaderTest, ImporterShowsTheWorkbookMessage)
     EXPECT_TRUE(importer.ImportFile(Utf8ToWide(renamed.string())));
     EXPECT_EQ(importer.WorkbookRows().size(), 4u);
     EXPECT_EQ(messages, std::vector<std::wstring>{kWorkbookImportErrorMessage});
+}
+
+// Mangled parts and files with a fixed seed: reading may fail but must not
+// crash or hang.
+TEST_F(XlsxReaderTest, MangledWorkbooksAreSafe)
+{
+    std::mt19937 random(1128);
+    const std::string sheet = daxtest::SheetXml(
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>45356.25</v></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><is><t>x</t></is></c></row>");
+    const std::string shared = "<sst><si><t>a</t></si></sst>";
+    const std::string styles = "<styleSheet><cellXfs><xf numFmtId=\"22\"/></cellXfs></styleSheet>";
+    const char noise[] = {'<', '>', '"', '/', '0', '9', 'r', '=', '&', ';', '\xE4', '\0'};
+    for (int round = 0; round < 300; ++round) {
+        auto parts = daxtest::WorkbookParts({sheet}, shared, styles);
+        for (auto& [name, content] : parts) {
+            for (int n = 0; n < 3; ++n)
+                content[random() % content.size()] = noise[random() % std::size(noise)];
+        }
+        CsvRowList rows;
+        ReadXlsxWorkbook(Zip(parts), rows);
+    }
+
+    std::ifstream in(daxtest::TestDataDir() / "import/two_sheets.xls", std::ios::binary);
+    const std::string xls{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(xls.empty());
+    const auto mangled = m_dir / "mangled.xls";
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = xls;
+        for (int n = 0; n < 8; ++n)
+            bytes[512 + random() % (bytes.size() - 512)] = static_cast<char>(random());
+        std::ofstream(mangled, std::ios::binary | std::ios::trunc) << bytes;
+        CsvRowList rows;
+        ReadXlsWorkbook(Utf8ToWide(mangled.string()), rows);
+    }
 }
 
 } // namespace
