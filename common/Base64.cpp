@@ -3,6 +3,7 @@
 #include "common/LargeBuffer.h"
 #include "common/TextConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -51,7 +52,7 @@ const std::array<char, 8192>& PairTable()
     return table;
 }
 
-size_t EncodedLength(size_t length)
+constexpr size_t EncodedLength(size_t length)
 {
     return (length + 2) / 3 * 4;
 }
@@ -211,12 +212,20 @@ std::wstring Base64EncodeToString(const void* bytes, long long length)
 {
     if (!bytes)
         return {};
+    const auto* in = static_cast<const unsigned char*>(bytes);
     size_t size =
         length > 0 ? static_cast<size_t>(length) : std::strlen(static_cast<const char*>(bytes));
     std::wstring out;
     ReserveLarge(out, EncodedLength(size));
-    out.resize(EncodedLength(size));
-    EncodeInto(static_cast<const unsigned char*>(bytes), size, out.data());
+    // Whole groups through a cache-warm chunk, appended: the wide result is
+    // written once instead of being zero-filled first.
+    constexpr size_t kChunkBytes = 3 * 4096;
+    wchar_t chunk[EncodedLength(kChunkBytes)];
+    for (size_t done = 0; done < size; done += kChunkBytes) {
+        size_t part = std::min(kChunkBytes, size - done);
+        EncodeInto(in + done, part, chunk);
+        out.append(chunk, EncodedLength(part));
+    }
     return out;
 }
 

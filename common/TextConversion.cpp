@@ -68,7 +68,9 @@ bool IsBadDescriptor(iconv_t cd)
 }
 
 // A narrow code page text to wide. Every input byte yields at most one wide
-// character, so one buffer of the input's length always suffices.
+// character, so reserving the input's length means no reallocation; iconv
+// writes into a small cache-warm buffer that is appended, so only the pages
+// of the result that are really used get touched.
 std::wstring NarrowToWide(std::string_view text, const std::string& codePage)
 {
     if (text.empty())
@@ -78,25 +80,25 @@ std::wstring NarrowToWide(std::string_view text, const std::string& codePage)
         return {};
     std::wstring out;
     ReserveLarge(out, text.size());
-    out.resize(text.size());
+    thread_local std::vector<wchar_t> chunk(16384);
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    size_t outLeft = out.size() * sizeof(wchar_t);
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
+        char* outPtr = reinterpret_cast<char*>(chunk.data());
+        size_t outLeft = chunk.size() * sizeof(wchar_t);
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        int error = rc == static_cast<size_t>(-1) ? errno : 0;
+        out.append(chunk.data(), chunk.size() - outLeft / sizeof(wchar_t));
+        if (error == EILSEQ || error == EINVAL) {
+            // A broken or cut-off sequence: one replacement per skipped byte.
+            out += kReplacementChar;
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else if (error != 0 && error != E2BIG) {
             return {};
-        // A broken or cut-off sequence: one replacement per skipped byte.
-        std::memcpy(outPtr, &kReplacementChar, sizeof(wchar_t));
-        outPtr += sizeof(wchar_t);
-        outLeft -= sizeof(wchar_t);
-        ++in;
-        --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
     }
-    out.resize(out.size() - outLeft / sizeof(wchar_t));
     return out;
 }
 

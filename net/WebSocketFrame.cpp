@@ -1,7 +1,8 @@
 #include "net/WebSocketFrame.h"
 
+#include "common/Base64.h"
+
 #include <cctype>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
@@ -10,13 +11,11 @@ namespace {
 constexpr std::string_view kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr size_t kMaxControlPayload = 125;
 
-std::string Base64(const unsigned char* bytes, size_t length)
+std::string Base64Of(const unsigned char* bytes, size_t length)
 {
-    std::string text(4 * ((length + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes,
-                                        static_cast<int>(length));
-    text.resize(static_cast<size_t>(written));
-    return text;
+    CBase64 encoder;
+    encoder.Encode(bytes, length);
+    return std::string(encoder.Text(), encoder.TextLength());
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -64,7 +63,7 @@ std::string NewWebSocketKey()
 {
     unsigned char nonce[16];
     RAND_bytes(nonce, sizeof nonce);
-    return Base64(nonce, sizeof nonce);
+    return Base64Of(nonce, sizeof nonce);
 }
 
 WsMaskKey NewWebSocketMask()
@@ -80,7 +79,7 @@ std::string WebSocketAcceptKey(std::string_view key)
     text.append(kAcceptGuid);
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    return Base64(digest, sizeof digest);
+    return Base64Of(digest, sizeof digest);
 }
 
 std::string BuildWebSocketHandshake(std::string_view hostAndPort, std::string_view target,

@@ -57,7 +57,13 @@ const std::wstring& WideText()
 
 const std::string& GbkText()
 {
-    static const std::string text = WideToGbk(WideText());
+    static const std::string text = [] {
+        const std::string piece = WideToGbk(WideText().substr(0, 19));
+        std::string t;
+        while (t.size() < kSize)
+            t += piece;
+        return t;
+    }();
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "common/Base64.h"
 
+#include "tests/support/MangledInput.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -119,4 +121,18 @@ TEST(Base64Test, ObjectKeepsInputAndFilteredText)
     base64.Decode(nullptr);
     EXPECT_EQ(base64.DataLength(), 0u);
     EXPECT_STREQ(base64.Text(), "");
+}
+
+TEST(Base64Test, MangledInputDecodesWithinBounds)
+{
+    const std::string sample = "YWJjZGVm\r\nZ2hp amts==bW5v";
+    daxtest::ForEachMangledCopy(sample, "=\n \x07\xC1*-_\0", 500, 3, [](const std::string& text) {
+        std::string bytes = Base64DecodeToBytes(text);
+        ASSERT_LE(bytes.size(), text.size() / 4 * 3 + 2);
+        CBase64 base64;
+        base64.Decode(text.data(), text.size());
+        ASSERT_EQ(base64.DataLength(), bytes.size());
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(base64.Data()), base64.DataLength()),
+                  bytes);
+    });
 }

@@ -1,14 +1,13 @@
 #include "common/FileMap.h"
 
-#include "common/Log.h"
 #include "common/TextConversion.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <log4cpp/StringQueueAppender.hh>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -16,17 +15,9 @@ namespace {
 
 class FileMapTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = daxtest::MakeTempDir("filemap");
-        g_Logger.removeAllAppenders();
-        m_log = new log4cpp::StringQueueAppender("capture");
-        g_Logger.addAppender(m_log);
-        g_Logger.setPriority(700);
-    }
+    void SetUp() override { m_dir = daxtest::MakeTempDir("filemap"); }
     void TearDown() override
     {
-        g_Logger.removeAllAppenders();
         std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
         std::filesystem::remove_all(m_dir);
     }
@@ -36,10 +27,10 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
         return Utf8ToWide(path.string());
     }
-    size_t LogLines() const { return m_log->queueSize(); }
+    size_t LogLines() const { return m_log.Lines().size(); }
 
     std::filesystem::path m_dir;
-    log4cpp::StringQueueAppender* m_log = nullptr;
+    daxtest::LogCapture m_log;
 };
 
 std::string Mapped(const CFileMap& map)
@@ -69,8 +60,7 @@ TEST_F(FileMapTest, RefusesEmptyMissingAndSecondOpens)
     CFileMap missing;
     EXPECT_EQ(missing.Open(Utf8ToWide((m_dir / "missing").string()).c_str()), 0);
     ASSERT_EQ(LogLines(), 1u);
-    EXPECT_NE(m_log->getQueue().back().find("CFileMap::Open Error:No such file"),
-              std::string::npos);
+    EXPECT_TRUE(m_log.Contains("CFileMap::Open Error:No such file"));
 
     CFileMap twice;
     ASSERT_EQ(twice.Open(Write("one", "1").c_str()), 1);

@@ -1,6 +1,7 @@
 #include "common/StringParser.h"
 
 #include "common/KeyValueText.h"
+#include "tests/support/MangledInput.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -128,4 +129,28 @@ TEST(KeyValueTextTest, UrlParamMapKeepsTheFirstOccurrence)
     EXPECT_EQ(odd.Get(L""), L"");
     EXPECT_EQ(odd.Get(L"e"), L"%41");
     EXPECT_EQ(odd.Parse(nullptr), 0);
+}
+
+TEST(StringParserTest, MangledTextNeverGivesMoreThanItHolds)
+{
+    const std::string sample = "a:1;\"b;c\":\"x\"\"y\";\\\"d:;;e=f&g==h";
+    StringParserOptions escaped = DefaultParserOptions(L';');
+    escaped.escape = L'\\';
+    escaped.keepQuotes = 1;
+    daxtest::ForEachMangledCopy(sample, "\";:\\&=", 500, 5, [&](const std::string& narrow) {
+        std::wstring text(narrow.begin(), narrow.end());
+        for (const auto& options : {DefaultParserOptions(L';'), escaped}) {
+            CStringParser parser;
+            int count = parser.Parse(text, options);
+            size_t characters = 0;
+            for (int i = 0; i < count; ++i)
+                characters += parser.Token(i).size();
+            ASSERT_LE(characters, text.size());
+            ASSERT_LE(static_cast<size_t>(count), text.size() + 1);
+        }
+        StringMap map;
+        ParseKeyValuePairs(text.c_str(), map);
+        UrlParamMap params;
+        params.Parse(text.c_str());
+    });
 }
