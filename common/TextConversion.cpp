@@ -321,14 +321,11 @@ std::wstring AnsiToCStringW(const char* text)
     return AnsiToWide(ViewOf(text));
 }
 
-std::wstring Utf8ToWide(std::string_view text)
+size_t Utf8ToWideInto(std::string_view text, wchar_t* out)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    std::wstring out;
-    ReserveLarge(out, n);
-    out.resize(n); // never more characters than bytes
-    wchar_t* o = out.data();
+    wchar_t* o = out;
     size_t i = 0;
     while (i < n) {
         if (s[i] < 0x80) {
@@ -345,7 +342,15 @@ std::wstring Utf8ToWide(std::string_view text)
         }
         *o++ = static_cast<wchar_t>(cp);
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    return static_cast<size_t>(o - out);
+}
+
+std::wstring Utf8ToWide(std::string_view text)
+{
+    std::wstring out;
+    ReserveLarge(out, text.size());
+    out.resize(text.size()); // never more characters than bytes
+    out.resize(Utf8ToWideInto(text, out.data()));
     return out;
 }
 

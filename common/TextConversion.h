@@ -46,6 +46,10 @@ std::wstring AnsiToCStringW(const char* text);
 std::wstring Utf8ToWide(std::string_view text);
 std::wstring Utf8ToWide(const char* text);
 std::wstring Utf8ToCString(const char* text);
+/// Utf8ToWide into a caller's buffer of at least text.size() characters, for
+/// converting piece by piece without a new string each time; returns the
+/// number of characters written.
+size_t Utf8ToWideInto(std::string_view text, wchar_t* out);
 std::string WideToUtf8A(std::wstring_view text);
 std::string WideToUtf8A(const wchar_t* text);
 std::string WideToUtf8CStringA(const wchar_t* text);

@@ -104,12 +104,18 @@ void DecodeTextPieces(const unsigned char* bytes, size_t size, TextFileEncoding 
         return;
     }
     const bool ansi = encoding == TextFileEncoding::Ansi;
+    // One buffer for all UTF-8 pieces: a fresh string per piece costs more in
+    // the allocator than the conversion.
+    std::wstring buffer(ansi ? 0 : kTextPieceBytes, L'\0');
     for (size_t at = 0; at < size;) {
         const size_t cut = ansi ? AnsiCut(bytes, size, at, at + kTextPieceBytes)
                                 : Utf8Cut(bytes, size, at, at + kTextPieceBytes);
         const std::string_view text(reinterpret_cast<const char*>(bytes + at), cut - at);
         at = cut;
-        if (!piece(ansi ? AnsiToWide(text) : Utf8ToWide(text)))
+        const bool more =
+            ansi ? piece(AnsiToWide(text))
+                 : piece(std::wstring_view(buffer.data(), Utf8ToWideInto(text, buffer.data())));
+        if (!more)
             return;
     }
 }
