@@ -1,6 +1,6 @@
 #include "common/ReportGridCore.h"
 
-#include "tests/common/ReportTestRecords.h"
+#include "tests/support/ReportTestRecords.h"
 
 #include <gtest/gtest.h>
 

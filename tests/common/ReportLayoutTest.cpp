@@ -1,6 +1,6 @@
 #include "common/ReportLayout.h"
 
-#include "tests/common/ReportTestRecords.h"
+#include "tests/support/ReportTestRecords.h"
 #include "tests/support/TestData.h"
 
 #include <fstream>
