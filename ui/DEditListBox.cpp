@@ -48,6 +48,12 @@ bool CDEditListBox::FinishEdit(long index, const wxString& text)
 
 void CDEditListBox::OnEndLabelEdit(wxListEvent& event)
 {
+    // A cancelled new entry must not stay in the list under its default text.
+    long blank = m_listCtrl->GetItemCount() - 1;
+    if (event.IsEditCancelled() && event.GetIndex() == blank) {
+        m_listCtrl->SetItemText(blank, wxEmptyString);
+        return;
+    }
     if (!event.IsEditCancelled() && !FinishEdit(event.GetIndex(), event.GetLabel())) {
         event.Veto();
         return;

@@ -18,6 +18,25 @@ CalendarDate FromDateTime(const wxDateTime& date)
     return {date.GetYear(), int(date.GetMonth()) + 1, int(date.GetDay())};
 }
 
+// The combo drops the calendar instead of its list; wxComboCtrl still wants a
+// popup, so it gets one that is never opened.
+class UnusedListPopup : public wxComboPopup {
+public:
+    bool Create(wxWindow* parent) override
+    {
+        m_window = new wxWindow(parent, wxID_ANY);
+        m_window->Hide();
+        return true;
+    }
+    wxWindow* GetControl() override { return m_window; }
+    void SetStringValue(const wxString& value) override { m_value = value; }
+    wxString GetStringValue() const override { return m_value; }
+
+private:
+    wxWindow* m_window = nullptr;
+    wxString m_value;
+};
+
 } // namespace
 
 CDatePickerControlEx::CDatePickerControlEx(wxWindow* parent, const DatePickerRequest& request)
@@ -40,7 +59,8 @@ CDatePickerControlEx::CDatePickerControlEx(wxWindow* parent, const DatePickerReq
     SetSizerAndFit(sizer);
 
     wxSize size = GetMinSize() + wxSize(4, 4);
-    SetSize(request.screenRect.GetRight() - size.x, request.screenRect.GetBottom(), size.x, size.y);
+    SetSize(request.screenRect.GetRight() + 1 - size.x, request.screenRect.GetBottom(), size.x,
+            size.y);
 
     m_calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, &CDatePickerControlEx::OnDayClicked, this);
     m_calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, [this](wxCalendarEvent&) { MarkDays(); });
@@ -105,6 +125,7 @@ CDatePickerCombo::CDatePickerCombo(wxWindow* parent, wxWindowID id, const wxStri
                                    const wxPoint& pos, const wxSize& size)
     : wxComboCtrl(parent, id, value, pos, size)
 {
+    SetPopupControl(new UnusedListPopup);
 }
 
 DatePickerResult CDatePickerCombo::RunPicker(const DatePickerRequest& request)
