@@ -300,8 +300,10 @@ void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& 
     dc.SetTextForeground(textColour);
     int lineHeight = dc.GetCharHeight();
     if (!wordBreak) {
-        dc.DrawText(wxString(caption), x,
-                    cell.y + (std::min(cell.height, m_baseRowHeight) - lineHeight) / 2);
+        // Lay out no more of a long text than can show in the cell.
+        size_t visibleChars = size_t(std::max(cell.GetRight() - x, 0)) / 2 + 1;
+        wxString text(caption.data(), std::min(caption.size(), visibleChars));
+        dc.DrawText(text, x, cell.y + (std::min(cell.height, m_baseRowHeight) - lineHeight) / 2);
         return;
     }
     int y = cell.y + 3;
