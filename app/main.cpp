@@ -1,9 +1,16 @@
-#include "app/Version.h"
+#include "app/DaxClientApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 
-int main()
+wxIMPLEMENT_APP_NO_MAIN(CDaxClientApp);
+
+int main(int argc, char** argv)
 {
-    std::printf("DaxClient %s (%s)\n", DAX_VERSION_TEXT, DAX_RELEASE_DATE);
-    return 0;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "DaxClient needs a graphical display: neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set.\n");
+        return 1;
+    }
+    return wxEntry(argc, argv);
 }

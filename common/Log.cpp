@@ -10,7 +10,8 @@ log4cpp::Category& g_Logger = log4cpp::Category::getRoot();
 
 namespace {
 
-constexpr int kMaxLevel = 700;
+constexpr int kMinLevel = 0;   // emergency: the start and close lines always pass
+constexpr int kMaxLevel = 700; // debug
 
 // Formats only when the priority passes the threshold, so a suppressed debug
 // line costs no formatting.
@@ -31,7 +32,7 @@ int InitLogging(int level)
                                                       1, true, 0644);
     appender->setLayout(layout);
     g_Logger.addAppender(appender);
-    g_Logger.setPriority(std::min(level, kMaxLevel));
+    g_Logger.setPriority(std::clamp(level, kMinLevel, kMaxLevel));
     g_Logger.log(log4cpp::Priority::EMERG, "orvanesoft start log \r\n");
     return 1;
 }

@@ -11,8 +11,10 @@
 
 extern log4cpp::Category& g_Logger;
 
-/// Sets the log up on "daxclient.log" in the current folder and writes the
-/// start line. The threshold is the given level, at most 700. Returns 1.
+/// Sets the log up on "daxclient.log" in the current folder (10 MiB, one
+/// backup) and writes the start line. The threshold is the given level kept
+/// within 0 (emergency) and 700 (debug). A log file that cannot be opened
+/// drops the lines silently. Returns 1.
 int InitLogging(int level);
 
 /// Writes the close line and shuts log4cpp down.

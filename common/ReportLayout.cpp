@@ -2,13 +2,13 @@
 
 #include "common/ReportGridCore.h"
 #include "common/TextConversion.h"
+#include "common/XmlTree.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <expat.h>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -194,109 +194,84 @@ std::string WriteReportLayoutXml(const ReportLayout& layout)
 
 namespace {
 
-// Reads the layout document with expat; kept to this one function so the
-// document tree of the helper library can take its place.
-struct LayoutParse {
-    ReportLayout layout;
-    std::vector<std::string> path; // open elements
-    bool rootSeen = false;
-    bool ok = true;
-};
-
-const char* FindAttribute(const XML_Char** attributes, const char* name)
+const std::wstring* FindAttribute(const XmlNode& node, std::wstring_view name)
 {
-    for (int i = 0; attributes[i]; i += 2)
-        if (std::strcmp(attributes[i], name) == 0)
-            return attributes[i + 1];
+    for (const XmlAttribute& attribute : node.attributes)
+        if (attribute.name == name)
+            return &attribute.value;
     return nullptr;
 }
 
-std::optional<int> ParseInt(const char* text)
+std::optional<int> ParseInt(const std::wstring* text)
 {
-    if (!text || !*text)
+    if (!text || text->empty())
         return std::nullopt;
     errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
+    wchar_t* end = nullptr;
+    long value = std::wcstol(text->c_str(), &end, 10);
     if (errno || *end || value < INT_MIN || value > INT_MAX)
         return std::nullopt;
     return int(value);
 }
 
-bool ParseBool(const char* text, bool fallback)
+bool ParseBool(const std::wstring* text, bool fallback)
 {
     if (!text)
         return fallback;
-    if (!std::strcmp(text, "1") || !std::strcmp(text, "true"))
+    if (*text == L"1" || *text == L"true")
         return true;
-    if (!std::strcmp(text, "0") || !std::strcmp(text, "false"))
+    if (*text == L"0" || *text == L"false")
         return false;
     return fallback;
 }
 
-void OnStart(void* data, const XML_Char* name, const XML_Char** attributes)
+void ReadColumns(const XmlNode& section, std::vector<ReportLayoutColumn>& columns)
 {
-    auto* parse = static_cast<LayoutParse*>(data);
-    const std::string parent = parse->path.empty() ? std::string() : parse->path.back();
-    parse->path.emplace_back(name);
-    if (parse->path.size() == 1) {
-        parse->rootSeen = true;
-        parse->ok = std::strcmp(name, "ReportControl") == 0;
-        return;
-    }
-    if (!parse->ok)
-        return;
-    ReportLayout& layout = parse->layout;
-    if (parse->path.size() == 2) {
-        if (!std::strcmp(name, "GroupBox"))
-            layout.groupBoxVisible = ParseBool(FindAttribute(attributes, "Show"), false);
-        else if (!std::strcmp(name, "Others"))
-            layout.multilineView = ParseBool(FindAttribute(attributes, "MultilineView"), false);
-        return;
-    }
-    if (parse->path.size() != 3 || std::strcmp(name, "Column") != 0)
-        return;
-    std::optional<int> item = ParseInt(FindAttribute(attributes, "ItemIndex"));
-    if (!item)
-        return;
-    if (parent == "Columns") {
-        const char* caption = FindAttribute(attributes, "Caption");
+    for (const XmlNode* node = section.firstChild; node; node = node->nextSibling) {
+        std::optional<int> item = ParseInt(FindAttribute(*node, L"ItemIndex"));
+        if (node->name != L"Column" || !item)
+            continue;
+        const std::wstring* caption = FindAttribute(*node, L"Caption");
         ReportLayoutColumn column;
         column.itemIndex = *item;
-        column.caption = Utf8ToWide(caption ? caption : "");
-        column.width =
-            std::clamp(ParseInt(FindAttribute(attributes, "Width")).value_or(0), 0, 10000);
-        column.visible = ParseBool(FindAttribute(attributes, "Visible"), true);
-        column.order =
-            ParseInt(FindAttribute(attributes, "Order")).value_or(int(layout.columns.size()));
-        layout.columns.push_back(std::move(column));
-    } else if (parent == "SortOrder" || parent == "GroupOrder") {
-        ReportLayoutOrder order{*item, ParseBool(FindAttribute(attributes, "Ascending"), true)};
-        (parent == "SortOrder" ? layout.sortOrder : layout.groupOrder).push_back(order);
+        column.caption = caption ? *caption : std::wstring();
+        column.width = std::clamp(ParseInt(FindAttribute(*node, L"Width")).value_or(0), 0, 10000);
+        column.visible = ParseBool(FindAttribute(*node, L"Visible"), true);
+        column.order = ParseInt(FindAttribute(*node, L"Order")).value_or(int(columns.size()));
+        columns.push_back(std::move(column));
     }
 }
 
-void OnEnd(void* data, const XML_Char*)
+void ReadOrder(const XmlNode& section, std::vector<ReportLayoutOrder>& order)
 {
-    static_cast<LayoutParse*>(data)->path.pop_back();
+    for (const XmlNode* node = section.firstChild; node; node = node->nextSibling) {
+        std::optional<int> item = ParseInt(FindAttribute(*node, L"ItemIndex"));
+        if (node->name == L"Column" && item)
+            order.push_back({*item, ParseBool(FindAttribute(*node, L"Ascending"), true)});
+    }
 }
 
 } // namespace
 
 std::optional<ReportLayout> ReadReportLayoutXml(std::string_view xml)
 {
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    if (!parser)
+    XmlNodeRef root(ParseXml(xml.data(), xml.size()), true);
+    if (!root.Get() || root.Get()->name != L"ReportControl")
         return std::nullopt;
-    LayoutParse parse;
-    XML_SetUserData(parser, &parse);
-    XML_SetElementHandler(parser, OnStart, OnEnd);
-    bool parsed = xml.size() <= size_t(INT_MAX) &&
-                  XML_Parse(parser, xml.data(), int(xml.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    if (!parsed || !parse.rootSeen || !parse.ok)
-        return std::nullopt;
-    return std::move(parse.layout);
+    ReportLayout layout;
+    for (const XmlNode* section = root.Get()->firstChild; section; section = section->nextSibling) {
+        if (section->name == L"Columns")
+            ReadColumns(*section, layout.columns);
+        else if (section->name == L"SortOrder")
+            ReadOrder(*section, layout.sortOrder);
+        else if (section->name == L"GroupOrder")
+            ReadOrder(*section, layout.groupOrder);
+        else if (section->name == L"GroupBox")
+            layout.groupBoxVisible = ParseBool(FindAttribute(*section, L"Show"), false);
+        else if (section->name == L"Others")
+            layout.multilineView = ParseBool(FindAttribute(*section, L"MultilineView"), false);
+    }
+    return layout;
 }
 
 std::optional<ReportLayout> LoadReportLayoutFile(const fs::path& path)

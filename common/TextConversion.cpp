@@ -1,5 +1,7 @@
 #include "common/TextConversion.h"
 
+#include "common/LargeBuffer.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -66,7 +68,9 @@ bool IsBadDescriptor(iconv_t cd)
 }
 
 // A narrow code page text to wide. Every input byte yields at most one wide
-// character, so one buffer of the input's length always suffices.
+// character, so reserving the input's length means no reallocation; iconv
+// writes into a small cache-warm buffer that is appended, so only the pages
+// of the result that are really used get touched.
 std::wstring NarrowToWide(std::string_view text, const std::string& codePage)
 {
     if (text.empty())
@@ -74,25 +78,27 @@ std::wstring NarrowToWide(std::string_view text, const std::string& codePage)
     iconv_t cd = Descriptor(kWideEncoding, codePage);
     if (IsBadDescriptor(cd))
         return {};
-    std::wstring out(text.size(), L'\0');
+    std::wstring out;
+    ReserveLarge(out, text.size());
+    thread_local std::vector<wchar_t> chunk(16384);
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    size_t outLeft = out.size() * sizeof(wchar_t);
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
+        char* outPtr = reinterpret_cast<char*>(chunk.data());
+        size_t outLeft = chunk.size() * sizeof(wchar_t);
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        int error = rc == static_cast<size_t>(-1) ? errno : 0;
+        out.append(chunk.data(), chunk.size() - outLeft / sizeof(wchar_t));
+        if (error == EILSEQ || error == EINVAL) {
+            // A broken or cut-off sequence: one replacement per skipped byte.
+            out += kReplacementChar;
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else if (error != 0 && error != E2BIG) {
             return {};
-        // A broken or cut-off sequence: one replacement per skipped byte.
-        std::memcpy(outPtr, &kReplacementChar, sizeof(wchar_t));
-        outPtr += sizeof(wchar_t);
-        outLeft -= sizeof(wchar_t);
-        ++in;
-        --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
     }
-    out.resize(out.size() - outLeft / sizeof(wchar_t));
     return out;
 }
 
@@ -105,7 +111,9 @@ std::optional<std::string> WideToNarrow(std::wstring_view text, const std::strin
     if (text.empty())
         return std::string();
     // Double-byte code pages need two bytes a character; grow for others.
-    std::string out(text.size() * 2 + 16, '\0');
+    std::string out;
+    ReserveLarge(out, text.size() * 2 + 16);
+    out.resize(text.size() * 2 + 16);
     char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(text.data()));
     size_t inLeft = text.size() * sizeof(wchar_t);
     size_t written = 0;
@@ -317,7 +325,9 @@ std::wstring Utf8ToWide(std::string_view text)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    std::wstring out(n, L'\0'); // never more characters than bytes
+    std::wstring out;
+    ReserveLarge(out, n);
+    out.resize(n); // never more characters than bytes
     wchar_t* o = out.data();
     size_t i = 0;
     while (i < n) {
@@ -351,13 +361,39 @@ std::wstring Utf8ToCString(const char* text)
 
 std::string WideToUtf8A(std::wstring_view text)
 {
+    const wchar_t* w = text.data();
+    const size_t n = text.size();
     size_t length = 0;
-    for (size_t i = 0; i < text.size();)
-        length += Utf8Length(NextCodePoint(text, i));
-    std::string out(length, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        auto c = static_cast<uint32_t>(w[i]);
+        if (c < 0x80) {
+            ++length;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+            length += 3;
+        } else {
+            size_t at = i;
+            length += Utf8Length(NextCodePoint(text, at));
+            i = at - 1;
+        }
+    }
+    std::string out;
+    ReserveLarge(out, length);
+    out.resize(length);
     char* o = out.data();
-    for (size_t i = 0; i < text.size();)
-        o = EncodeUtf8(NextCodePoint(text, i), o);
+    for (size_t i = 0; i < n;) {
+        auto c = static_cast<uint32_t>(w[i]);
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            ++i;
+        } else if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+            o = EncodeUtf8(c, o);
+            ++i;
+        } else {
+            o = EncodeUtf8(NextCodePoint(text, i), o);
+        }
+    }
     return out;
 }
 
@@ -448,4 +484,12 @@ int IsUtf8Text(const void* bytes, size_t length)
         }
     }
     return 1;
+}
+
+size_t Utf16Length(std::wstring_view text)
+{
+    size_t units = 0;
+    for (wchar_t c : text)
+        units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return units;
 }

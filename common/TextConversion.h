@@ -70,3 +70,7 @@ std::string WideToGbk(const std::wstring& text);
 /// (lone continuation bytes pass; truncated or broken sequences fail), else 0.
 /// An empty buffer gives 1; a null pointer with a length gives 0.
 int IsUtf8Text(const void* bytes, size_t length);
+
+/// The length of a wide text in UTF-16 code units (characters above U+FFFF
+/// count twice), whatever the size of wchar_t.
+size_t Utf16Length(std::wstring_view text);

@@ -1,5 +1,7 @@
 #include "common/TextConversion.h"
 
+#include "tests/support/MangledInput.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -238,4 +240,24 @@ TEST(TextConversionTest, ThreadsConvertIndependently)
         thread.join();
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+TEST(TextConversionTest, MangledTextConvertsToValidText)
+{
+    const std::string sample = "\xE4\xB8\xAD\xE6\x96\x87 abc \xF0\x9F\x98\x80 \xC3\xA9";
+    daxtest::ForEachMangledCopy(sample, "\x80\xBF\xC3\xE4\xED\xF0\xF4\xFF", 500, 7,
+                                [](const std::string& text) {
+                                    std::wstring wide = Utf8ToWide(text);
+                                    std::string utf8 = WideToUtf8A(wide);
+                                    ASSERT_EQ(IsUtf8Text(utf8.data(), utf8.size()), 1);
+                                    ASSERT_EQ(Utf8ToWide(utf8), wide);
+                                    ASSERT_LE(wide.size(), text.size());
+                                });
+    const std::string gbk = "\xD6\xD0\xCE\xC4 abc \xB6\xA9\xB5\xA5";
+    daxtest::ForEachMangledCopy(gbk, "\x80\xA1\xD6\xFE\xFF", 500, 11, [](const std::string& text) {
+        std::wstring wide = GbkToWide(text);
+        ASSERT_LE(wide.size(), text.size());
+        // Whatever was read writes back without loss apart from replacements.
+        ASSERT_EQ(GbkToWide(WideToGbk(wide)).size(), wide.size());
+    });
 }

@@ -1,0 +1,51 @@
+#include "app/DaxClientApp.h"
+
+#include "app/MainFrame.h"
+#include "app/core/VelmoraSettings.h"
+#include "platform/Locale.h"
+#include "platform/ProgramFolder.h"
+
+#include <csignal>
+#include <wx/msgdlg.h>
+
+namespace {
+
+// A desktop session ends its programs with SIGTERM: leave the main loop so
+// the shut-down steps run. wx calls this from the loop, not from the signal.
+void OnTerminationRequest(int)
+{
+    wxTheApp->ExitMainLoop();
+}
+
+} // namespace
+
+bool CDaxClientApp::OnInit()
+{
+    // GTK set the locale from the environment; the log's wide text needs a
+    // UTF-8 character type whatever the environment says.
+    SelectUtf8CharacterType();
+    const std::filesystem::path folder = ProgramFolder();
+    LoadVelmoraSettings(g_VelmoraSettings, folder / "velmora.ini");
+
+    if (m_instanceLock.Acquire(InstanceLockFile(folder)) == InstanceLockResult::HeldElsewhere) {
+        wxMessageBox(wxString::FromUTF8(kSecondInstanceMessage), "DaxClient",
+                     wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    SetAppName("daxclient");
+
+    m_hooks = ProgramStartUpHooks();
+    PrepareProcess(g_Settings, folder, ProgramFilePath(), m_hooks);
+    SetSignalHandler(SIGTERM, OnTerminationRequest);
+
+    auto* frame = new CMainFrame();
+    SetTopWindow(frame);
+    frame->ShowCentredOnScreen();
+    return true;
+}
+
+int CDaxClientApp::OnExit()
+{
+    ShutDownProcess(m_hooks);
+    return wxApp::OnExit();
+}

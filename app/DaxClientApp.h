@@ -1,0 +1,19 @@
+#pragma once
+
+// The application object: the start-up order on the UI thread, from the
+// single-instance check to the shown main frame, and the shut-down after the
+// main loop. The GUI-free steps are in app/core/StartUp.h.
+
+#include "app/core/StartUp.h"
+
+#include <wx/app.h>
+
+class CDaxClientApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+
+private:
+    SingleInstanceLock m_instanceLock;
+    StartUpHooks m_hooks;
+};

@@ -1,0 +1,28 @@
+#include "app/core/StartUp.h"
+#include "app/core/VelmoraSettings.h"
+#include "common/Log.h"
+#include "common/TextConversion.h"
+#include "db/StockDBList.h"
+#include "db/SystemDB.h"
+#include "net/HttpClient.h"
+
+namespace {
+
+// The process-wide objects that static initialisation builds before the
+// application object runs (the HTTP client starts its thread pool there).
+// Naming them here links their units into the program.
+[[gnu::used]] const void* const s_processObjects[] = {&g_Settings, &g_Logger, &g_VelmoraSettings,
+                                                      &g_HttpThreadPool};
+
+} // namespace
+
+// Each subsystem sets its hook here as its library joins the program.
+StartUpHooks ProgramStartUpHooks()
+{
+    StartUpHooks hooks;
+    hooks.openSystemDatabase = [](const std::filesystem::path& file) {
+        OpenSystemDatabase(Utf8ToWide(file.string()));
+    };
+    hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
+    return hooks;
+}

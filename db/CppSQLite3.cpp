@@ -1,0 +1,435 @@
+#include "db/CppSQLite3.h"
+
+#include "db/CipherVfs.h"
+
+#include <cstring>
+#include <sqlite3.h>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void ThrowWrapperError(const char* message)
+{
+    throw CppSQLite3Exception(CPPSQLITE_ERROR, message);
+}
+
+[[noreturn]] void ThrowSqliteError(int code, sqlite3* db)
+{
+    throw CppSQLite3Exception(code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+
+// Takes over a message allocated by SQLite.
+[[noreturn]] void ThrowSqliteError(int code, char* message)
+{
+    std::string text = message ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    throw CppSQLite3Exception(code, std::move(text));
+}
+
+int AsInt(const char* text, int nullValue)
+{
+    return text ? static_cast<int>(std::strtoll(text, nullptr, 10)) : nullValue;
+}
+
+} // namespace
+
+CppSQLite3Exception::CppSQLite3Exception(int errorCode, std::string message)
+    : m_errorCode(errorCode), m_message(std::move(message))
+{
+}
+
+// --- CppSQLite3Query --------------------------------------------------------
+
+CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof)
+    : m_statement(statement), m_eof(eof), m_columns(sqlite3_column_count(statement))
+{
+}
+
+CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr)),
+      m_eof(std::exchange(other.m_eof, true)), m_columns(std::exchange(other.m_columns, 0))
+{
+}
+
+CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
+{
+    if (this != &other) {
+        finalize();
+        m_statement = std::exchange(other.m_statement, nullptr);
+        m_eof = std::exchange(other.m_eof, true);
+        m_columns = std::exchange(other.m_columns, 0);
+    }
+    return *this;
+}
+
+CppSQLite3Query::~CppSQLite3Query()
+{
+    finalize();
+}
+
+void CppSQLite3Query::checkVM() const
+{
+    if (!m_statement)
+        ThrowWrapperError("Null Virtual Machine pointer");
+}
+
+void CppSQLite3Query::checkField(int field) const
+{
+    checkVM();
+    if (field < 0 || field >= m_columns)
+        ThrowWrapperError("Invalid field index requested");
+}
+
+int CppSQLite3Query::numFields() const
+{
+    checkVM();
+    return m_columns;
+}
+
+int CppSQLite3Query::fieldIndex(const char* name) const
+{
+    checkVM();
+    for (int i = 0; name && i < m_columns; ++i) {
+        if (const char* column = sqlite3_column_name(m_statement, i);
+            column && !std::strcmp(column, name))
+            return i;
+    }
+    ThrowWrapperError("Invalid field name requested");
+}
+
+const char* CppSQLite3Query::fieldName(int field) const
+{
+    checkField(field);
+    return sqlite3_column_name(m_statement, field);
+}
+
+const char* CppSQLite3Query::fieldValue(int field) const
+{
+    checkField(field);
+    return reinterpret_cast<const char*>(sqlite3_column_text(m_statement, field));
+}
+
+const char* CppSQLite3Query::fieldValue(const char* name) const
+{
+    return fieldValue(fieldIndex(name));
+}
+
+bool CppSQLite3Query::fieldIsNull(int field) const
+{
+    checkField(field);
+    return sqlite3_column_type(m_statement, field) == SQLITE_NULL;
+}
+
+int CppSQLite3Query::getIntField(int field, int nullValue) const
+{
+    return fieldIsNull(field) ? nullValue : sqlite3_column_int(m_statement, field);
+}
+
+int CppSQLite3Query::getIntField(const char* name, int nullValue) const
+{
+    return getIntField(fieldIndex(name), nullValue);
+}
+
+int64_t CppSQLite3Query::getInt64Field(int field, int64_t nullValue) const
+{
+    return fieldIsNull(field) ? nullValue : sqlite3_column_int64(m_statement, field);
+}
+
+double CppSQLite3Query::getFloatField(int field, double nullValue) const
+{
+    return fieldIsNull(field) ? nullValue : sqlite3_column_double(m_statement, field);
+}
+
+const char* CppSQLite3Query::getStringField(int field, const char* nullValue) const
+{
+    const char* value = fieldValue(field);
+    return value ? value : nullValue;
+}
+
+const char* CppSQLite3Query::getStringField(const char* name, const char* nullValue) const
+{
+    return getStringField(fieldIndex(name), nullValue);
+}
+
+bool CppSQLite3Query::eof() const
+{
+    checkVM();
+    return m_eof;
+}
+
+void CppSQLite3Query::nextRow()
+{
+    checkVM();
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return;
+    m_eof = true;
+    if (rc != SQLITE_DONE) {
+        sqlite3* db = sqlite3_db_handle(m_statement);
+        const int code = sqlite3_reset(m_statement);
+        ThrowSqliteError(code != SQLITE_OK ? code : rc, db);
+    }
+}
+
+void CppSQLite3Query::finalize()
+{
+    if (m_statement) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+    m_eof = true;
+}
+
+// --- CppSQLite3Table --------------------------------------------------------
+
+CppSQLite3Table::CppSQLite3Table(char** results, int rows, int columns)
+    : m_results(results), m_rows(rows), m_columns(columns)
+{
+}
+
+CppSQLite3Table::CppSQLite3Table(CppSQLite3Table&& other) noexcept
+    : m_results(std::exchange(other.m_results, nullptr)), m_rows(std::exchange(other.m_rows, 0)),
+      m_columns(std::exchange(other.m_columns, 0)),
+      m_currentRow(std::exchange(other.m_currentRow, 0))
+{
+}
+
+CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept
+{
+    if (this != &other) {
+        finalize();
+        m_results = std::exchange(other.m_results, nullptr);
+        m_rows = std::exchange(other.m_rows, 0);
+        m_columns = std::exchange(other.m_columns, 0);
+        m_currentRow = std::exchange(other.m_currentRow, 0);
+    }
+    return *this;
+}
+
+CppSQLite3Table::~CppSQLite3Table()
+{
+    finalize();
+}
+
+void CppSQLite3Table::checkResults() const
+{
+    if (!m_results)
+        ThrowWrapperError("Null Results pointer");
+}
+
+int CppSQLite3Table::indexOf(const char* name) const
+{
+    checkResults();
+    for (int i = 0; name && i < m_columns; ++i) {
+        if (m_results[i] && !std::strcmp(m_results[i], name))
+            return i;
+    }
+    ThrowWrapperError("Invalid field name requested");
+}
+
+const char* CppSQLite3Table::fieldName(int field) const
+{
+    checkResults();
+    if (field < 0 || field >= m_columns)
+        ThrowWrapperError("Invalid field index requested");
+    return m_results[field];
+}
+
+const char* CppSQLite3Table::fieldValue(int field) const
+{
+    checkResults();
+    if (field < 0 || field >= m_columns)
+        ThrowWrapperError("Invalid field index requested");
+    // Row 0 of the get-table array holds the column names.
+    return m_results[(m_currentRow + 1) * m_columns + field];
+}
+
+const char* CppSQLite3Table::fieldValue(const char* name) const
+{
+    return fieldValue(indexOf(name));
+}
+
+bool CppSQLite3Table::fieldIsNull(int field) const
+{
+    return fieldValue(field) == nullptr;
+}
+
+int CppSQLite3Table::getIntField(int field, int nullValue) const
+{
+    return AsInt(fieldValue(field), nullValue);
+}
+
+int CppSQLite3Table::getIntField(const char* name, int nullValue) const
+{
+    return getIntField(indexOf(name), nullValue);
+}
+
+const char* CppSQLite3Table::getStringField(int field, const char* nullValue) const
+{
+    const char* value = fieldValue(field);
+    return value ? value : nullValue;
+}
+
+const char* CppSQLite3Table::getStringField(const char* name, const char* nullValue) const
+{
+    return getStringField(indexOf(name), nullValue);
+}
+
+void CppSQLite3Table::setRow(int row)
+{
+    checkResults();
+    if (row < 0 || row >= m_rows)
+        ThrowWrapperError("Invalid row index requested");
+    m_currentRow = row;
+}
+
+void CppSQLite3Table::finalize()
+{
+    if (m_results) {
+        sqlite3_free_table(m_results);
+        m_results = nullptr;
+    }
+    m_rows = m_columns = m_currentRow = 0;
+}
+
+// --- CppSQLite3DB -----------------------------------------------------------
+
+CppSQLite3DB::CppSQLite3DB() = default;
+
+CppSQLite3DB::~CppSQLite3DB()
+{
+    close();
+}
+
+void CppSQLite3DB::checkDB() const
+{
+    if (!m_db)
+        ThrowWrapperError("Database not open");
+}
+
+void CppSQLite3DB::open(const char* file)
+{
+    close();
+    if (const int rc = RegisterCipherVfs(); rc != SQLITE_OK)
+        ThrowSqliteError(rc, static_cast<sqlite3*>(nullptr));
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(
+        file ? file : "", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        kCipherVfsName);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw CppSQLite3Exception(rc, std::move(message));
+    }
+    m_db = db;
+    setBusyTimeout(m_busyTimeoutMs);
+}
+
+void CppSQLite3DB::close()
+{
+    if (m_db) {
+        m_statements.Clear();
+        // Queries a caller still holds keep the connection alive until finalized.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void CppSQLite3DB::key(const std::string& passphrase)
+{
+    checkDB();
+    if (const int rc =
+            CipherKeyDatabase(m_db, "main", passphrase.data(), static_cast<int>(passphrase.size()));
+        rc != SQLITE_OK)
+        ThrowSqliteError(rc, m_db);
+    execDML("PRAGMA temp_store=MEMORY;");
+    // SQLite reads nothing until the first statement: probe now, so a key
+    // that does not fit shows here rather than in some later statement.
+    char* message = nullptr;
+    const int rc =
+        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &message);
+    if (rc == SQLITE_NOTADB) {
+        sqlite3_free(message);
+        throw CppSQLite3Exception(SQLITE_NOTADB, "wrong database key");
+    }
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(rc, message);
+}
+
+int CppSQLite3DB::execDML(const char* sql)
+{
+    checkDB();
+    std::string message;
+    if (const int rc = m_statements.Exec(m_db, sql, message); rc != SQLITE_OK)
+        throw CppSQLite3Exception(rc, std::move(message));
+    return sqlite3_changes(m_db);
+}
+
+CppSQLite3Query CppSQLite3DB::execQuery(const char* sql)
+{
+    checkDB();
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(rc, m_db);
+    if (!statement)
+        ThrowWrapperError("Empty statement");
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+        return CppSQLite3Query(statement, rc == SQLITE_DONE);
+    rc = sqlite3_finalize(statement);
+    ThrowSqliteError(rc, m_db);
+}
+
+CppSQLite3Table CppSQLite3DB::getTable(const char* sql)
+{
+    checkDB();
+    char** results = nullptr;
+    int rows = 0;
+    int columns = 0;
+    char* message = nullptr;
+    const int rc = sqlite3_get_table(m_db, sql, &results, &rows, &columns, &message);
+    if (rc != SQLITE_OK) {
+        sqlite3_free_table(results);
+        ThrowSqliteError(rc, message);
+    }
+    return CppSQLite3Table(results, rows, columns);
+}
+
+int CppSQLite3DB::execScalar(const char* sql)
+{
+    CppSQLite3Query query = execQuery(sql);
+    if (query.eof() || query.numFields() < 1)
+        ThrowWrapperError("Invalid scalar query");
+    return query.getIntField(0);
+}
+
+bool CppSQLite3DB::tableExists(const char* table)
+{
+    checkDB();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "select count(*) from sqlite_master where type='table' and name=?",
+                           -1, &statement, nullptr) != SQLITE_OK)
+        ThrowSqliteError(sqlite3_errcode(m_db), m_db);
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_TRANSIENT);
+    CppSQLite3Query query(statement, sqlite3_step(statement) != SQLITE_ROW);
+    return !query.eof() && query.getIntField(0) > 0;
+}
+
+int64_t CppSQLite3DB::lastRowId() const
+{
+    checkDB();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool CppSQLite3DB::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void CppSQLite3DB::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}

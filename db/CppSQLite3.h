@@ -1,0 +1,153 @@
+#pragma once
+
+// A thin class wrapper over SQLite in the manner of CppSQLite3: a connection,
+// a stepped query, a fully read table and the exception they raise. Errors of
+// this layer are exceptions; the database classes above it turn them into
+// result values at their statement wrappers.
+//
+// Connections open in SQLite's serialized mode through the cipher VFS, so a
+// query returned by one thread may be stepped while another uses the
+// connection.
+
+#include "db/StatementCache.h"
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/// Code of the wrapper's own errors ("Database not open", ...).
+constexpr int CPPSQLITE_ERROR = 1000;
+
+class CppSQLite3Exception {
+public:
+    CppSQLite3Exception(int errorCode, std::string message);
+
+    int errorCode() const { return m_errorCode; }
+    const char* errorMessage() const { return m_message.c_str(); }
+
+private:
+    int m_errorCode;
+    std::string m_message;
+};
+
+/// The rows of a compiled statement, stepped one at a time. A query without a
+/// statement (what a failed compile leaves) raises on every question.
+class CppSQLite3Query {
+public:
+    CppSQLite3Query() = default;
+    CppSQLite3Query(sqlite3_stmt* statement, bool eof);
+    CppSQLite3Query(CppSQLite3Query&& other) noexcept;
+    CppSQLite3Query& operator=(CppSQLite3Query&& other) noexcept;
+    CppSQLite3Query(const CppSQLite3Query&) = delete;
+    CppSQLite3Query& operator=(const CppSQLite3Query&) = delete;
+    ~CppSQLite3Query();
+
+    int numFields() const;
+    int fieldIndex(const char* name) const;
+    const char* fieldName(int field) const;
+    /// The field as text; null for SQL NULL.
+    const char* fieldValue(int field) const;
+    const char* fieldValue(const char* name) const;
+    bool fieldIsNull(int field) const;
+    int getIntField(int field, int nullValue = 0) const;
+    int getIntField(const char* name, int nullValue = 0) const;
+    int64_t getInt64Field(int field, int64_t nullValue = 0) const;
+    double getFloatField(int field, double nullValue = 0.0) const;
+    const char* getStringField(int field, const char* nullValue = "") const;
+    const char* getStringField(const char* name, const char* nullValue = "") const;
+
+    bool eof() const;
+    void nextRow();
+    void finalize();
+
+private:
+    void checkVM() const;
+    void checkField(int field) const;
+
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_eof = true;
+    int m_columns = 0;
+};
+
+/// A whole result held as text (SQLite's get-table form). The empty table of
+/// a failed statement has 0 rows and 0 fields and raises on field access.
+class CppSQLite3Table {
+public:
+    CppSQLite3Table() = default;
+    CppSQLite3Table(char** results, int rows, int columns);
+    CppSQLite3Table(CppSQLite3Table&& other) noexcept;
+    CppSQLite3Table& operator=(CppSQLite3Table&& other) noexcept;
+    CppSQLite3Table(const CppSQLite3Table&) = delete;
+    CppSQLite3Table& operator=(const CppSQLite3Table&) = delete;
+    ~CppSQLite3Table();
+
+    int numFields() const { return m_columns; }
+    int numRows() const { return m_rows; }
+    const char* fieldName(int field) const;
+    /// The field of the current row as text; null for SQL NULL.
+    const char* fieldValue(int field) const;
+    const char* fieldValue(const char* name) const;
+    bool fieldIsNull(int field) const;
+    int getIntField(int field, int nullValue = 0) const;
+    int getIntField(const char* name, int nullValue = 0) const;
+    const char* getStringField(int field, const char* nullValue = "") const;
+    const char* getStringField(const char* name, const char* nullValue = "") const;
+    /// Selects the current row (0-based).
+    void setRow(int row);
+    void finalize();
+
+private:
+    void checkResults() const;
+    int indexOf(const char* name) const;
+
+    char** m_results = nullptr;
+    int m_rows = 0;
+    int m_columns = 0;
+    int m_currentRow = 0;
+};
+
+/// One SQLite connection.
+class CppSQLite3DB {
+public:
+    CppSQLite3DB();
+    virtual ~CppSQLite3DB();
+    CppSQLite3DB(const CppSQLite3DB&) = delete;
+    CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
+
+    /// Opens (creating when missing) the file, UTF-8 path, read-write,
+    /// through the cipher VFS, and sets the busy timeout.
+    void open(const char* file);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    /// Keys schema "main" before any statement, keeps temporary storage in
+    /// memory, and checks the key by reading the schema: a key that does not
+    /// fit the file raises SQLITE_NOTADB with "wrong database key". An empty
+    /// key leaves the file plaintext.
+    void key(const std::string& passphrase);
+
+    /// Runs every statement of the text; the change count of the last one.
+    int execDML(const char* sql);
+    /// Compiles the first statement and steps it to its first row.
+    CppSQLite3Query execQuery(const char* sql);
+    CppSQLite3Table getTable(const char* sql);
+    /// The first field of the first row as a number.
+    int execScalar(const char* sql);
+    bool tableExists(const char* table);
+
+    int64_t lastRowId() const;
+    bool inTransaction() const;
+    void setBusyTimeout(int milliseconds);
+    sqlite3* handle() const { return m_db; }
+
+protected:
+    void checkDB() const;
+
+    sqlite3* m_db = nullptr;
+    int m_busyTimeoutMs = 60000;
+
+private:
+    StatementCache m_statements;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// Runs multi-statement SQL texts quickly. Each insert, update or delete of a
+// text is compiled with its quoted literals turned into parameters, and the
+// compiled form is kept, so the thousand inserts of one batch text that
+// differ only in their values compile once. Every other statement, and any
+// text the splitter is not sure of, runs through SQLite's exec unchanged.
+// Results, errors and change counts are those of SQLite's exec.
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache();
+
+    /// Runs every statement of `sql` on `db`. SQLITE_OK, or the failing
+    /// statement's code with its message in `error`.
+    int Exec(sqlite3* db, const char* sql, std::string& error);
+    /// Finalizes the kept statements (before their connection closes).
+    void Clear();
+
+private:
+    sqlite3_stmt* Prepared(sqlite3* db, const std::string& sql);
+
+    std::mutex m_lock;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+};

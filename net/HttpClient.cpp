@@ -1,0 +1,335 @@
+#include "net/HttpClient.h"
+
+#include "common/Log.h"
+
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+namespace xnet {
+
+int WorkerCountForProcessors(unsigned processors)
+{
+    return processors < 2 ? 4 : static_cast<int>(2 * processors + 1);
+}
+
+namespace {
+
+// Appends what libcurl delivers to one byte vector, up to a cap; returning
+// less than was offered makes libcurl end the transfer with a write error.
+struct ByteSink {
+    std::vector<char>* target = nullptr;
+    size_t cap = 0;
+    bool overflowed = false;
+};
+
+size_t AppendBytes(char* data, size_t size, size_t count, void* userData)
+{
+    auto* sink = static_cast<ByteSink*>(userData);
+    const size_t bytes = size * count;
+    if (sink->target->size() + bytes > sink->cap) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->target->insert(sink->target->end(), data, data + bytes);
+    return bytes;
+}
+
+size_t ReadUploadFile(char* buffer, size_t size, size_t count, void* userData)
+{
+    return std::fread(buffer, size, count, static_cast<FILE*>(userData));
+}
+
+bool HasScheme(const char* url, const char* scheme)
+{
+    const size_t length = std::char_traits<char>::length(scheme);
+    for (size_t i = 0; i < length; ++i)
+        if (url[i] == '\0' || std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
+            return false;
+    return true;
+}
+
+// Redirects stay on http and https and never step down from https to http.
+bool RedirectAllowed(const std::string& from, const char* to)
+{
+    if (HasScheme(to, "https://"))
+        return true;
+    return HasScheme(to, "http://") && !HasScheme(from.c_str(), "https://");
+}
+
+bool HeadersComplete(const std::vector<char>& headerBytes)
+{
+    const std::string_view text(headerBytes.data(), headerBytes.size());
+    return text.ends_with("\r\n\r\n") || text.ends_with("\n\n");
+}
+
+} // namespace
+
+// One easy handle with everything that must be released with it.
+class HttpClient::Transfer {
+public:
+    Transfer() : easy(curl_easy_init()) { errorBuffer[0] = '\0'; }
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headerList)
+            curl_slist_free_all(headerList);
+        if (uploadFile)
+            std::fclose(uploadFile);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    CURL* easy;
+    curl_slist* headerList = nullptr;
+    FILE* uploadFile = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE];
+    ByteSink bodySink;
+    ByteSink headerSink;
+    std::string currentUrl;
+    std::string failure; ///< our own reason, preferred over libcurl's text
+};
+
+HttpClient::HttpClient() : HttpClient(WorkerCountForProcessors(std::thread::hardware_concurrency()))
+{
+}
+
+HttpClient::HttpClient(int workerCount) : m_pool("HttpThreadPool")
+{
+    m_pool.Start(workerCount);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+void HttpClient::SetCookieFile(const std::string& path)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_settings.cookieFile = path;
+}
+
+void HttpClient::SetCaFile(const std::string& path)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_settings.caFile = path;
+}
+
+void HttpClient::SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds transfer)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_settings.connectTimeout = connect;
+    m_settings.transferTimeout = transfer;
+}
+
+void HttpClient::SetMaxBodyBytes(size_t bytes)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_settings.maxBodyBytes = bytes;
+}
+
+HttpClient::Settings HttpClient::CopySettings() const
+{
+    std::lock_guard lock(m_settingsMutex);
+    return m_settings;
+}
+
+void HttpClient::Send(const std::shared_ptr<HttpRequest>& request)
+{
+    auto response = std::make_shared<HttpResponse>();
+    m_pool.Run([this, request, response] { ProcessRequest(request, response); });
+}
+
+bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
+                                 HttpResponse& response)
+{
+    CURL* easy = transfer.easy;
+    if (!easy)
+        return false;
+    const Settings settings = CopySettings();
+    auto ok = [](CURLcode code) { return code == CURLE_OK; };
+
+    if (!ok(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) ||
+        !ok(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "")) ||
+        !ok(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")))
+        return false;
+    if (!settings.cookieFile.empty() &&
+        (!ok(curl_easy_setopt(easy, CURLOPT_COOKIEFILE, settings.cookieFile.c_str())) ||
+         !ok(curl_easy_setopt(easy, CURLOPT_COOKIEJAR, settings.cookieFile.c_str()))))
+        return false;
+    if (!ok(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(settings.transferTimeout.count()))) ||
+        !ok(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(settings.connectTimeout.count()))))
+        return false;
+    if (!ok(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L)) ||
+        !ok(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L)))
+        return false;
+    if (!settings.caFile.empty() &&
+        !ok(curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str())))
+        return false;
+    if (!request.headers.empty()) {
+        for (const std::string& header : request.headers) {
+            curl_slist* longer = curl_slist_append(transfer.headerList, header.c_str());
+            if (!longer)
+                return false;
+            transfer.headerList = longer;
+        }
+        if (!ok(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList)))
+            return false;
+    }
+    transfer.currentUrl = request.url;
+    if (!ok(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str())))
+        return false;
+
+    transfer.bodySink = {&response.body, settings.maxBodyBytes, false};
+    transfer.headerSink = {&response.headerBytes, settings.maxBodyBytes, false};
+    return ok(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBytes)) &&
+           ok(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, AppendBytes)) &&
+           ok(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.bodySink)) &&
+           ok(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer.headerSink)) &&
+           ok(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
+}
+
+bool HttpClient::Perform(Transfer& transfer, int& status)
+{
+    const CURLcode result = curl_easy_perform(transfer.easy);
+    if (result != CURLE_OK) {
+        if (transfer.bodySink.overflowed || transfer.headerSink.overflowed) {
+            char text[96];
+            std::snprintf(text, sizeof text, "response larger than %zu bytes",
+                          transfer.bodySink.cap);
+            transfer.failure = text;
+        }
+        return false;
+    }
+    if (!HeadersComplete(*transfer.headerSink.target)) {
+        // libcurl takes a peer that closes inside the header block for a
+        // finished answer; it is a broken one.
+        transfer.failure = "connection closed before the end of the headers";
+        return false;
+    }
+    long code = 0;
+    const CURLcode info = curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    if (info == CURLE_OK)
+        status = static_cast<int>(code);
+    if (info == CURLE_OK && code >= 200 && code <= 299)
+        return true;
+    std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(info));
+    return false;
+}
+
+// Redirects are followed here rather than by libcurl so that each target's
+// scheme can be checked against the URL it came from.
+bool HttpClient::ProcessGet(Transfer& transfer, const HttpRequest& request, HttpResponse& response)
+{
+    if (!SetupEasyHandle(transfer, request, response))
+        return false;
+    for (long hops = 0;; ++hops) {
+        if (Perform(transfer, response.status))
+            return true;
+        if (response.status < 300 || response.status > 399)
+            return false;
+        char* location = nullptr;
+        if (curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+            !location)
+            return false;
+        if (!RedirectAllowed(transfer.currentUrl, location)) {
+            transfer.failure = "redirect refused: " + std::string(location);
+            return false;
+        }
+        if (hops == kMaxRedirects) {
+            transfer.failure = "too many redirects";
+            return false;
+        }
+        transfer.currentUrl = location;
+        response.body.clear();
+        if (curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.currentUrl.c_str()) != CURLE_OK)
+            return false;
+    }
+}
+
+bool HttpClient::ProcessPost(Transfer& transfer, const HttpRequest& request, HttpResponse& response)
+{
+    // An empty body is still a valid pointer: a null one would make libcurl
+    // read the body from standard input.
+    static const char kEmpty[] = "";
+    const char* fields = request.body.empty() ? kEmpty : request.body.data();
+    return SetupEasyHandle(transfer, request, response) &&
+           curl_easy_setopt(transfer.easy, CURLOPT_POST, 1L) == CURLE_OK &&
+           curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDSIZE,
+                            static_cast<long>(request.body.size())) == CURLE_OK &&
+           curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDS, fields) == CURLE_OK &&
+           Perform(transfer, response.status);
+}
+
+bool HttpClient::ProcessPut(Transfer& transfer, const HttpRequest& request, HttpResponse& response)
+{
+    curl_off_t fileSize = 0;
+    if (!request.uploadFile.empty()) {
+        transfer.uploadFile = std::fopen(request.uploadFile.c_str(), "rb");
+        if (!transfer.uploadFile || std::fseek(transfer.uploadFile, 0, SEEK_END) != 0) {
+            transfer.failure = "cannot open the upload file";
+            return false;
+        }
+        fileSize = ftello(transfer.uploadFile);
+        std::rewind(transfer.uploadFile);
+    }
+    static const char kEmpty[] = "";
+    const char* fields = request.body.empty() ? kEmpty : request.body.data();
+    if (!SetupEasyHandle(transfer, request, response) ||
+        curl_easy_setopt(transfer.easy, CURLOPT_CUSTOMREQUEST, "PUT") != CURLE_OK ||
+        curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDSIZE,
+                         static_cast<long>(request.body.size())) != CURLE_OK ||
+        curl_easy_setopt(transfer.easy, CURLOPT_POSTFIELDS, fields) != CURLE_OK)
+        return false;
+    if (transfer.uploadFile &&
+        (curl_easy_setopt(transfer.easy, CURLOPT_UPLOAD, 1L) != CURLE_OK ||
+         curl_easy_setopt(transfer.easy, CURLOPT_READFUNCTION, ReadUploadFile) != CURLE_OK ||
+         curl_easy_setopt(transfer.easy, CURLOPT_READDATA, transfer.uploadFile) != CURLE_OK ||
+         curl_easy_setopt(transfer.easy, CURLOPT_INFILESIZE_LARGE, fileSize) != CURLE_OK))
+        return false;
+    return Perform(transfer, response.status);
+}
+
+void HttpClient::ProcessRequest(const std::shared_ptr<HttpRequest>& request,
+                                const std::shared_ptr<HttpResponse>& response)
+{
+    const int type = request->type;
+    if (type == kHttpGet || type == kHttpPost || type == kHttpPut || type == kHttpPutFile) {
+        Transfer transfer;
+        bool ok = false;
+        if (type == kHttpGet)
+            ok = ProcessGet(transfer, *request, *response);
+        else if (type == kHttpPost)
+            ok = ProcessPost(transfer, *request, *response);
+        else
+            ok = ProcessPut(transfer, *request, *response);
+        if (ok) {
+            response->success = true;
+        } else {
+            response->errorText =
+                transfer.failure.empty() ? std::string(transfer.errorBuffer) : transfer.failure;
+            if (!response->errorText.empty())
+                LogError("%s", response->errorText.c_str());
+        }
+    }
+    CallCompletion(request, response);
+}
+
+void HttpClient::CallCompletion(const std::shared_ptr<HttpRequest>& request,
+                                const std::shared_ptr<HttpResponse>& response)
+{
+    if (!request->completion)
+        return;
+    try {
+        request->completion(request, response);
+    } catch (const std::exception& e) {
+        LogError("HttpClient::processResponse exception reason: %s", e.what());
+    } catch (...) {
+        LogError("HttpClient::processResponse catch...");
+    }
+}
+
+} // namespace xnet
+
+xnet::HttpClient* const g_HttpThreadPool = new xnet::HttpClient();

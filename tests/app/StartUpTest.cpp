@@ -1,0 +1,145 @@
+#include "app/core/StartUp.h"
+
+#include "common/Log.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TestData.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+// A program folder and a different current folder, as when the program is
+// started from a shortcut with its own working folder.
+class StartUpTest : public testing::Test {
+protected:
+    std::filesystem::path m_root = daxtest::MakeTempDir("startup");
+    std::filesystem::path m_programFolder = m_root / "program" / "";
+    std::filesystem::path m_workFolder = m_root / "work";
+    std::filesystem::path m_previous = std::filesystem::current_path();
+    SystemSettings m_settings;
+    std::vector<std::string> m_calls;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_programFolder);
+        std::filesystem::create_directories(m_workFolder);
+        std::filesystem::current_path(m_workFolder);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_root);
+    }
+
+    StartUpHooks RecordingHooks()
+    {
+        StartUpHooks hooks;
+        hooks.openSystemDatabase = [this](const std::filesystem::path& file) {
+            m_calls.push_back("database " + file.string());
+            LogError("database hook");
+        };
+        hooks.startDecryptionKit = [this] {
+            m_calls.push_back("kit");
+            LogError("kit hook");
+        };
+        hooks.releaseGoodsDatabases = [this] { m_calls.push_back("goods"); };
+        return hooks;
+    }
+    void WriteIni(const std::string& text)
+    {
+        std::ofstream(m_programFolder / "daxClient.ini") << text;
+    }
+    std::string LogText() { return daxtest::ReadFileText(m_workFolder / "daxclient.log"); }
+};
+
+TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
+{
+    const StartUpHooks hooks = RecordingHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient", hooks);
+
+    EXPECT_EQ(m_settings.m_programFolder, m_programFolder);
+    EXPECT_EQ(m_settings.m_settingsFile, m_programFolder / "daxClient.ini");
+    EXPECT_FALSE(std::filesystem::exists(m_programFolder / "daxClient.ini")); // never created
+    for (const char* folder : {"reportstate", "SystemTemplates", "Temp"})
+        EXPECT_TRUE(std::filesystem::is_directory(m_programFolder / folder)) << folder;
+    EXPECT_EQ(m_calls, (std::vector<std::string>{
+                           "database " + (m_programFolder / "daxsystem.db").string(), "kit"}));
+
+    ShutDownProcess(hooks);
+    EXPECT_EQ(m_calls.back(), "goods");
+
+    EXPECT_FALSE(std::filesystem::exists(m_programFolder / "daxclient.log"));
+    const std::string text = LogText();
+    size_t at = 0;
+    for (const char* line :
+         {"FATAL : orvanesoft start log", "CRIT : verson: 20260623112233456",
+          "ERROR : database hook", "ERROR : kit hook", "FATAL : orvanesoft close log"}) {
+        SCOPED_TRACE(line);
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << text;
+    }
+}
+
+TEST_F(StartUpTest, TheLogTakesTheConfiguredLevelAndNamesMissingSubsystems)
+{
+    WriteIni("[log]\nlevel=5000\n");
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient", StartUpHooks{});
+    EXPECT_EQ(g_Logger.getPriority(), 700);
+    ShutDownProcess(StartUpHooks{});
+    const std::string text = LogText();
+    EXPECT_NE(text.find("the system database is not part of this build"), std::string::npos);
+    EXPECT_NE(text.find("the decryption kit is not part of this build"), std::string::npos);
+    EXPECT_NE(text.find("the goods databases is not part of this build"), std::string::npos);
+}
+
+TEST_F(StartUpTest, UnwritableFoldersDoNotStopTheStart)
+{
+    // Plain files where the folders and the log belong.
+    for (const char* name : {"reportstate", "SystemTemplates", "Temp"})
+        std::ofstream(m_programFolder / name) << "x";
+    std::filesystem::create_directory(m_workFolder / "daxclient.log");
+    const StartUpHooks hooks = RecordingHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient", hooks);
+    ShutDownProcess(hooks);
+    EXPECT_EQ(m_calls.size(), 3u);
+}
+
+TEST_F(StartUpTest, CrashAfterStartUpIsReportedInTheProgramFolder)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient",
+                           StartUpHooks{});
+            raise(SIGSEGV);
+        },
+        testing::KilledBySignal(SIGSEGV), "");
+    size_t reports = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_programFolder))
+        reports += entry.path().extension() == ".dmp";
+    EXPECT_EQ(reports, 1u);
+    EXPECT_TRUE(std::filesystem::exists(m_workFolder / "daxclient.log"));
+}
+
+TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)
+{
+    struct Case {
+        int width, height;
+        FrameRect expected;
+    } cases[] = {
+        {1920, 1080, {240, 135, 1440, 810}},
+        {1366, 768, {171, 96, 1024, 576}},
+        {1600, 1000, {200, 125, 1200, 750}},
+        {1025, 767, {128, 96, 768, 575}},
+        {1, 1, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        EXPECT_EQ(MainFrameRect(c.width, c.height), c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+// Helpers of the database tests: a temporary root folder for the account
+// databases, log capture, raw file access.
+
+#include "common/Log.h"
+#include "db/DatabaseFolders.h"
+#include "tests/support/TestData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <log4cpp/StringQueueAppender.hh>
+#include <string>
+#include <vector>
+
+namespace daxtest {
+
+// Captures the root category's lines in memory for one test.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        g_Logger.removeAllAppenders();
+        m_appender = new log4cpp::StringQueueAppender("capture");
+        g_Logger.addAppender(m_appender);
+        g_Logger.setPriority(700);
+    }
+    ~LogCapture() { g_Logger.removeAllAppenders(); }
+    size_t Count() const { return m_appender->queueSize(); }
+    std::string All() const
+    {
+        std::string all;
+        auto copy = m_appender->getQueue();
+        while (!copy.empty()) {
+            all += copy.front();
+            copy.pop();
+        }
+        return all;
+    }
+
+private:
+    log4cpp::StringQueueAppender* m_appender;
+};
+
+// Each test gets its own root folder for the account databases.
+class DatabaseFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = MakeTempDir("db");
+        SetDatabaseRootFolder(m_root);
+    }
+    void TearDown() override
+    {
+        SetDatabaseRootFolder({});
+        std::filesystem::remove_all(m_root);
+    }
+    std::filesystem::path m_root;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::filesystem::path FixturePath(const char* name)
+{
+    return SharedDir() / "fixtures" / name;
+}
+
+/// The passphrase the reference fixtures were made with.
+inline const std::string kFixturePassphrase = "TestKey-0123456789abcdefghij";
+
+} // namespace daxtest

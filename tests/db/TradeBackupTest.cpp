@@ -1,0 +1,93 @@
+#include "db/TradeBackup.h"
+
+#include "db/DatabaseKey.h"
+#include "db/UserTradeDB.h"
+#include "tests/db/DbTestSupport.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TradeBackupTest : public daxtest::DatabaseFolderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFolderTest::SetUp();
+        ASSERT_TRUE(m_trades.OpenOnce(L"tbtrade", 1));
+        m_trades.ExecDML("create table keep(x text);");
+        ASSERT_EQ(m_trades.ExecDML("begin; insert into trade(tid) values('t1');"
+                                   "insert into trade(tid) values('t2');"
+                                   "insert into tradeorder(oid, tid) values('o1', 't1');"
+                                   "insert into keep values('stays'); commit;"),
+                  1);
+    }
+
+    std::vector<fs::path> Backups() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(m_root / "tbtrade")) {
+            if (entry.path().filename() != "tborder2.db" && entry.path().extension() == ".db")
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    int Count(CSQLite3DBEx& db, const char* table)
+    {
+        return db.execScalar((std::string("select count(*) from ") + table).c_str());
+    }
+
+    CUserTradeDB m_trades;
+};
+
+TEST_F(TradeBackupTest, TradesMoveIntoATimeStampedBackup)
+{
+    ASSERT_TRUE(BackupAndClearTradeDB(m_trades));
+    EXPECT_EQ(Count(m_trades, "trade"), 0);
+    EXPECT_EQ(Count(m_trades, "tradeorder"), 0);
+    EXPECT_EQ(Count(m_trades, "keep"), 1);
+
+    const auto backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    CSQLite3DBEx backup;
+    backup.open(backups[0].string().c_str());
+    backup.key(DatabaseKey());
+    EXPECT_EQ(Count(backup, "trade"), 2);
+    EXPECT_EQ(Count(backup, "tradeorder"), 1);
+    EXPECT_EQ(Count(backup, "keep"), 1);
+}
+
+// A disk that fills during the copy must not cost the trades.
+TEST_F(TradeBackupTest, FailedBackupKeepsTheTrades)
+{
+    m_trades.ExecDML("insert into keep select hex(randomblob(3000)) from "
+                     "(with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
+                     "select i from n);");
+    const auto size = fs::file_size(m_trades.GetFilePath());
+    ASSERT_GT(size, 400000u);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = size / 2;
+    setrlimit(RLIMIT_FSIZE, &limited);
+
+    daxtest::LogCapture log;
+    const bool done = BackupAndClearTradeDB(m_trades);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Count(m_trades, "trade"), 2);
+    EXPECT_EQ(Count(m_trades, "tradeorder"), 1);
+    EXPECT_NE(log.All().find("trade backup failed"), std::string::npos);
+    EXPECT_TRUE(Backups().empty());
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "ui/ProgressOutputDialog.h"
+
+#include "common/WindowMessages.h"
+#include "tests/ui/UiTestPump.h"
+#include "ui/DStatusBar.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An output dialog whose job is given by the test; starts at once.
+class TestOutputDialog : public CProgressOutputDialog {
+public:
+    TestOutputDialog(bool appendAtEnd, std::function<int(TestOutputDialog&)> job)
+        : CProgressOutputDialog(nullptr, appendAtEnd), m_jobBody(std::move(job))
+    {
+        SetStartDelay(1);
+    }
+    ~TestOutputDialog() override { Stop(); }
+    bool prepared = false;
+
+protected:
+    void OnPrepare() override
+    {
+        prepared = true;
+        SetTitle(L"配送发货");
+    }
+    int RunJob() override { return m_jobBody(*this); }
+
+private:
+    std::function<int(TestOutputDialog&)> m_jobBody;
+};
+
+// The job of the program's batch dialogs: first line, items, last line.
+int ItemsJob(TestOutputDialog& dialog, int items, int result)
+{
+    dialog.AppendLog(L"开始处理");
+    for (int i = 0; i < items; ++i) {
+        if (dialog.StopEvent().Wait(0ms))
+            break;
+        if (i % 2)
+            dialog.AppendErrorLog(L"第" + std::to_wstring(i) + L"项失败");
+        else
+            dialog.AppendLog(L"第" + std::to_wstring(i) + L"项成功");
+    }
+    std::wstring last = dialog.StopEvent().Wait(0ms) ? L"退出处理" : L"完成处理";
+    dialog.AppendLog(last);
+    dialog.SetStatusText(0, last);
+    return result;
+}
+
+void Click(wxButton* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+bool WaitsForClose(CProgressOutputDialog& dialog)
+{
+    return dialog.State() == OutputJobState::Finished &&
+           dialog.StopButton()->GetLabel() == wxString(L"关闭");
+}
+
+TEST(ProgressOutputDialog, AFinishedJobClosesItselfWithOk)
+{
+    TestOutputDialog dialog(true, [](TestOutputDialog& d) { return ItemsJob(d, 4, 1); });
+    EXPECT_EQ(dialog.GetTitle(), wxString(L"下载进度"));
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(dialog.prepared);
+    EXPECT_EQ(dialog.GetTitle(), wxString(L"配送发货"));
+    EXPECT_FALSE(dialog.HasThread()) << "the worker is joined when the dialog ends";
+    CLogListCtrl* log = dialog.LogList();
+    ASSERT_EQ(log->GetItemCount(), 6u);
+    EXPECT_EQ(log->Line(0).text, L"开始处理");
+    EXPECT_EQ(log->Line(2).severity, LogSeverity::Error);
+    EXPECT_EQ(log->Line(5).text, L"完成处理");
+    EXPECT_EQ(dialog.StatusBar()->GetStatusText(0), wxString(L"完成处理"));
+    EXPECT_EQ(dialog.ProgressBarState(), ProgressState::Normal) << "the bar is left running";
+}
+
+// Every way a job can end without closing the dialog: it waits with "关闭"
+// and the button then ends it with wxID_CANCEL.
+TEST(ProgressOutputDialog, JobsThatDoNotFinishLeaveTheDialogOpenForClose)
+{
+    struct Case {
+        const char* note;
+        int result;
+        bool throws;
+        int barState;
+        const wchar_t* lastLine;
+    };
+    const Case cases[] = {
+        {"returned 0", 0, false, ProgressState::Error, L"完成处理"},
+        {"threw", 1, true, ProgressState::Error, kJobFailedLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
+            int result = ItemsJob(d, 2, c.result);
+            if (c.throws)
+                throw std::runtime_error("database gone");
+            return result;
+        });
+        daxtest::CModalDriver driver([&] {
+            if (!WaitsForClose(dialog))
+                return false;
+            Click(dialog.StopButton());
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_EQ(dialog.ProgressBarState(), c.barState);
+        EXPECT_FALSE(dialog.ProgressBar()->IsShown());
+        CLogListCtrl* log = dialog.LogList();
+        const LogLine& last = log->Line(log->GetItemCount() - 1);
+        EXPECT_EQ(last.text, c.lastLine);
+        if (c.throws) {
+            EXPECT_EQ(last.severity, LogSeverity::Error);
+            EXPECT_EQ(dialog.StatusBar()->GetStatusText(0), wxString(kJobFailedLine));
+        }
+    }
+}
+
+// Stop twice and the close box while the job runs only set the stop event;
+// the job still ends by itself, and a stopped job never closes the dialog.
+TEST(ProgressOutputDialog, StopAndCloseWhileRunningOnlyAskTheJobToStop)
+{
+    std::atomic<bool> release{false};
+    TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
+        d.AppendLog(L"开始");
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+        d.AppendLog(d.StopEvent().Wait(0ms) ? L"退出" : L"完成");
+        return 1;
+    });
+    int phase = 0;
+    daxtest::CModalDriver driver([&] {
+        if (phase == 0 && dialog.State() == OutputJobState::Running) {
+            Click(dialog.StopButton());
+            Click(dialog.StopButton());
+            dialog.Close();
+            EXPECT_TRUE(dialog.StopRequested());
+            EXPECT_TRUE(dialog.IsModal()) << "the dialog stays while the job runs";
+            EXPECT_EQ(dialog.StopButton()->GetLabel(), wxString(L"停止"));
+            release = true;
+            phase = 1;
+        } else if (phase == 1 && WaitsForClose(dialog)) {
+            Click(dialog.StopButton());
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(dialog.ProgressBarState(), ProgressState::Paused);
+    EXPECT_FALSE(dialog.ProgressBar()->IsShown());
+    EXPECT_EQ(dialog.LogList()->Line(1).text, L"退出");
+}
+
+TEST(ProgressOutputDialog, EscapeDoesNothing)
+{
+    std::atomic<bool> release{false};
+    TestOutputDialog dialog(true, [&](TestOutputDialog&) {
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+        return 1;
+    });
+    daxtest::CModalDriver driver([&] {
+        if (dialog.State() != OutputJobState::Running)
+            return false;
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(escape);
+        EXPECT_FALSE(dialog.StopRequested());
+        EXPECT_TRUE(dialog.IsModal());
+        release = true;
+        return true;
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+}
+
+TEST(ProgressOutputDialog, LogLinesShowLiterallyInWritingOrderOrNewestFirst)
+{
+    const std::wstring longLine(10000, L'长');
+    const std::vector<std::wstring> written = {L"a < b & c > d", longLine, L"&amp;"};
+    for (bool appendAtEnd : {true, false}) {
+        SCOPED_TRACE(appendAtEnd ? "append at end" : "newest on top");
+        TestOutputDialog dialog(appendAtEnd, [&](TestOutputDialog& d) {
+            for (const auto& text : written)
+                d.AppendLog(text);
+            return 1;
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+        CLogListCtrl* log = dialog.LogList();
+        ASSERT_EQ(log->GetItemCount(), written.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            size_t item = appendAtEnd ? i : written.size() - 1 - i;
+            EXPECT_EQ(log->Line(item).text, written[i]);
+        }
+        size_t first = appendAtEnd ? 0 : 2;
+        EXPECT_NE(log->LineMarkup(first).find(L"a &lt; b &amp; c &gt; d"), std::wstring::npos);
+        // The long line wraps into many rows instead of one endless row.
+        size_t longItem = 1;
+        EXPECT_GT(log->WrappedRows(longItem), 4u);
+        EXPECT_EQ(log->WrappedRows(first), 1u);
+    }
+}
+
+// The list takes a flood a slice at a time; every line arrives, in order.
+TEST(ProgressOutputDialog, AHundredThousandLinesAllArrive)
+{
+    constexpr size_t kLines = 100000;
+    TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
+        for (size_t i = 0; i < kLines; ++i)
+            d.AppendLog(std::to_wstring(i));
+        return 0; // stays open for the reader
+    });
+    CLogListCtrl* log = dialog.LogList();
+    daxtest::CModalDriver driver([&] {
+        if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
+            return false;
+        Click(dialog.StopButton());
+        return true;
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    ASSERT_EQ(log->GetItemCount(), kLines);
+    EXPECT_EQ(log->Line(kLines / 2).text, std::to_wstring(kLines / 2));
+    EXPECT_EQ(log->Line(kLines - 1).text, std::to_wstring(kLines - 1));
+}
+
+// A dialog destroyed while its job runs stops and joins the worker; the
+// calls the worker queued for it are dropped.
+TEST(ProgressOutputDialog, DestroyWhileRunningStopsTheJob)
+{
+    std::atomic<int> linesWritten{0};
+    auto* dialog = new TestOutputDialog(true, [&](TestOutputDialog& d) {
+        while (!d.StopEvent().Wait(0ms)) {
+            d.AppendLog(L"item");
+            d.SetStatusText(0, L"item");
+            ++linesWritten;
+        }
+        return 1;
+    });
+    dialog->Show();
+    ASSERT_TRUE(daxtest::PumpUntil([&] { return linesWritten > 50; }));
+    dialog->Destroy();
+    EXPECT_FALSE(dialog->HasThread());
+    daxtest::PumpUntil([] { return false; }, 20ms);
+}
+
+} // namespace

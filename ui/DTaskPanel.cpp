@@ -1,0 +1,141 @@
+#include "ui/DTaskPanel.h"
+
+#include "common/WindowMessages.h"
+#include "ui/WindowCall.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kCaptionHeight = 24;
+constexpr int kItemGap = 4;
+
+struct Colours {
+    wxColour back, caption, captionText, groupBack;
+};
+
+Colours ColoursOf(int theme)
+{
+    if (theme == TaskPanelTheme::Modern)
+        return {wxColour(0xE3, 0xEF, 0xFF), wxColour(0x5B, 0x8D, 0xD7), *wxWHITE,
+                wxColour(0xF7, 0xFA, 0xFF)};
+    return {wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE),
+            wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION),
+            wxSystemSettings::GetColour(wxSYS_COLOUR_CAPTIONTEXT),
+            wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)};
+}
+} // namespace
+
+int CDTaskPanelControlItem::GetHeight(int) const
+{
+    return m_control->GetBestSize().y;
+}
+
+void CDTaskPanelControlItem::Place(const wxRect& rect)
+{
+    CDTaskPanelGroupItem::Place(rect);
+    m_control->SetSize(rect);
+}
+
+CDTaskPanelGroup::CDTaskPanelGroup(CDTaskPanel* panel, wxString caption, int id)
+    : m_panel(panel), m_caption(std::move(caption)), m_id(id)
+{
+}
+
+CDTaskPanelGroupItem* CDTaskPanelGroup::AddItem(std::unique_ptr<CDTaskPanelGroupItem> item)
+{
+    item->m_group = this;
+    m_items.push_back(std::move(item));
+    m_panel->Reposition();
+    return m_items.back().get();
+}
+
+CDTaskPanelControlItem* CDTaskPanelGroup::AddControlItem(wxWindow* control, int id)
+{
+    auto item = std::make_unique<CDTaskPanelControlItem>(control);
+    item->SetID(id);
+    return static_cast<CDTaskPanelControlItem*>(AddItem(std::move(item)));
+}
+
+int CDTaskPanelGroup::Layout(int x, int y, int width)
+{
+    m_captionRect = wxRect(x, y, width, kCaptionHeight);
+    y += kCaptionHeight + kItemGap;
+    const int inner = std::max(1, width - 2 * kMargin);
+    for (auto& item : m_items) {
+        int height = item->GetHeight(inner);
+        item->Place(wxRect(x + kMargin, y, inner, height));
+        y += height + kItemGap;
+    }
+    return y + kMargin;
+}
+
+CDTaskPanel::CDTaskPanel(wxWindow* parent, wxWindowID id, long style)
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, style),
+      m_theme(TaskPanelTheme::Classic)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetScrollRate(0, 10);
+    Bind(wxEVT_PAINT, &CDTaskPanel::OnPaint, this);
+    Bind(wxEVT_SIZE, &CDTaskPanel::OnSize, this);
+}
+
+CDTaskPanelGroup* CDTaskPanel::AddGroup(const wxString& caption, int id)
+{
+    m_groups.push_back(std::make_unique<CDTaskPanelGroup>(this, caption, id));
+    Reposition();
+    return m_groups.back().get();
+}
+
+void CDTaskPanel::SetTheme(int theme)
+{
+    m_theme = theme;
+    Refresh();
+}
+
+void CDTaskPanel::NotifyItemClicked(CDTaskPanelGroupItem* item)
+{
+    wxWindow* owner = NotifyOwner();
+    if (!owner)
+        return;
+    CWindowMessageEvent event(WindowMessage::TaskPanelNotify, 1,
+                              reinterpret_cast<std::intptr_t>(item));
+    DeliverWindowMessage(*owner, event);
+}
+
+void CDTaskPanel::Reposition()
+{
+    const int width = std::max(1, GetClientSize().x - 2 * kMargin);
+    int y = kMargin;
+    int scrolledY = 0;
+    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
+    for (auto& group : m_groups)
+        y = group->Layout(kMargin, y + scrolledY, width) - scrolledY;
+    SetVirtualSize(-1, y);
+    Refresh();
+}
+
+void CDTaskPanel::OnSize(wxSizeEvent& event)
+{
+    Reposition();
+    event.Skip();
+}
+
+void CDTaskPanel::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const Colours colours = ColoursOf(m_theme);
+    dc.SetBackground(wxBrush(colours.back));
+    dc.Clear();
+    for (auto& group : m_groups) {
+        dc.SetBrush(wxBrush(colours.caption));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(group->CaptionRect());
+        dc.SetTextForeground(colours.captionText);
+        dc.DrawText(group->Caption(), group->CaptionRect().x + kMargin,
+                    group->CaptionRect().y + (kCaptionHeight - dc.GetCharHeight()) / 2);
+        for (auto& item : group->Items())
+            item->Draw(dc, item->Rect());
+    }
+}
