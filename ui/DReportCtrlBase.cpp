@@ -1,5 +1,6 @@
 #include "ui/DReportCtrlBase.h"
 
+#include "common/Folders.h"
 #include "common/ReportLayout.h"
 #include "ui/DReportHeader.h"
 #include "ui/DReportRows.h"
@@ -8,7 +9,6 @@
 #include "ui/ReportRecordItemCustom.h"
 
 #include <atomic>
-#include <unistd.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -22,13 +22,7 @@ int s_reportFontSize = 0;
 
 std::filesystem::path& LayoutFolder()
 {
-    static std::filesystem::path folder = [] {
-        char buffer[4096];
-        ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-        if (n <= 0)
-            return std::filesystem::current_path();
-        return std::filesystem::path(std::string(buffer, size_t(n))).parent_path();
-    }();
+    static std::filesystem::path folder(GetModuleDirectory());
     return folder;
 }
 

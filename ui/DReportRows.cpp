@@ -168,6 +168,11 @@ int CDReportRows::GetHorizontalOffset() const
 void CDReportRows::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    DrawRows(dc);
+}
+
+void CDReportRows::DrawRows(wxDC& dc)
+{
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     dc.SetFont(GetFont());

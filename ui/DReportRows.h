@@ -35,6 +35,8 @@ public:
     /// Horizontal scroll offset in pixels (the header follows it).
     int GetHorizontalOffset() const;
     int GetBaseRowHeight() const { return m_baseRowHeight; }
+    /// Draws the rows on screen into dc: what a paint does.
+    void DrawRows(wxDC& dc);
 
 private:
     wxCoord OnGetRowHeight(size_t row) const override;

@@ -129,8 +129,7 @@ TEST_F(DReportCtrlTest, HeaderMenuGroupsTogglesColumnsAndGroupBox)
     EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 2, 3}));
     grid->ExecuteHeaderCommand(kHeaderCmdGroupBox, 2);
     EXPECT_FALSE(grid->IsGroupBoxVisible());
-    grid->GetRowsWindow()->Refresh();
-    grid->GetRowsWindow()->Update(); // paints group rows and row numbers
+    daxtest::PaintRows(*grid); // draws group rows and row numbers
     EXPECT_EQ(grid->GetCore().GetRows()[4].record->m_rowNumber.GetCaption(), L"2");
 }
 
@@ -272,8 +271,7 @@ TEST_F(DReportCtrlTest, ResetEmptiesAndManyRowsPaint)
     grid->GetCore().GetRecords()[1]->ShowPreview(true);
     grid->Populate();
     grid->SetTopRowIndex(1500);
-    grid->GetRowsWindow()->Update();
-    Pump();
+    daxtest::PaintRows(*grid);
     EXPECT_EQ(grid->GetTopRowIndex(), 1500);
     EXPECT_GT(grid->GetRowsWindow()->GetRowRect(1500).height,
               grid->GetRowsWindow()->GetBaseRowHeight());

@@ -129,14 +129,12 @@ TEST_F(EditorsTest, GridPlacesInPlaceControlsAndHidesThemWhenScrolledAway)
         grid->AddRecord(std::make_unique<InPlaceRecord>());
     grid->Populate();
     Pump();
-    grid->GetRowsWindow()->Refresh();
-    grid->GetRowsWindow()->Update();
+    daxtest::PaintRows(*grid);
     ASSERT_TRUE(first->m_combo.GetControl());
     EXPECT_EQ(first->m_combo.GetControl()->GetParent(), grid->GetRowsWindow());
     EXPECT_TRUE(first->m_combo.GetControl()->IsShown());
     grid->SetTopRowIndex(100);
-    grid->GetRowsWindow()->Refresh();
-    grid->GetRowsWindow()->Update();
+    daxtest::PaintRows(*grid);
     EXPECT_FALSE(first->m_combo.GetControl()->IsShown());
     grid->ResetContent(); // items take their controls with them
     Pump();

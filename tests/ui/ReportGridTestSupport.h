@@ -5,12 +5,15 @@
 
 #include "tests/support/ReportTestRecords.h"
 #include "ui/DReportCtrlBase.h"
+#include "ui/DReportRows.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 namespace daxtest {
@@ -32,6 +35,16 @@ inline void SendMouse(wxWindow* window, wxEventType type, const wxPoint& point,
     event.SetControlDown(control);
     event.SetLeftDown(type == wxEVT_LEFT_DOWN);
     window->GetEventHandler()->ProcessEvent(event);
+}
+
+/// Draws the grid's rows as a paint would (real paints arrive when the
+/// window system decides).
+inline void PaintRows(CDReportCtrlBase& grid)
+{
+    wxSize size = grid.GetRowsWindow()->GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1));
+    wxMemoryDC dc(bitmap);
+    grid.GetRowsWindow()->DrawRows(dc);
 }
 
 /// Frame + grid: columns 0 row number, 1 tick, 2 订单号, 3 城市, 4 备注.
