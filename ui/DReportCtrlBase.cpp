@@ -122,7 +122,6 @@ void CDReportCtrlBase::Populate()
     bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
     m_core.SetFilterMode(allKeywords ? ReportFilterMode::AllKeywords
                                      : ReportFilterMode::AnyKeyword);
-    int focused = m_core.GetFocusedRow();
     m_core.Populate();
     if (m_rows)
         m_rows->RowsChanged();
@@ -130,8 +129,6 @@ void CDReportCtrlBase::Populate()
         m_header->Refresh();
     if (m_groupBox)
         m_groupBox->Refresh();
-    if (focused != m_core.GetFocusedRow() && m_core.GetFocusedRow() >= 0)
-        OnSelectionChanged();
 }
 
 void CDReportCtrlBase::ResetContent()
@@ -274,6 +271,31 @@ void CDReportCtrlBase::RemoveGroupColumn(int columnIndex)
     CDReportColumn* column = m_core.GetColumn(columnIndex);
     std::erase_if(order, [column](const ReportOrderEntry& e) { return e.column == column; });
     Populate();
+}
+
+void CDReportCtrlBase::DropHeaderColumn(int columnIndex, const wxPoint& screenPoint)
+{
+    if (!m_core.GetColumn(columnIndex))
+        return;
+    if (m_groupBox && m_groupBox->IsShown() && m_groupBox->GetScreenRect().Contains(screenPoint)) {
+        GroupByColumn(columnIndex);
+        return;
+    }
+    if (m_fieldChooser && m_fieldChooser->IsShown() &&
+        m_fieldChooser->GetScreenRect().Contains(screenPoint)) {
+        SetColumnVisible(columnIndex, false);
+        return;
+    }
+    if (!m_header->GetScreenRect().Contains(screenPoint))
+        return;
+    int target = m_header->HitTestColumn(m_header->ScreenToClient(screenPoint).x);
+    if (target < 0 || target == columnIndex)
+        return;
+    std::vector<int> order = m_core.GetDisplayOrder();
+    std::erase(order, columnIndex);
+    order.insert(std::find(order.begin(), order.end(), target), columnIndex);
+    m_core.SetDisplayOrder(std::move(order));
+    OnColumnsChanged();
 }
 
 std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const

@@ -142,6 +142,10 @@ public:
     /// Adds the column to the grouping order (unless there), shows the group box.
     void GroupByColumn(int columnIndex);
     void RemoveGroupColumn(int columnIndex);
+    /// A header column dragged and dropped at a screen point: onto the group
+    /// box it groups, onto the field chooser it hides, onto another header
+    /// column it moves there.
+    void DropHeaderColumn(int columnIndex, const wxPoint& screenPoint);
     /// The header's context menu for the column clicked.
     std::unique_ptr<wxMenu> BuildHeaderMenu(int columnIndex) const;
     void ExecuteHeaderCommand(int command, int columnIndex);
@@ -151,6 +155,7 @@ public:
     // Rows area.
     CDReportRows* GetRowsWindow() const { return m_rows; }
     CDReportHeader* GetHeader() const { return m_header; }
+    CDReportGroupBox* GetGroupBox() const { return m_groupBox; }
     /// The row at a point of the rows window, or -1.
     int HitTestRow(const wxPoint& rowsPoint) const;
     /// Scrolls the row into view and makes it the focused, only selected row.

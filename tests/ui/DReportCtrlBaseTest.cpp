@@ -133,6 +133,35 @@ TEST_F(DReportCtrlTest, HeaderMenuGroupsTogglesColumnsAndGroupBox)
     EXPECT_EQ(grid->GetCore().GetRows()[4].record->m_rowNumber.GetCaption(), L"2");
 }
 
+TEST_F(DReportCtrlTest, DraggedHeaderColumnGroupsHidesOrMoves)
+{
+    AddSample();
+    CDReportHeader* header = grid->GetHeader();
+    auto headerPoint = [&](int visibleIndex) {
+        return header->ClientToScreen(
+            wxPoint(grid->GetRowsWindow()->ColumnLeft(visibleIndex) + 10, 5));
+    };
+    grid->DropHeaderColumn(4, headerPoint(2)); // 备注 onto 订单号
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 4, 2, 3}));
+
+    grid->ShowGroupBox(true);
+    Pump();
+    grid->DropHeaderColumn(3, grid->GetGroupBox()->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_EQ(grid->GetCore().GroupOrder().size(), 1u);
+    EXPECT_EQ(grid->GetCore().GroupOrder()[0].column, grid->GetCore().GetColumn(3));
+
+    CReportFieldsChooserDlg* chooser = grid->GetFieldChooser();
+    chooser->Move(900, 100);
+    chooser->Show();
+    Pump();
+    grid->DropHeaderColumn(2, chooser->GetScreenRect().GetPosition() + wxPoint(20, 50));
+    EXPECT_FALSE(grid->GetCore().GetColumn(2)->IsVisible());
+    EXPECT_EQ(chooser->GetList()->GetCount(), 1u);
+
+    grid->DropHeaderColumn(4, wxPoint(-500, -500)); // dropped nowhere: nothing changes
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 4, 3}));
+}
+
 TEST_F(DReportCtrlTest, FieldChooserListsHiddenColumnsAndShowsThemAgain)
 {
     CReportFieldsChooserDlg* chooser = grid->GetFieldChooser();
@@ -285,6 +314,7 @@ TEST(DReportCtrlLayout, SavedOnDestroyAndRestoredByLayoutId)
 {
     std::filesystem::path dir = daxtest::MakeTempDir("gridlayout");
     std::filesystem::create_directories(dir / "reportstate");
+    const std::filesystem::path programFolder = CDReportCtrlBase::GetLayoutProgramFolder();
     CDReportCtrlBase::SetLayoutProgramFolder(dir);
     auto makeGrid = [](wxFrame* frame) {
         auto* grid = new CDReportCtrlBase;
@@ -319,12 +349,13 @@ TEST(DReportCtrlLayout, SavedOnDestroyAndRestoredByLayoutId)
     // A grid without an id writes under its instance number.
     auto* plain = new CDReportCtrlBase;
     plain->Create(frame);
-    EXPECT_EQ(plain->GetLayoutFilePath(),
-              dir / "reportstate" /
-                  ("reportctrl" + std::to_string(plain->GetInstanceNumber()) + ".xml"));
+    const std::filesystem::path plainPath = plain->GetLayoutFilePath();
+    EXPECT_EQ(plainPath, dir / "reportstate" /
+                             ("reportctrl" + std::to_string(plain->GetInstanceNumber()) + ".xml"));
     frame->Destroy();
     Pump();
-    EXPECT_TRUE(std::filesystem::exists(plain->GetLayoutFilePath().parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(plainPath));
+    CDReportCtrlBase::SetLayoutProgramFolder(programFolder);
     std::filesystem::remove_all(dir);
 }
 
