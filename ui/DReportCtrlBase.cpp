@@ -58,6 +58,22 @@ std::filesystem::path CDReportCtrlBase::GetLayoutProgramFolder()
     return LayoutFolder();
 }
 
+void CDReportCtrlBase::ApplyFontSize(int height)
+{
+    if (height <= 8 || !m_rows)
+        return;
+    wxFont font = GetFont();
+    font.SetPixelSize(wxSize(0, height));
+    SetFont(font);
+    for (wxWindow* part : {static_cast<wxWindow*>(m_groupBox), static_cast<wxWindow*>(m_header),
+                           static_cast<wxWindow*>(m_rows)}) {
+        part->SetFont(font);
+        part->SetMinSize(wxSize(-1, part->GetCharHeight() + (part == m_groupBox ? 16 : 10)));
+    }
+    m_rows->FontChanged();
+    Layout();
+}
+
 void CDReportCtrlBase::SetTickColumnOn(bool on)
 {
     m_tickColumnOn = on;
@@ -70,14 +86,10 @@ bool CDReportCtrlBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& po
     if (!wxPanel::Create(parent, id, pos, size,
                          wxBORDER_SIMPLE | wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
         return false;
-    if (s_reportFontSize > 8) {
-        wxFont font = GetFont();
-        font.SetPixelSize(wxSize(0, s_reportFontSize));
-        SetFont(font);
-    }
     m_groupBox = new CDReportGroupBox(this);
     m_header = new CDReportHeader(this);
     m_rows = new CDReportRows(this);
+    ApplyFontSize(s_reportFontSize);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_groupBox, 0, wxEXPAND);
     sizer->Add(m_header, 0, wxEXPAND);

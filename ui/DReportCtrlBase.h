@@ -74,6 +74,8 @@ public:
     /// The font height applied to every grid created afterwards (the setting
     /// reportctrlfontsize; 8 or less keeps the default font).
     static void SetReportFontSize(int height);
+    /// Applies a font height to this grid now; 8 or less changes nothing.
+    void ApplyFontSize(int height);
     /// The folder holding "reportstate/" (the program folder by default).
     static void SetLayoutProgramFolder(std::filesystem::path folder);
     static std::filesystem::path GetLayoutProgramFolder();

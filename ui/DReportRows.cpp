@@ -57,6 +57,12 @@ void CDReportRows::HeightsChanged()
     wxVarHScrollHelper::RefreshAll();
 }
 
+void CDReportRows::FontChanged()
+{
+    m_baseRowHeight = std::max(GetCharHeight() + 6, 20);
+    HeightsChanged();
+}
+
 void CDReportRows::ColumnsChanged()
 {
     std::fill(m_heights.begin(), m_heights.end(), 0);

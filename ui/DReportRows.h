@@ -22,6 +22,8 @@ public:
     void RowsChanged();
     /// Heights may have changed (preview, multi-line, font): re-measure.
     void HeightsChanged();
+    /// The font changed: new base row height, re-measure.
+    void FontChanged();
     /// Column widths or visibility changed.
     void ColumnsChanged();
 

@@ -160,6 +160,22 @@ TEST_F(DReportCtrlTest, DraggedHeaderColumnGroupsHidesOrMoves)
 
     grid->DropHeaderColumn(4, wxPoint(-500, -500)); // dropped nowhere: nothing changes
     EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 4, 3}));
+
+    // A click on a grouped column in the group box ungroups it.
+    SendMouse(grid->GetGroupBox(), wxEVT_LEFT_UP, wxPoint(20, 10));
+    EXPECT_TRUE(grid->GetCore().GroupOrder().empty());
+    EXPECT_EQ(RowKeys().size(), 4u);
+}
+
+TEST_F(DReportCtrlTest, FontSizeAboveEightRaisesRowsAndHeader)
+{
+    AddSample();
+    const int before = grid->GetRowsWindow()->GetBaseRowHeight();
+    grid->ApplyFontSize(8); // 8 or less keeps the default font
+    EXPECT_EQ(grid->GetRowsWindow()->GetBaseRowHeight(), before);
+    grid->ApplyFontSize(40);
+    EXPECT_GT(grid->GetRowsWindow()->GetBaseRowHeight(), before);
+    EXPECT_GT(grid->GetRowsWindow()->GetRowRect(0).height, before);
 }
 
 TEST_F(DReportCtrlTest, FieldChooserListsHiddenColumnsAndShowsThemAgain)
