@@ -33,10 +33,12 @@ bool CDaxClientApp::OnInit()
         return false;
     }
     SetAppName("daxclient");
+    // Before the log opens, so a request that comes while start-up runs still
+    // ends the program through its shut-down, once the main loop runs.
+    SetSignalHandler(SIGTERM, OnTerminationRequest);
 
     m_hooks = ProgramStartUpHooks();
     PrepareProcess(g_Settings, folder, ProgramFilePath(), m_hooks);
-    SetSignalHandler(SIGTERM, OnTerminationRequest);
 
     auto* frame = new CMainFrame();
     SetTopWindow(frame);

@@ -4,6 +4,7 @@
 #include "common/TextConversion.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
+#include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
 
 namespace {
@@ -24,5 +25,10 @@ StartUpHooks ProgramStartUpHooks()
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };
     hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
+    hooks.startDecryptionKit = [](const SystemSettings& settings) {
+        LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
+                                  settings.m_settingsFile);
+        StartDecryptionKit(CAlibabaProtect(g_DecryptionKitSettings), g_EndpointDecrypt);
+    };
     return hooks;
 }

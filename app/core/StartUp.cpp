@@ -1,7 +1,11 @@
 #include "app/core/StartUp.h"
 
+#include "common/Folders.h"
 #include "common/Log.h"
+#include "common/SystemHelpers.h"
+#include "common/TextConversion.h"
 #include "platform/CrashHandler.h"
+#include "platform/Version.h"
 
 namespace {
 
@@ -28,12 +32,13 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     settings.m_programFolder = programFolder;
     settings.m_programFile = programFile;
     LoadMainSettings(settings, programFolder / "daxClient.ini");
+    // Linux executables carry no version resource: the build's version stands in.
+    SetModuleFileVersion(Utf8ToWide(DAX_FILE_VERSION));
 
     // A folder that cannot be created is not reported: its writers fail on their own.
-    for (const char* folder : {"reportstate", "SystemTemplates", "Temp"}) {
-        std::error_code ignored;
-        std::filesystem::create_directories(programFolder / folder, ignored);
-    }
+    const std::wstring folderText = Utf8ToWide(programFolder.string());
+    for (const wchar_t* folder : {L"reportstate/", L"SystemTemplates/", L"Temp/"})
+        CreateDirectoryPath(folderText + folder);
 
     InitLogging(settings.m_logLevel);
     LogCrit("verson: %ls", settings.m_versionStamp.c_str());
@@ -41,7 +46,7 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     RunHook(hooks.openSystemDatabase, "the system database", programFolder / "daxsystem.db");
     if (!InstallCrashHandler(programFolder))
         LogError("crash reports are off: the program folder's name is too long");
-    RunHook(hooks.startDecryptionKit, "the decryption kit");
+    RunHook(hooks.startDecryptionKit, "the decryption kit", settings);
 }
 
 void ShutDownProcess(const StartUpHooks& hooks)
@@ -52,10 +57,6 @@ void ShutDownProcess(const StartUpHooks& hooks)
 
 FrameRect MainFrameRect(int screenWidth, int screenHeight)
 {
-    FrameRect rect;
-    rect.width = screenWidth * 3 / 4;
-    rect.height = screenHeight * 3 / 4;
-    rect.left = (screenWidth - rect.width) / 2;
-    rect.top = (screenHeight - rect.height) / 2;
-    return rect;
+    const ScreenRect rect = GetCenteredScreenRect(screenWidth, screenHeight);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }

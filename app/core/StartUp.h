@@ -19,8 +19,9 @@ struct StartUpHooks {
     /// are the database's to log; start-up does not look at the result.
     std::function<void(const std::filesystem::path& file)> openSystemDatabase;
     /// Locates the decryption kit, installs it when missing and starts its
-    /// proxy; failures are logged there and start-up goes on.
-    std::function<void()> startDecryptionKit;
+    /// proxy, with the kit's settings taken from the loaded settings file;
+    /// failures are logged there and start-up goes on.
+    std::function<void(const SystemSettings& settings)> startDecryptionKit;
     /// Closes and releases every per-account goods database at shut-down.
     std::function<void()> releaseGoodsDatabases;
 };

@@ -40,7 +40,7 @@ public:
     {
         std::filesystem::create_directories(m_programFolder);
         std::filesystem::create_directories(m_workFolder);
-        std::filesystem::copy_file(DAX_CLIENT_EXECUTABLE, m_programFolder / "daxclient");
+        std::filesystem::copy_file(DAX_CLIENT_EXECUTABLE, m_programFolder / "DaxClient");
     }
     ~ProgramCopy()
     {
@@ -58,7 +58,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         const auto cwd = workFolder.empty() ? m_workFolder : workFolder;
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        const std::string program = (m_programFolder / "daxclient").string();
+        const std::string program = (m_programFolder / "DaxClient").string();
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t pid = -1;
         posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -81,6 +81,12 @@ public:
     }
 
     bool WaitUntilRunning() { return WaitForText(Log(), "verson: "); }
+    // The crash handler is installed after the system database opens; the
+    // decryption kit's line comes after it.
+    bool WaitUntilCrashHandlerIsInstalled()
+    {
+        return WaitForText(Log(), "CAlibabaProtect::GetSDKDirectoryPath");
+    }
     std::filesystem::path Log() const { return m_workFolder / "daxclient.log"; }
     const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
 
@@ -127,10 +133,13 @@ TEST_F(ProgramGuiTest, StartsFromAFreshFolderAndShutsDownInOrderOnRequest)
     const std::string log = daxtest::ReadFileText(copy.Log());
     const auto start = log.find("orvanesoft start log");
     const auto version = log.find("CRIT : verson: 20260623112233456");
+    // No decryption kit here: its failure is logged and the program runs on.
+    const auto kit = log.find("CAlibabaProtect::GetSDKDirectoryPath Load AliSafePath.dll error");
     const auto close = log.find("orvanesoft close log");
     ASSERT_NE(close, std::string::npos) << log;
     EXPECT_LT(start, version);
-    EXPECT_LT(version, close);
+    EXPECT_LT(version, kit);
+    EXPECT_LT(kit, close);
 }
 
 TEST_F(ProgramGuiTest, SecondStartFromTheSameFolderTouchesNothingButACopyElsewhereRuns)
@@ -156,7 +165,7 @@ TEST_F(ProgramGuiTest, FatalSignalLeavesACrashReportInTheProgramFolder)
 {
     ProgramCopy copy(m_root);
     const pid_t pid = copy.Start();
-    ASSERT_TRUE(copy.WaitUntilRunning());
+    ASSERT_TRUE(copy.WaitUntilCrashHandlerIsInstalled());
     kill(pid, SIGSEGV);
     const int status = ProgramCopy::WaitForEnd(pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;

@@ -1,6 +1,11 @@
 #include "app/core/StartUp.h"
 
+#include "common/Folders.h"
 #include "common/Log.h"
+#include "common/TextConversion.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Version.h"
+#include "tests/fakes/FakeDecryptionKit.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TestData.h"
 
@@ -41,8 +46,8 @@ protected:
             m_calls.push_back("database " + file.string());
             LogError("database hook");
         };
-        hooks.startDecryptionKit = [this] {
-            m_calls.push_back("kit");
+        hooks.startDecryptionKit = [this](const SystemSettings& settings) {
+            m_calls.push_back("kit " + settings.m_settingsFile.string());
             LogError("kit hook");
         };
         hooks.releaseGoodsDatabases = [this] { m_calls.push_back("goods"); };
@@ -58,15 +63,18 @@ protected:
 TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
 {
     const StartUpHooks hooks = RecordingHooks();
-    PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient", hooks);
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
 
     EXPECT_EQ(m_settings.m_programFolder, m_programFolder);
     EXPECT_EQ(m_settings.m_settingsFile, m_programFolder / "daxClient.ini");
     EXPECT_FALSE(std::filesystem::exists(m_programFolder / "daxClient.ini")); // never created
+    EXPECT_EQ(GetFileVersionString(Utf8ToWide(ProgramFilePath().string())),
+              Utf8ToWide(DAX_FILE_VERSION));
     for (const char* folder : {"reportstate", "SystemTemplates", "Temp"})
         EXPECT_TRUE(std::filesystem::is_directory(m_programFolder / folder)) << folder;
-    EXPECT_EQ(m_calls, (std::vector<std::string>{
-                           "database " + (m_programFolder / "daxsystem.db").string(), "kit"}));
+    EXPECT_EQ(m_calls,
+              (std::vector<std::string>{"database " + (m_programFolder / "daxsystem.db").string(),
+                                        "kit " + (m_programFolder / "daxClient.ini").string()}));
 
     ShutDownProcess(hooks);
     EXPECT_EQ(m_calls.back(), "goods");
@@ -86,7 +94,7 @@ TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
 TEST_F(StartUpTest, TheLogTakesTheConfiguredLevelAndNamesMissingSubsystems)
 {
     WriteIni("[log]\nlevel=5000\n");
-    PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient", StartUpHooks{});
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", StartUpHooks{});
     EXPECT_EQ(g_Logger.getPriority(), 700);
     ShutDownProcess(StartUpHooks{});
     const std::string text = LogText();
@@ -102,7 +110,7 @@ TEST_F(StartUpTest, UnwritableFoldersDoNotStopTheStart)
         std::ofstream(m_programFolder / name) << "x";
     std::filesystem::create_directory(m_workFolder / "daxclient.log");
     const StartUpHooks hooks = RecordingHooks();
-    PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient", hooks);
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
     ShutDownProcess(hooks);
     EXPECT_EQ(m_calls.size(), 3u);
 }
@@ -112,7 +120,7 @@ TEST_F(StartUpTest, CrashAfterStartUpIsReportedInTheProgramFolder)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            PrepareProcess(m_settings, m_programFolder, m_programFolder / "daxclient",
+            PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient",
                            StartUpHooks{});
             raise(SIGSEGV);
         },
@@ -122,6 +130,43 @@ TEST_F(StartUpTest, CrashAfterStartUpIsReportedInTheProgramFolder)
         reports += entry.path().extension() == ".dmp";
     EXPECT_EQ(reports, 1u);
     EXPECT_TRUE(std::filesystem::exists(m_workFolder / "daxclient.log"));
+}
+
+TEST_F(StartUpTest, WithoutTheDecryptionKitTheInstallerIsTriedAndStartUpGoesOn)
+{
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    ShutDownProcess(hooks);
+    const std::string text = LogText();
+    size_t at = 0;
+    for (const std::string& line : std::vector<std::string>{
+             "FATAL : orvanesoft start log", "CRIT : verson: 20260623112233456",
+             "ERROR : CAlibabaProtect::GetSDKDirectoryPath Load AliSafePath.dll error",
+             "ERROR : CAlibabaProtect::InstallSDK cannot start the installer " +
+                 (m_programFolder / "alibabaprotectCon.exe").string(),
+             "ERROR : CAlibabaProtect::GetSDKDirectoryPath Load AliSafePath.dll error",
+             "FATAL : orvanesoft close log"}) {
+        SCOPED_TRACE(line);
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("CEndpointDecrypt"), std::string::npos) << text;
+}
+
+TEST_F(StartUpTest, TheDecryptionKitNamedInTheSettingsFileIsStarted)
+{
+    const auto kit = m_root / "kit";
+    std::filesystem::create_directories(kit);
+    daxtest::FakeKitLibrary pathLibrary(kit / "libkitpath.so");
+    daxtest::FakeKitLibrary proxy(kit / "AliSafeProxy.dll");
+    WriteIni("[decryptkit]\npathlibrary=" + pathLibrary.File().string() + "\n");
+
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    ShutDownProcess(hooks);
+    EXPECT_EQ(proxy.StartCalls(), 1);
+    EXPECT_EQ(proxy.LastStartMode(), "1");
+    EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();
 }
 
 TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)
