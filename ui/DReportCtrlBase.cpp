@@ -176,6 +176,13 @@ int CDReportCtrlBase::GetCheckedRecordKeys(std::vector<std::wstring>& keys) cons
     return m_core.GetCheckedRecordKeys(keys);
 }
 
+void CDReportCtrlBase::EnableMarkup(bool on)
+{
+    m_markupEnabled = on;
+    if (m_rows)
+        m_rows->Refresh();
+}
+
 void CDReportCtrlBase::SetMultilineView(bool on)
 {
     if (on == m_core.IsMultilineView())

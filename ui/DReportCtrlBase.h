@@ -100,6 +100,10 @@ public:
     void CheckSelectedRows(int mode);
     int GetCheckedRecordKeys(std::vector<std::wstring>& keys) const;
 
+    /// Captions that begin with '<' are drawn as markup (malformed markup as text).
+    void EnableMarkup(bool on);
+    bool IsMarkupEnabled() const { return m_markupEnabled; }
+
     void SetMultilineView(bool on);
     bool IsMultilineView() const { return m_core.IsMultilineView(); }
     bool IsPreviewMostlyShown() const { return m_core.IsPreviewMostlyShown(); }
@@ -193,6 +197,7 @@ private:
     std::intptr_t m_rightClickUser = 0;
     RightClickHook m_rightClickHook;
     bool m_ownHeaderInstalled = true;
+    bool m_markupEnabled = false;
     wxWindow* m_owner = nullptr;
     int m_instanceNumber;
 

@@ -167,6 +167,30 @@ TEST_F(DReportCtrlTest, DraggedHeaderColumnGroupsHidesOrMoves)
     EXPECT_EQ(RowKeys().size(), 4u);
 }
 
+TEST_F(DReportCtrlTest, MarkupCaptionsAreDrawnAsMarkup)
+{
+    // Full-width blocks so the colour shows in many pixels.
+    Add(L"m1", {L"<TextBlock Foreground='Red'>████</TextBlock>", L"<Broken", L""});
+    grid->Populate();
+    auto redPixels = [this] {
+        wxSize size = grid->GetRowsWindow()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            grid->GetRowsWindow()->DrawRows(dc);
+        }
+        wxImage image = bitmap.ConvertToImage();
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 50; x < 150; ++x)
+                count += image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 80;
+        return count;
+    };
+    EXPECT_EQ(redPixels(), 0); // plain text: the tags show as text in black
+    grid->EnableMarkup(true);
+    EXPECT_GT(redPixels(), 20);
+}
+
 TEST_F(DReportCtrlTest, FontSizeAboveEightRaisesRowsAndHeader)
 {
     AddSample();
