@@ -14,7 +14,7 @@ bool StartsWithNoCase(std::wstring_view text, std::wstring_view word)
     if (text.size() < word.size())
         return false;
     for (size_t i = 0; i < word.size(); ++i) {
-        if (std::towlower(text[i]) != word[i])
+        if (static_cast<wchar_t>(std::towlower(text[i])) != word[i])
             return false;
     }
     return true;

@@ -1,13 +1,13 @@
 #include "db/QueryHtml.h"
 
-#include "common/OutputJob.h"
+#include "common/MarkupEscape.h"
 #include "common/TextConversion.h"
 
 namespace {
 
 std::wstring Cell(const char* utf8)
 {
-    return L"<td>" + EscapeMarkup(Utf8ToWide(utf8 ? utf8 : "")) + L"</td>";
+    return L"<td>" + EscapeMarkupText(Utf8ToWide(utf8 ? utf8 : "")) + L"</td>";
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(DBQueryRunTest, ResultPageNumbersRowsFromZeroAndEscapesMarkup)
         L"<tr><td td colspan=2>一共搜到 3 条符合条件的数据</td></tr>"
         L"<tr><td>序号</td><td>&lt;i&gt;id&lt;/i&gt;</td><td>name</td></tr>"
         L"<tr><td>0</td><td>2</td><td>b</td></tr>"
-        L"<tr><td>1</td><td>3</td><td>&lt;b&gt;bold&lt;/b&gt; &amp; \"q\"</td></tr>"
+        L"<tr><td>1</td><td>3</td><td>&lt;b&gt;bold&lt;/b&gt; &amp; &quot;q&quot;</td></tr>"
         L"<tr><td>2</td><td>4</td><td></td></tr>"
         L"</table>";
     EXPECT_EQ(page, expected);
