@@ -4,11 +4,15 @@
 #include "common/TextConversion.h"
 #include "tests/support/TestData.h"
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +241,34 @@ TEST_F(ImportCSVFileManageTest, FileConvertersAndUtf16Parser)
     EXPECT_EQ(importer.TextRows(), (CsvRowList{{L"表", L"2"}}));
     EXPECT_EQ(importer.ParseUtf16File(Utf8ToWide((m_dir / "none").string())), 0);
     EXPECT_EQ(m_messages.size(), 1u);
+}
+
+// Another program may hold the file open for writing, even locked: the
+// import only reads it.
+TEST_F(ImportCSVFileManageTest, FileHeldOpenByAnotherWriterImports)
+{
+    const std::wstring path = Write("busy.csv", "a,b\n");
+    const int writer = ::open(WideToUtf8A(path).c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    auto importer = MakeImporter();
+    EXPECT_TRUE(importer.ImportFile(path));
+    EXPECT_EQ(importer.TextRows(), (CsvRowList{{L"a", L"b"}}));
+    ::close(writer);
+}
+
+TEST_F(ImportCSVFileManageTest, NoTemporaryFolderGivesNoTemporaryFile)
+{
+    const char* saved = std::getenv("TMPDIR");
+    const std::string keep = saved ? saved : "";
+    setenv("TMPDIR", (m_dir / "missing").c_str(), 1);
+    auto importer = MakeImporter();
+    EXPECT_TRUE(importer.ConvertTextFileToUtf16(Write("in.txt", "x,y\n")).empty());
+    if (saved)
+        setenv("TMPDIR", keep.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(m_messages.empty());
 }
 
 } // namespace
