@@ -49,6 +49,12 @@ void ManualResetEvent::RemoveWaiter(Waiter* waiter)
 int ManualResetEvent::WaitAny(std::initializer_list<ManualResetEvent*> events,
                               std::chrono::milliseconds timeout)
 {
+    return WaitAny(std::vector<ManualResetEvent*>(events), timeout);
+}
+
+int ManualResetEvent::WaitAny(const std::vector<ManualResetEvent*>& events,
+                              std::chrono::milliseconds timeout)
+{
     // One waiter record is registered with every event, so a Set on any of
     // them wakes this thread without polling.
     Waiter waiter;

@@ -28,6 +28,9 @@ public:
     /// event in the list, or -1 when the time ran out. Null entries are skipped.
     static int WaitAny(std::initializer_list<ManualResetEvent*> events,
                        std::chrono::milliseconds timeout);
+    /// The same over a list built at run time.
+    static int WaitAny(const std::vector<ManualResetEvent*>& events,
+                       std::chrono::milliseconds timeout);
 
 private:
     struct Waiter {

@@ -1,6 +1,7 @@
 #include "common/OutputJob.h"
 
 #include "common/Log.h"
+#include "common/MarkupEscape.h"
 
 #include <chrono>
 #include <exception>
@@ -37,35 +38,13 @@ std::optional<int> RunCatchingAll(const std::function<int()>& body, const char* 
     return std::nullopt;
 }
 
-std::wstring EscapeMarkup(std::wstring_view text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::wstring LogLineMarkup(std::wstring_view text, LogSeverity severity)
 {
     std::wstring markup = severity == LogSeverity::Error
                               ? L"<Border><StackPanel><TextBlock TextWrapping='Wrap' "
                                 L"FontSize='16' Background='Red' FontWeight='Bold'>"
                               : L"<Border><StackPanel><TextBlock TextWrapping='Wrap'>";
-    markup += EscapeMarkup(text);
+    markup += EscapeMarkupText(text);
     markup += L"</TextBlock></StackPanel></Border>";
     return markup;
 }

@@ -44,7 +44,5 @@ private:
 /// (the exception is logged under the caller's name).
 std::optional<int> RunCatchingAll(const std::function<int()>& body, const char* jobName);
 
-/// Escapes text for markup: &, < and > become entities.
-std::wstring EscapeMarkup(std::wstring_view text);
 /// The markup item of one log line (errors large, bold, on red).
 std::wstring LogLineMarkup(std::wstring_view text, LogSeverity severity);

@@ -9,6 +9,7 @@
 // Synchronous operations run the transfer on the calling thread; queued ones
 // return at once and their completions run on a pool worker.
 
+#include "net/ApiResult.h"
 #include "net/ComObject.h"
 #include "net/HttpInterface.h"
 
@@ -19,8 +20,8 @@
 
 class ManualResetEvent;
 
-/// Result of a failed operation (the platform's "cancelled" code).
-inline constexpr uint32_t kHttpFailed = 0x80000000;
+/// Result of a failed operation: the platform's "cancelled" code.
+inline constexpr uint32_t kHttpFailed = kApiCancelled;
 /// Result of a successful GetUrl; POST operations give 0.
 inline constexpr uint32_t kHttpGetOk = 1;
 /// Reply of a successful transfer whose body was empty.

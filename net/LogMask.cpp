@@ -6,14 +6,90 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kMaskedKeys = {
     "session", "access_token", "refresh_token", "sec_token", "code", "random_num"};
+constexpr std::array<std::string_view, 5> kMaskedMembers = {"access_token", "refresh_token",
+                                                            "secret", "token", "token_result"};
 constexpr std::string_view kMask = "******";
+
+template <size_t N> bool IsIn(const std::array<std::string_view, N>& names, std::string_view name)
+{
+    for (std::string_view masked : names)
+        if (name == masked)
+            return true;
+    return false;
+}
 
 bool IsMaskedKey(std::string_view key)
 {
-    for (std::string_view masked : kMaskedKeys)
-        if (key == masked)
-            return true;
-    return false;
+    return IsIn(kMaskedKeys, key);
+}
+
+size_t SkipBlanks(std::string_view text, size_t at)
+{
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+        ++at;
+    return at;
+}
+
+// The end of a plain JSON string that opens at the quote at start.
+size_t EndOfString(std::string_view text, size_t start)
+{
+    for (size_t at = start + 1; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return text.size();
+}
+
+// The end of a string written inside another string (\"...\"): its closing
+// quote has exactly one backslash before it; a bare quote ends the holder.
+size_t EndOfEscapedString(std::string_view text, size_t start)
+{
+    for (size_t at = start + 2; at < text.size(); ++at) {
+        if (text[at] != '"')
+            continue;
+        size_t backslashes = 0;
+        while (backslashes < at && text[at - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes == 0)
+            return at;
+        if (backslashes == 1)
+            return at + 1;
+    }
+    return text.size();
+}
+
+size_t EndOfContainer(std::string_view text, size_t start, bool escaped)
+{
+    int depth = 0;
+    for (size_t at = start; at < text.size(); ++at) {
+        const char c = text[at];
+        if (!escaped && c == '"') {
+            at = EndOfString(text, at) - 1;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return at + 1;
+        }
+    }
+    return text.size();
+}
+
+size_t EndOfValue(std::string_view text, size_t start, bool escaped)
+{
+    if (start >= text.size())
+        return start;
+    if (!escaped && text[start] == '"')
+        return EndOfString(text, start);
+    if (escaped && text.substr(start, 2) == "\\\"")
+        return EndOfEscapedString(text, start);
+    if (text[start] == '{' || text[start] == '[')
+        return EndOfContainer(text, start, escaped);
+    const size_t end = text.find_first_of(",}] \t\r\n\"\\", start);
+    return end == std::string_view::npos ? text.size() : end;
 }
 
 } // namespace
@@ -41,6 +117,39 @@ std::string MaskCredentialParams(std::string_view text)
             break;
         masked.push_back(text[end]);
         start = end + 1;
+    }
+    return masked;
+}
+
+std::string MaskCredentialMembers(std::string_view text)
+{
+    std::string masked;
+    masked.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] != '"') {
+            masked.push_back(text[at++]);
+            continue;
+        }
+        // A member name opens here: "name": in plain JSON, \"name\": in JSON
+        // held by a string value.
+        const bool escaped = at > 0 && text[at - 1] == '\\';
+        const std::string_view quote = escaped ? "\\\"" : "\"";
+        const size_t nameEnd = text.find(quote, at + 1);
+        size_t valueStart = std::string_view::npos;
+        if (nameEnd != std::string_view::npos &&
+            IsIn(kMaskedMembers, text.substr(at + 1, nameEnd - at - 1))) {
+            const size_t colon = SkipBlanks(text, nameEnd + quote.size());
+            if (colon < text.size() && text[colon] == ':')
+                valueStart = SkipBlanks(text, colon + 1);
+        }
+        if (valueStart == std::string_view::npos) {
+            masked.push_back(text[at++]);
+            continue;
+        }
+        masked.append(text.substr(at, valueStart - at));
+        masked.append(quote).append(kMask).append(quote);
+        at = EndOfValue(text, valueStart, escaped);
     }
     return masked;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Masks credential values in request texts before they reach the log.
+// Masks credential values in request and reply texts before they reach the log.
 
 #include <string>
 #include <string_view>
@@ -9,3 +9,10 @@
 /// (session, access_token, refresh_token, sec_token, code, random_num) in an
 /// "a=1&b=2" text or a URL query with "******". Other text is unchanged.
 std::string MaskCredentialParams(std::string_view text);
+
+/// Replaces the value of every JSON member that carries a credential
+/// (access_token, refresh_token, secret, token, token_result) with "******",
+/// also where the member sits in JSON text held inside a string value
+/// (written with escaped quotes). A text that is not JSON is scanned the same
+/// way; other text is unchanged.
+std::string MaskCredentialMembers(std::string_view text);

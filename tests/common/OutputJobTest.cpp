@@ -72,15 +72,20 @@ TEST(OutputJob, OutcomeFollowsResultStopAndExceptions)
 
 TEST(OutputJob, LogLineMarkupEscapesAndWraps)
 {
-    EXPECT_EQ(EscapeMarkup(L"a<b>&c'\""), L"a&lt;b&gt;&amp;c'\"");
+    EXPECT_EQ(LogLineMarkup(L"a<b>&c'\"", LogSeverity::Info),
+              L"<Border><StackPanel><TextBlock TextWrapping='Wrap'>a&lt;b&gt;&amp;c&apos;&quot;"
+              L"</TextBlock></StackPanel></Border>");
     EXPECT_EQ(LogLineMarkup(L"x<&", LogSeverity::Info),
               L"<Border><StackPanel><TextBlock TextWrapping='Wrap'>x&lt;&amp;"
               L"</TextBlock></StackPanel></Border>");
     EXPECT_EQ(LogLineMarkup(L"失败", LogSeverity::Error),
               L"<Border><StackPanel><TextBlock TextWrapping='Wrap' FontSize='16' "
               L"Background='Red' FontWeight='Bold'>失败</TextBlock></StackPanel></Border>");
-    std::wstring longText(10000, L'&');
-    EXPECT_EQ(EscapeMarkup(longText).size(), 50000u);
+    const std::wstring longText(10000, L'&');
+    std::wstring escaped;
+    for (int i = 0; i < 10000; ++i)
+        escaped += L"&amp;";
+    EXPECT_NE(LogLineMarkup(longText, LogSeverity::Info).find(escaped), std::wstring::npos);
 }
 
 TEST(DoorbellQueue, RingsOncePerDrain)

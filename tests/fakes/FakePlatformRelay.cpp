@@ -1,0 +1,231 @@
+#include "tests/fakes/FakePlatformRelay.h"
+
+#include <algorithm>
+#include <deque>
+#include <httplib.h>
+#include <mutex>
+#include <openssl/evp.h>
+#include <stdexcept>
+#include <thread>
+
+namespace daxfake {
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string PercentDecode(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> ParseForm(const std::string& body)
+{
+    std::map<std::string, std::string> params;
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos)
+            params[PercentDecode(pair.substr(0, equals))] = PercentDecode(pair.substr(equals + 1));
+        start = end + 1;
+    }
+    return params;
+}
+
+// UTF-8 to UTF-16 code units, the order the platform sorts keys in.
+std::u16string Utf16Of(const std::string& text)
+{
+    std::u16string units;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        ++i;
+        for (; extra > 0 && i < text.size(); --extra, ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (code >= 0x10000) {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return units;
+}
+
+std::string JsonQuoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+struct FakePlatformRelay::Impl {
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    std::map<std::string, std::string> secrets;
+    std::map<std::string, std::deque<RelayAnswer>> scripts;
+    std::vector<RelayCall> calls;
+
+    RelayAnswer Answer(const std::string& path, const std::string& body)
+    {
+        RelayCall call{path, body, ParseForm(body), false};
+        std::lock_guard lock(mutex);
+        const auto app = secrets.find(call.params["app_key"]);
+        const std::string method = call.params["method"];
+        RelayAnswer answer;
+        if (app == secrets.end()) {
+            answer.body = ErrorAnswer(29, "Invalid app Key");
+        } else if (SignatureOf(call.params, app->second) != call.params["sign"]) {
+            answer.body = ErrorAnswer(25, "Invalid signature");
+        } else {
+            call.signatureValid = true;
+            auto& script = scripts[method];
+            if (!script.empty()) {
+                answer = script.front();
+                script.pop_front();
+            } else {
+                answer.body = SuccessAnswer(method);
+            }
+        }
+        calls.push_back(std::move(call));
+        return answer;
+    }
+};
+
+FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
+{
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        const RelayAnswer answer = m_impl->Answer(request.path, request.body);
+        response.status = answer.status;
+        response.set_content(answer.body, "application/json;charset=UTF-8");
+    };
+    m_impl->server.Post("/top/rest", handler);
+    m_impl->server.Post("/dax/rest", handler);
+    m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
+    if (m_impl->port <= 0)
+        throw std::runtime_error("fake relay cannot bind");
+    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
+    while (!m_impl->server.is_running())
+        std::this_thread::yield();
+}
+
+FakePlatformRelay::~FakePlatformRelay()
+{
+    m_impl->server.stop();
+    m_impl->thread.join();
+}
+
+void FakePlatformRelay::AddApp(const std::string& appKey, const std::string& secret)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->secrets[appKey] = secret;
+}
+
+void FakePlatformRelay::Script(const std::string& method, std::vector<RelayAnswer> answers)
+{
+    std::lock_guard lock(m_impl->mutex);
+    auto& script = m_impl->scripts[method];
+    script.insert(script.end(), answers.begin(), answers.end());
+}
+
+std::string FakePlatformRelay::Url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_impl->port) + path;
+}
+
+std::vector<RelayCall> FakePlatformRelay::Calls() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->calls;
+}
+
+int FakePlatformRelay::CallCount(const std::string& method) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return static_cast<int>(
+        std::count_if(m_impl->calls.begin(), m_impl->calls.end(), [&](const RelayCall& call) {
+            const auto found = call.params.find("method");
+            return found != call.params.end() && found->second == method;
+        }));
+}
+
+std::string FakePlatformRelay::ErrorAnswer(int code, const std::string& msg,
+                                           const std::string& subCode, const std::string& subMsg)
+{
+    std::string body =
+        "{\"error_response\":{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonQuoted(msg);
+    if (!subCode.empty())
+        body += ",\"sub_code\":" + JsonQuoted(subCode);
+    if (!subMsg.empty())
+        body += ",\"sub_msg\":" + JsonQuoted(subMsg);
+    return body + ",\"request_id\":\"fake\"}}";
+}
+
+std::string FakePlatformRelay::SuccessAnswer(const std::string& method)
+{
+    std::string name = method.rfind("taobao.", 0) == 0 ? method.substr(7) : method;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return "{\"" + name + "_response\":{\"method\":" + JsonQuoted(method) +
+           ",\"request_id\":\"fake\"}}";
+}
+
+std::string FakePlatformRelay::SignatureOf(const std::map<std::string, std::string>& params,
+                                           const std::string& secret)
+{
+    std::vector<std::pair<std::u16string, const std::pair<const std::string, std::string>*>> sorted;
+    for (const auto& param : params)
+        if (param.first != "sign")
+            sorted.emplace_back(Utf16Of(param.first), &param);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text = secret;
+    for (const auto& [units, param] : sorted)
+        text += param->first + param->second;
+    text += secret;
+
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    static const char* kHex = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 15]);
+    }
+    return hex;
+}
+
+} // namespace daxfake

@@ -1,0 +1,63 @@
+#pragma once
+
+// A loopback stand-in for the platform's API relay (and the vendor's REST
+// path, which checks the same signature), on cpp-httplib. It reads the form
+// body, checks the MD5 signature as the platform does (keys in UTF-16 order,
+// secret + key value pairs + secret, upper-case hex), dispatches on "method"
+// and answers in the platform's envelope:
+//   {"<method without 'taobao.', dots as underscores>_response": {...}}
+//   {"error_response": {"code": N, "msg": "...", "sub_code": "...", "sub_msg": "..."}}
+// Each method may be given a script of answers used one per call before the
+// default answer. Every call is recorded.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace daxfake {
+
+struct RelayAnswer {
+    std::string body;
+    int status = 200;
+};
+
+struct RelayCall {
+    std::string path;
+    std::string rawBody;
+    std::map<std::string, std::string> params; ///< decoded
+    bool signatureValid = false;
+};
+
+class FakePlatformRelay {
+public:
+    FakePlatformRelay();
+    ~FakePlatformRelay();
+    FakePlatformRelay(const FakePlatformRelay&) = delete;
+    FakePlatformRelay& operator=(const FakePlatformRelay&) = delete;
+
+    /// Requests under this application key must be signed with this secret.
+    void AddApp(const std::string& appKey, const std::string& secret);
+    /// Answers for the next calls of a method, in order (appended to any left).
+    void Script(const std::string& method, std::vector<RelayAnswer> answers);
+    /// "http://127.0.0.1:PORT" + path; the relay serves "/top/rest" and "/dax/rest".
+    std::string Url(const std::string& path = "/top/rest") const;
+
+    std::vector<RelayCall> Calls() const;
+    int CallCount(const std::string& method) const;
+
+    /// The platform's error envelope.
+    static std::string ErrorAnswer(int code, const std::string& msg,
+                                   const std::string& subCode = "", const std::string& subMsg = "");
+    /// The default success answer of a method.
+    static std::string SuccessAnswer(const std::string& method);
+    /// The platform's signature of decoded parameters ("sign" left out).
+    static std::string SignatureOf(const std::map<std::string, std::string>& params,
+                                   const std::string& secret);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace daxfake
