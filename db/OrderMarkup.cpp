@@ -1,6 +1,6 @@
 #include "db/OrderMarkup.h"
 
-#include "common/OutputJob.h"
+#include "common/MarkupEscape.h"
 #include "db/RecordStatements.h"
 #include "db/TradeCodeTexts.h"
 
@@ -15,19 +15,6 @@ constexpr const wchar_t* kOuterOpen =
     L"<ColumnDefinition Width='Auto'/></Grid.ColumnDefinitions>";
 constexpr const wchar_t* kOuterClose = L"</Grid></Border>";
 constexpr const wchar_t* kStackPanel = L"<StackPanel Margin='20, 0, 0, 0'>";
-
-// An attribute value in apostrophes: the apostrophe needs its entity too.
-std::wstring EscapeAttribute(std::wstring_view text)
-{
-    std::wstring escaped;
-    for (wchar_t c : EscapeMarkup(text)) {
-        if (c == L'\'')
-            escaped += L"&apos;";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
 
 void OpenCell(std::wstring& out, std::optional<int> row, int column)
 {
@@ -46,7 +33,7 @@ void AppendTextBlock(std::wstring& out, std::wstring_view label, std::wstring_vi
 {
     out += L"<TextBlock>";
     out += label;
-    out += EscapeMarkup(value);
+    out += EscapeMarkupText(value);
     out += L"</TextBlock>";
 }
 
@@ -54,13 +41,13 @@ void AppendOrderCells(std::wstring& out, const CTBOrderItem& order, std::optiona
 {
     OpenCell(out, row, 0);
     out += L"<Image Source='file://";
-    out += EscapeAttribute(order.pic_path);
+    out += EscapeMarkupText(order.pic_path);
     out += L"_sum.jpg' Height='80' Width='80' Stretch='Uniform'/></Border>";
 
     OpenCell(out, row, 1);
     out += kStackPanel;
     out += L"<TextBlock><Hyperlink Tag='item_detail'>";
-    out += EscapeMarkup(order.title);
+    out += EscapeMarkupText(order.title);
     out += L"</Hyperlink></TextBlock>";
     if (!order.sku_properties_name.empty()) {
         AppendTextBlock(out, L"", order.sku_properties_name);
@@ -86,11 +73,11 @@ void AppendOrderCells(std::wstring& out, const CTBOrderItem& order, std::optiona
     out += L"<TextBlock Margin='20, 0, 0, 0' VerticalAlignment='Center'>";
     if (IsRefundActive(order.refund_status)) {
         out += L"<Bold>";
-        out += EscapeMarkup(GetTradeCodeText(L"refund_status", order.refund_status.c_str()));
+        out += EscapeMarkupText(GetTradeCodeText(L"refund_status", order.refund_status.c_str()));
         out += L"</Bold><LineBreak/>退款id:";
-        out += EscapeMarkup(order.refund_id);
+        out += EscapeMarkupText(order.refund_id);
     } else {
-        out += EscapeMarkup(GetTradeCodeText(L"status", order.status.c_str()));
+        out += EscapeMarkupText(GetTradeCodeText(L"status", order.status.c_str()));
     }
     out += L"<LineBreak/><Hyperlink Tag='trade_item_detail'>订单详情</Hyperlink>"
            L"</TextBlock></Border>";

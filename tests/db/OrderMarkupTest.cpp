@@ -1,5 +1,7 @@
 #include "db/OrderMarkup.h"
 
+#include "common/MarkupParser.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,7 +112,7 @@ TEST(OrderMarkupTest, SpecialCharactersOfValuesBecomeEntities)
 {
     CTBOrderItem order = SampleOrder();
     order.pic_path = L"C:\\pics\\a'b&<c>";
-    order.title = L"Tom's <b>&</b>";
+    order.title = L"Tom's <b>&</b> \"q\"";
     order.sku_properties_name = L"size:<L>";
     order.outer_sku_id = L"a&b";
     order.item_meal_name = L"x>y";
@@ -120,13 +122,31 @@ TEST(OrderMarkupTest, SpecialCharactersOfValuesBecomeEntities)
     const std::wstring markup = BuildOrderItemMarkup(order);
     for (const wchar_t* piece : {
              L"<Image Source='file://C:\\pics\\a&apos;b&amp;&lt;c&gt;_sum.jpg' Height='80'",
-             L"<Hyperlink Tag='item_detail'>Tom's &lt;b&gt;&amp;&lt;/b&gt;</Hyperlink>",
+             L"<Hyperlink Tag='item_detail'>Tom&apos;s &lt;b&gt;&amp;&lt;/b&gt; "
+             L"&quot;q&quot;</Hyperlink>",
              L"<TextBlock>size:&lt;L&gt;</TextBlock><TextBlock>Sku编号:a&amp;b</TextBlock>",
-             L"<TextBlock>x&gt;y</TextBlock><TextBlock>商家编码:it's</TextBlock>",
+             L"<TextBlock>x&gt;y</TextBlock><TextBlock>商家编码:it&apos;s</TextBlock>",
              L"<TextBlock>单价: &lt;1&gt;</TextBlock><TextBlock>实付金额: &amp;2</TextBlock>",
          }) {
         EXPECT_NE(markup.find(piece), std::wstring::npos) << testing::PrintToString(piece);
     }
+}
+
+TEST(OrderMarkupTest, MarkupParsesWhateverTheValuesHold)
+{
+    CTBOrderItem order = SampleOrder();
+    for (std::wstring CTBOrderItem::*field :
+         {&CTBOrderItem::pic_path, &CTBOrderItem::title, &CTBOrderItem::sku_properties_name,
+          &CTBOrderItem::outer_sku_id, &CTBOrderItem::item_meal_name, &CTBOrderItem::outer_iid,
+          &CTBOrderItem::price, &CTBOrderItem::payment, &CTBOrderItem::refund_status,
+          &CTBOrderItem::refund_id})
+        order.*field = L"a'b\"c<d>&e</TextBlock>";
+    TradeWithOrders trade;
+    trade.orders.push_back(std::make_unique<CTBOrderItem>(order));
+    EXPECT_NE(ParseMarkup(BuildOrderItemMarkup(order)), nullptr);
+    EXPECT_NE(ParseMarkup(BuildTradeOrdersMarkup(trade)), nullptr);
+    trade.orders.push_back(std::make_unique<CTBOrderItem>(SampleOrder()));
+    EXPECT_NE(ParseMarkup(BuildTradeOrdersMarkup(trade)), nullptr);
 }
 
 TEST(OrderMarkupTest, TradeGetsOneGridRowPerSubOrder)
