@@ -4,6 +4,7 @@
 // built-in entries written at each start, and the shown links of a pane.
 
 #include "common/QuickSearchDefaults.h"
+#include "common/ShortcutLinkSource.h"
 #include "db/SQLite3DBEx.h"
 
 #include <span>
@@ -20,15 +21,9 @@ void SyncSearchShortcutRows(CSQLite3DBEx& db, std::span<const QuickSearchDefault
 /// The same on the trade database, opened first when needed.
 void SyncSearchShortcutRows(const QuickSearchDefault* rows, int count, int cmdType);
 
-/// A shown link of a navigation pane.
-struct ShortcutLinkRow {
-    int cmdid = 0;
-    std::wstring text; ///< the caption, or the name when the caption is empty
-    std::wstring desc; ///< the tooltip
-};
-
 /// The live, shown rows of the command type by position; rows with cmdid 0
 /// or less are left out. Empty when the query fails (logged by the wrapper).
 std::vector<ShortcutLinkRow> LoadShortcutLinkRows(CSQLite3DBEx& db, int cmdType);
-/// The same on the trade database, opened first when needed.
+/// The same on the trade database, opened first when needed (the program's
+/// link source).
 std::vector<ShortcutLinkRow> LoadShortcutLinkRows(int cmdType);

@@ -7,10 +7,9 @@
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
+#include "db/SearchShortcutRows.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
-#include "net/AppCredentialSettings.h"
-#include "net/CredentialList.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
 
@@ -27,9 +26,6 @@ std::unique_ptr<CShopAccountRestoreThread> s_accountRestore;
 
 void StartShopAccountRestore(const SystemSettings& settings)
 {
-    AppCredentialSettings apps;
-    if (g_CredentialList.Count() == 0 && LoadAppCredentialSettings(settings.m_settingsFile, apps))
-        g_CredentialList.BuildAppCredentialList(apps);
     s_accountServices = std::make_unique<CProgramShopAccountServices>(settings.m_programFolder);
     s_accountRestore = std::make_unique<CShopAccountRestoreThread>(
         ShopAccountContext{g_SystemDB, g_AppUserList, g_AccountSlots, *s_accountServices,
@@ -43,6 +39,8 @@ void StartShopAccountRestore(const SystemSettings& settings)
 StartUpHooks ProgramStartUpHooks()
 {
     StartUpHooks hooks;
+    std::vector<ShortcutLinkRow> (*tradeLinks)(int) = &LoadShortcutLinkRows;
+    SetShortcutLinkSource(tradeLinks);
     hooks.openSystemDatabase = [](const std::filesystem::path& file) {
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };

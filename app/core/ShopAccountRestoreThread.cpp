@@ -6,7 +6,7 @@ void CShopAccountRestoreThread::Restore()
 {
     std::optional<ShopAccountRestorePlan> plan = BeginRestoreShopAccounts(m_context);
     if (!plan) {
-        LogError("no application entry: stored shop accounts are not restored");
+        LogDebug("no application entry: stored shop accounts are not restored");
         return;
     }
     m_plan = std::move(*plan);
