@@ -3,15 +3,38 @@
 #include "app/AboutDlg.h"
 #include "app/SystemSetConfigDlg.h"
 #include "app/core/VersionFetch.h"
+#include "common/AccountInfoText.h"
+#include "common/AppUserList.h"
 #include "common/MainFrameCommands.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
 #include "db/SystemDB.h"
 #include "db/TradeBackup.h"
+#include "db/ui/DBQueryDlg.h"
+#include "net/AccountPlatformCalls.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
+#include "ui/DReportCtrlBase.h"
 
 #include <cstdlib>
+#include <wx/msgdlg.h>
+
+namespace {
+
+// "账号信息": the platform calls of each trade shop this month.
+void ShowAccountInfo(CMainFrame& frame)
+{
+    std::vector<AppUserInfoPtr> accounts;
+    if (g_AppUserList.CopyTaobaoAppUsers(accounts) == 0) {
+        wxMessageBox(L"请登录账号", L"DaxClient", wxOK | wxICON_INFORMATION, &frame);
+        return;
+    }
+    wxMessageDialog dialog(&frame, BuildAccountInfoText(accounts), L"账号信息",
+                           wxOK | wxICON_INFORMATION);
+    dialog.ShowModal();
+}
+
+} // namespace
 
 std::string SiteRoot(const std::string& address)
 {
@@ -30,6 +53,8 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
     setup.showWaybillWorkspace = settings.m_showWaybillWorkspace;
     setup.showPackageWorkspace = settings.m_showPackageWorkspace;
     setup.fileVersionText = settings.GetFileVersionText();
+    // Lists created from now on take the configured text height.
+    CDReportCtrlBase::SetReportFontSize(settings.m_reportFontSize);
     setup.versionStamp = settings.m_versionStamp;
     setup.loadFrameStyle = [] {
         std::wstring value;
@@ -51,7 +76,10 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
     const std::string site = SiteRoot(WideToUtf8A(settings.m_webAddress));
     auto& commands = setup.commands;
     commands[MainCommand::Settings] = [&settings](CMainFrame& frame) {
-        CSystemSetConfigDlg dialog(&frame, settings, &frame);
+        CSystemSetConfigDlg dialog(&frame, settings, &frame, [] {
+            SyncCloudPrintStdTemplates(0);
+            SyncLogisticsCompanies(0);
+        });
         dialog.ShowModal();
     };
     commands[MainCommand::About] = [&settings](CMainFrame& frame) {
@@ -65,6 +93,11 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
         settings.OpenUrl(site + "/trademanage/xiazai.html");
     };
     commands[MainCommand::ClearDatabase] = [](CMainFrame&) { BackupAndClearTradeDB(); };
+    commands[MainCommand::DatabaseQuery] = [](CMainFrame&) {
+        CDBQueryDlg dialog;
+        dialog.ShowModal();
+    };
+    commands[MainCommand::AccountInfo] = ShowAccountInfo;
     // The log lies in the current folder; the desktop's text viewer shows it.
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});

@@ -1,10 +1,13 @@
 #include "app/SystemSetConfigDlg.h"
 
 #include "common/MainFrameCommands.h"
+#include "ui/DReportCtrlBase.h"
 #include "ui/MainFrame.h"
+#include "ui/ReportFontSize.h"
 
+#include <wx/button.h>
 #include <wx/propgrid/advprops.h>
-#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 
@@ -55,20 +58,20 @@ wxString CSystemSetConfigDlg::PropertyName(Item item)
 }
 
 CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& settings,
-                                         CMainFrame* frame)
+                                         CMainFrame* frame, std::function<void()> syncTemplates)
     : wxDialog(parent, wxID_ANY, L"系统配置窗口", wxDefaultPosition, wxSize(640, 480),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_settings(settings), m_frame(frame)
 {
-    m_grid = new wxPropertyGrid(this, 1225, wxDefaultPosition, wxDefaultSize,
-                                wxPG_SPLITTER_AUTO_CENTER | wxPG_DEFAULT_STYLE);
-    m_grid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
-    auto* category = m_grid->Append(new wxPropertyCategory(L"系统配置"));
+    m_manager = new wxPropertyGridManager(this, 1225, wxDefaultPosition, GetClientSize(),
+                                          wxPG_DESCRIPTION | wxPG_DEFAULT_STYLE);
+    wxPropertyGrid* grid = m_manager->GetGrid();
+    auto* category = grid->Append(new wxPropertyCategory(L"系统配置"));
 
     const auto add = [&](wxPGProperty* property, const wchar_t* help) {
-        m_grid->AppendIn(category, property);
+        grid->AppendIn(category, property);
         if (help)
-            m_grid->SetPropertyHelpString(property, help);
+            grid->SetPropertyHelpString(property, help);
     };
     const auto value = [&](SettingKey key) { return m_settings.Value(key).load(); };
 
@@ -110,13 +113,26 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
                            {kShowChoices[0], kShowChoices[1]}, shown ? 1 : 0),
             workspaceHelp[i]);
     }
-    m_grid->SetSplitterPosition(640 / 4);
+    grid->SetSplitterPosition(GetSize().GetWidth() / 4);
 
+    m_syncButton = new wxButton(this, kSyncTemplatesVerb, L"同步平台标准电子面单模板");
+    m_syncButton->Enable(static_cast<bool>(syncTemplates));
+    m_syncButton->Bind(wxEVT_BUTTON, [sync = std::move(syncTemplates)](wxCommandEvent&) {
+        if (sync)
+            sync();
+    });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_grid, 1, wxEXPAND);
+    sizer->Add(m_manager, 1, wxEXPAND);
+    sizer->Add(m_syncButton, 0, wxALL, 4);
     SetSizer(sizer);
-    m_grid->Bind(wxEVT_PG_CHANGED, &CSystemSetConfigDlg::OnChanged, this);
+    // The grid reports its changes through its manager.
+    m_manager->Bind(wxEVT_PG_CHANGED, &CSystemSetConfigDlg::OnChanged, this);
     CentreOnParent();
+}
+
+wxPropertyGrid* CSystemSetConfigDlg::Grid() const
+{
+    return m_manager->GetGrid();
 }
 
 void CSystemSetConfigDlg::OnChanged(wxPropertyGridEvent& event)
@@ -145,6 +161,10 @@ void CSystemSetConfigDlg::OnChanged(wxPropertyGridEvent& event)
         break;
     case ReportFontSize:
         m_settings.StoreInteger(SettingKey::ReportFontSize, number);
+        CDReportCtrlBase::SetReportFontSize(number);
+        if (number > 8)
+            for (wxWindow* window : wxTopLevelWindows)
+                ApplyReportFontSize(*window, number);
         break;
     case Browser:
         m_settings.StoreBrowserProgram(property->GetValueAsString().utf8_string());
