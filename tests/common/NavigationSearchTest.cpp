@@ -14,13 +14,31 @@ std::chrono::system_clock::time_point EarlyMorning()
     return std::chrono::system_clock::time_point(std::chrono::seconds(1709312400));
 }
 
+// UTC+8 without daylight saving and the fixed clock, for one test.
+class ShanghaiMorning {
+public:
+    ShanghaiMorning() : m_oldTz(std::getenv("TZ") ? std::getenv("TZ") : "")
+    {
+        m_hadTz = std::getenv("TZ") != nullptr;
+        setenv("TZ", "CST-8", 1);
+        tzset();
+        SetClock(&EarlyMorning);
+    }
+    ~ShanghaiMorning()
+    {
+        SetClock(nullptr);
+        m_hadTz ? setenv("TZ", m_oldTz.c_str(), 1) : unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_oldTz;
+    bool m_hadTz = false;
+};
+
 TEST(NavigationSearchTest, DatesAreLocalCalendarDaysBack)
 {
-    const char* oldTz = std::getenv("TZ");
-    const std::string saved = oldTz ? oldTz : "";
-    setenv("TZ", "CST-8", 1);
-    tzset();
-    SetClock(&EarlyMorning);
+    const ShanghaiMorning zone;
     const std::pair<int, const wchar_t*> cases[] = {
         {0, L"2024-03-02"}, // today, in local time
         {1, L"2024-03-01"},
@@ -28,12 +46,6 @@ TEST(NavigationSearchTest, DatesAreLocalCalendarDaysBack)
     };
     for (auto [daysBack, expected] : cases)
         EXPECT_EQ(NavigationDateText(daysBack), expected) << daysBack;
-    SetClock(nullptr);
-    if (oldTz)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST(NavigationSearchTest, DefaultsLeaveTheItemsOwnConditions)
