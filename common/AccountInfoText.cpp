@@ -30,3 +30,11 @@ std::wstring BuildAccountInfoText(const std::vector<AppUserInfoPtr>& accounts)
     }
     return text.ToString();
 }
+
+std::optional<std::wstring> AccountInformationText(const CAppUserList& users)
+{
+    std::vector<AppUserInfoPtr> accounts;
+    if (users.CopyTaobaoAppUsers(accounts) == 0)
+        return std::nullopt;
+    return BuildAccountInfoText(accounts);
+}

@@ -74,11 +74,17 @@ void SyncSearchShortcutRows(const QuickSearchDefault* rows, int count, int cmdTy
 
 std::vector<ShortcutLinkRow> LoadShortcutLinkRows(CSQLite3DBEx& db, int cmdType)
 {
+    const std::string sql = "select cmdid,name,desc,caption,position from search_shortcut_lnk "
+                            "where dbflag=0 and is_show=1 and cmdtype=" +
+                            std::to_string(cmdType) + " order by position asc;";
     std::vector<ShortcutLinkRow> links;
-    CppSQLite3Table rows = db.GetTable(
-        "select cmdid,name,desc,caption,position from search_shortcut_lnk where dbflag=0 and "
-        "is_show=1 and cmdtype=" +
-        std::to_string(cmdType) + " order by position asc;");
+    // Unlike the wrappers, a failed read reaches the caller: an empty pane
+    // must not be mistaken for a pane without links.
+    CppSQLite3Table rows;
+    {
+        std::lock_guard lock(db.StatementLock());
+        rows = db.getTable(sql.c_str());
+    }
     for (int i = 0; i < rows.numRows(); ++i) {
         rows.setRow(i);
         const int cmdid = rows.getIntField(0, 0);

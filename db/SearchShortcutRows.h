@@ -22,7 +22,7 @@ void SyncSearchShortcutRows(CSQLite3DBEx& db, std::span<const QuickSearchDefault
 void SyncSearchShortcutRows(const QuickSearchDefault* rows, int count, int cmdType);
 
 /// The live, shown rows of the command type by position; rows with cmdid 0
-/// or less are left out. Empty when the query fails (logged by the wrapper).
+/// or less are left out. A failed query raises CppSQLite3Exception.
 std::vector<ShortcutLinkRow> LoadShortcutLinkRows(CSQLite3DBEx& db, int cmdType);
 /// The same on the trade database, opened first when needed (the program's
 /// link source).

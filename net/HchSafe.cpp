@@ -2,6 +2,7 @@
 
 #include "common/TextConversion.h"
 #include "net/ClientIdentity.h"
+#include "platform/PrivateProfile.h"
 
 #include <cstring>
 
@@ -13,6 +14,16 @@ std::wstring HchSafeBinding::SessionIdText() const
     // The library writes into our buffer: never trust it to end the text.
     const size_t length = strnlen(sessionId.data(), sessionId.size());
     return Utf8ToWide(std::string_view(sessionId.data(), length));
+}
+
+std::filesystem::path HchSafeLibraryFile(const std::filesystem::path& programFolder,
+                                         const std::filesystem::path& settingsFile)
+{
+    std::string name = GetPrivateProfileString("auditlog", "library", "", 1024, settingsFile);
+    if (name.empty())
+        name = "HchSafe.dll";
+    // "./" keeps a bare name out of the library search path.
+    return (programFolder.empty() ? std::filesystem::path(".") : programFolder) / name;
 }
 
 bool BindHchSafe(HchSafeBinding& binding, const std::filesystem::path& libraryFile)

@@ -31,6 +31,11 @@ struct HchSafeBinding {
 
 extern HchSafeBinding g_HchSafeBinding;
 
+/// The library's file: [auditlog] library in the settings file, taken in the
+/// program folder when relative; "HchSafe.dll" there when not set.
+std::filesystem::path HchSafeLibraryFile(const std::filesystem::path& programFolder,
+                                         const std::filesystem::path& settingsFile);
+
 /// Loads the library file, looks up the three entries and fills the session
 /// id through "GetSessionId" when present. False when it does not load (the
 /// binding is then cleared).

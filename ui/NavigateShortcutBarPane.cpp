@@ -41,7 +41,7 @@ bool CNavigateShortcutBarPane::Create(const wxString& caption, CDShortcutBar* ba
     if (!CDShortcutBarPane::Create(bar, caption))
         return false;
 
-    m_toolBar = new wxToolBar(this, kToolBarId, wxDefaultPosition, wxDefaultSize,
+    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS | wxTB_FLAT);
     m_toolBar->AddTool(kRefreshCommand, L"刷新", wxNullBitmap, L"刷新菜单显示项");
     m_toolBar->AddTool(kConfigureCommand, L"配置", wxNullBitmap, L"配置菜单显示项");
@@ -53,7 +53,7 @@ bool CNavigateShortcutBarPane::Create(const wxString& caption, CDShortcutBar* ba
     Bind(wxEVT_TOOL, &CNavigateShortcutBarPane::OnConfigure, this, kConfigureCommand);
 
     if (m_showAccounts) {
-        m_accountList = new wxCheckListBox(this, kAccountListId);
+        m_accountList = new wxCheckListBox(this, wxID_ANY);
         RefreshAccountList();
         m_slot = g_AccountSlots.Add(std::make_unique<Slot<CNavigateShortcutBarPane, int>>(
             this, &CNavigateShortcutBarPane::OnAccountsChanged));
@@ -62,7 +62,7 @@ bool CNavigateShortcutBarPane::Create(const wxString& caption, CDShortcutBar* ba
     m_taskPanel = new CDTaskPanel(this, kTaskPanelId);
     m_taskPanel->SetNotifyWindow(this);
     m_taskPanel->SetTheme(TaskPanelTheme::ForCommand(s_themeCommand));
-    LoadShortcutLinks(m_taskPanel, m_cmdType);
+    FillLinks();
 
     Bind(DAX_EVT_WINDOW_MESSAGE, &CNavigateShortcutBarPane::OnMessage, this);
     Bind(wxEVT_SIZE, &CNavigateShortcutBarPane::OnSize, this);
@@ -121,16 +121,22 @@ bool CNavigateShortcutBarPane::OpenShortcutSettings(int)
     return false;
 }
 
-void CNavigateShortcutBarPane::ReloadLinks()
+void CNavigateShortcutBarPane::FillLinks()
 {
     m_selectedLink = nullptr;
-    LoadShortcutLinks(m_taskPanel, m_cmdType);
+    try {
+        LoadShortcutLinks(m_taskPanel, m_cmdType);
+    } catch (...) {
+        // The pane stays usable with its empty group; the workspace around
+        // it must not fail for want of its quick searches.
+        LogError("the quick-search links of type %d could not be read", m_cmdType);
+    }
 }
 
 void CNavigateShortcutBarPane::OnConfigure(wxCommandEvent&)
 {
     if (OpenShortcutSettings(m_cmdType))
-        ReloadLinks();
+        FillLinks();
 }
 
 void CNavigateShortcutBarPane::OnLinkClicked(CTaskPanelLinkItem* link)

@@ -18,8 +18,8 @@ class wxToolBar;
 
 class CNavigateShortcutBarPane : public CDShortcutBarPane {
 public:
-    static constexpr int kToolBarId = 0xE800;
-    static constexpr int kAccountListId = 32962;
+    // The toolbar and the account list take ids of their own: wx refuses
+    // window ids from 32767 on (the old 0xE800 and 32962).
     static constexpr int kTaskPanelId = 1218;
     static constexpr int kRefreshCommand = 32961;
     static constexpr int kConfigureCommand = 32960;
@@ -39,12 +39,14 @@ public:
     void OnAccountsChanged(int);
 
     /// Replaces the panel's groups with "快捷操作" and the shown links of the
-    /// command type.
+    /// command type. A failed read of the links leaves the group empty and
+    /// raises the reader's exception.
     static void LoadShortcutLinks(CDTaskPanel* panel, int cmdType);
 
     int GetCmdType() const { return m_cmdType; }
     CDTaskPanel* GetTaskPanel() const { return m_taskPanel; }
     wxCheckListBox* GetAccountList() const { return m_accountList; }
+    wxToolBar* GetToolBar() const { return m_toolBar; }
     CTaskPanelLinkItem* GetSelectedLink() const { return m_selectedLink; }
 
 protected:
@@ -63,7 +65,8 @@ private:
     void OnMessage(class CWindowMessageEvent& event);
     void OnConfigure(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
-    void ReloadLinks();
+    /// Forgets the selected link and loads the links; a failed read is logged.
+    void FillLinks();
 
     int m_cmdType;
     CTaskPanelLinkItem* m_selectedLink = nullptr;

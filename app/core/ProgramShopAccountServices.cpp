@@ -54,7 +54,7 @@ void CProgramShopAccountServices::SyncLogisticsCompanies(int onlyWhenMissing)
 bool CProgramShopAccountServices::BindAuditLog()
 {
     g_HchSafeBinding.appKey = g_CredentialList.MainAppKey();
-    return BindHchSafe(g_HchSafeBinding, m_programFolder / "HchSafe.dll");
+    return BindHchSafe(g_HchSafeBinding, m_auditLibrary);
 }
 
 void CProgramShopAccountServices::ClearAuditLog()

@@ -2,7 +2,7 @@
 
 // The account code's services bound to the program's network layer: the
 // credential list, the platform and vendor-server calls, the audit-log
-// library in the program folder.
+// library.
 
 #include "db/ShopAccounts.h"
 
@@ -10,8 +10,8 @@
 
 class CProgramShopAccountServices final : public IShopAccountServices {
 public:
-    explicit CProgramShopAccountServices(std::filesystem::path programFolder)
-        : m_programFolder(std::move(programFolder))
+    explicit CProgramShopAccountServices(std::filesystem::path auditLibrary)
+        : m_auditLibrary(std::move(auditLibrary))
     {
     }
 
@@ -33,5 +33,5 @@ public:
     void AddQimenTradeUser(const std::wstring& nick) override;
 
 private:
-    std::filesystem::path m_programFolder;
+    std::filesystem::path m_auditLibrary;
 };

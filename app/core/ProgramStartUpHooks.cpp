@@ -11,6 +11,7 @@
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
 #include "net/DecryptionKitStart.h"
+#include "net/HchSafe.h"
 #include "net/HttpClient.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::unique_ptr<CShopAccountRestoreThread> s_accountRestore;
 
 void StartShopAccountRestore(const SystemSettings& settings)
 {
-    s_accountServices = std::make_unique<CProgramShopAccountServices>(settings.m_programFolder);
+    s_accountServices = std::make_unique<CProgramShopAccountServices>(
+        HchSafeLibraryFile(settings.m_programFolder, settings.m_settingsFile));
     s_accountRestore = std::make_unique<CShopAccountRestoreThread>(
         ShopAccountContext{g_SystemDB, g_AppUserList, g_AccountSlots, *s_accountServices,
                            g_Settings.m_platformClockOffset});

@@ -122,4 +122,17 @@ TEST(AccountInfoTextTest, SixKindsAndTheirTotalPerAccount)
               L"发货：0\r\n其他：0\r\n合计总：0\r\n");
 }
 
+TEST(AccountInfoTextTest, OnlyTradeShopsAndPausedOnesToo)
+{
+    CAppUserList list;
+    EXPECT_FALSE(AccountInformationText(list));
+    list.AddAppUser(L"goods", L"1", kAppTypeGoodsAccount, kAppUserActive, L"");
+    EXPECT_FALSE(AccountInformationText(list)) << "the goods module's accounts are not shops";
+    list.AddAppUser(L"paused", L"2", kAppTypeTradeShop, kAppUserPaused, L"");
+    const std::optional<std::wstring> text = AccountInformationText(list);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(L"账号：paused\r\n"), std::wstring::npos);
+    EXPECT_EQ(text->find(L"goods"), std::wstring::npos);
+}
+
 } // namespace

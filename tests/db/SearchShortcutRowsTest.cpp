@@ -82,7 +82,7 @@ TEST_F(SearchShortcutRowsTest, AFailedReadEndsTheSyncWithoutDuplicates)
     m_db.execDML("drop table search_shortcut_lnk");
     SyncSearchShortcutRows(m_db, QuickSearchDefaults(100), 100);
     EXPECT_FALSE(m_db.tableExists("search_shortcut_lnk"));
-    EXPECT_TRUE(LoadShortcutLinkRows(m_db, 100).empty());
+    EXPECT_THROW(LoadShortcutLinkRows(m_db, 100), CppSQLite3Exception);
 }
 
 } // namespace

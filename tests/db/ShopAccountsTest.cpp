@@ -1,6 +1,7 @@
 #include "db/ShopAccounts.h"
 
 #include "db/AppUserStore.h"
+#include "db/ShopAccountCommands.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/db/FakeShopAccountServices.h"
 
@@ -199,6 +200,71 @@ TEST_F(ShopAccountsTest, StatusIsStoredAndSetInTheList)
     const auto stored = LoadStoredAppUsers(m_db, kAppTypeTradeShop);
     EXPECT_EQ(stored[0].status, 0);
     EXPECT_EQ(stored[1].status, 1);
+}
+
+TEST_F(ShopAccountsTest, TheAuthCodeCommandSwitchesModesUntilALoginOrACancel)
+{
+    struct Case {
+        const char* note;
+        std::optional<int> storedMode;
+        std::vector<int> answers; // the dialog's answers in turn
+        std::vector<int> expectedModes;
+        int storedAfter; // 0: nothing stored
+    };
+    const Case cases[] = {
+        {"no stored mode: the second, OK stores it", std::nullopt, {1}, {2}, 2},
+        {"a switch toggles and the login keeps the new mode", 2, {4369, 1}, {2, 1}, 1},
+        {"switching twice comes back", 1, {4369, 4369, 1}, {1, 2, 1}, 1},
+        {"a cancel after a switch stores nothing", 1, {4369, 2}, {1, 2}, 0},
+        {"an unknown stored mode counts as the second", 7, {1}, {2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_db.execDML("delete from systemconfig where userkey=2");
+        if (c.storedMode)
+            m_db.SetSystemConfig(kSystemConfigUserLoginType, L"userlogintype", *c.storedMode);
+        m_users.Clear();
+        std::vector<int> modes;
+        size_t turn = 0;
+        AddShopAccountByAuthCode(Context(), [&](int mode, AppUserSession& login) {
+            modes.push_back(mode);
+            EXPECT_EQ(login.appType, kAppTypeTradeShop);
+            login.nick = L"shop";
+            login.session = L"s";
+            return c.answers.at(turn++);
+        });
+        EXPECT_EQ(modes, c.expectedModes);
+        const bool loggedIn = c.storedAfter != 0;
+        EXPECT_EQ(m_users.FindAppUser(L"shop", kAppTypeTradeShop) != nullptr, loggedIn);
+        std::wstring text;
+        int mode = 0;
+        m_db.GetSystemConfig(kSystemConfigUserLoginType, &text, &mode);
+        if (loggedIn) {
+            EXPECT_EQ(text, L"userlogintype");
+            EXPECT_EQ(mode, c.storedAfter);
+        } else {
+            EXPECT_EQ(mode, c.storedMode.value_or(0)) << "a cancel keeps the stored mode";
+        }
+    }
+}
+
+TEST_F(ShopAccountsTest, TheBindCommandStoresTheSessionOnlyOnOk)
+{
+    AddShopAccountBySession(Context(), [](AppUserSession& login) {
+        login.nick = L"cancelled";
+        return 2;
+    });
+    AddShopAccountBySession(Context(), [](AppUserSession& login) {
+        EXPECT_EQ(login.appType, kAppTypeTradeShop);
+        login.nick = L"bound";
+        login.session = L"pasted";
+        return kLoginDialogOk;
+    });
+    const auto stored = LoadStoredAppUsers(m_db, kAppTypeTradeShop);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].session.nick, L"bound");
+    EXPECT_EQ(stored[0].session.session, L"pasted");
+    EXPECT_EQ(m_receiver.values, (std::vector<int>{1}));
 }
 
 } // namespace

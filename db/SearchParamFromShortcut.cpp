@@ -1,4 +1,4 @@
-#include "common/SearchParamFromShortcut.h"
+#include "db/SearchParamFromShortcut.h"
 
 #include <climits>
 
@@ -21,6 +21,15 @@ void FillCommon(const AdvanceSearchShortcut& shortcut, const CAppUserList& users
     param.pageNo = shortcut.pageno;
     param.pageSize = shortcut.pagesize;
     param.condition = shortcut.conditionsql;
+}
+
+std::optional<AdvanceSearchShortcut> LoadTagged(CSQLite3DBEx& db, std::wstring_view tag)
+{
+    const std::optional<int> id = ShortcutIdFromTag(tag);
+    AdvanceSearchShortcut shortcut;
+    if (!id || !LoadAdvanceSearchShortcut(db, *id, shortcut))
+        return std::nullopt;
+    return shortcut;
 }
 
 } // namespace
@@ -55,4 +64,22 @@ std::optional<int> ShortcutIdFromTag(std::wstring_view tag)
     if (id <= 0)
         return std::nullopt;
     return static_cast<int>(id);
+}
+
+bool MakeSearchParamFromTag(CSQLite3DBEx& db, std::wstring_view tag, const CAppUserList& users,
+                            PrintExpressSearchParam& param)
+{
+    const std::optional<AdvanceSearchShortcut> shortcut = LoadTagged(db, tag);
+    if (shortcut)
+        MakeSearchParamFromShortcut(*shortcut, users, param);
+    return shortcut.has_value();
+}
+
+bool MakeSearchParamFromTag(CSQLite3DBEx& db, std::wstring_view tag, const CAppUserList& users,
+                            int showHidden, TradeSearchParam& param)
+{
+    const std::optional<AdvanceSearchShortcut> shortcut = LoadTagged(db, tag);
+    if (shortcut)
+        MakeSearchParamFromShortcut(*shortcut, users, showHidden, param);
+    return shortcut.has_value();
 }

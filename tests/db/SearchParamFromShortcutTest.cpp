@@ -1,9 +1,8 @@
-#include "common/SearchParamFromShortcut.h"
+#include "db/SearchParamFromShortcut.h"
 
-#include "common/QuickSearchDefaults.h"
+#include "tests/db/TradeDBTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 
@@ -74,23 +73,33 @@ TEST(SearchParamFromShortcutTest, TagsThatAreNotAnIdGiveNone)
     }
 }
 
-TEST(QuickSearchDefaultsTest, FourTablesWithUniqueCommandIds)
+class SearchParamFromTagTest : public daxtest::TradeDBTest {};
+
+TEST_F(SearchParamFromTagTest, OnlyATagNamingAStoredQueryGivesARecord)
 {
-    struct Case {
-        int cmdType;
-        size_t count;
-    } cases[] = {{100, 15}, {200, 10}, {300, 22}, {500, 6}, {400, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cmdType);
-        const auto table = QuickSearchDefaults(c.cmdType);
-        EXPECT_EQ(table.size(), c.count);
-        std::set<int> ids;
-        for (const QuickSearchDefault& row : table)
-            ids.insert(row.cmdid);
-        EXPECT_EQ(ids.size(), c.count);
+    ASSERT_EQ(m_db.ExecDML("insert into advancesearch_shortcut_lnk(id,name,orderbyid,seqencing,"
+                           "pageno,pagesize) values (21,'q',3,1,1,100);"),
+              1);
+    CAppUserList users;
+    users.AddAppUser(L"a", L"1", kAppTypeTradeShop, kAppUserActive, L"");
+    TradeSearchParam trade;
+    ASSERT_TRUE(MakeSearchParamFromTag(m_db, L"21", users, 0, trade));
+    EXPECT_EQ(static_cast<uint32_t>(trade.kind), 0xF0000015u);
+    EXPECT_EQ(trade.shops, L"'a'");
+    EXPECT_EQ(trade.pageSize, 100);
+
+    m_db.ExecDML("delete from advancesearch_shortcut_lnk where id=21;");
+    for (const wchar_t* tag : {L"21", L"abc", L"21;drop", L""}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(tag)));
+        TradeSearchParam untouched;
+        untouched.kind = 7;
+        EXPECT_FALSE(MakeSearchParamFromTag(m_db, tag, users, 0, untouched));
+        EXPECT_EQ(untouched.kind, 7);
+        PrintExpressSearchParam print;
+        print.kind = 7;
+        EXPECT_FALSE(MakeSearchParamFromTag(m_db, tag, users, print));
+        EXPECT_EQ(print.kind, 7);
     }
-    EXPECT_EQ(QuickSearchDefaults(500).front().cmdid, 23);
-    EXPECT_EQ(QuickSearchDefaults(300)[5].position, 10);
 }
 
 } // namespace
