@@ -7,7 +7,10 @@
 #include "common/AppUserList.h"
 #include "common/MainFrameCommands.h"
 #include "common/TextConversion.h"
+#include "db/CustomQueryRows.h"
 #include "db/DatabaseGlobals.h"
+#include "db/SearchParamFromShortcut.h"
+#include "db/SearchShortcutRows.h"
 #include "db/SystemDB.h"
 #include "db/TradeBackup.h"
 #include "db/ui/DBQueryDlg.h"
@@ -15,6 +18,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "ui/DReportCtrlBase.h"
+#include "ui/WorkspaceServices.h"
 
 #include <cstdlib>
 #include <wx/msgdlg.h>
@@ -34,6 +38,33 @@ void ShowAccountInfo(CMainFrame& frame)
     dialog.ShowModal();
 }
 
+// The workspaces' panes read the trade database and the search settings.
+void SetProgramWorkspaceServices(SystemSettings& settings)
+{
+    WorkspaceServices services;
+    services.pageSize = [&settings] { return settings.m_shortcutPageSize.load(); };
+    services.showHidden = [&settings] { return settings.m_shortcutShowsHidden.load(); };
+    services.syncQuickSearchRows = [](int cmdType) {
+        const auto rows = QuickSearchDefaults(cmdType);
+        SyncSearchShortcutRows(rows.data(), static_cast<int>(rows.size()), cmdType);
+    };
+    services.customQueries = [](int cmdType) { return LoadCustomQueryRows(cmdType); };
+    services.tradeCustomQuery = [&settings](const std::wstring& tag) {
+        TradeSearchParam param;
+        const bool found =
+            EnsureTradeDBOpen() && MakeSearchParamFromTag(g_TradeDB, tag, g_AppUserList,
+                                                          settings.m_shortcutShowsHidden, param);
+        return found ? std::optional(param) : std::nullopt;
+    };
+    services.printCustomQuery = [](const std::wstring& tag) {
+        PrintExpressSearchParam param;
+        const bool found =
+            EnsureTradeDBOpen() && MakeSearchParamFromTag(g_TradeDB, tag, g_AppUserList, param);
+        return found ? std::optional(param) : std::nullopt;
+    };
+    SetWorkspaceServices(std::move(services));
+}
+
 } // namespace
 
 std::string SiteRoot(const std::string& address)
@@ -47,6 +78,7 @@ std::string SiteRoot(const std::string& address)
 
 MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
 {
+    SetProgramWorkspaceServices(settings);
     MainFrameSetup setup;
     setup.startInWaybillWorkspace = settings.m_pelkPlug == 1;
     setup.showTradeWorkspace = settings.m_showTradeWorkspace;

@@ -1,21 +1,40 @@
 #include "ui/WorkspaceFrame.h"
 
 #include "common/MainFrameCommands.h"
+#include "common/WindowMessages.h"
+#include "ui/DShortcutBar.h"
+#include "ui/WindowCall.h"
 
 #include <algorithm>
+#include <array>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 namespace {
 
-// The right column of a workspace whose list frames are not part of this
-// build: an empty pane, so the columns keep their places.
+// The right column of a workspace whose list frames are not named: an empty
+// pane, so the columns keep their places.
 class CEmptyPaneFrame : public CDPaneFrame {
     wxDECLARE_DYNAMIC_CLASS(CEmptyPaneFrame);
 };
 wxIMPLEMENT_DYNAMIC_CLASS(CEmptyPaneFrame, CDPaneFrame);
 
+std::array<const wxClassInfo*, 5>& ListClasses()
+{
+    static std::array<const wxClassInfo*, 5> classes{};
+    return classes;
+}
+
 } // namespace
+
+void SetWorkspaceListClass(WorkspaceList list, const wxClassInfo* frameClass)
+{
+    ListClasses()[static_cast<size_t>(list)] = frameClass;
+}
+
+const wxClassInfo* GetWorkspaceListClass(WorkspaceList list)
+{
+    return ListClasses()[static_cast<size_t>(list)];
+}
 
 void WorkspaceMenu::RemoveItem(int id)
 {
@@ -25,24 +44,36 @@ void WorkspaceMenu::RemoveItem(int id)
 
 CWorkspaceFrame::CWorkspaceFrame(wxWindow* parent, WorkspaceMenu menu, std::wstring statusText,
                                  std::wstring navigationCaption)
-    : wxPanel(parent, wxID_ANY), m_menu(std::move(menu)), m_statusText(std::move(statusText))
+    : wxPanel(parent, wxID_ANY), m_menu(std::move(menu)), m_statusText(std::move(statusText)),
+      m_navigationCaption(std::move(navigationCaption))
 {
     m_splitter = new CDSplitterWnd(this);
-    // The shortcut bar's column; its caption is the strip shown while minimised.
-    auto* column = new wxPanel(m_splitter, wxID_ANY);
-    column->SetName("shortcutColumn");
-    auto* caption = new wxStaticText(column, wxID_ANY, navigationCaption);
-    auto* columnSizer = new wxBoxSizer(wxVERTICAL);
-    columnSizer->Add(caption, 0, wxALL, 4);
-    column->SetSizer(columnSizer);
-    m_shortcutColumn = column;
-    m_splitter->SetLeftPane(column);
+    m_bar = new CDShortcutBar(m_splitter);
+    m_bar->SetTargetWnd(this);
+    m_splitter->SetLeftPane(m_bar);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_splitter, 1, wxEXPAND);
     SetSizer(sizer);
     m_splitter->CreatePaneFrame(wxCLASSINFO(CEmptyPaneFrame), 0, 0);
     SetShortcutColumnWidth(kShortcutColumnWidth);
+    Bind(DAX_EVT_WINDOW_MESSAGE, &CWorkspaceFrame::OnWindowMessage, this);
+}
+
+void CWorkspaceFrame::OnWindowMessage(CWindowMessageEvent& event)
+{
+    if (event.Message() != WindowMessage::SearchRecord) {
+        event.Skip();
+        return;
+    }
+    OnSearchRecord(event.WParam());
+    event.SetResult(0);
+}
+
+void CWorkspaceFrame::ShowListFrame(CDPaneFrame* frame)
+{
+    if (frame && m_splitter->PaneFrame() != frame)
+        m_splitter->SwitchPaneFrame(frame);
 }
 
 long CWorkspaceFrame::OnShortcutBarNotify(int code)

@@ -1,13 +1,19 @@
 #pragma once
 
 // CWorkspaceFrame: the base of the main frame's three workspaces. It owns a
-// CDSplitterWnd whose left column holds the workspace's shortcut bar and
-// whose right column holds its list frames, the menu the main menu bar shows
-// while the workspace is active, and the handlers of that menu's commands (a
+// CDSplitterWnd whose left column holds the workspace's shortcut bar (whose
+// panes send their search records here) and whose right column holds its
+// list frames, one visible at a time; the menu the main menu bar shows while
+// the workspace is active; and the handlers of that menu's commands (a
 // command without a handler is shown disabled). UI thread only.
+//
+// The list frames belong to the list windows' own code, which names their
+// classes with SetWorkspaceListClass before the workspaces are built; a
+// workspace whose lists are not named shows an empty right column.
 
 #include "ui/DSplitterWnd.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +37,21 @@ struct WorkspaceMenu {
     void RemoveItem(int id);
 };
 
+class CDShortcutBar;
+
+/// The list frames the workspaces host.
+enum class WorkspaceList { Trade, Order, GroupOrder, Package, Batch };
+/// Names the frame class of a list (null: none). Before the workspaces exist.
+void SetWorkspaceListClass(WorkspaceList list, const wxClassInfo* frameClass);
+const wxClassInfo* GetWorkspaceListClass(WorkspaceList list);
+
+/// A list frame that loads the rows of a search record.
+template <class Record> class CSearchListTarget {
+public:
+    virtual ~CSearchListTarget() = default;
+    virtual void LoadRows(const Record& record) = 0;
+};
+
 class CWorkspaceFrame : public wxPanel {
 public:
     /// The shortcut bar's notification codes (message 10215).
@@ -45,8 +66,10 @@ public:
     /// Pane 0's text while the workspace is active ("当前：订单管理"...).
     const std::wstring& StatusText() const { return m_statusText; }
     CDSplitterWnd* Splitter() const { return m_splitter; }
-    /// The left column, the shortcut bar's place.
-    wxWindow* ShortcutColumn() const { return m_shortcutColumn; }
+    /// The left column; its target window is the workspace.
+    CDShortcutBar* ShortcutBar() const { return m_bar; }
+    /// The caption of the bar's strip while it is minimised.
+    const std::wstring& NavigationCaption() const { return m_navigationCaption; }
 
     /// Message 10215: the minimise button toggles the left column between
     /// 250 and 32 pixels; selection changes and right clicks are let through.
@@ -59,13 +82,26 @@ public:
     /// Runs the command's handler; false when it has none.
     bool RunCommand(int id);
 
+protected:
+    /// The search message (WindowMessage::SearchRecord) with the sender's record.
+    virtual void OnSearchRecord(std::uintptr_t record) = 0;
+    /// Shows the list frame in the right column when it is not shown yet.
+    void ShowListFrame(CDPaneFrame* frame);
+    /// The shown frame as a target of Record, or null.
+    template <class Record> CSearchListTarget<Record>* ShownTarget() const
+    {
+        return dynamic_cast<CSearchListTarget<Record>*>(m_splitter->PaneFrame());
+    }
+
 private:
     void SetShortcutColumnWidth(int width);
+    void OnWindowMessage(class CWindowMessageEvent& event);
 
     WorkspaceMenu m_menu;
     std::wstring m_statusText;
+    std::wstring m_navigationCaption;
     CDSplitterWnd* m_splitter;
-    wxWindow* m_shortcutColumn;
+    CDShortcutBar* m_bar;
     bool m_barMinimised = false;
     std::map<int, std::function<void()>> m_commands;
 };

@@ -1,9 +1,37 @@
 #include "ui/Workspaces.h"
 
 #include "common/MainFrameCommands.h"
+#include "common/QuickSearchDefaults.h"
+#include "ui/AdvancedSearchShortcutPanes.h"
+#include "ui/DShortcutBar.h"
 #include "ui/GoodsFrame.h"
+#include "ui/WorkspaceNavigatePanes.h"
+#include "ui/WorkspaceServices.h"
 
 namespace {
+
+// The built-in links are written before the panes read them.
+void SyncQuickSearchRows(int cmdType)
+{
+    if (const auto& sync = GetWorkspaceServices().syncQuickSearchRows)
+        sync(cmdType);
+}
+
+template <class Pane> Pane* AddNavigationPane(CDShortcutBar& bar, const wchar_t* caption)
+{
+    auto* pane = new Pane;
+    pane->Create(caption, &bar);
+    bar.AddPane(pane);
+    return pane;
+}
+
+template <class Pane> Pane* AddCustomQueryPane(CDShortcutBar& bar)
+{
+    auto* pane = new Pane;
+    pane->Create(&bar);
+    bar.AddPane(pane);
+    return pane;
+}
 
 WorkspaceMenu TradeMenu()
 {
@@ -42,15 +70,65 @@ WorkspaceMenu PackageMenu()
 CTradeFrame::CTradeFrame(wxWindow* parent)
     : CWorkspaceFrame(parent, TradeMenu(), L"当前：订单管理", L"订单管理导航")
 {
+    SyncQuickSearchRows(kQuickSearchTrades);
+    SyncQuickSearchRows(kQuickSearchRefunds);
+    CDShortcutBar& bar = *ShortcutBar();
+    m_tradeNavigation = AddNavigationPane<CTradeNavigatePane>(bar, L"已卖出的宝贝");
+    m_refundNavigation = AddNavigationPane<CRefundNavigatePane>(bar, L"退款管理");
+    m_customQueries = AddCustomQueryPane<CTradeAdvancedSearchShortcutPane>(bar);
+    bar.SelectPane(m_tradeNavigation);
+
+    // The sub-order list first, then the trade list in its place: the trade
+    // list shows and the sub-order list waits hidden.
+    const wxClassInfo* orderClass = GetWorkspaceListClass(WorkspaceList::Order);
+    const wxClassInfo* tradeClass = GetWorkspaceListClass(WorkspaceList::Trade);
+    if (orderClass && tradeClass) {
+        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(orderClass))
+            empty->Destroy();
+        m_orderList = Splitter()->PaneFrame();
+        Splitter()->ReplacePaneFrame(tradeClass);
+        m_tradeList = Splitter()->PaneFrame();
+    }
+}
+
+void CTradeFrame::OnSearchRecord(std::uintptr_t record)
+{
+    const auto& param = *reinterpret_cast<const TradeSearchParam*>(record);
+    ShowListFrame(param.view == 1 ? m_orderList : m_tradeList);
+    if (auto* target = ShownTarget<TradeSearchParam>())
+        target->LoadRows(param);
 }
 
 CPrintExpressFrame::CPrintExpressFrame(wxWindow* parent)
     : CWorkspaceFrame(parent, WaybillMenu(), L"当前：面单生成", L"打印面单管理导航")
 {
     SetCommandHandler(MainCommand::ShortTitles, [] { OpenGoodsWindow(); });
+    SyncQuickSearchRows(kQuickSearchWaybillPrinting);
+    CDShortcutBar& bar = *ShortcutBar();
+    m_navigation = AddNavigationPane<CPrintExpressNavigatePane>(bar, L"等待打单的宝贝");
+    m_customQueries = AddCustomQueryPane<CPrintExpressAdvancedSearchShortcutPane>(bar);
+    bar.SelectPane(m_navigation);
+    if (const wxClassInfo* listClass = GetWorkspaceListClass(WorkspaceList::GroupOrder))
+        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(listClass))
+            empty->Destroy();
+}
+
+void CPrintExpressFrame::OnSearchRecord(std::uintptr_t record)
+{
+    // Dropped while the right column holds no grouped sub-order list.
+    if (auto* target = ShownTarget<PrintExpressSearchParam>())
+        target->LoadRows(*reinterpret_cast<const PrintExpressSearchParam*>(record));
 }
 
 CPackageFrame::CPackageFrame(wxWindow* parent)
     : CWorkspaceFrame(parent, PackageMenu(), L"当前：包裹管理", L"面单管理导航")
 {
+    // The batch list first, then the package list in its place.
+    const wxClassInfo* batchClass = GetWorkspaceListClass(WorkspaceList::Batch);
+    const wxClassInfo* packageClass = GetWorkspaceListClass(WorkspaceList::Package);
+    if (batchClass && packageClass) {
+        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(batchClass))
+            empty->Destroy();
+        Splitter()->ReplacePaneFrame(packageClass);
+    }
 }
