@@ -15,7 +15,7 @@ namespace {
 CGoodsFrame* s_current = nullptr;
 const wxClassInfo* s_reportFrameClass = nullptr;
 
-constexpr const wchar_t* kTreeItems[CGoodsFrame::kItemCount] = {
+constexpr const wchar_t* kTreeItems[CGoodsShortcutPane::kItemCount] = {
     L"待发货&未设置短标题的宝贝", L"待发货的宝贝",   L"最近七天销售的宝贝", L"最近半个月销售的宝贝",
     L"最近一个月销售的宝贝",      L"全部销售的宝贝", L"没有短标题的宝贝"};
 
@@ -27,6 +27,34 @@ public:
 };
 
 } // namespace
+
+bool CGoodsShortcutPane::Create(CDShortcutBar* bar)
+{
+    if (!CDShortcutBarPane::Create(bar, L"操作"))
+        return false;
+    m_tree = new wxTreeCtrl(this, WxIdOfCommand(kTreeId), wxDefaultPosition, wxDefaultSize,
+                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
+    const wxTreeItemId root = m_tree->AddRoot(L"销售宝贝报表显示");
+    for (int number = 0; number < kItemCount; ++number)
+        m_tree->AppendItem(root, kTreeItems[number], 1, 1, new CGoodsItemData(number));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_tree, 1, wxEXPAND);
+    SetSizer(sizer);
+    return true;
+}
+
+void CGoodsShortcutPane::OnNotify(wxTreeEvent& event)
+{
+    if (CommandOfWxId(event.GetId()) != kTreeId)
+        return;
+    // The caret item, not the event's: a double click acts on the item the
+    // user sees chosen.
+    const wxTreeItemId item = m_tree->GetFocusedItem();
+    if (!item.IsOk())
+        return;
+    if (auto* data = dynamic_cast<CGoodsItemData*>(m_tree->GetItemData(item)))
+        SendSearchRecord(static_cast<std::uintptr_t>(data->m_number));
+}
 
 void CGoodsFrame::SetReportFrameClass(const wxClassInfo* frameClass)
 {
@@ -50,24 +78,25 @@ CGoodsFrame::CGoodsFrame()
     status->SetStatusText("SCRL", 3);
 
     m_splitter = new CDSplitterWnd(this);
-    auto* column = new wxPanel(m_splitter, wxID_ANY);
-    column->SetName(L"销售商品管理导航");
-    m_tree = new wxTreeCtrl(column, WxIdOfCommand(kTreeId), wxDefaultPosition, wxDefaultSize,
-                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
-    const wxTreeItemId root = m_tree->AddRoot(L"销售宝贝报表显示");
-    for (int number = 0; number < kItemCount; ++number)
-        m_tree->AppendItem(root, kTreeItems[number], 1, 1, new CGoodsItemData(number));
-    auto* columnSizer = new wxBoxSizer(wxVERTICAL);
-    columnSizer->Add(m_tree, 1, wxEXPAND);
-    column->SetSizer(columnSizer);
-    m_splitter->SetLeftPane(column);
+    m_bar = new CDShortcutBar(m_splitter);
+    m_bar->SetName(L"销售商品管理导航");
+    m_bar->SetTargetWnd(this);
+    m_pane = new CGoodsShortcutPane;
+    m_pane->Create(m_bar);
+    m_bar->AddPane(m_pane);
+    m_splitter->SetLeftPane(m_bar);
     if (s_reportFrameClass)
         m_splitter->CreatePaneFrame(s_reportFrameClass, 0, 0);
     m_splitter->SetSashPosition(kShortcutColumnWidth);
 
-    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CGoodsFrame::OnTreeChoice, this);
-    m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &CGoodsFrame::OnTreeChoice, this);
     Bind(DAX_EVT_WINDOW_MESSAGE, &CGoodsFrame::OnWindowMessage, this);
+    // Forgotten at once: the command opens a fresh window even before this
+    // one is deleted.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+        if (s_current == this)
+            s_current = nullptr;
+        Destroy();
+    });
     s_current = this;
 }
 
@@ -75,18 +104,6 @@ CGoodsFrame::~CGoodsFrame()
 {
     if (s_current == this)
         s_current = nullptr;
-}
-
-void CGoodsFrame::OnTreeChoice(wxTreeEvent& event)
-{
-    const wxTreeItemId item = event.GetItem();
-    if (!item.IsOk() || CommandOfWxId(event.GetId()) != kTreeId)
-        return;
-    auto* data = dynamic_cast<CGoodsItemData*>(m_tree->GetItemData(item));
-    if (!data)
-        return;
-    CWindowMessageEvent message(WindowMessage::SearchRecord, data->m_number, 0);
-    DeliverWindowMessage(*this, message);
 }
 
 void CGoodsFrame::OnWindowMessage(CWindowMessageEvent& event)
