@@ -87,6 +87,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
     setup.fileVersionText = settings.GetFileVersionText();
     // Lists created from now on take the configured text height.
     CDReportCtrlBase::SetReportFontSize(settings.m_reportFontSize);
+    setup.reportFontSize = settings.m_reportFontSize;
     setup.versionStamp = settings.m_versionStamp;
     setup.loadFrameStyle = [] {
         std::wstring value;

@@ -8,6 +8,7 @@
 #include "ui/DStatusBar.h"
 #include "ui/GoodsFrame.h"
 #include "ui/MainTrayIcon.h"
+#include "ui/ReportFontSize.h"
 #include "ui/TaskDialog.h"
 #include "ui/ToastPopups.h"
 #include "ui/WindowCall.h"
@@ -173,6 +174,7 @@ CMainFrame::CMainFrame(MainFrameSetup setup)
 
     SwitchWorkspace(m_setup.startInWaybillWorkspace ? static_cast<CWorkspaceFrame*>(m_waybill)
                                                     : static_cast<CWorkspaceFrame*>(m_trade));
+    ApplyReportFontSize(*this, m_setup.reportFontSize);
 
     const bool trayAvailable = m_setup.trayAvailable.value_or(wxTaskBarIcon::IsAvailable());
     if (trayAvailable) {

@@ -46,6 +46,8 @@ struct MainFrameSetup {
     int showTradeWorkspace = 1;
     int showWaybillWorkspace = 1;
     int showPackageWorkspace = 1;
+    /// [system] reportctrlfontsize: above 8 the text height of every report list.
+    int reportFontSize = 0;
     /// Status pane 1 shows "版本:" and this text.
     std::wstring fileVersionText;
     /// Compared with the version file's version.

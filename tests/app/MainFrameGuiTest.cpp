@@ -3,6 +3,7 @@
 #include "common/MainFrameCommands.h"
 #include "common/MarkupPlainText.h"
 #include "common/ToastLayout.h"
+#include "tests/app/ShownDialogs.h"
 #include "tests/fakes/FakeVersionServer.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DStatusBar.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using daxfake::FakeVersionServer;
+using daxtest::CMessageBoxCatcher;
+using daxtest::ShownDialog;
 constexpr const wchar_t* kStamp = L"20260623112233456";
 
 // What the frame asked of the program around it.
@@ -78,15 +81,6 @@ wxString MenuBarTitles(wxFrame& frame)
     for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
         titles += bar->GetMenuLabelText(i) + "|";
     return titles;
-}
-
-// The top-level dialog of this type that is shown, if any.
-template <class Dialog> Dialog* ShownDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<Dialog*>(window); dialog && dialog->IsShown())
-            return dialog;
-    return nullptr;
 }
 
 TEST(MainFrameGuiTest, TakesThreeQuartersOfTheScreenCentredAndKeepsItsMinimumSize)
@@ -408,19 +402,11 @@ TEST_F(VersionCheckGuiTest, TheCommandReportsACurrentVersionAndTheTimerDoesNot)
 
     CMainFrame& frame = *m_holder->frame;
     const int hits = m_server.Hits();
-    wxString message;
-    daxtest::CModalDriver driver([&] {
-        auto* box = ShownDialog<wxRichMessageDialog>();
-        if (!box)
-            return false;
-        message = box->GetMessage();
-        box->EndModal(wxID_OK);
-        return true;
-    });
+    CMessageBoxCatcher box;
     wxCommandEvent check(wxEVT_MENU, WxIdOfCommand(MainCommand::CheckVersion));
     frame.GetEventHandler()->ProcessEvent(check);
-    EXPECT_TRUE(daxtest::PumpUntil([&] { return driver.Done(); }));
-    EXPECT_EQ(message, L"当前软件是最新版本");
+    EXPECT_TRUE(daxtest::PumpUntil([&] { return box.Done(); }));
+    EXPECT_EQ(box.Message(), L"当前软件是最新版本");
     EXPECT_EQ(m_server.Hits(), hits + 1);
 }
 
@@ -444,18 +430,10 @@ TEST_F(VersionCheckGuiTest, TheToastStartsTheUpdaterOrReportsItsFailure)
     EXPECT_EQ(m_recorder.exitCodes, std::vector<int>{0});
 
     m_recorder.updaterStarts = false;
-    wxString message;
-    daxtest::CModalDriver driver([&] {
-        auto* box = ShownDialog<wxRichMessageDialog>();
-        if (!box)
-            return false;
-        message = box->GetMessage();
-        box->EndModal(wxID_OK);
-        return true;
-    });
+    CMessageBoxCatcher box;
     clickUpgrade();
-    EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(message, L"运行自动升级程序(DaxUpdater.exe)出错！");
+    EXPECT_TRUE(box.Done());
+    EXPECT_EQ(box.Message(), L"运行自动升级程序(DaxUpdater.exe)出错！");
     EXPECT_EQ(m_recorder.exitCodes, std::vector<int>{0}); // the program runs on
 }
 
