@@ -80,6 +80,7 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
         L"日志文件daxclient.log写入日志级别，便于分析程序错误；【该项变更，软件重启才生效】");
     auto* browser = new wxFileProperty(L"默认浏览器", PropertyName(Browser),
                                        wxString::FromUTF8(m_settings.BrowserProgram()));
+    browser->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
     browser->SetAttribute(wxPG_FILE_WILDCARD, "exe files (*.exe)|*.exe|All files (*)|*");
     add(browser, L"这里可以指定系统使用的浏览器程序，为空时使用操作系统默认的浏览器");
     add(ChoiceProperty(L"一键生成包裹后自动打印电子面单", PropertyName(BuildThenPrint),
@@ -167,7 +168,8 @@ void CSystemSetConfigDlg::OnChanged(wxPropertyGridEvent& event)
                 ApplyReportFontSize(*window, number);
         break;
     case Browser:
-        m_settings.StoreBrowserProgram(property->GetValueAsString().utf8_string());
+        // The value, not its shown text, which may be the file name alone.
+        m_settings.StoreBrowserProgram(property->GetValue().GetString().utf8_string());
         break;
     default:
         for (const WorkspaceItem& item : kWorkspaceItems)

@@ -1,9 +1,9 @@
 #include "ui/GoodsFrame.h"
 
 #include "common/CommandIds.h"
-#include "common/MainFrameCommands.h"
 #include "common/SystemHelpers.h"
 #include "common/WindowMessages.h"
+#include "ui/ShortcutColumn.h"
 #include "ui/WindowCall.h"
 
 #include <wx/display.h>
@@ -87,7 +87,7 @@ CGoodsFrame::CGoodsFrame()
     m_splitter->SetLeftPane(m_bar);
     if (s_reportFrameClass)
         m_splitter->CreatePaneFrame(s_reportFrameClass, 0, 0);
-    m_splitter->SetSashPosition(kShortcutColumnWidth);
+    m_column = std::make_unique<CShortcutColumn>(*m_splitter);
 
     Bind(DAX_EVT_WINDOW_MESSAGE, &CGoodsFrame::OnWindowMessage, this);
     // Forgotten at once: the command opens a fresh window even before this
@@ -108,6 +108,10 @@ CGoodsFrame::~CGoodsFrame()
 
 void CGoodsFrame::OnWindowMessage(CWindowMessageEvent& event)
 {
+    if (event.Message() == WindowMessage::ShortcutBarNotify) {
+        event.SetResult(m_column->OnNotify(static_cast<int>(event.WParam())));
+        return;
+    }
     if (event.Message() != WindowMessage::SearchRecord) {
         event.Skip();
         return;

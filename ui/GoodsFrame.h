@@ -10,10 +10,12 @@
 #include "ui/DShortcutBar.h"
 #include "ui/DSplitterWnd.h"
 
+#include <memory>
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
 class CWindowMessageEvent;
+class CShortcutColumn;
 
 /// The pane "操作": the tree "销售宝贝报表显示" of the seven goods reports.
 /// A selection change or a double click sends the caret item's number to
@@ -43,6 +45,7 @@ public:
     wxTreeCtrl* Tree() const { return m_pane->Tree(); }
     CDShortcutBar* ShortcutBar() const { return m_bar; }
     CDSplitterWnd* Splitter() const { return m_splitter; }
+    CShortcutColumn& Column() const { return *m_column; }
 
 private:
     friend void OpenGoodsWindow();
@@ -52,6 +55,7 @@ private:
     void OnWindowMessage(CWindowMessageEvent& event);
 
     CDSplitterWnd* m_splitter;
+    std::unique_ptr<CShortcutColumn> m_column;
     CDShortcutBar* m_bar;
     CGoodsShortcutPane* m_pane;
 };

@@ -1,8 +1,8 @@
 #include "ui/WorkspaceFrame.h"
 
-#include "common/MainFrameCommands.h"
 #include "common/WindowMessages.h"
 #include "ui/DShortcutBar.h"
+#include "ui/ShortcutColumn.h"
 #include "ui/WindowCall.h"
 
 #include <algorithm>
@@ -56,18 +56,25 @@ CWorkspaceFrame::CWorkspaceFrame(wxWindow* parent, WorkspaceMenu menu, std::wstr
     sizer->Add(m_splitter, 1, wxEXPAND);
     SetSizer(sizer);
     m_splitter->CreatePaneFrame(wxCLASSINFO(CEmptyPaneFrame), 0, 0);
-    SetShortcutColumnWidth(kShortcutColumnWidth);
+    m_column = std::make_unique<CShortcutColumn>(*m_splitter);
     Bind(DAX_EVT_WINDOW_MESSAGE, &CWorkspaceFrame::OnWindowMessage, this);
 }
 
+CWorkspaceFrame::~CWorkspaceFrame() = default;
+
 void CWorkspaceFrame::OnWindowMessage(CWindowMessageEvent& event)
 {
-    if (event.Message() != WindowMessage::SearchRecord) {
+    switch (event.Message()) {
+    case WindowMessage::SearchRecord:
+        OnSearchRecord(event.WParam());
+        event.SetResult(0);
+        break;
+    case WindowMessage::ShortcutBarNotify:
+        event.SetResult(OnShortcutBarNotify(static_cast<int>(event.WParam())));
+        break;
+    default:
         event.Skip();
-        return;
     }
-    OnSearchRecord(event.WParam());
-    event.SetResult(0);
 }
 
 void CWorkspaceFrame::ShowListFrame(CDPaneFrame* frame)
@@ -78,23 +85,7 @@ void CWorkspaceFrame::ShowListFrame(CDPaneFrame* frame)
 
 long CWorkspaceFrame::OnShortcutBarNotify(int code)
 {
-    switch (code) {
-    case kBarMinimiseButton:
-        m_barMinimised = !m_barMinimised;
-        SetShortcutColumnWidth(m_barMinimised ? kShortcutColumnMinimised : kShortcutColumnWidth);
-        return 1;
-    case kBarSelectionChanging:
-    case kBarRightClick:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void CWorkspaceFrame::SetShortcutColumnWidth(int width)
-{
-    m_splitter->SetSashPosition(width);
-    m_splitter->UpdateSize();
+    return m_column->OnNotify(code);
 }
 
 void CWorkspaceFrame::SetCommandHandler(int id, std::function<void()> handler)

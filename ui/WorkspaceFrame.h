@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/panel.h>
@@ -38,6 +39,7 @@ struct WorkspaceMenu {
 };
 
 class CDShortcutBar;
+class CShortcutColumn;
 
 /// The list frames the workspaces host.
 enum class WorkspaceList { Trade, Order, GroupOrder, Package, Batch };
@@ -54,13 +56,9 @@ public:
 
 class CWorkspaceFrame : public wxPanel {
 public:
-    /// The shortcut bar's notification codes (message 10215).
-    static constexpr int kBarSelectionChanging = 1;
-    static constexpr int kBarRightClick = 2;
-    static constexpr int kBarMinimiseButton = 4;
-
     CWorkspaceFrame(wxWindow* parent, WorkspaceMenu menu, std::wstring statusText,
                     std::wstring navigationCaption);
+    ~CWorkspaceFrame() override;
 
     WorkspaceMenu& Menu() { return m_menu; }
     /// Pane 0's text while the workspace is active ("当前：订单管理"...).
@@ -71,11 +69,8 @@ public:
     /// The caption of the bar's strip while it is minimised.
     const std::wstring& NavigationCaption() const { return m_navigationCaption; }
 
-    /// Message 10215: the minimise button toggles the left column between
-    /// 250 and 32 pixels; selection changes and right clicks are let through.
-    /// Returns 1 for those three codes, 0 for any other.
+    /// The shortcut bar's notification (see CShortcutColumn).
     long OnShortcutBarNotify(int code);
-    bool IsShortcutBarMinimised() const { return m_barMinimised; }
 
     void SetCommandHandler(int id, std::function<void()> handler);
     bool HasCommand(int id) const;
@@ -94,7 +89,6 @@ protected:
     }
 
 private:
-    void SetShortcutColumnWidth(int width);
     void OnWindowMessage(class CWindowMessageEvent& event);
 
     WorkspaceMenu m_menu;
@@ -102,6 +96,6 @@ private:
     std::wstring m_navigationCaption;
     CDSplitterWnd* m_splitter;
     CDShortcutBar* m_bar;
-    bool m_barMinimised = false;
+    std::unique_ptr<CShortcutColumn> m_column;
     std::map<int, std::function<void()>> m_commands;
 };

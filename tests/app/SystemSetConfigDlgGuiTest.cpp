@@ -49,6 +49,9 @@ TEST_F(SystemSetConfigDlgGuiTest, EachChangeIsWrittenToTheFileAtOnce)
     Choose(dialog, CSystemSetConfigDlg::ShortcutPageSize, 1234L);
     Choose(dialog, CSystemSetConfigDlg::ShortcutShowsHidden, 1L);
     Choose(dialog, CSystemSetConfigDlg::ReportFontSize, 18L);
+    const std::filesystem::path browser = m_folder / "browser";
+    std::ofstream(browser) << "#!/bin/sh\n";
+    Choose(dialog, CSystemSetConfigDlg::Browser, wxString(browser.string()));
 
     EXPECT_EQ(m_settings.m_logLevel, 700);
     EXPECT_EQ(m_settings.m_buildThenPrint, 2);
@@ -60,6 +63,7 @@ TEST_F(SystemSetConfigDlgGuiTest, EachChangeIsWrittenToTheFileAtOnce)
     EXPECT_EQ(next.m_shortcutPageSize, 1234);
     EXPECT_EQ(next.m_shortcutShowsHidden, 1);
     EXPECT_EQ(next.m_reportFontSize, 18);
+    EXPECT_EQ(next.BrowserProgram(), browser.string());
     const std::string text = daxtest::ReadFileText(m_file);
     EXPECT_NE(text.find("shortcutsearchpagesize=1234"), std::string::npos) << text;
 }

@@ -2,6 +2,7 @@
 
 #include "common/WindowMessages.h"
 #include "tests/ui/UiTestPump.h"
+#include "ui/ShortcutColumn.h"
 #include "ui/WindowCall.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,16 @@ TEST_F(GoodsFrameTest, OpensCentredWithItsSevenReports)
     ASSERT_EQ(frame->ShortcutBar()->Panes().size(), 1u);
     EXPECT_EQ(frame->ShortcutBar()->Panes()[0]->Caption(), L"操作");
     EXPECT_TRUE(Report().queried.empty()); // nothing until the user picks
+
+    // The bar's minimise button narrows the column and widens it again.
+    EXPECT_EQ(frame->Splitter()->GetSashPosition(), 250);
+    CWindowMessageEvent minimise(WindowMessage::ShortcutBarNotify,
+                                 CShortcutColumn::kMinimiseButton);
+    DeliverWindowMessage(*frame, minimise);
+    EXPECT_EQ(minimise.Result(), 1);
+    EXPECT_EQ(frame->Splitter()->GetSashPosition(), 32);
+    DeliverWindowMessage(*frame, minimise);
+    EXPECT_EQ(frame->Splitter()->GetSashPosition(), 250);
 }
 
 TEST_F(GoodsFrameTest, ASecondOpenBringsTheWindowBackToItsNormalPlace)

@@ -2,14 +2,17 @@
 
 #include "common/AppUserList.h"
 #include "common/ShortcutLinkSource.h"
+#include "common/WindowMessages.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/AdvancedSearchShortcutPanes.h"
 #include "ui/DShortcutBar.h"
 #include "ui/DTaskPanel.h"
 #include "ui/MarkupStatic.h"
+#include "ui/ShortcutColumn.h"
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
+#include "ui/WindowCall.h"
 #include "ui/WorkspaceNavigatePanes.h"
 #include "ui/WorkspaceServices.h"
 
@@ -258,12 +261,19 @@ TEST_F(WorkspacesTest, TheMinimiseButtonTogglesTheColumnWidth)
 {
     auto* package = Make<CPackageFrame>();
     EXPECT_EQ(package->Splitter()->GetSashPosition(), 250);
-    EXPECT_EQ(package->OnShortcutBarNotify(CWorkspaceFrame::kBarMinimiseButton), 1);
+    EXPECT_EQ(package->OnShortcutBarNotify(CShortcutColumn::kMinimiseButton), 1);
     EXPECT_EQ(package->Splitter()->GetSashPosition(), 32);
-    EXPECT_EQ(package->OnShortcutBarNotify(CWorkspaceFrame::kBarMinimiseButton), 1);
+    EXPECT_EQ(package->OnShortcutBarNotify(CShortcutColumn::kMinimiseButton), 1);
     EXPECT_EQ(package->Splitter()->GetSashPosition(), 250);
-    EXPECT_EQ(package->OnShortcutBarNotify(CWorkspaceFrame::kBarSelectionChanging), 1);
-    EXPECT_EQ(package->OnShortcutBarNotify(CWorkspaceFrame::kBarRightClick), 1);
+    // The bar's notification arrives as its window message.
+    CWindowMessageEvent minimise(WindowMessage::ShortcutBarNotify, CShortcutColumn::kMinimiseButton,
+                                 0);
+    DeliverWindowMessage(*package, minimise);
+    EXPECT_EQ(minimise.Result(), 1);
+    EXPECT_EQ(package->Splitter()->GetSashPosition(), 32);
+    EXPECT_EQ(package->OnShortcutBarNotify(CShortcutColumn::kMinimiseButton), 1);
+    EXPECT_EQ(package->OnShortcutBarNotify(CShortcutColumn::kSelectionChanging), 1);
+    EXPECT_EQ(package->OnShortcutBarNotify(CShortcutColumn::kRightClick), 1);
     EXPECT_EQ(package->OnShortcutBarNotify(3), 0);
 }
 
