@@ -31,6 +31,10 @@ constexpr int kHelpPopupTool = 0xEA01;
 constexpr int kStatusBarId = 59393;
 constexpr int kMainToolBarId = 59650;
 constexpr int kWorkspaceBarId = 59651;
+constexpr int kMenuBarId = 59652;
+// The menu bar's buttons, one per popup of the workspace menu.
+constexpr int kFirstMenuBarButton = 0x6B00;
+constexpr int kLastMenuBarButton = 0x6B3F;
 constexpr int kVersionTimerId = 1246;
 
 struct PopupItem {
@@ -217,13 +221,17 @@ void CMainFrame::BuildBars()
                                       wxDefaultSize, kBarStyle);
     m_toolBar = new wxAuiToolBar(m_rebar, WxIdOfCommand(kMainToolBarId), wxDefaultPosition,
                                  wxDefaultSize, kBarStyle);
+    m_menuBar = new wxAuiToolBar(m_rebar, WxIdOfCommand(kMenuBarId), wxDefaultPosition,
+                                 wxDefaultSize, kBarStyle);
+    m_menuBar->Bind(wxEVT_TOOL, &CMainFrame::OnMenuBarButton, this, kFirstMenuBarButton,
+                    kLastMenuBarButton);
     BuildWorkspaceButtons();
     BuildMainToolBar();
     m_toolBar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CMainFrame::OnToolDropDown, this);
 
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(m_workspaceBar, 0, wxEXPAND);
-    sizer->AddStretchSpacer(1);
+    sizer->Add(m_menuBar, 1, wxEXPAND);
     sizer->Add(m_toolBar, 0, wxEXPAND);
     m_rebar->SetSizer(sizer);
 }
@@ -321,15 +329,34 @@ void CMainFrame::SetMenuBarMenu(CWorkspaceFrame* workspace)
     const WorkspaceMenu& description = workspace->Menu();
     if (description.resourceId == m_menuId)
         return;
-    auto* bar = new wxMenuBar;
-    for (const WorkspaceMenu::Popup& popup : description.popups) {
-        auto* menu = new wxMenu;
-        for (const WorkspaceMenu::Item& item : popup.items)
-            menu->Append(WxIdOfCommand(item.id), item.caption);
-        bar->Append(menu, popup.caption);
-    }
-    SetMenuBar(bar); // deletes the previous bar
+    m_menuBar->ClearTools();
+    for (size_t i = 0; i < description.popups.size(); ++i)
+        m_menuBar->AddTool(kFirstMenuBarButton + static_cast<int>(i), description.popups[i].caption,
+                           wxNullBitmap);
+    m_menuBar->Realize();
+    m_rebar->Layout();
     m_menuId = description.resourceId;
+}
+
+std::unique_ptr<wxMenu> CMainFrame::MenuBarPopup(size_t index) const
+{
+    if (!m_active || index >= m_active->Menu().popups.size())
+        return nullptr;
+    auto menu = std::make_unique<wxMenu>();
+    for (const WorkspaceMenu::Item& item : m_active->Menu().popups[index].items)
+        menu->Append(WxIdOfCommand(item.id), item.caption);
+    return menu;
+}
+
+void CMainFrame::OnMenuBarButton(wxCommandEvent& event)
+{
+    const int tool = event.GetId();
+    if (std::unique_ptr<wxMenu> menu =
+            MenuBarPopup(static_cast<size_t>(tool - kFirstMenuBarButton))) {
+        // The items' commands reach the frame through the bar, its parent chain.
+        const wxRect rect = m_menuBar->GetToolRect(tool);
+        m_menuBar->PopupMenu(menu.get(), rect.GetBottomLeft());
+    }
 }
 
 void CMainFrame::UpdateWorkspaceStatusText()
@@ -357,7 +384,7 @@ void CMainFrame::ApplyFrameStyle(int styleId)
     const FrameStyle& style = FrameStyleOf(styleId);
     m_frameStyle = styleId;
     SetPopupFrameStyle(styleId);
-    for (wxAuiToolBar* bar : {m_workspaceBar, m_toolBar}) {
+    for (wxAuiToolBar* bar : {m_workspaceBar, m_menuBar, m_toolBar}) {
         bar->SetArtProvider(new CFrameStyleToolBarArt(style));
         bar->Realize();
     }
@@ -446,6 +473,12 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
+    // The popups without a command of their own always open.
+    if ((event.GetId() >= kFirstMenuBarButton && event.GetId() <= kLastMenuBarButton) ||
+        event.GetId() == WxIdOfCommand(kHelpPopupTool)) {
+        event.Enable(true);
+        return;
+    }
     const int id = CommandOfWxId(event.GetId());
     event.Enable(IsCommandEnabled(id));
     if (WorkspaceOfCommand(id))

@@ -1,9 +1,9 @@
 #pragma once
 
-// CMainFrame: the program's main window. Above the client area a row of
-// three fixed bars (the workspace switcher, the main toolbar with its split
-// buttons and popups, and the frame's menu bar showing the active
-// workspace's menu); below it a status bar of three panes; beside it the
+// CMainFrame: the program's main window. Above the client area one row of
+// three fixed bars: the workspace switcher, the menu bar showing the active
+// workspace's menu (stretched over the room between), and the main toolbar
+// with its split buttons and popups; below it a status bar of three panes; beside it the
 // tray icon. The client area holds the trade, waybill-printing and package
 // workspaces, one visible at a time. Closing hides the frame to the tray
 // (or ends the program when there is no tray); the tray menu's "退出" ends
@@ -35,6 +35,7 @@ class CPackageFrame;
 class wxAuiToolBar;
 class wxPanel;
 class wxAuiToolBarEvent;
+class wxMenu;
 class wxSimplebook;
 class CMainFrame;
 
@@ -92,6 +93,9 @@ public:
     void SwitchWorkspace(CWorkspaceFrame* workspace);
     /// The menu resource id the menu bar shows (0 before the first switch).
     int MenuBarMenuId() const { return m_menuId; }
+    /// The popup of the menu bar's button at this place, built as it opens;
+    /// null past the last button.
+    std::unique_ptr<wxMenu> MenuBarPopup(size_t index) const;
     /// For the workspace buttons 32832, 32831 and 32833.
     void SetWorkspaceButtonVisible(int command, bool visible);
     bool IsWorkspaceButtonVisible(int command) const;
@@ -127,6 +131,7 @@ public:
     CDStatusBar* StatusBar() const { return m_statusBar; }
     wxAuiToolBar* WorkspaceBar() const { return m_workspaceBar; }
     wxAuiToolBar* MainToolBar() const { return m_toolBar; }
+    wxAuiToolBar* MenuBar() const { return m_menuBar; }
 
 private:
     void BuildBars();
@@ -138,6 +143,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnToolDropDown(wxAuiToolBarEvent& event);
+    void OnMenuBarButton(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnVersionTimer(wxTimerEvent& event);
     void OnPopupNotify(wxCommandEvent& event);
@@ -151,6 +157,7 @@ private:
     wxPanel* m_rebar = nullptr;
     wxAuiToolBar* m_workspaceBar = nullptr;
     wxAuiToolBar* m_toolBar = nullptr;
+    wxAuiToolBar* m_menuBar = nullptr;
     CDStatusBar* m_statusBar = nullptr;
     wxSimplebook* m_book = nullptr;
     CTradeFrame* m_trade = nullptr;

@@ -7,6 +7,7 @@
 #include "tests/fakes/FakeVersionServer.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DStatusBar.h"
+#include "ui/GoodsFrame.h"
 #include "ui/MainFrame.h"
 #include "ui/PopupControl.h"
 #include "ui/TaskDialog.h"
@@ -74,12 +75,12 @@ struct FrameHolder {
     wxWeakRef<CMainFrame> frame;
 };
 
-wxString MenuBarTitles(wxFrame& frame)
+wxString MenuBarTitles(CMainFrame& frame)
 {
     wxString titles;
-    wxMenuBar* bar = frame.GetMenuBar();
-    for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
-        titles += bar->GetMenuLabelText(i) + "|";
+    wxAuiToolBar* bar = frame.MenuBar();
+    for (size_t i = 0; i < bar->GetToolCount(); ++i)
+        titles += bar->FindToolByIndex(static_cast<int>(i))->GetLabel() + "|";
     return titles;
 }
 
@@ -127,7 +128,7 @@ TEST(MainFrameGuiTest, StartsInTheWorkspaceTheSettingsName)
         CMainFrame& frame = *holder.frame;
         EXPECT_EQ(frame.MenuBarMenuId(), c.menuId);
         EXPECT_EQ(frame.StatusBar()->GetStatusText(0), c.statusText);
-        EXPECT_EQ(frame.GetMenuBar()->GetMenuLabelText(0), c.firstPopup);
+        EXPECT_EQ(frame.MenuBar()->FindToolByIndex(0)->GetLabel(), c.firstPopup);
         EXPECT_EQ(frame.IsWorkspaceButtonVisible(MainCommand::TradeWorkspace), c.showTrade != 0);
         EXPECT_EQ(frame.WorkspaceBar()->FindTool(WxIdOfCommand(MainCommand::TradeWorkspace)) !=
                       nullptr,
@@ -162,7 +163,8 @@ TEST(MainFrameGuiTest, WorkspaceButtonsSwitchTheWorkspaceWithItsMenu)
     click(MainCommand::TradeWorkspace);
     EXPECT_EQ(frame.MenuBarMenuId(), 130);
     // The three items this program does not offer are gone from the menu.
-    wxMenu* tools = frame.GetMenuBar()->GetMenu(0);
+    const std::unique_ptr<wxMenu> tools = frame.MenuBarPopup(0);
+    ASSERT_NE(tools, nullptr);
     for (int removed : {32899, 32878, 32879})
         EXPECT_EQ(tools->FindItem(WxIdOfCommand(removed)), nullptr) << removed;
     EXPECT_NE(tools->FindItem(WxIdOfCommand(32881)), nullptr);
@@ -179,6 +181,43 @@ TEST(MainFrameGuiTest, WorkspaceButtonsSwitchTheWorkspaceWithItsMenu)
     wxUpdateUIEvent other(WxIdOfCommand(MainCommand::PackageWorkspace));
     frame.GetEventHandler()->ProcessEvent(other);
     EXPECT_FALSE(other.GetChecked());
+}
+
+TEST(MainFrameGuiTest, OneRowHoldsTheSwitcherTheMenuBarAndTheToolbar)
+{
+    Recorder recorder;
+    FrameHolder holder(TestSetup(recorder));
+    CMainFrame& frame = *holder.frame;
+    frame.ShowCentredOnScreen();
+    frame.Layout();
+    const wxRect switcher = frame.WorkspaceBar()->GetRect();
+    const wxRect menu = frame.MenuBar()->GetRect();
+    const wxRect tools = frame.MainToolBar()->GetRect();
+    EXPECT_EQ(switcher.GetTop(), menu.GetTop());
+    EXPECT_EQ(menu.GetTop(), tools.GetTop());
+    EXPECT_LE(switcher.GetRight(), menu.GetLeft());
+    EXPECT_LE(menu.GetRight(), tools.GetLeft());
+    // The menu bar takes the room between the other two.
+    EXPECT_EQ(tools.GetRight() + 1, frame.GetClientSize().GetWidth());
+    EXPECT_EQ(frame.GetMenuBar(), nullptr);
+
+    // A command of a menu-bar popup reaches the active workspace: "短标题管理"
+    // opens the goods window.
+    frame.RunCommand(MainCommand::WaybillWorkspace);
+    wxCommandEvent shortTitles(wxEVT_MENU, WxIdOfCommand(MainCommand::ShortTitles));
+    shortTitles.SetEventObject(frame.MenuBar());
+    frame.MenuBar()->GetEventHandler()->ProcessEvent(shortTitles);
+    ASSERT_NE(CGoodsFrame::Current(), nullptr);
+    CGoodsFrame::Current()->Close();
+
+    // Popups without a command of their own stay enabled: the menu bar's
+    // buttons and "帮助".
+    for (wxAuiToolBar* bar : {frame.MenuBar(), frame.MainToolBar()}) {
+        wxAuiToolBarItem* last = bar->FindToolByIndex(static_cast<int>(bar->GetToolCount()) - 1);
+        wxUpdateUIEvent update(last->GetId());
+        frame.GetEventHandler()->ProcessEvent(update);
+        EXPECT_TRUE(update.GetEnabled()) << last->GetLabel();
+    }
 }
 
 TEST(MainFrameGuiTest, WorkspaceButtonsHideAndShowAtOnce)
