@@ -107,6 +107,7 @@ public:
     // Tray.
     bool IsHiddenToTray() const { return m_hiddenToTray; }
     bool HasTrayIcon() const { return m_tray != nullptr; }
+    CMainTrayIcon* TrayIcon() const { return m_tray.get(); }
     void OnTrayToggle();
     void OnTrayExit();
 

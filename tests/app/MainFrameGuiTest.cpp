@@ -9,6 +9,7 @@
 #include "ui/DStatusBar.h"
 #include "ui/GoodsFrame.h"
 #include "ui/MainFrame.h"
+#include "ui/MainTrayIcon.h"
 #include "ui/PopupControl.h"
 #include "ui/TaskDialog.h"
 #include "ui/Workspaces.h"
@@ -238,7 +239,9 @@ TEST(MainFrameGuiTest, WorkspaceButtonsHideAndShowAtOnce)
 TEST(MainFrameGuiTest, CloseHidesToTheTrayAndTheTrayMenuEndsTheProgram)
 {
     Recorder recorder;
-    FrameHolder holder(TestSetup(recorder));
+    MainFrameSetup setup = TestSetup(recorder);
+    setup.commands[MainCommand::About] = [](CMainFrame&) {};
+    FrameHolder holder(std::move(setup));
     CMainFrame& frame = *holder.frame;
     frame.ShowCentredOnScreen();
     ASSERT_TRUE(frame.HasTrayIcon());
@@ -251,6 +254,15 @@ TEST(MainFrameGuiTest, CloseHidesToTheTrayAndTheTrayMenuEndsTheProgram)
     EXPECT_FALSE(frame.IsHiddenToTray());
     frame.Close();
     EXPECT_FALSE(frame.IsShown());
+
+    // The tray menu: its items in order, those without a target disabled.
+    std::unique_ptr<wxMenu> menu(frame.TrayIcon()->CreatePopupMenu());
+    std::wstring items;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        items += item->IsSeparator() ? std::wstring(L"-")
+                                     : item->GetItemLabelText().ToStdWstring() +
+                                           (item->IsEnabled() ? L"" : L"(off)");
+    EXPECT_EQ(items, L"显示/隐藏界面-绑定的账号管理(off)-关于-退出");
 
     // The tray menu's exit is the only way out.
     wxCommandEvent exit(wxEVT_MENU, WxIdOfCommand(MainCommand::TrayExit));
