@@ -162,5 +162,3 @@ void BM_CountTopApiCallsOneAccount(benchmark::State& state)
 BENCHMARK(BM_CountTopApiCallsOneAccount)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();
