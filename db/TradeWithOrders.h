@@ -12,3 +12,9 @@ struct TradeWithOrders {
     TradeRecord trade;
     std::vector<std::unique_ptr<CTBOrderItem>> orders;
 };
+
+/// Frees a trade handed over as a raw pointer, with its sub-orders.
+inline void DeleteTradeWithOrders(TradeWithOrders* record)
+{
+    delete record;
+}
