@@ -19,10 +19,15 @@ int32_t IntMember(const cJSON* holderItem, const char* key)
 
 TopApiCounterValues TopApiUseCounters::TakePending()
 {
-    pendingTotal.exchange(0);
+    // The total gives up what was taken rather than being zeroed: a call
+    // counted between the exchanges stays in both its counter and the total.
     TopApiCounterValues values{};
-    for (int i = 0; i < kTopApiCounterCount; ++i)
+    int32_t taken = 0;
+    for (int i = 0; i < kTopApiCounterCount; ++i) {
         values[i] = pending[i].exchange(0);
+        taken += values[i];
+    }
+    pendingTotal -= taken;
     return values;
 }
 
@@ -45,6 +50,9 @@ ApiResult FlushTopApiUse(const std::wstring& userId,
     if (counters->pendingTotal.load() == 0)
         return kApiOk;
     const TopApiCounterValues sent = counters->TakePending();
+    // Another thread's report may have taken them first.
+    if (std::all_of(sent.begin(), sent.end(), [](int32_t value) { return value == 0; }))
+        return kApiOk;
     const std::wstring text = BuildDaxTopApiUseAddRequest(userId, sent, list);
     if (text.empty()) {
         OnTopApiUseReply(kApiNoLoginData, nullptr, *counters, sent);

@@ -45,7 +45,8 @@ struct TopApiUseCounters {
     std::atomic<int32_t> pendingTotal{0};
     std::array<std::atomic<int32_t>, kTopApiCounterCount> pending{};
 
-    /// Takes every pending counter (and the total) with an exchange against 0.
+    /// Takes every pending counter with an exchange against 0 and lowers the
+    /// total by what was taken.
     TopApiCounterValues TakePending();
 };
 
@@ -59,7 +60,7 @@ void CountTopApiCall(const std::wstring& userId, const std::shared_ptr<TopApiUse
                      CDaxHttpClient& client = g_DaxRestClient,
                      const CCredentialList& list = g_CredentialList);
 
-/// Reports the pending counters (taken with an exchange, so calls counted
+/// Reports the pending counters (taken with exchanges, so calls counted
 /// meanwhile go with the next report) under the account's user id, queued
 /// (kind 3) with OnTopApiUseReply as completion. 0 when nothing is pending
 /// or the report was queued; kApiNoLoginData, with the counts put back, when
