@@ -51,6 +51,11 @@ ApiResult TopTimeGet(int32_t* offset, CTaobaoClient& client, const CCredentialLi
     return kApiOk;
 }
 
+ApiResult TopTimeGet(int32_t* offset)
+{
+    return TopTimeGet(offset, g_TaobaoClient, g_CredentialList);
+}
+
 ApiResult SyncAreas(CTaobaoClient& client, CSQLite3DBEx& db, const CCredentialList& list)
 {
     if (db.GetTable("select area_id,area_name from areas where parent_id=1;").numRows() > 0)

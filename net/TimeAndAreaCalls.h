@@ -18,8 +18,9 @@ inline constexpr int kAreaBatchSize = 200;
 /// On kApiOk writes the platform's time minus the local time in whole
 /// seconds; 0 when the answer's time is shorter than 16 characters or no
 /// date. The offset is unchanged on failure.
-ApiResult TopTimeGet(int32_t* offset, CTaobaoClient& client = g_TaobaoClient,
-                     const CCredentialList& list = g_CredentialList);
+ApiResult TopTimeGet(int32_t* offset, CTaobaoClient& client, const CCredentialList& list);
+/// The same through the program's platform client and credential list.
+ApiResult TopTimeGet(int32_t* offset);
 
 /// When the areas table has no province (no row with parent_id 1), replaces
 /// it with the platform's list in transactions of kAreaBatchSize areas, the

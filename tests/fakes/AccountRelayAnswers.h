@@ -75,6 +75,16 @@ inline std::string SecretGetAnswer(const std::string& secretBase64, int version)
            ",\"app_config\":\"{}\",\"request_id\":\"s1\"}}";
 }
 
+/// "taobao.refunds.apply.get" with the given refund objects (JSON texts).
+inline std::string RefundsApplyGetAnswer(const std::vector<std::string>& refunds, int totalResults)
+{
+    std::string list;
+    for (const std::string& refund : refunds)
+        list += (list.empty() ? "" : ",") + refund;
+    return "{\"refunds_apply_get_response\":{\"refunds\":{\"refund\":[" + list +
+           "]},\"total_results\":" + std::to_string(totalResults) + ",\"request_id\":\"p1\"}}";
+}
+
 /// "taobao.rp.refunds.agree" with the given mapping array (JSON text), or
 /// none when empty.
 inline std::string RefundsAgreeAnswer(const std::string& mappingArray)
