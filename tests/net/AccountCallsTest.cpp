@@ -8,6 +8,7 @@
 #include "tests/fakes/AccountRelayAnswers.h"
 #include "tests/net/PlatformCallFixture.h"
 #include "tests/net/ProtectedCipherText.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,30 @@ TEST_F(AccountCallsTest, ProtectedValuesDecryptWithTheShopsSecret)
     EXPECT_EQ(decrypt(other), other);
     EXPECT_EQ(decrypt(other), other);
     EXPECT_EQ(m_relay.CallCount("taobao.top.secret.get"), 2);
+}
+
+TEST_F(AccountCallsTest, TokensAndSecretsNeverReachTheLog)
+{
+    const daxtest::LogCapture log;
+    m_relay.Script("taobao.top.auth.token.create",
+                   {{daxfake::TokenCreateAnswer(
+                       R"({"taobao_user_nick":"n","taobao_user_id":"1","access_token":"AT-9f3k",)"
+                       R"("refresh_token":"RT-77qq","expire_time":1700000000})")}});
+    m_relay.Script("taobao.top.secret.get",
+                   {{daxfake::SecretGetAnswer(daxtest::Base64Of("S3cr3tS3cr3tS3cr"), 3)}});
+    AppUserSession login;
+    ASSERT_EQ(CreateAuthToken(1, L"code-55aa", login, m_client, m_list), kApiOk);
+    SecretRecord record;
+    ASSERT_EQ(GetTopSecret(kShopNick, 3, nullptr, record, m_client, m_list), kApiOk);
+
+    ASSERT_TRUE(log.Contains("taobao.top.secret.get")); // the exchanges were logged
+    for (const std::string& secret :
+         {std::string("AT-9f3k"), std::string("RT-77qq"), std::string("code-55aa"),
+          std::string("shop-session"), std::string("rand-7"),
+          daxtest::Base64Of("S3cr3tS3cr3tS3cr")}) {
+        SCOPED_TRACE(secret);
+        EXPECT_FALSE(log.Contains(secret));
+    }
 }
 
 TEST_F(AccountCallsTest, SellerProfileOfABoundSession)

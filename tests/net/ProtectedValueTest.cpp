@@ -1,12 +1,17 @@
 #include "net/ProtectedValue.h"
 
 #include "net/ApiResult.h"
+#include "net/ProtectedFieldSettings.h"
 #include "net/SecretCache.h"
 #include "net/SecretText.h"
 #include "net/SecurityClient.h"
+#include "platform/PrivateProfile.h"
 #include "tests/net/ProtectedCipherText.h"
+#include "tests/support/MangledInput.h"
+#include "tests/support/TestData.h"
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -204,6 +209,24 @@ TEST_F(ProtectedValue, OneFetchPerNickAndVersion)
     EXPECT_FALSE(cache.Find(L"shop", 5));
 }
 
+TEST_F(ProtectedValue, MangledValuesComeBackWholeOrAsText)
+{
+    const std::wstring cipher = CipherTextOf("\xe5\xbc\xa0\xe4\xb8\x89 13800138000", kSecret5);
+    const std::string sample = "$plain$" + std::string(cipher.begin(), cipher.end()) + "$5$";
+    int decrypted = 0;
+    daxtest::ForEachMangledCopy(sample, "$~\x01=+/-09aZ", 3000, 18u, [&](const std::string& text) {
+        const std::wstring value(text.begin(), text.end());
+        const std::wstring result = Decrypt(value);
+        if (result == value)
+            return;
+        ++decrypted;
+        // Whatever decrypts is text: no replacement characters, no zero.
+        EXPECT_EQ(result.find(L'\xfffd'), std::wstring::npos) << text;
+        EXPECT_EQ(result.find(L'\0'), std::wstring::npos) << text;
+    });
+    EXPECT_GT(decrypted, 0); // some copies kept their frame
+}
+
 TEST(SecretCacheFailures, FailedFetchIsRememberedForAMinute)
 {
     std::chrono::steady_clock::time_point now{};
@@ -256,4 +279,26 @@ TEST(SecretCacheFailures, ConcurrentAsksShareOneFetch)
     EXPECT_EQ(first.get()->secret, kSecret5);
     EXPECT_EQ(second.get()->secret, kSecret5);
     EXPECT_EQ(provider.calls, 1);
+}
+
+TEST(ProtectedFieldSettings, ChainValueFromTheSettingsFile)
+{
+    const std::filesystem::path folder = daxtest::MakeTempDir("ivsetting");
+    const std::filesystem::path file = folder / "daxClient.ini";
+    ProtectedFieldSettings settings;
+    LoadProtectedFieldSettings(settings, file); // no file: the default
+    EXPECT_EQ(settings.m_chainValue, ProtectedFieldSettings::kDefaultChainValue);
+
+    ASSERT_TRUE(WritePrivateProfileString("protectedfield", "iv", "0011223344556677", file));
+    LoadProtectedFieldSettings(settings, file);
+    EXPECT_EQ(settings.m_chainValue, "0011223344556677");
+
+    // A value of another length could not be a chain value: the one before stays.
+    for (const char* wrong : {"001122334455667", "00112233445566778"}) {
+        SCOPED_TRACE(wrong);
+        ASSERT_TRUE(WritePrivateProfileString("protectedfield", "iv", wrong, file));
+        LoadProtectedFieldSettings(settings, file);
+        EXPECT_EQ(settings.m_chainValue, "0011223344556677");
+    }
+    std::filesystem::remove_all(folder);
 }
