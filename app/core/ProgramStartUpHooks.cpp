@@ -7,6 +7,7 @@
 #include "net/ApiClientSettings.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
+#include "net/ProtectedFieldSettings.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ StartUpHooks ProgramStartUpHooks()
         ApiClientSettings endpoints;
         LoadApiClientSettings(endpoints, settings.m_settingsFile);
         ApplyApiClientSettings(endpoints);
+        // Before any trade is parsed: the chain value of the protected fields.
+        LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
     };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
