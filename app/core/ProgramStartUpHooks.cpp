@@ -4,6 +4,7 @@
 #include "common/TextConversion.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
+#include "net/ApiClientSettings.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
 
@@ -25,6 +26,11 @@ StartUpHooks ProgramStartUpHooks()
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };
     hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
+    hooks.configureApiClients = [](const SystemSettings& settings) {
+        ApiClientSettings endpoints;
+        LoadApiClientSettings(endpoints, settings.m_settingsFile);
+        ApplyApiClientSettings(endpoints);
+    };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
                                   settings.m_settingsFile);

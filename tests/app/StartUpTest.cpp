@@ -46,6 +46,9 @@ protected:
             m_calls.push_back("database " + file.string());
             LogError("database hook");
         };
+        hooks.configureApiClients = [this](const SystemSettings& settings) {
+            m_calls.push_back("clients " + settings.m_settingsFile.string());
+        };
         hooks.startDecryptionKit = [this](const SystemSettings& settings) {
             m_calls.push_back("kit " + settings.m_settingsFile.string());
             LogError("kit hook");
@@ -73,7 +76,8 @@ TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
     for (const char* folder : {"reportstate", "SystemTemplates", "Temp"})
         EXPECT_TRUE(std::filesystem::is_directory(m_programFolder / folder)) << folder;
     EXPECT_EQ(m_calls,
-              (std::vector<std::string>{"database " + (m_programFolder / "daxsystem.db").string(),
+              (std::vector<std::string>{"clients " + (m_programFolder / "daxClient.ini").string(),
+                                        "database " + (m_programFolder / "daxsystem.db").string(),
                                         "kit " + (m_programFolder / "daxClient.ini").string()}));
 
     ShutDownProcess(hooks);
@@ -112,7 +116,7 @@ TEST_F(StartUpTest, UnwritableFoldersDoNotStopTheStart)
     const StartUpHooks hooks = RecordingHooks();
     PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
     ShutDownProcess(hooks);
-    EXPECT_EQ(m_calls.size(), 3u);
+    EXPECT_EQ(m_calls.size(), 4u);
 }
 
 TEST_F(StartUpTest, CrashAfterStartUpIsReportedInTheProgramFolder)
