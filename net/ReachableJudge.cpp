@@ -65,7 +65,7 @@ std::wstring BuildReachableBatchJudgeRequest(const std::wstring& sellerNick,
 }
 
 ApiResult ReadReachableJudgeAnswer(const JsonItemRef& answer, std::wstring& reason,
-                                   std::wstring& errorText)
+                                   CCallErrorText& errorText)
 {
     const cJSON* array =
         JsonFindItem(answer, "reachable_service_waybill_response_dto", true, kJsonUnlimitedDepth);
@@ -78,7 +78,7 @@ ApiResult ReadReachableJudgeAnswer(const JsonItemRef& answer, std::wstring& reas
         }
         if (Text(first, "interrupt_apply_waybill_code") == L"true") {
             reason = Text(first, "interrupt_reason");
-            errorText = reason;
+            errorText.Set(reason);
             result = kApiCancelled;
         }
         return result;
@@ -87,7 +87,7 @@ ApiResult ReadReachableJudgeAnswer(const JsonItemRef& answer, std::wstring& reas
                             false);
     if (error.Get() != nullptr) {
         reason = Text(error, "error_message") + Text(error, "error_code");
-        errorText = reason;
+        errorText.Set(reason);
     }
     return kApiCancelled;
 }

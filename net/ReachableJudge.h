@@ -5,6 +5,7 @@
 
 #include "common/JsonItemRef.h"
 #include "net/ApiResult.h"
+#include "net/CallErrorText.h"
 #include "net/CloudPrintApply.h"
 #include "net/CredentialList.h"
 
@@ -28,7 +29,7 @@ std::wstring BuildReachableBatchJudgeRequest(const std::wstring& sellerNick,
 
 /// kReachable, or kApiCancelled with the reason when the answer says the
 /// company does not serve the receiver, interrupts the application or carries
-/// an error. errorText receives the reasons the caller's error text shows (an
+/// an error. errorText receives the reasons the family's error text shows (an
 /// interrupt or an error), and is left alone otherwise.
 ApiResult ReadReachableJudgeAnswer(const JsonItemRef& answer, std::wstring& reason,
-                                   std::wstring& errorText);
+                                   CCallErrorText& errorText);

@@ -1,7 +1,6 @@
 #include "net/WaybillStoredRows.h"
 
 #include "common/JsonReadHelpers.h"
-#include "common/TextConversion.h"
 #include "db/SqlText.h"
 #include "net/AnswerNumber.h"
 
@@ -16,11 +15,6 @@ const cJSON* FirstArray(const JsonItemRef& item, const char* key, bool searchSib
 {
     const cJSON* found = JsonFindItem(item, key, searchSiblings, kJsonUnlimitedDepth);
     return cJSON_IsArray(found) ? found : nullptr;
-}
-
-std::string Quoted(const std::wstring& text)
-{
-    return SqlQuote(std::string_view(WideToUtf8A(text)));
 }
 
 } // namespace
@@ -63,28 +57,28 @@ std::optional<std::vector<StdTemplateRow>> ReadStdTemplateRows(const JsonItemRef
     return rows;
 }
 
-std::string BuildReplaceWaybillSubscriptionsSql(const std::wstring& sellerNick,
-                                                const std::vector<WaybillSubscriptionRow>& rows)
+std::wstring BuildReplaceWaybillSubscriptionsSql(const std::wstring& sellerNick,
+                                                 const std::vector<WaybillSubscriptionRow>& rows)
 {
-    const std::string nick = Quoted(sellerNick);
-    std::string sql =
-        "begin transaction;delete from cainiao_waybill where seller_nick=" + nick + ";";
+    const std::wstring nick = SqlQuote(sellerNick);
+    std::wstring sql =
+        L"begin transaction;delete from cainiao_waybill where seller_nick=" + nick + L";";
     for (const auto& row : rows)
-        sql += "insert into cainiao_waybill(seller_nick,cp_code,cp_type,apply_subscription_info) "
-               "values(" +
-               nick + "," + Quoted(row.cp_code) + "," + std::to_string(row.cp_type) + "," +
-               Quoted(row.apply_subscription_info) + ");";
-    return sql + "commit;";
+        sql += L"insert into cainiao_waybill(seller_nick,cp_code,cp_type,apply_subscription_info) "
+               L"values(" +
+               nick + L"," + SqlQuote(row.cp_code) + L"," + std::to_wstring(row.cp_type) + L"," +
+               SqlQuote(row.apply_subscription_info) + L");";
+    return sql + L"commit;";
 }
 
-std::string BuildReplaceStdTemplatesSql(const std::vector<StdTemplateRow>& rows)
+std::wstring BuildReplaceStdTemplatesSql(const std::vector<StdTemplateRow>& rows)
 {
-    std::string sql = "begin transaction;delete from cainiao_cloudprint_templates where type=1;";
+    std::wstring sql = L"begin transaction;delete from cainiao_cloudprint_templates where type=1;";
     for (const auto& row : rows)
-        sql += "insert into cainiao_cloudprint_templates(type,seller_nick,cp_code,keys,templateid,"
-               "templatename,templateurl,waybill_type) values(1,''," +
-               Quoted(row.cp_code) + ",''," + Quoted(row.templateid) + "," +
-               Quoted(row.templatename) + "," + Quoted(row.templateurl) + "," +
-               std::to_string(row.waybill_type) + ");";
-    return sql + "commit;";
+        sql += L"insert into cainiao_cloudprint_templates(type,seller_nick,cp_code,keys,templateid,"
+               L"templatename,templateurl,waybill_type) values(1,''," +
+               SqlQuote(row.cp_code) + L",''," + SqlQuote(row.templateid) + L"," +
+               SqlQuote(row.templatename) + L"," + SqlQuote(row.templateurl) + L"," +
+               std::to_wstring(row.waybill_type) + L");";
+    return sql + L"commit;";
 }

@@ -38,8 +38,8 @@ std::optional<std::vector<StdTemplateRow>> ReadStdTemplateRows(const JsonItemRef
 
 /// "begin transaction;", the delete of the seller's rows, one insert per row,
 /// "commit;".
-std::string BuildReplaceWaybillSubscriptionsSql(const std::wstring& sellerNick,
-                                                const std::vector<WaybillSubscriptionRow>& rows);
+std::wstring BuildReplaceWaybillSubscriptionsSql(const std::wstring& sellerNick,
+                                                 const std::vector<WaybillSubscriptionRow>& rows);
 
 /// The same for the type-1 template rows (empty seller nick and keys).
-std::string BuildReplaceStdTemplatesSql(const std::vector<StdTemplateRow>& rows);
+std::wstring BuildReplaceStdTemplatesSql(const std::vector<StdTemplateRow>& rows);

@@ -4,6 +4,8 @@
 // read back from its stored form: the branch accounts that hand out waybill
 // numbers, their ship-from addresses and the services they offer. Plain data.
 
+#include "net/AddressParts.h"
+
 #include <string>
 #include <vector>
 
@@ -21,15 +23,6 @@ struct WaybillService {
     std::vector<WaybillServiceAttribute> attributes;
 };
 
-/// One ship-from address of a branch account.
-struct AddressParts {
-    std::wstring city;
-    std::wstring detail;
-    std::wstring district;
-    std::wstring province;
-    std::wstring town;
-};
-
 struct WaybillBranchAccount {
     int allocated_quantity = 0;
     std::wstring branch_code;
@@ -38,7 +31,7 @@ struct WaybillBranchAccount {
     int cancel_quantity = 0;
     int print_quantity = 0;
     int quantity = 0;
-    std::vector<AddressParts> addresses;
+    std::vector<AddressParts> addresses; ///< ship-from addresses
     std::vector<WaybillService> services;
     /// The last service's "service_attribute_dto" as JSON, Base64-encoded.
     std::wstring service_attributes;

@@ -84,11 +84,12 @@ TEST(ReachableJudgeTest, AnswerReadings)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
         std::wstring reason;
-        std::wstring errorText = L"old";
+        CCallErrorText errorText;
+        errorText.Set(L"old");
         const JsonItemRef answer(cJSON_Parse(row.answer), true);
         ASSERT_NE(answer.Get(), nullptr);
         EXPECT_EQ(ReadReachableJudgeAnswer(answer, reason, errorText), row.code);
         EXPECT_EQ(reason, row.reason);
-        EXPECT_EQ(errorText, row.errorText);
+        EXPECT_EQ(errorText.Get(), row.errorText);
     }
 }

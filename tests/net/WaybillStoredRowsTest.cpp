@@ -94,10 +94,10 @@ TEST(WaybillStoredRowsReadTest, TemplateRows)
 TEST_F(WaybillStoredRowsTest, ReplaceSubscriptionsOfOneSeller)
 {
     const std::vector<WaybillSubscriptionRow> oldRows = {{L"OLD", 1, L"b2xk"}};
-    ASSERT_GE(m_db.ExecDML(BuildReplaceWaybillSubscriptionsSql(L"it's a\\shop", oldRows)), 0);
-    ASSERT_GE(m_db.ExecDML(BuildReplaceWaybillSubscriptionsSql(L"other", oldRows)), 0);
+    ASSERT_GE(m_db.ExecDMLWide(BuildReplaceWaybillSubscriptionsSql(L"it's a\\shop", oldRows)), 0);
+    ASSERT_GE(m_db.ExecDMLWide(BuildReplaceWaybillSubscriptionsSql(L"other", oldRows)), 0);
     const std::vector<WaybillSubscriptionRow> rows = {{L"Y'TO\\", 2, L"e30="}, {L"ZTO", 0, L""}};
-    ASSERT_GE(m_db.ExecDML(BuildReplaceWaybillSubscriptionsSql(L"it's a\\shop", rows)), 0);
+    ASSERT_GE(m_db.ExecDMLWide(BuildReplaceWaybillSubscriptionsSql(L"it's a\\shop", rows)), 0);
     EXPECT_EQ(
         Rows("select seller_nick,cp_code,cp_type,apply_subscription_info from cainiao_waybill "
              "order by id"),
@@ -110,9 +110,9 @@ TEST_F(WaybillStoredRowsTest, ReplaceTypeOneTemplatesOnly)
     ASSERT_GE(m_db.ExecDML("insert into cainiao_cloudprint_templates(type,seller_nick,cp_code,"
                            "templateid) values(2,'shop','YTO','own')"),
               0);
-    ASSERT_GE(m_db.ExecDML(BuildReplaceStdTemplatesSql({{L"OLD", L"1", L"", L"", 0}})), 0);
+    ASSERT_GE(m_db.ExecDMLWide(BuildReplaceStdTemplatesSql({{L"OLD", L"1", L"", L"", 0}})), 0);
     ASSERT_GE(
-        m_db.ExecDML(BuildReplaceStdTemplatesSql(
+        m_db.ExecDMLWide(BuildReplaceStdTemplatesSql(
             {{L"YTO", L"101", L"圆通'一联\\", L"http://a", 1}, {L"ZTO", L"201", L"", L"", 6}})),
         0);
     EXPECT_EQ(Rows("select type,seller_nick,cp_code,keys,templateid,templatename,templateurl,"
