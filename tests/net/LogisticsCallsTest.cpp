@@ -229,3 +229,19 @@ TEST_F(LogisticsCallsTest, CompaniesReplacedInOneTransaction)
     EXPECT_EQ(SyncLogisticsCompanies(true, m_context), kApiOk);
     EXPECT_EQ(m_relay.CallCount(kCpGet), 4) << "EMS stored: nothing asked";
 }
+
+TEST_F(LogisticsCallsTest, TheTwoHundredthSendReportsOnceAndTheCountersRestart)
+{
+    m_counters->pendingTotal = 198;
+    m_counters->pending[static_cast<int>(TopApiCounter::AddApi)] = 198;
+    m_relay.Script("taobao.logistics.dummy.send", {Confirmed("taobao.logistics.dummy.send"),
+                                                   Confirmed("taobao.logistics.dummy.send")});
+    EXPECT_EQ(LogisticsDummySend(kShop, L"1", nullptr, m_context), kLogisticsSent);
+    EXPECT_EQ(m_counters->pendingTotal, 199) << "the 199th stays pending";
+    EXPECT_EQ(LogisticsDummySend(kShop, L"2", nullptr, m_context), kLogisticsSent);
+    ASSERT_TRUE(WaitForCalls("dax.topapiuse.add", 1));
+    EXPECT_EQ(Written(*m_counters), 0);
+    EXPECT_EQ(m_counters->pendingTotal, 0);
+    const auto reports = Sent("dax.topapiuse.add");
+    ASSERT_EQ(reports.size(), 1u);
+}
