@@ -245,3 +245,17 @@ TEST_F(LogisticsCallsTest, TheTwoHundredthSendReportsOnceAndTheCountersRestart)
     const auto reports = Sent("dax.topapiuse.add");
     ASSERT_EQ(reports.size(), 1u);
 }
+
+TEST_F(LogisticsCallsTest, InsertFailingMidwayLeavesTheCompaniesAsTheyWere)
+{
+    ASSERT_GE(m_db.ExecDML("insert into logistics_companies values(1,'EMS','EMS','');"
+                           "create trigger refuse_bad before insert on logistics_companies "
+                           "when new.code='BAD' begin select raise(abort,'refused'); end;"),
+              0);
+    m_relay.Script(kCpGet,
+                   {{R"({"alibaba_ascp_logistics_cp_get_response":{"logistics_resource_d_t_o":[
+        {"resource_code":"YTO"},{"resource_code":"ZTO"},{"resource_code":"BAD"},{"resource_code":"STO"}]}})"}});
+    EXPECT_EQ(SyncLogisticsCompanies(false, m_context), kApiError);
+    EXPECT_FALSE(g_LogisticsErrorText.Get().empty());
+    EXPECT_EQ(Rows("select id,code from logistics_companies"), (std::vector<std::string>{"1|EMS"}));
+}

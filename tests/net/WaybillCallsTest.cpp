@@ -262,3 +262,16 @@ TEST_F(WaybillCallsTest, CancelRequest)
     EXPECT_EQ(sent[0].at("session"), "sess-1");
     EXPECT_TRUE(BuildWaybillIiCancelRequest(L"unknown", L"YTO", L"1", m_list).empty());
 }
+
+TEST_F(WaybillCallsTest, InsertFailingMidwayLeavesTheSubscriptionsAsTheyWere)
+{
+    ASSERT_GE(m_db.ExecDML("insert into cainiao_waybill(seller_nick,cp_code,cp_type) "
+                           "values('店铺','OLD',9);"
+                           "create trigger refuse_zto before insert on cainiao_waybill "
+                           "when new.cp_code='ZTO' begin select raise(abort,'refused'); end;"),
+              0);
+    m_relay.Script(kSearch, {{kTwoSubscriptions}});
+    EXPECT_EQ(SyncWaybillSubscriptions(kShop, m_context), kApiError);
+    EXPECT_EQ(g_WaybillErrorText.Get(), kWaybillRowsNotStoredText);
+    EXPECT_EQ(Subscriptions(), (std::vector<std::string>{"店铺|OLD|9"}));
+}
