@@ -8,6 +8,7 @@
 #include "net/ApiResult.h"
 #include "net/LogisticsCalls.h"
 #include "net/QimenCalls.h"
+#include "net/ShopApiUse.h"
 #include "net/TimeAndAreaCalls.h"
 #include "net/WaybillCalls.h"
 
@@ -18,8 +19,5 @@
 /// server; empty on failure.
 std::wstring GetPublicIp();
 
-/// Asks the vendor's server for the account's API usage (dax.topapiuse.get)
-/// and stores limit and counts in its account-list record.
-ApiResult QueryTopApiUse(const std::wstring& nick, int appType);
 /// Posts a login event to the platform's security-event gateway.
 ApiResult ReportLoginEvent(const std::wstring& nick);

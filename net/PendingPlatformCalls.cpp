@@ -11,11 +11,6 @@ std::wstring GetPublicIp()
     return {};
 }
 
-ApiResult QueryTopApiUse(const std::wstring&, int)
-{
-    return kApiCancelled;
-}
-
 ApiResult ReportLoginEvent(const std::wstring&)
 {
     return kApiCancelled;
