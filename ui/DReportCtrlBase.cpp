@@ -310,11 +310,22 @@ void CDReportCtrlBase::DropHeaderColumn(int columnIndex, const wxPoint& screenPo
     int target = m_header->HitTestColumn(m_header->ScreenToClient(screenPoint).x);
     if (target < 0 || target == columnIndex)
         return;
-    std::vector<int> order = m_core.GetDisplayOrder();
-    std::erase(order, columnIndex);
-    order.insert(std::find(order.begin(), order.end(), target), columnIndex);
-    m_core.SetDisplayOrder(std::move(order));
+    m_core.MoveColumn(columnIndex, target);
     OnColumnsChanged();
+}
+
+void CDReportCtrlBase::DropChooserColumn(int columnIndex, const wxPoint& screenPoint)
+{
+    const CDReportColumn* column = m_core.GetColumn(columnIndex);
+    if (!column || column->IsVisible() || !m_header ||
+        !m_header->GetScreenRect().Contains(screenPoint))
+        return;
+    const int x = m_header->ScreenToClient(screenPoint).x;
+    int before = m_header->HitTestColumn(x);
+    if (before < 0 && x < m_rows->ColumnLeft(0))
+        before = m_visibleColumns.empty() ? -1 : m_visibleColumns.front();
+    m_core.MoveColumn(columnIndex, before);
+    SetColumnVisible(columnIndex, true);
 }
 
 std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const
@@ -372,8 +383,7 @@ void CDReportCtrlBase::FocusRow(int row)
     int before = m_core.GetFocusedRow();
     m_core.SetFocusedRow(row);
     if (m_rows) {
-        if (!m_rows->IsRowVisible(row))
-            m_rows->ScrollToRow(row);
+        m_rows->EnsureRowShown(row);
         m_rows->Refresh();
     }
     if (before != row)
@@ -382,13 +392,15 @@ void CDReportCtrlBase::FocusRow(int row)
 
 int CDReportCtrlBase::GetTopRowIndex() const
 {
-    return m_rows ? int(m_rows->GetVisibleRowsBegin()) : 0;
+    return m_rows ? std::max(m_rows->RowAt(m_rows->GetVisibleRowsBegin()), 0) : 0;
 }
 
 void CDReportCtrlBase::SetTopRowIndex(int row)
 {
-    if (m_rows && row >= 0)
-        m_rows->ScrollToRow(row);
+    // A row hidden in a collapsed group scrolls to nothing.
+    const int position = m_core.DisplayPosition(row);
+    if (m_rows && position >= 0)
+        m_rows->ScrollToRow(size_t(position));
 }
 
 bool CDReportCtrlBase::Show(bool show)
@@ -436,12 +448,75 @@ void CDReportCtrlBase::OnSelectionChanged()
         Notify(DAX_EVT_REPORT_SELCHANGED, kReportNotifySelChanged, record->m_key);
 }
 
+void CDReportCtrlBase::SetAutoColumnSizing(bool on)
+{
+    if (on == m_core.IsAutoColumnSizing())
+        return;
+    m_core.SetAutoColumnSizing(on);
+    OnColumnsChanged();
+}
+
+void CDReportCtrlBase::ResizeColumn(int columnIndex, int width)
+{
+    m_core.ResizeColumn(columnIndex, width, m_visibleColumns,
+                        m_rows ? m_rows->GetClientSize().x : 0);
+    OnColumnsChanged();
+}
+
+void CDReportCtrlBase::UpdateColumnWidths()
+{
+    std::vector<int> widths =
+        m_core.ComputeColumnWidths(m_visibleColumns, m_rows ? m_rows->GetClientSize().x : 0);
+    if (widths == m_columnWidths)
+        return;
+    m_columnWidths = std::move(widths);
+    if (m_rows)
+        m_rows->ColumnsChanged();
+    if (m_header)
+        m_header->Refresh();
+}
+
+void CDReportCtrlBase::SetGroupExpanded(int row, bool expanded)
+{
+    const int focused = m_core.GetFocusedRow();
+    if (m_core.SetGroupExpanded(row, expanded))
+        AfterExpandChange(focused);
+}
+
+void CDReportCtrlBase::ExpandAllGroups()
+{
+    const int focused = m_core.GetFocusedRow();
+    m_core.ExpandAll();
+    AfterExpandChange(focused);
+}
+
+void CDReportCtrlBase::CollapseAllGroups()
+{
+    const int focused = m_core.GetFocusedRow();
+    m_core.CollapseAll();
+    AfterExpandChange(focused);
+}
+
+void CDReportCtrlBase::AfterExpandChange(int focusedBefore)
+{
+    if (!m_rows)
+        return;
+    m_rows->DisplayedRowsChanged();
+    const int focused = m_core.GetFocusedRow();
+    if (focused >= 0)
+        m_rows->EnsureRowShown(focused);
+    if (focused != focusedBefore)
+        OnSelectionChanged();
+}
+
 void CDReportCtrlBase::OnColumnsChanged()
 {
     m_visibleColumns.clear();
     for (int number : m_core.GetDisplayOrder())
         if (m_core.GetColumn(number)->IsVisible())
             m_visibleColumns.push_back(number);
+    m_columnWidths =
+        m_core.ComputeColumnWidths(m_visibleColumns, m_rows ? m_rows->GetClientSize().x : 0);
     if (m_rows)
         m_rows->ColumnsChanged();
     if (m_header)
