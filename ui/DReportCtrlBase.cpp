@@ -341,8 +341,10 @@ std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const
     }
     menu->AppendSubMenu(columns, wxString::FromUTF8("显示列"));
     menu->Append(kHeaderCmdGroupByColumn, wxString::FromUTF8("分组当前列"));
-    // Disabled while the header shows its items in groups.
-    menu->Enable(kHeaderCmdGroupByColumn, m_core.GroupOrder().empty() && columnIndex >= 0);
+    // The grid has no mode in which the header arranges its items in groups
+    // by itself (the only time the command would be off): a grouped grid
+    // takes further group levels from here too.
+    menu->Enable(kHeaderCmdGroupByColumn, columnIndex >= 0);
     menu->AppendCheckItem(kHeaderCmdGroupBox, wxString::FromUTF8("分组框"));
     menu->Check(kHeaderCmdGroupBox, m_core.IsGroupBoxVisible());
     return menu;

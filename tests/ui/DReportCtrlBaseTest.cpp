@@ -121,8 +121,13 @@ TEST_F(DReportCtrlTest, HeaderMenuGroupsTogglesColumnsAndGroupBox)
     EXPECT_EQ(grid->GetCore().GroupOrder().size(), 1u);
 
     menu = grid->BuildHeaderMenu(2);
-    EXPECT_FALSE(menu->IsEnabled(kHeaderCmdGroupByColumn));
+    EXPECT_TRUE(menu->IsEnabled(kHeaderCmdGroupByColumn)); // a second level may follow
     EXPECT_TRUE(menu->IsChecked(kHeaderCmdGroupBox));
+    grid->ExecuteHeaderCommand(kHeaderCmdGroupByColumn, 4); // 备注 beneath 城市
+    ASSERT_EQ(grid->GetCore().GroupOrder().size(), 2u);
+    EXPECT_EQ(RowKeys(), (Keys{L"#上海", L"#", L"t2", L"#北京", L"#", L"t3", L"#急", L"t1",
+                               L"#广州", L"#", L""}));
+    grid->RemoveGroupColumn(4);
 
     grid->ExecuteHeaderCommand(kHeaderCmdFirstColumn + 4, 2);
     EXPECT_FALSE(grid->GetCore().GetColumn(4)->IsVisible());
