@@ -1,6 +1,12 @@
 #include "common/ReportGridCore.h"
 
+#include "common/ReportRecordItemValues.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <typeinfo>
 #include <unordered_set>
 
 CDReportRecordBase* CReportGridCore::AddRecord(std::unique_ptr<CDReportRecordBase> record)
@@ -234,30 +240,109 @@ int CompareItems(const CXTPReportRecordItem* a, const CXTPReportRecordItem* b, b
 
 } // namespace
 
-void CReportGridCore::SortRecords(std::vector<CDReportRecordBase*>& records) const
+namespace {
+
+// Exact item types whose comparison, for sorting and for grouping alike, is
+// the ordinal one of their caption. Subclasses may compare otherwise and are
+// left to their own Compare.
+const std::wstring* OrdinalSortText(const CXTPReportRecordItem* item)
 {
+    if (!item)
+        return nullptr;
+    const std::type_info& type = typeid(*item);
+    if (type == typeid(CXTPReportRecordItemText) || type == typeid(CReportRecordItemBlurText) ||
+        type == typeid(CXTPReportRecordItem) || type == typeid(CReportRecordItemBoolean) ||
+        type == typeid(CReportRecordItemEnum))
+        return &item->GetCaption();
+    return nullptr;
+}
+
+// Comparing two records through their items is a chain of dependent loads
+// (record, item list, item, caption, text), a cache miss each among 50,000
+// records. The keys are gathered once: the items, and the texts of items that
+// sort by their caption copied into one buffer, so comparisons read compact
+// memory. The order is the one the items' own comparisons give.
+class SortKeys {
+public:
     struct Key {
         int item;
         bool ascending;
         bool groups;
     };
-    std::vector<Key> keys;
+
+    SortKeys(const std::vector<CDReportRecordBase*>& records, std::vector<Key> keys)
+        : m_keys(std::move(keys)), m_items(records.size() * m_keys.size()),
+          m_texts(m_items.size(), Span{0, kNoText})
+    {
+        std::vector<const std::wstring*> texts(m_items.size());
+        size_t total = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            m_items[i] = records[i / m_keys.size()]->GetItem(m_keys[i % m_keys.size()].item);
+            texts[i] = OrdinalSortText(m_items[i]);
+            total += texts[i] ? texts[i]->size() : 0;
+        }
+        m_buffer.reserve(total);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (!texts[i])
+                continue;
+            m_texts[i] = Span{m_buffer.size(), texts[i]->size()};
+            m_buffer += *texts[i];
+        }
+    }
+
+    bool Less(size_t a, size_t b) const
+    {
+        const size_t count = m_keys.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t ia = a * count + k;
+            const size_t ib = b * count + k;
+            const int c = m_texts[ia].length != kNoText && m_texts[ib].length != kNoText
+                              ? Sign(Text(ia).compare(Text(ib)))
+                              : CompareItems(m_items[ia], m_items[ib], m_keys[k].groups);
+            if (c != 0)
+                return m_keys[k].ascending ? c < 0 : c > 0;
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kNoText = size_t(-1);
+    struct Span {
+        size_t offset;
+        size_t length;
+    };
+    static int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+    std::wstring_view Text(size_t i) const
+    {
+        return std::wstring_view(m_buffer).substr(m_texts[i].offset, m_texts[i].length);
+    }
+
+    std::vector<Key> m_keys;
+    std::vector<const CXTPReportRecordItem*> m_items;
+    std::vector<Span> m_texts;
+    std::wstring m_buffer;
+};
+
+} // namespace
+
+void CReportGridCore::SortRecords(std::vector<CDReportRecordBase*>& records) const
+{
+    std::vector<SortKeys::Key> keys;
     for (const auto& entry : m_groupOrder)
         keys.push_back({entry.column->GetItemIndex(), entry.ascending, true});
     for (const auto& entry : m_sortOrder)
         keys.push_back({entry.column->GetItemIndex(), entry.ascending, false});
     if (keys.empty())
         return;
-    std::stable_sort(records.begin(), records.end(),
-                     [&keys](const CDReportRecordBase* a, const CDReportRecordBase* b) {
-                         for (const Key& key : keys) {
-                             int c = CompareItems(a->GetItem(key.item), b->GetItem(key.item),
-                                                  key.groups);
-                             if (c != 0)
-                                 return key.ascending ? c < 0 : c > 0;
-                         }
-                         return false;
-                     });
+    const SortKeys sortKeys(records, std::move(keys));
+    std::vector<uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&sortKeys](uint32_t a, uint32_t b) { return sortKeys.Less(a, b); });
+    std::vector<CDReportRecordBase*> sorted(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = records[order[i]];
+    records.swap(sorted);
 }
 
 void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)

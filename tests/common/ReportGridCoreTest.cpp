@@ -249,6 +249,68 @@ TEST_F(ReportGridCoreTest, MultilineViewSetsWordBreakOnEveryColumn)
     EXPECT_FALSE(grid.GetColumn(3)->IsWordBreak());
 }
 
+// A text item that orders by length: the grid must take its comparison, not
+// the order of its caption.
+class LengthOrderedText : public CXTPReportRecordItemText {
+public:
+    using CXTPReportRecordItemText::CXTPReportRecordItemText;
+    int Compare(const CXTPReportRecordItem& other) const override
+    {
+        const size_t a = GetCaption().size(), b = other.GetCaption().size();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+
+// One item in column 2 (none for a null item).
+class OneItemRecord : public CDReportRecordBase {
+public:
+    OneItemRecord(std::wstring key, std::unique_ptr<CXTPReportRecordItem> item)
+        : CDReportRecordBase(1, false), m_item(std::move(item))
+    {
+        m_key = std::move(key);
+        AddItem(m_item.get()); // item 1: the record has no tick box
+    }
+    std::unique_ptr<CXTPReportRecordItem> m_item;
+};
+
+TEST(ReportGridCoreSort, OrderFollowsTheItemsOwnComparisonsAndIsStable)
+{
+    CReportGridCore grid;
+    grid.AddColumn(std::make_unique<CDReportColumn>(0, L"", 32));
+    grid.AddColumn(std::make_unique<CDReportColumn>(1, L"text", 80));
+    auto add = [&](const wchar_t* key, std::unique_ptr<CXTPReportRecordItem> item) {
+        grid.AddRecord(std::make_unique<OneItemRecord>(key, std::move(item)));
+    };
+    auto text = [](const wchar_t* value) {
+        return std::make_unique<CXTPReportRecordItemText>(value);
+    };
+    auto captioned = text(L"zzz");
+    captioned->SetCaption(L"a"); // sorts by what it shows
+    add(L"b1", text(L"b"));
+    add(L"cap", std::move(captioned));
+    add(L"b2", text(L"b"));
+    add(L"none", nullptr);
+    add(L"B", text(L"B"));
+    grid.SortOrder().push_back({grid.GetColumn(1), true});
+    grid.Populate();
+    // Ordinal: "B" < "a" < "b"; equal texts keep their order; no item first.
+    EXPECT_EQ(RowKeys(grid), (Keys{L"none", L"B", L"cap", L"b1", L"b2"}));
+    grid.SortOrder()[0].ascending = false;
+    grid.Populate();
+    EXPECT_EQ(RowKeys(grid), (Keys{L"b1", L"b2", L"cap", L"B", L"none"}));
+
+    // Only length-ordered items: their comparison decides, ties stay in order.
+    CReportGridCore lengths;
+    lengths.AddColumn(std::make_unique<CDReportColumn>(0, L"", 32));
+    lengths.AddColumn(std::make_unique<CDReportColumn>(1, L"text", 80));
+    for (const wchar_t* value : {L"ccc", L"a", L"zz", L"bb", L"b"})
+        lengths.AddRecord(
+            std::make_unique<OneItemRecord>(value, std::make_unique<LengthOrderedText>(value)));
+    lengths.SortOrder().push_back({lengths.GetColumn(1), true});
+    lengths.Populate();
+    EXPECT_EQ(RowKeys(lengths), (Keys{L"a", L"b", L"zz", L"bb", L"ccc"}));
+}
+
 // Grouped by city: 0 #上海 1 r2 2 #北京 3 r1 4 r3 5 #广州 6 r4
 class ReportGridCollapseTest : public ReportGridCoreTest {
 protected:
