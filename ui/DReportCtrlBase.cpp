@@ -8,6 +8,7 @@
 #include "ui/ReportFilterTextDlg.h"
 #include "ui/ReportRecordItemCustom.h"
 
+#include <algorithm>
 #include <atomic>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -480,35 +481,44 @@ void CDReportCtrlBase::UpdateColumnWidths()
 
 void CDReportCtrlBase::SetGroupExpanded(int row, bool expanded)
 {
-    const int focused = m_core.GetFocusedRow();
-    if (m_core.SetGroupExpanded(row, expanded))
-        AfterExpandChange(focused);
+    ChangeExpansion([&] { return m_core.SetGroupExpanded(row, expanded); });
 }
 
 void CDReportCtrlBase::ExpandAllGroups()
 {
-    const int focused = m_core.GetFocusedRow();
-    m_core.ExpandAll();
-    AfterExpandChange(focused);
+    ChangeExpansion([&] {
+        m_core.ExpandAll();
+        return true;
+    });
 }
 
 void CDReportCtrlBase::CollapseAllGroups()
 {
-    const int focused = m_core.GetFocusedRow();
-    m_core.CollapseAll();
-    AfterExpandChange(focused);
+    ChangeExpansion([&] {
+        m_core.CollapseAll();
+        return true;
+    });
 }
 
-void CDReportCtrlBase::AfterExpandChange(int focusedBefore)
+void CDReportCtrlBase::ChangeExpansion(const std::function<bool()>& change)
 {
-    if (!m_rows)
+    const int focusedBefore = m_core.GetFocusedRow();
+    const int top = GetTopRowIndex();
+    if (!change() || !m_rows)
         return;
     m_rows->DisplayedRowsChanged();
+    // The top row stays on top; one that went into a collapsed group leaves
+    // that group's row there (the nearest displayed row above it).
+    const std::vector<int>& shown = m_core.GetDisplayedRows();
+    auto atOrAbove = std::upper_bound(shown.begin(), shown.end(), top);
+    if (atOrAbove != shown.begin())
+        m_rows->ScrollToRow(size_t(atOrAbove - shown.begin() - 1));
     const int focused = m_core.GetFocusedRow();
-    if (focused >= 0)
-        m_rows->EnsureRowShown(focused);
-    if (focused != focusedBefore)
+    if (focused != focusedBefore) {
+        if (focused >= 0)
+            m_rows->EnsureRowShown(focused);
         OnSelectionChanged();
+    }
 }
 
 void CDReportCtrlBase::OnColumnsChanged()

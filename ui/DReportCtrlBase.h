@@ -204,8 +204,9 @@ public:
 
 private:
     void Notify(const wxEventType& type, int message, const std::wstring& key);
-    /// The displayed rows changed without a populate: redraw, follow the focus.
-    void AfterExpandChange(int focusedBefore);
+    /// Runs an expand or collapse (change returns whether anything changed),
+    /// then redraws keeping the top row in place and follows a moved focus.
+    void ChangeExpansion(const std::function<bool()>& change);
 
     CReportGridCore m_core;
     bool m_rowNumberColumnOn = true;

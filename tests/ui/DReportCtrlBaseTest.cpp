@@ -267,6 +267,27 @@ TEST_F(DReportCtrlTest, GroupRowsCollapseByExpanderAndKeys)
     EXPECT_EQ(rows->GetRowCount(), 7u);
 }
 
+TEST_F(DReportCtrlTest, CollapsingKeepsTheTopRowInPlace)
+{
+    // 40 cities of 5 records: group row g * 6, its records g * 6 + 1 .. + 5.
+    for (int i = 0; i < 200; ++i)
+        Add(L"k" + std::to_wstring(i),
+            {std::to_wstring(1000 + i), L"city" + std::to_wstring(100 + i / 5), L""});
+    grid->GroupByColumn(3);
+    Pump();
+    grid->SetTopRowIndex(62); // a record of group 10
+    ASSERT_EQ(grid->GetTopRowIndex(), 62);
+    grid->SetGroupExpanded(6, false); // a group above
+    EXPECT_EQ(grid->GetTopRowIndex(), 62);
+    grid->SetGroupExpanded(60, false); // the top row's own group
+    EXPECT_EQ(grid->GetTopRowIndex(), 60);
+    grid->ExpandAllGroups();
+    EXPECT_EQ(grid->GetTopRowIndex(), 60);
+    grid->SetTopRowIndex(63);
+    grid->CollapseAllGroups();
+    EXPECT_EQ(grid->GetTopRowIndex(), 60);
+}
+
 TEST_F(DReportCtrlTest, AutomaticColumnSizingFillsTheRowsArea)
 {
     AddSample();
