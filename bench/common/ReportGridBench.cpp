@@ -1,0 +1,78 @@
+// Populate, sort, group and filter 50,000 records of 60 columns.
+#include "bench/ReportBenchRecords.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+CReportGridCore& SharedGrid()
+{
+    static CReportGridCore* grid = [] {
+        auto* g = new CReportGridCore;
+        daxtest::AddStandardColumns(*g, daxbench::ColumnCaptions());
+        daxbench::FillRecords(*g);
+        return g;
+    }();
+    return *grid;
+}
+
+void Reset(CReportGridCore& grid)
+{
+    grid.SortOrder().clear();
+    grid.GroupOrder().clear();
+    grid.SetFilterText(L"");
+}
+
+void BM_AddAndPopulate(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CReportGridCore grid;
+        daxtest::AddStandardColumns(grid, daxbench::ColumnCaptions());
+        daxbench::FillRecords(grid);
+        grid.Populate();
+        benchmark::DoNotOptimize(grid.GetRows().data());
+        state.PauseTiming(); // freeing 3 million texts is not part of it
+        grid.ResetContent();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddAndPopulate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SortByTextColumn(benchmark::State& state)
+{
+    CReportGridCore& grid = SharedGrid();
+    Reset(grid);
+    grid.SortOrder().push_back({grid.GetColumn(3), true}); // buyer names
+    for (auto _ : state)
+        grid.Populate();
+}
+BENCHMARK(BM_SortByTextColumn)->Unit(benchmark::kMillisecond);
+
+void BM_GroupByTextColumn(benchmark::State& state)
+{
+    CReportGridCore& grid = SharedGrid();
+    Reset(grid);
+    grid.GroupOrder().push_back({grid.GetColumn(3), true});
+    grid.SortOrder().push_back({grid.GetColumn(2), true});
+    for (auto _ : state)
+        grid.Populate();
+    state.counters["rows"] = double(grid.GetRows().size());
+}
+BENCHMARK(BM_GroupByTextColumn)->Unit(benchmark::kMillisecond);
+
+void BM_KeywordFilter(benchmark::State& state)
+{
+    CReportGridCore& grid = SharedGrid();
+    Reset(grid);
+    grid.SetFilterMode(state.range(0) ? ReportFilterMode::AllKeywords
+                                      : ReportFilterMode::AnyKeyword);
+    // One keyword found in a few columns, one found nowhere: the worst case
+    // walks every searched column of every record.
+    grid.SetFilterText(L"买家99\r\n不存在的关键词");
+    for (auto _ : state)
+        grid.Populate();
+    state.counters["shown"] = double(grid.GetRows().size());
+}
+BENCHMARK(BM_KeywordFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+// The grid's keyword filter: the filter text holds one keyword per line; a
+// record is shown when all (or any) keywords occur, case-sensitively, in the
+// caption of some searched column or, in preview mode, in its preview text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CXTPReportRecord;
+
+enum class ReportFilterMode { AllKeywords, AnyKeyword };
+
+/// The keywords of a filter text: pieces between CR and LF, empty ones skipped.
+std::vector<std::wstring> SplitFilterKeywords(std::wstring_view text);
+
+/// The keyword test for one record. searchedItems are the item indexes of the
+/// visible, filterable columns.
+bool RecordMatchesKeywords(const CXTPReportRecord& record,
+                           const std::vector<std::wstring>& keywords,
+                           const std::vector<int>& searchedItems, ReportFilterMode mode,
+                           bool includePreview);

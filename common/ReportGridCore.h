@@ -1,0 +1,140 @@
+#pragma once
+
+// The GUI-free heart of the report grid: records, columns, sorting, grouping,
+// the keyword filter, the row list with its row numbers, selection and ticks.
+// Populate() rebuilds the row list from the records; everything the window
+// draws is read from the row list, so painting never walks the records.
+// Belongs to the UI thread.
+
+#include "common/ReportColumn.h"
+#include "common/ReportFilter.h"
+#include "common/ReportRecordBase.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One displayed row: a record row or a group row.
+struct CReportRow {
+    CDReportRecordBase* record = nullptr; ///< null for a group row
+    int level = 0;                        ///< group nesting depth of the row
+    int number = 0;                       ///< record rows: the row number shown
+    int end = 0;                          ///< group rows: index past the last row beneath
+    int recordCount = 0;                  ///< group rows: records beneath
+    std::wstring groupCaption;            ///< group rows only
+    bool IsGroupRow() const { return record == nullptr; }
+};
+
+/// A column of the sort or grouping order.
+struct ReportOrderEntry {
+    CDReportColumn* column = nullptr;
+    bool ascending = true;
+};
+
+/// Tick modes of the tick operations.
+enum ReportTickMode { kTickNone = 0, kTickAll = 1, kTickInvert = 2 };
+
+class CReportGridCore {
+public:
+    /// Per-record filter hook: 1 hides the record whatever the keywords say.
+    using FilterHook = std::function<int(CDReportRecordBase& record, const std::wstring& filterText,
+                                         bool preview)>;
+
+    CReportGridCore() = default;
+    CReportGridCore(const CReportGridCore&) = delete;
+    CReportGridCore& operator=(const CReportGridCore&) = delete;
+
+    // Records (owned; shown after the next Populate).
+    CDReportRecordBase* AddRecord(std::unique_ptr<CDReportRecordBase> record);
+    void ReserveRecords(size_t count) { m_records.reserve(count); }
+    /// Removes every record and row.
+    void ResetContent();
+    const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
+
+    // Columns, in creation order; the index is the column's number.
+    CDReportColumn* AddColumn(std::unique_ptr<CDReportColumn> column);
+    int GetColumnCount() const { return int(m_columns.size()); }
+    CDReportColumn* GetColumn(int index) const;
+    int IndexOfColumn(const CXTPReportColumn* column) const;
+    CDReportColumn* FindColumnByItem(int itemIndex) const;
+    /// Column numbers in display order (left to right).
+    const std::vector<int>& GetDisplayOrder() const { return m_displayOrder; }
+    void SetDisplayOrder(std::vector<int> order);
+    /// The tick column (marked), or null.
+    CDReportColumn* GetTickColumn() const;
+
+    // Sorting and grouping; applied by the next Populate.
+    std::vector<ReportOrderEntry>& SortOrder() { return m_sortOrder; }
+    const std::vector<ReportOrderEntry>& SortOrder() const { return m_sortOrder; }
+    std::vector<ReportOrderEntry>& GroupOrder() { return m_groupOrder; }
+    const std::vector<ReportOrderEntry>& GroupOrder() const { return m_groupOrder; }
+    bool IsInGroupOrder(const CXTPReportColumn* column) const;
+    /// Clicking a header: sort by the column alone, or flip it when it is so already.
+    void SortByColumn(CDReportColumn* column);
+
+    // Filter.
+    const std::wstring& GetFilterText() const { return m_filterText; }
+    void SetFilterText(std::wstring text) { m_filterText = std::move(text); }
+    void SetFilterMode(ReportFilterMode mode) { m_filterMode = mode; }
+    ReportFilterMode GetFilterMode() const { return m_filterMode; }
+    void SetFilterHook(FilterHook hook) { m_filterHook = std::move(hook); }
+
+    // View options kept with the layout.
+    bool IsPreviewMode() const { return m_previewMode; }
+    void SetPreviewMode(bool on) { m_previewMode = on; }
+    bool IsGroupBoxVisible() const { return m_groupBoxVisible; }
+    void ShowGroupBox(bool show) { m_groupBoxVisible = show; }
+    bool IsMultilineView() const { return m_multiline; }
+    /// Stores the state and sets or clears word break on every column.
+    void SetMultilineView(bool on);
+
+    /// Rebuilds the rows: filter, sort, group, number. Keeps the selection and
+    /// the focus on the records that stay visible.
+    void Populate();
+    const std::vector<CReportRow>& GetRows() const { return m_rows; }
+
+    // Selection and focus (row indexes of the current row list).
+    bool IsRowSelected(int row) const;
+    void SelectRow(int row, bool selected);
+    void SelectOnly(int row);
+    void SelectRange(int first, int last);
+    void ClearSelection();
+    int GetFocusedRow() const { return m_focusedRow; }
+    void SetFocusedRow(int row) { m_focusedRow = row >= 0 && row < int(m_rows.size()) ? row : -1; }
+
+    // Ticks.
+    void SetTickColumnOn(bool on) { m_tickColumnOn = on; }
+    bool IsTickColumnOn() const { return m_tickColumnOn; }
+    void CheckAllRows(int mode);
+    /// A selected group row applies the mode to every record beneath it; each
+    /// record changes once even when it is also selected itself.
+    void CheckSelectedRows(int mode);
+    /// Appends the keys of the ticked record rows in row order; returns how many.
+    int GetCheckedRecordKeys(std::vector<std::wstring>& keys) const;
+
+    /// Whether more of the first ten rows show their preview than not.
+    bool IsPreviewMostlyShown() const;
+
+private:
+    bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
+                      const std::vector<int>& searchedItems);
+    void SortRecords(std::vector<CDReportRecordBase*>& records) const;
+    void BuildRows(const std::vector<CDReportRecordBase*>& records);
+
+    std::vector<std::unique_ptr<CDReportRecordBase>> m_records;
+    std::vector<std::unique_ptr<CDReportColumn>> m_columns;
+    std::vector<int> m_displayOrder;
+    std::vector<ReportOrderEntry> m_sortOrder;
+    std::vector<ReportOrderEntry> m_groupOrder;
+    std::wstring m_filterText;
+    ReportFilterMode m_filterMode = ReportFilterMode::AnyKeyword;
+    FilterHook m_filterHook;
+    bool m_previewMode = true;
+    bool m_groupBoxVisible = false;
+    bool m_multiline = false;
+    bool m_tickColumnOn = true;
+    std::vector<CReportRow> m_rows;
+    std::vector<char> m_selected;
+    int m_focusedRow = -1;
+};

@@ -1,0 +1,23 @@
+#include "common/ReportRecordBase.h"
+
+// Items are members of the derived records; the list only refers to them.
+CXTPReportRecord::~CXTPReportRecord() = default;
+
+CDReportRecordBase::CDReportRecordBase(int dataItemCount, bool hasTickBox)
+    : m_itemCount(dataItemCount + 1 + (hasTickBox ? 1 : 0)), m_hasTickBox(hasTickBox)
+{
+    ReserveItems(m_itemCount);
+    AddItem(&m_rowNumber);
+    if (hasTickBox)
+        AddItem(&m_tick);
+}
+
+void CDReportRecordBase::ShowPreview(bool on)
+{
+    m_previewShown = on ? 1 : 0;
+    if (on)
+        LoadPreviewText();
+    if (!GetItemPreview())
+        SetItemPreview(std::make_unique<CXTPReportRecordItemPreview>());
+    GetItemPreview()->SetPreviewText(on ? m_previewText : std::wstring());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The record of every list row: a list of cell items in column order, owned
+// by the derived record as its members, plus the key and the preview line.
+
+#include "common/ReportRecordItemValues.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The toolkit-style record: refers to its items (it does not own them) and
+/// owns its preview item once one was attached.
+class CXTPReportRecord {
+public:
+    CXTPReportRecord() = default;
+    virtual ~CXTPReportRecord();
+    CXTPReportRecord(const CXTPReportRecord&) = delete;
+    CXTPReportRecord& operator=(const CXTPReportRecord&) = delete;
+
+    /// Appends an item that lives at least as long as the record.
+    void AddItem(CXTPReportRecordItem* item) { m_items.push_back(item); }
+    /// The item at index, or null outside the list.
+    CXTPReportRecordItem* GetItem(int index) const
+    {
+        return index >= 0 && index < int(m_items.size()) ? m_items[index] : nullptr;
+    }
+    int GetItemCount() const { return int(m_items.size()); }
+
+    CXTPReportRecordItemPreview* GetItemPreview() const { return m_preview.get(); }
+    void SetItemPreview(std::unique_ptr<CXTPReportRecordItemPreview> preview)
+    {
+        m_preview = std::move(preview);
+    }
+
+protected:
+    void ReserveItems(int count) { m_items.reserve(count > 0 ? count : 0); }
+
+private:
+    std::vector<CXTPReportRecordItem*> m_items;
+    std::unique_ptr<CXTPReportRecordItemPreview> m_preview;
+};
+
+/// Base of every list record: item 0 is the row number, item 1 the tick box
+/// (when the record has one), the derived record's data items follow.
+class CDReportRecordBase : public CXTPReportRecord {
+public:
+    /// For creation by class name only: no item is added.
+    CDReportRecordBase() = default;
+    CDReportRecordBase(int dataItemCount, bool hasTickBox);
+
+    /// Fills the preview text; records with a preview line override it.
+    virtual void LoadPreviewText() {}
+    /// Switches the preview line on or off; the record keeps a preview item
+    /// afterwards, emptied when off.
+    void ShowPreview(bool on);
+
+    bool HasTickBox() const { return m_hasTickBox; }
+
+    std::wstring m_key;
+    std::wstring m_previewText;
+    std::int32_t m_previewShown = 0;
+    std::int32_t m_itemCount = 0;
+    CXTPReportRecordItemNumber m_rowNumber;
+    CReportRecordItemCheck m_tick;
+
+private:
+    bool m_hasTickBox = false;
+};

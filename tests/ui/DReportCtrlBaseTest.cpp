@@ -1,0 +1,357 @@
+#include "tests/support/TestData.h"
+#include "tests/ui/ReportGridTestSupport.h"
+#include "ui/DReportCtrl.h"
+#include "ui/DReportHeader.h"
+#include "ui/DReportRows.h"
+#include "ui/ReportFieldsChooserDlg.h"
+#include "ui/ReportFilterTextDlg.h"
+
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+using daxtest::Pump;
+using daxtest::SendMouse;
+using Keys = std::vector<std::wstring>;
+
+class DReportCtrlTest : public daxtest::GridFixture {
+protected:
+    wxPoint RowPoint(int row, int x)
+    {
+        wxRect rect = grid->GetRowsWindow()->GetRowRect(row);
+        return wxPoint(x, rect.y + rect.height / 2);
+    }
+    Keys Ticked()
+    {
+        Keys keys;
+        grid->GetCheckedRecordKeys(keys);
+        return keys;
+    }
+};
+
+TEST_F(DReportCtrlTest, CreationAddsRowNumberAndTickColumns)
+{
+    const CReportGridCore& core = grid->GetCore();
+    ASSERT_EQ(core.GetColumnCount(), 5);
+    EXPECT_EQ(core.GetColumn(0)->GetItemIndex(), 0);
+    EXPECT_EQ(core.GetColumn(0)->GetWidth(), 32);
+    EXPECT_EQ(core.GetColumn(1)->GetItemIndex(), 1);
+    EXPECT_EQ(core.GetColumn(1)->GetWidth(), 18);
+    EXPECT_EQ(core.GetColumn(1)->m_tickColumn, 1);
+    EXPECT_EQ(core.GetColumn(1)->m_tag, 1);
+    EXPECT_EQ(core.GetColumn(0)->m_tag, 0);
+    EXPECT_EQ(grid->GetFirstDataItemIndex(), 2);
+
+    CDReportCtrlBase second;
+    CDReportCtrlBase third;
+    EXPECT_EQ(third.GetInstanceNumber(), second.GetInstanceNumber() + 1);
+}
+
+TEST_F(DReportCtrlTest, TickingByCellByHeaderAndBySelection)
+{
+    AddSample();
+    const int tickX = grid->GetRowsWindow()->ColumnLeft(1) + 5;
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(1, tickX));
+    EXPECT_EQ(Ticked(), Keys{L"t2"});
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(1, tickX));
+    EXPECT_EQ(Ticked(), Keys{});
+
+    // Pressing on the tick column's header ticks all, twice still all.
+    CDReportHeader* header = grid->GetHeader();
+    for (int i = 0; i < 2; ++i) {
+        SendMouse(header, wxEVT_LEFT_DOWN, wxPoint(tickX, 5));
+        SendMouse(header, wxEVT_LEFT_UP, wxPoint(tickX, 5));
+        EXPECT_EQ(Ticked(), (Keys{L"t1", L"t2", L"t3", L""}));
+    }
+
+    // Selected rows: click row 0, ctrl-click row 2, invert.
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(0, 200));
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(2, 200), true);
+    grid->CheckSelectedRows(kTickInvert);
+    EXPECT_EQ(Ticked(), (Keys{L"t2", L""}));
+    grid->CheckAllRows(kTickNone);
+    EXPECT_EQ(Ticked(), Keys{});
+}
+
+TEST_F(DReportCtrlTest, PlainHeaderHasNoTickAllClick)
+{
+    AddSample();
+    grid->UsePlainHeader();
+    int tickX = grid->GetRowsWindow()->ColumnLeft(1) + 5;
+    SendMouse(grid->GetHeader(), wxEVT_LEFT_DOWN, wxPoint(tickX, 5));
+    EXPECT_EQ(Ticked(), Keys{});
+}
+
+TEST_F(DReportCtrlTest, HeaderClickSortsAndFlips)
+{
+    AddSample();
+    int x = grid->GetRowsWindow()->ColumnLeft(3) + 20; // 城市
+    SendMouse(grid->GetHeader(), wxEVT_LEFT_DOWN, wxPoint(x, 5));
+    SendMouse(grid->GetHeader(), wxEVT_LEFT_UP, wxPoint(x, 5));
+    EXPECT_EQ(RowKeys(), (Keys{L"t2", L"t1", L"t3", L""})); // 上海 < 北京 < 广州 by code point
+    SendMouse(grid->GetHeader(), wxEVT_LEFT_DOWN, wxPoint(x, 5));
+    SendMouse(grid->GetHeader(), wxEVT_LEFT_UP, wxPoint(x, 5));
+    EXPECT_EQ(RowKeys(), (Keys{L"", L"t1", L"t3", L"t2"}));
+}
+
+TEST_F(DReportCtrlTest, HeaderMenuGroupsTogglesColumnsAndGroupBox)
+{
+    AddSample();
+    std::unique_ptr<wxMenu> menu = grid->BuildHeaderMenu(3);
+    ASSERT_EQ(menu->GetMenuItemCount(), 3u);
+    wxMenuItem* columns = menu->FindItemByPosition(0);
+    EXPECT_EQ(columns->GetItemLabelText(), wxString::FromUTF8("显示列"));
+    ASSERT_TRUE(columns->GetSubMenu());
+    EXPECT_EQ(columns->GetSubMenu()->GetMenuItemCount(), 3u); // empty captions left out
+    EXPECT_TRUE(menu->IsChecked(kHeaderCmdFirstColumn + 2));
+    EXPECT_TRUE(menu->IsEnabled(kHeaderCmdGroupByColumn));
+    EXPECT_FALSE(menu->IsChecked(kHeaderCmdGroupBox));
+
+    grid->ExecuteHeaderCommand(kHeaderCmdGroupByColumn, 3);
+    EXPECT_TRUE(grid->IsGroupBoxVisible());
+    EXPECT_EQ(RowKeys(), (Keys{L"#上海", L"t2", L"#北京", L"t1", L"t3", L"#广州", L""}));
+    std::vector<int> numbers;
+    for (const CReportRow& row : grid->GetCore().GetRows())
+        numbers.push_back(row.number);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 0, 1, 2, 0, 1}));
+    grid->ExecuteHeaderCommand(kHeaderCmdGroupByColumn, 3); // already grouped: no second entry
+    EXPECT_EQ(grid->GetCore().GroupOrder().size(), 1u);
+
+    menu = grid->BuildHeaderMenu(2);
+    EXPECT_FALSE(menu->IsEnabled(kHeaderCmdGroupByColumn));
+    EXPECT_TRUE(menu->IsChecked(kHeaderCmdGroupBox));
+
+    grid->ExecuteHeaderCommand(kHeaderCmdFirstColumn + 4, 2);
+    EXPECT_FALSE(grid->GetCore().GetColumn(4)->IsVisible());
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 2, 3}));
+    grid->ExecuteHeaderCommand(kHeaderCmdGroupBox, 2);
+    EXPECT_FALSE(grid->IsGroupBoxVisible());
+    daxtest::PaintRows(*grid); // draws group rows and row numbers
+    EXPECT_EQ(grid->GetCore().GetRows()[4].record->m_rowNumber.GetCaption(), L"2");
+}
+
+TEST_F(DReportCtrlTest, FieldChooserListsHiddenColumnsAndShowsThemAgain)
+{
+    CReportFieldsChooserDlg* chooser = grid->GetFieldChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->GetId(), 320);
+    EXPECT_EQ(chooser->GetList()->GetCount(), 0u);
+    grid->SetColumnVisible(2, false);
+    grid->SetColumnVisible(4, false);
+    ASSERT_EQ(chooser->GetList()->GetCount(), 2u);
+    EXPECT_EQ(chooser->GetList()->GetString(1), wxString::FromUTF8("备注"));
+
+    wxCommandEvent dclick(wxEVT_LISTBOX_DCLICK, CReportFieldsChooserDlg::kIdList);
+    dclick.SetInt(1);
+    dclick.SetEventObject(chooser->GetList());
+    chooser->GetList()->GetEventHandler()->ProcessEvent(dclick);
+    EXPECT_TRUE(grid->GetCore().GetColumn(4)->IsVisible());
+    ASSERT_EQ(chooser->GetList()->GetCount(), 1u);
+    EXPECT_EQ(chooser->GetList()->GetString(0), wxString::FromUTF8("订单号"));
+}
+
+TEST_F(DReportCtrlTest, SearchWindowFiltersInBothModesAndClearsOnCancel)
+{
+    AddSample();
+    CReportFilterTextDlg* search = grid->GetFilterDialog();
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->GetAnyKeywordRadio()->GetValue());
+    search->Show();
+    search->GetEdit()->SetValue(wxString::FromUTF8("北京\n急"));
+    EXPECT_EQ(RowKeys(), (Keys{L"t1", L"t3"})); // any keyword
+
+    search->GetAllKeywordsRadio()->SetValue(true);
+    wxCommandEvent radio(wxEVT_RADIOBUTTON, CReportFilterTextDlg::kIdAllKeywords);
+    radio.SetEventObject(search->GetAllKeywordsRadio());
+    search->GetAllKeywordsRadio()->GetEventHandler()->ProcessEvent(radio);
+    EXPECT_EQ(RowKeys(), Keys{L"t1"}); // both keywords
+
+    search->GetEdit()->SetValue("\n\n");
+    EXPECT_EQ(RowKeys().size(), 4u); // only line breaks, all keywords: everything
+
+    search->CancelSearch();
+    EXPECT_FALSE(search->IsShown());
+    EXPECT_TRUE(search->GetEdit()->IsEmpty());
+    EXPECT_TRUE(grid->GetCore().GetFilterText().empty());
+    EXPECT_EQ(RowKeys().size(), 4u);
+}
+
+TEST_F(DReportCtrlTest, FloatingWindowsFollowTheGridsVisibility)
+{
+    grid->GetFilterDialog()->Show();
+    grid->Hide();
+    EXPECT_FALSE(grid->GetFilterDialog()->IsShown());
+    EXPECT_FALSE(grid->GetFieldChooser()->IsShown());
+    grid->Show();
+    EXPECT_TRUE(grid->GetFilterDialog()->IsShown());
+    EXPECT_FALSE(grid->GetFieldChooser()->IsShown()); // was closed: stays closed
+
+    grid->GetFilterDialog()->CancelSearch(); // the user closes it
+    grid->Hide();
+    grid->Show();
+    EXPECT_FALSE(grid->GetFilterDialog()->IsShown());
+}
+
+class NotifySink : public wxEvtHandler {
+public:
+    NotifySink()
+    {
+        Bind(DAX_EVT_REPORT_DBLCLICK, [this](wxCommandEvent& e) { Record(e); });
+        Bind(DAX_EVT_REPORT_SELCHANGED, [this](wxCommandEvent& e) { Record(e); });
+    }
+    void Record(wxCommandEvent& e)
+    {
+        messages.push_back(e.GetInt());
+        keys.push_back(e.GetString().ToStdWstring());
+    }
+    std::vector<int> messages;
+    Keys keys;
+};
+
+TEST_F(DReportCtrlTest, DoubleClickSwitchesPreviewAndNotifiesOwner)
+{
+    AddSample();
+    wxWindow owner(frame, wxID_ANY);
+    NotifySink sink;
+    owner.PushEventHandler(&sink);
+    grid->SetOwnerWindow(&owner);
+
+    const int baseHeight = grid->GetRowsWindow()->GetRowRect(0).height;
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(0, 200));
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DCLICK, RowPoint(0, 200));
+    auto* record = static_cast<daxtest::GridRecord*>(grid->GetCore().GetRows()[0].record);
+    EXPECT_EQ(record->m_previewShown, 1);
+    EXPECT_GT(grid->GetRowsWindow()->GetRowRect(0).height, baseHeight);
+    EXPECT_EQ(sink.messages, (std::vector<int>{kReportNotifySelChanged, kReportNotifyDblClick}));
+    EXPECT_EQ(sink.keys, (Keys{L"t1", L"t1"}));
+
+    // The record without a key: neither notification.
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(3, 200));
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DCLICK, RowPoint(3, 200));
+    EXPECT_EQ(sink.messages.size(), 2u);
+
+    // A group row: no preview switch, no notification.
+    grid->GroupByColumn(3);
+    Pump();
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DCLICK, RowPoint(0, 200));
+    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(record->m_previewShown, 1);
+
+    owner.PopEventHandler();
+    grid->SetOwnerWindow(nullptr);
+}
+
+TEST_F(DReportCtrlTest, RightClickHookGetsGridCoordinatesAndUserValue)
+{
+    AddSample();
+    std::vector<std::intptr_t> calls;
+    wxPoint at;
+    grid->SetRightClickHook(
+        [&](int x, int y, std::intptr_t user) {
+            calls.push_back(user);
+            at = wxPoint(x, y);
+        },
+        77);
+    SendMouse(grid->GetRowsWindow(), wxEVT_RIGHT_UP, wxPoint(60, 10));
+    EXPECT_TRUE(calls.empty()); // hook not switched on
+    grid->EnableRightClickHook(true);
+    SendMouse(grid->GetRowsWindow(), wxEVT_RIGHT_UP, wxPoint(60, 10));
+    ASSERT_EQ(calls, std::vector<std::intptr_t>{77});
+    EXPECT_EQ(at, grid->ScreenToClient(grid->GetRowsWindow()->ClientToScreen(wxPoint(60, 10))));
+}
+
+TEST_F(DReportCtrlTest, ResetEmptiesAndManyRowsPaint)
+{
+    for (int i = 0; i < 3000; ++i)
+        Add(L"k" + std::to_wstring(i), {std::to_wstring(i), std::wstring(200, L'长'), L""});
+    grid->SetMultilineView(true);
+    grid->GetCore().GetRecords()[1]->ShowPreview(true);
+    grid->Populate();
+    grid->SetTopRowIndex(1500);
+    daxtest::PaintRows(*grid);
+    EXPECT_EQ(grid->GetTopRowIndex(), 1500);
+    EXPECT_GT(grid->GetRowsWindow()->GetRowRect(1500).height,
+              grid->GetRowsWindow()->GetBaseRowHeight());
+    grid->ResetContent();
+    Pump();
+    EXPECT_TRUE(grid->GetCore().GetRows().empty());
+    EXPECT_TRUE(grid->GetCore().GetRecords().empty());
+}
+
+TEST(DReportCtrlLayout, SavedOnDestroyAndRestoredByLayoutId)
+{
+    std::filesystem::path dir = daxtest::MakeTempDir("gridlayout");
+    std::filesystem::create_directories(dir / "reportstate");
+    CDReportCtrlBase::SetLayoutProgramFolder(dir);
+    auto makeGrid = [](wxFrame* frame) {
+        auto* grid = new CDReportCtrlBase;
+        grid->SetLayoutId(5);
+        grid->Create(frame);
+        grid->AddColumn(std::make_unique<CDReportColumn>(2, L"订单号", 100));
+        grid->AddColumn(std::make_unique<CDReportColumn>(3, L"城市", 100));
+        return grid;
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "layout");
+    CDReportCtrlBase* grid = makeGrid(frame);
+    EXPECT_EQ(grid->GetLayoutFilePath(), dir / "reportstate" / "dreportctrl5.xml");
+    EXPECT_FALSE(grid->LoadLayout()); // no file yet: nothing changes
+    grid->GetCore().GetColumn(2)->SetWidth(150);
+    grid->SetColumnVisible(3, false);
+    grid->GroupByColumn(2);
+    grid->SetMultilineView(true);
+    frame->Destroy();
+    Pump();
+    ASSERT_TRUE(std::filesystem::exists(dir / "reportstate" / "dreportctrl5.xml"));
+
+    frame = new wxFrame(nullptr, wxID_ANY, "layout");
+    grid = makeGrid(frame);
+    ASSERT_TRUE(grid->LoadLayout());
+    EXPECT_EQ(grid->GetCore().GetColumn(2)->GetWidth(), 150);
+    EXPECT_FALSE(grid->GetCore().GetColumn(3)->IsVisible());
+    EXPECT_TRUE(grid->IsMultilineView());
+    EXPECT_TRUE(grid->IsGroupBoxVisible());
+    ASSERT_EQ(grid->GetCore().GroupOrder().size(), 1u);
+    EXPECT_EQ(grid->GetCore().GroupOrder()[0].column, grid->GetCore().GetColumn(2));
+
+    // A grid without an id writes under its instance number.
+    auto* plain = new CDReportCtrlBase;
+    plain->Create(frame);
+    EXPECT_EQ(plain->GetLayoutFilePath(),
+              dir / "reportstate" /
+                  ("reportctrl" + std::to_string(plain->GetInstanceNumber()) + ".xml"));
+    frame->Destroy();
+    Pump();
+    EXPECT_TRUE(std::filesystem::exists(plain->GetLayoutFilePath().parent_path()));
+    std::filesystem::remove_all(dir);
+}
+
+class DialogGrid : public CDReportCtrl {
+public:
+    void CreateColumns(int first) override
+    {
+        firstSeen = first;
+        AddColumn(std::make_unique<CDReportColumn>(first, L"名称", 100));
+    }
+    int firstSeen = -1;
+};
+
+TEST(DReportCtrlCreate, AddsDialogColumnsTextsAndFloatingWindows)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dialog grid");
+    auto* grid = new DialogGrid;
+    ASSERT_TRUE(grid->Create(wxRect(0, 0, 400, 300), frame, 100));
+    EXPECT_EQ(grid->firstSeen, 2);
+    EXPECT_EQ(grid->GetCore().GetColumnCount(), 3);
+    EXPECT_EQ(grid->GetEmptyGridText(), wxString::FromUTF8("空白表格"));
+    EXPECT_EQ(grid->GetGroupBoxHint(), wxString::FromUTF8("拖动字段到这里进行分组显示"));
+    EXPECT_EQ(grid->GetSortTooltipPrefix(), wxString::FromUTF8("分类:"));
+    EXPECT_TRUE(grid->GetFieldChooser());
+    EXPECT_TRUE(grid->GetFilterDialog());
+    frame->Destroy();
+    Pump();
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "ui/DEditListBox.h"
+
+#include "common/EditListNames.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+
+CDEditListBox::CDEditListBox(wxWindow* parent, wxWindowID id, const wxString& label,
+                             const wxPoint& pos, const wxSize& size, long style)
+    : wxEditableListBox(parent, id, label, pos, size, style),
+      m_message([](const wxString& message, const wxString& caption, long style) {
+          return wxMessageBox(message, caption, style);
+      })
+{
+    // Bound on the children so they run before the base class's handlers.
+    m_listCtrl->Bind(wxEVT_LIST_END_LABEL_EDIT, &CDEditListBox::OnEndLabelEdit, this);
+    if (m_bNew)
+        m_bNew->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StartNewItem(); });
+    if (m_bDel)
+        m_bDel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
+}
+
+std::vector<std::wstring> CDEditListBox::GetEntries() const
+{
+    wxArrayString strings;
+    GetStrings(strings);
+    std::vector<std::wstring> entries;
+    for (const wxString& s : strings)
+        entries.push_back(s.ToStdWstring());
+    return entries;
+}
+
+long CDEditListBox::SelectedIndex() const
+{
+    return m_listCtrl->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+bool CDEditListBox::FinishEdit(long index, const wxString& text)
+{
+    if (EditListHasDuplicate(GetEntries(), text.ToStdWstring(), int(index))) {
+        m_message(wxString::Format(wxString::FromUTF8("【%s】已存在"), text),
+                  wxString::FromUTF8("提示"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    return true;
+}
+
+void CDEditListBox::OnEndLabelEdit(wxListEvent& event)
+{
+    // A cancelled new entry must not stay in the list under its default text.
+    long blank = m_listCtrl->GetItemCount() - 1;
+    if (event.IsEditCancelled() && event.GetIndex() == blank) {
+        m_listCtrl->SetItemText(blank, wxEmptyString);
+        return;
+    }
+    if (!event.IsEditCancelled() && !FinishEdit(event.GetIndex(), event.GetLabel())) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void CDEditListBox::StartNewItem()
+{
+    // The base keeps a blank entry at the end for new items.
+    long blank = m_listCtrl->GetItemCount() - 1;
+    if (blank < 0)
+        return;
+    if (!m_newItemText.empty()) {
+        m_newItemText = MakeNewEditListText(GetEntries(), m_newItemText.ToStdWstring());
+        m_listCtrl->SetItemText(blank, m_newItemText);
+    }
+    m_selection = int(blank);
+    m_listCtrl->SetItemState(blank, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_listCtrl->EditLabel(blank);
+}
+
+void CDEditListBox::DeleteSelected()
+{
+    long selected = SelectedIndex();
+    if (selected < 0 || selected >= long(GetEntries().size()))
+        return;
+    wxString text = m_listCtrl->GetItemText(selected);
+    int answer = m_message(wxString::Format(wxString::FromUTF8("确定删除【%s】吗？"), text),
+                           wxString::FromUTF8("提示"), wxOK | wxCANCEL | wxICON_QUESTION);
+    if (answer != wxOK)
+        return;
+    m_listCtrl->DeleteItem(selected);
+    m_selection = std::min<int>(int(selected), m_listCtrl->GetItemCount() - 1);
+    if (m_selection >= 0)
+        m_listCtrl->SetItemState(m_selection, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}

@@ -1,0 +1,419 @@
+#include "ui/DReportCtrlBase.h"
+
+#include "common/Folders.h"
+#include "common/ReportLayout.h"
+#include "ui/DReportHeader.h"
+#include "ui/DReportRows.h"
+#include "ui/ReportFieldsChooserDlg.h"
+#include "ui/ReportFilterTextDlg.h"
+#include "ui/ReportRecordItemCustom.h"
+
+#include <atomic>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+wxDEFINE_EVENT(DAX_EVT_REPORT_DBLCLICK, wxCommandEvent);
+wxDEFINE_EVENT(DAX_EVT_REPORT_SELCHANGED, wxCommandEvent);
+
+namespace {
+
+std::atomic<int> s_instanceCounter{0};
+int s_reportFontSize = 0;
+
+std::filesystem::path& LayoutFolder()
+{
+    static std::filesystem::path folder(GetModuleDirectory());
+    return folder;
+}
+
+} // namespace
+
+CDReportCtrlBase::CDReportCtrlBase() : m_instanceNumber(++s_instanceCounter)
+{
+    RegisterInPlaceItemClasses();
+    m_core.SetFilterHook([this](CDReportRecordBase& record, const std::wstring& text,
+                                bool preview) { return FilterRecord(&record, text, preview); });
+}
+
+CDReportCtrlBase::~CDReportCtrlBase()
+{
+    SaveLayout();
+    // In-place controls of the items are children of the rows window: let the
+    // items destroy them while that window still exists.
+    m_core.ResetContent();
+}
+
+void CDReportCtrlBase::SetReportFontSize(int height)
+{
+    s_reportFontSize = height;
+}
+
+void CDReportCtrlBase::SetLayoutProgramFolder(std::filesystem::path folder)
+{
+    LayoutFolder() = std::move(folder);
+}
+
+std::filesystem::path CDReportCtrlBase::GetLayoutProgramFolder()
+{
+    return LayoutFolder();
+}
+
+void CDReportCtrlBase::SetTickColumnOn(bool on)
+{
+    m_tickColumnOn = on;
+    m_core.SetTickColumnOn(on);
+}
+
+bool CDReportCtrlBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                              const wxSize& size)
+{
+    if (!wxPanel::Create(parent, id, pos, size,
+                         wxBORDER_SIMPLE | wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
+        return false;
+    if (s_reportFontSize > 8) {
+        wxFont font = GetFont();
+        font.SetPixelSize(wxSize(0, s_reportFontSize));
+        SetFont(font);
+    }
+    m_groupBox = new CDReportGroupBox(this);
+    m_header = new CDReportHeader(this);
+    m_rows = new CDReportRows(this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_groupBox, 0, wxEXPAND);
+    sizer->Add(m_header, 0, wxEXPAND);
+    sizer->Add(m_rows, 1, wxEXPAND);
+    SetSizer(sizer);
+    m_groupBox->Hide();
+
+    if (m_rowNumberColumnOn)
+        AddColumn(std::make_unique<CDReportColumn>(0, L"", 32, true, -1, true, true));
+    if (m_tickColumnOn) {
+        // Records hold the tick box as item 1 whether or not row numbers are shown.
+        auto tick = std::make_unique<CDReportColumn>(1, L"", 18, false, -1, true, true);
+        tick->m_tickColumn = 1;
+        tick->m_tag = 1;
+        tick->SetFiltrable(false);
+        AddColumn(std::move(tick));
+    }
+    Layout();
+    return true;
+}
+
+CDReportColumn* CDReportCtrlBase::AddColumn(std::unique_ptr<CDReportColumn> column)
+{
+    // The row number is written while drawing; searching it would match
+    // whatever was drawn last.
+    if (column->GetItemIndex() == 0)
+        column->SetFiltrable(false);
+    if (m_core.IsMultilineView())
+        column->SetWordBreak(true);
+    CDReportColumn* added = m_core.AddColumn(std::move(column));
+    OnColumnsChanged();
+    return added;
+}
+
+CDReportRecordBase* CDReportCtrlBase::AddRecord(std::unique_ptr<CDReportRecordBase> record)
+{
+    return m_core.AddRecord(std::move(record));
+}
+
+void CDReportCtrlBase::Populate()
+{
+    bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
+    m_core.SetFilterMode(allKeywords ? ReportFilterMode::AllKeywords
+                                     : ReportFilterMode::AnyKeyword);
+    int focused = m_core.GetFocusedRow();
+    m_core.Populate();
+    if (m_rows)
+        m_rows->RowsChanged();
+    if (m_header)
+        m_header->Refresh();
+    if (m_groupBox)
+        m_groupBox->Refresh();
+    if (focused != m_core.GetFocusedRow() && m_core.GetFocusedRow() >= 0)
+        OnSelectionChanged();
+}
+
+void CDReportCtrlBase::ResetContent()
+{
+    m_core.ResetContent();
+    if (m_rows)
+        m_rows->RowsChanged();
+}
+
+int CDReportCtrlBase::FilterRecord(CDReportRecordBase*, const std::wstring&, bool)
+{
+    return 0;
+}
+
+void CDReportCtrlBase::CheckAllRows(int mode)
+{
+    if (!m_tickColumnOn || m_core.GetRows().empty())
+        return;
+    m_core.CheckAllRows(mode);
+    m_rows->Refresh();
+}
+
+void CDReportCtrlBase::CheckSelectedRows(int mode)
+{
+    if (!m_tickColumnOn || m_core.GetRows().empty())
+        return;
+    m_core.CheckSelectedRows(mode);
+    m_rows->Refresh();
+}
+
+int CDReportCtrlBase::GetCheckedRecordKeys(std::vector<std::wstring>& keys) const
+{
+    return m_core.GetCheckedRecordKeys(keys);
+}
+
+void CDReportCtrlBase::SetMultilineView(bool on)
+{
+    if (on == m_core.IsMultilineView())
+        return;
+    m_core.SetMultilineView(on);
+    if (m_rows)
+        m_rows->HeightsChanged();
+}
+
+std::filesystem::path CDReportCtrlBase::GetLayoutFilePath() const
+{
+    return ReportLayoutFilePath(LayoutFolder(), m_layoutId, m_instanceNumber);
+}
+
+bool CDReportCtrlBase::LoadLayout()
+{
+    std::optional<ReportLayout> layout = LoadReportLayoutFile(GetLayoutFilePath());
+    if (!layout || !ApplyReportLayout(m_core, *layout))
+        return false;
+    SetMultilineView(layout->multilineView);
+    if (m_groupBox)
+        m_groupBox->Show(m_core.IsGroupBoxVisible());
+    OnColumnsChanged();
+    Layout();
+    return true;
+}
+
+bool CDReportCtrlBase::SaveLayout() const
+{
+    return SaveReportLayoutFile(GetLayoutFilePath(), CaptureReportLayout(m_core));
+}
+
+void CDReportCtrlBase::CreateFieldChooser()
+{
+    if (!m_fieldChooser)
+        m_fieldChooser = new CReportFieldsChooserDlg(this);
+}
+
+void CDReportCtrlBase::CreateFilterEdit()
+{
+    if (!m_filterDialog)
+        m_filterDialog = new CReportFilterTextDlg(this);
+}
+
+void CDReportCtrlBase::SetFilterText(const std::wstring& text)
+{
+    m_core.SetFilterText(text);
+}
+
+void CDReportCtrlBase::SetRightClickHook(RightClickHook hook, std::intptr_t userValue)
+{
+    m_rightClickHook = std::move(hook);
+    m_rightClickUser = userValue;
+}
+
+void CDReportCtrlBase::SetPaintTexts(const wxString& groupBoxHint, const wxString& emptyText,
+                                     const wxString& sortTooltipPrefix)
+{
+    m_groupBoxHint = groupBoxHint;
+    m_sortTooltipPrefix = sortTooltipPrefix;
+    SetEmptyGridText(emptyText);
+}
+
+void CDReportCtrlBase::SetEmptyGridText(const wxString& text)
+{
+    m_emptyText = text;
+    if (m_rows && m_core.GetRows().empty())
+        m_rows->Refresh();
+}
+
+void CDReportCtrlBase::SetColumnVisible(int columnIndex, bool visible)
+{
+    CDReportColumn* column = m_core.GetColumn(columnIndex);
+    if (!column || column->IsVisible() == visible)
+        return;
+    column->SetVisible(visible);
+    OnColumnsChanged();
+}
+
+void CDReportCtrlBase::ShowGroupBox(bool show)
+{
+    m_core.ShowGroupBox(show);
+    if (m_groupBox) {
+        m_groupBox->Show(show);
+        m_groupBox->Refresh();
+    }
+    Layout();
+    Refresh();
+}
+
+void CDReportCtrlBase::GroupByColumn(int columnIndex)
+{
+    CDReportColumn* column = m_core.GetColumn(columnIndex);
+    if (!column || !column->IsGroupable())
+        return;
+    if (!m_core.IsInGroupOrder(column))
+        m_core.GroupOrder().push_back({column, true});
+    ShowGroupBox(true);
+    Populate();
+}
+
+void CDReportCtrlBase::RemoveGroupColumn(int columnIndex)
+{
+    auto& order = m_core.GroupOrder();
+    CDReportColumn* column = m_core.GetColumn(columnIndex);
+    std::erase_if(order, [column](const ReportOrderEntry& e) { return e.column == column; });
+    Populate();
+}
+
+std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const
+{
+    auto menu = std::make_unique<wxMenu>();
+    auto* columns = new wxMenu;
+    for (int i = 0; i < m_core.GetColumnCount(); ++i) {
+        const CDReportColumn* column = m_core.GetColumn(i);
+        if (column->GetCaption().empty())
+            continue;
+        columns->AppendCheckItem(kHeaderCmdFirstColumn + i, wxString(column->GetCaption()));
+        columns->Check(kHeaderCmdFirstColumn + i, column->IsVisible());
+    }
+    menu->AppendSubMenu(columns, wxString::FromUTF8("显示列"));
+    menu->Append(kHeaderCmdGroupByColumn, wxString::FromUTF8("分组当前列"));
+    // Disabled while the header shows its items in groups.
+    menu->Enable(kHeaderCmdGroupByColumn, m_core.GroupOrder().empty() && columnIndex >= 0);
+    menu->AppendCheckItem(kHeaderCmdGroupBox, wxString::FromUTF8("分组框"));
+    menu->Check(kHeaderCmdGroupBox, m_core.IsGroupBoxVisible());
+    return menu;
+}
+
+void CDReportCtrlBase::ExecuteHeaderCommand(int command, int columnIndex)
+{
+    if (command >= kHeaderCmdFirstColumn &&
+        command < kHeaderCmdFirstColumn + m_core.GetColumnCount()) {
+        int index = command - kHeaderCmdFirstColumn;
+        SetColumnVisible(index, !m_core.GetColumn(index)->IsVisible());
+    } else if (command == kHeaderCmdGroupByColumn) {
+        GroupByColumn(columnIndex);
+    } else if (command == kHeaderCmdGroupBox) {
+        ShowGroupBox(!m_core.IsGroupBoxVisible());
+    }
+    Refresh();
+}
+
+void CDReportCtrlBase::ShowHeaderMenu(const wxPoint& headerPoint, int columnIndex)
+{
+    std::unique_ptr<wxMenu> menu = BuildHeaderMenu(columnIndex);
+    int command = m_header->GetPopupMenuSelectionFromUser(*menu, headerPoint);
+    if (command != wxID_NONE)
+        ExecuteHeaderCommand(command, columnIndex);
+}
+
+int CDReportCtrlBase::HitTestRow(const wxPoint& rowsPoint) const
+{
+    return m_rows ? m_rows->HitTestRow(rowsPoint) : -1;
+}
+
+void CDReportCtrlBase::FocusRow(int row)
+{
+    if (row < 0 || row >= int(m_core.GetRows().size()))
+        return;
+    m_core.SelectOnly(row);
+    int before = m_core.GetFocusedRow();
+    m_core.SetFocusedRow(row);
+    if (m_rows) {
+        if (!m_rows->IsRowVisible(row))
+            m_rows->ScrollToRow(row);
+        m_rows->Refresh();
+    }
+    if (before != row)
+        OnSelectionChanged();
+}
+
+int CDReportCtrlBase::GetTopRowIndex() const
+{
+    return m_rows ? int(m_rows->GetVisibleRowsBegin()) : 0;
+}
+
+void CDReportCtrlBase::SetTopRowIndex(int row)
+{
+    if (m_rows && row >= 0)
+        m_rows->ScrollToRow(row);
+}
+
+bool CDReportCtrlBase::Show(bool show)
+{
+    if (!show && IsShown()) {
+        m_chooserWasVisible = m_fieldChooser && m_fieldChooser->IsShown();
+        m_filterWasVisible = m_filterDialog && m_filterDialog->IsShown();
+    }
+    bool changed = wxPanel::Show(show);
+    if (m_fieldChooser && m_chooserWasVisible)
+        m_fieldChooser->Show(show);
+    if (m_filterDialog && m_filterWasVisible)
+        m_filterDialog->Show(show);
+    return changed;
+}
+
+void CDReportCtrlBase::OnRowDoubleClick(int row)
+{
+    if (row < 0 || row >= int(m_core.GetRows().size()))
+        return;
+    CDReportRecordBase* record = m_core.GetRows()[row].record;
+    if (!record)
+        return;
+    record->ShowPreview(!record->m_previewShown);
+    m_rows->HeightsChanged();
+    if (m_owner && !record->m_key.empty())
+        Notify(DAX_EVT_REPORT_DBLCLICK, kReportNotifyDblClick, record->m_key);
+}
+
+void CDReportCtrlBase::OnRowsRightUp(const wxPoint& rowsPoint)
+{
+    if (!m_rightClickHookOn || !m_rightClickHook)
+        return;
+    wxPoint client = ScreenToClient(m_rows->ClientToScreen(rowsPoint));
+    m_rightClickHook(client.x, client.y, m_rightClickUser);
+}
+
+void CDReportCtrlBase::OnSelectionChanged()
+{
+    int focused = m_core.GetFocusedRow();
+    if (focused < 0 || !m_owner)
+        return;
+    CDReportRecordBase* record = m_core.GetRows()[focused].record;
+    if (record && !record->m_key.empty())
+        Notify(DAX_EVT_REPORT_SELCHANGED, kReportNotifySelChanged, record->m_key);
+}
+
+void CDReportCtrlBase::OnColumnsChanged()
+{
+    m_visibleColumns.clear();
+    for (int number : m_core.GetDisplayOrder())
+        if (m_core.GetColumn(number)->IsVisible())
+            m_visibleColumns.push_back(number);
+    if (m_rows)
+        m_rows->ColumnsChanged();
+    if (m_header)
+        m_header->Refresh();
+    if (m_fieldChooser)
+        m_fieldChooser->RefreshList();
+}
+
+void CDReportCtrlBase::Notify(const wxEventType& type, int message, const std::wstring& key)
+{
+    wxCommandEvent event(type, GetId());
+    event.SetEventObject(this);
+    event.SetInt(message);
+    event.SetString(wxString(key));
+    m_owner->GetEventHandler()->ProcessEvent(event);
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+// The one grid of every list window and report dialog: a virtual, owner-drawn
+// report over CReportGridCore. It adds a row-number column and a tick column
+// with tick operations, a header with its own menu, a group box, a floating
+// field chooser and search window, preview lines switched by double click,
+// notifications to an owner window, a right-click hook and a layout saved to
+// "reportstate/dreportctrl<id>.xml" below the program folder.
+//
+// Drawing reads only the rows on screen: row numbers are assigned when the
+// rows are built (Populate), so a paint costs the same for 50 or 50,000
+// rows. Everything here belongs to the UI thread; workers reach the grid
+// through CallAfter with Populate() / ResetContent().
+
+#include "common/ReportGridCore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/event.h>
+#include <wx/panel.h>
+
+class CDReportHeader;
+class CDReportGroupBox;
+class CDReportRows;
+class CReportFieldsChooserDlg;
+class CReportFilterTextDlg;
+class wxMenu;
+
+/// Private message numbers of the grid, kept as the names of the operations
+/// and notifications that stand in for them.
+inline constexpr int kReportMsgPopulate = 0x498;
+inline constexpr int kReportMsgReset = 0x499;
+inline constexpr int kReportNotifyDblClick = 0x3332;
+inline constexpr int kReportNotifySelChanged = 0x3333;
+
+/// Sent (processed synchronously) to the owner window: GetInt() is the
+/// message number above, GetString() the record's key.
+wxDECLARE_EVENT(DAX_EVT_REPORT_DBLCLICK, wxCommandEvent);
+wxDECLARE_EVENT(DAX_EVT_REPORT_SELCHANGED, wxCommandEvent);
+
+/// Header menu commands (the menu returns them; no command message).
+inline constexpr int kHeaderCmdGroupByColumn = 4;
+inline constexpr int kHeaderCmdGroupBox = 5;
+inline constexpr int kHeaderCmdFirstColumn = 500;
+
+class CDReportCtrlBase : public wxPanel {
+public:
+    using RightClickHook = std::function<void(int x, int y, std::intptr_t user)>;
+
+    CDReportCtrlBase();
+    /// Writes the layout file, then destroys records, columns and windows.
+    ~CDReportCtrlBase() override;
+
+    /// Creates the window: the row-number and tick columns when on, the image
+    /// list, the font size setting. False when the window cannot be created.
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    // Set before Create.
+    void SetRowNumberColumnOn(bool on) { m_rowNumberColumnOn = on; }
+    void SetTickColumnOn(bool on);
+    bool IsTickColumnOn() const { return m_tickColumnOn; }
+    /// Chooses the layout file; set before LoadLayout (0 = by instance number).
+    void SetLayoutId(int id) { m_layoutId = id; }
+    int GetLayoutId() const { return m_layoutId; }
+    int GetInstanceNumber() const { return m_instanceNumber; }
+    /// Item index of the first data item of a record (row number and tick first).
+    int GetFirstDataItemIndex() const { return m_tickColumnOn ? 2 : 1; }
+
+    /// The font height applied to every grid created afterwards (the setting
+    /// reportctrlfontsize; 8 or less keeps the default font).
+    static void SetReportFontSize(int height);
+    /// The folder holding "reportstate/" (the program folder by default).
+    static void SetLayoutProgramFolder(std::filesystem::path folder);
+    static std::filesystem::path GetLayoutProgramFolder();
+
+    // Columns and records.
+    CDReportColumn* AddColumn(std::unique_ptr<CDReportColumn> column);
+    CDReportRecordBase* AddRecord(std::unique_ptr<CDReportRecordBase> record);
+    CReportGridCore& GetCore() { return m_core; }
+    const CReportGridCore& GetCore() const { return m_core; }
+
+    /// Rebuilds the rows from the records (filter and sort applied) and redraws.
+    void Populate();
+    /// Removes every record and row and redraws.
+    void ResetContent();
+
+    /// 1 hides the record whatever the keywords say; the default lets them decide.
+    virtual int FilterRecord(CDReportRecordBase* record, const std::wstring& filterText,
+                             bool includePreview);
+
+    // Ticks.
+    void CheckAllRows(int mode);
+    void CheckSelectedRows(int mode);
+    int GetCheckedRecordKeys(std::vector<std::wstring>& keys) const;
+
+    void SetMultilineView(bool on);
+    bool IsMultilineView() const { return m_core.IsMultilineView(); }
+    bool IsPreviewMostlyShown() const { return m_core.IsPreviewMostlyShown(); }
+
+    // Layout file.
+    std::filesystem::path GetLayoutFilePath() const;
+    /// Applies the layout file when it loads; otherwise changes nothing.
+    bool LoadLayout();
+    bool SaveLayout() const;
+
+    // Floating windows.
+    void CreateFieldChooser();
+    void CreateFilterEdit();
+    CReportFieldsChooserDlg* GetFieldChooser() const { return m_fieldChooser; }
+    CReportFilterTextDlg* GetFilterDialog() const { return m_filterDialog; }
+    /// The grid's filter text (what the search edit holds).
+    void SetFilterText(const std::wstring& text);
+
+    // Owner and right-click hook.
+    void SetOwnerWindow(wxWindow* owner) { m_owner = owner; }
+    wxWindow* GetOwnerWindow() const { return m_owner; }
+    void SetRightClickHook(RightClickHook hook, std::intptr_t userValue);
+    void EnableRightClickHook(bool on) { m_rightClickHookOn = on; }
+
+    // Header and paint texts.
+    /// Marks the program's own header as installed (it is the default).
+    void InstallOwnHeader() { m_ownHeaderInstalled = true; }
+    /// Replaces the own header by the plain one: no header menu, no tick-all click.
+    void UsePlainHeader() { m_ownHeaderInstalled = false; }
+    bool IsOwnHeaderInstalled() const { return m_ownHeaderInstalled; }
+    void SetPaintTexts(const wxString& groupBoxHint, const wxString& emptyText,
+                       const wxString& sortTooltipPrefix);
+    void SetEmptyGridText(const wxString& text);
+    const wxString& GetEmptyGridText() const { return m_emptyText; }
+    const wxString& GetGroupBoxHint() const { return m_groupBoxHint; }
+    const wxString& GetSortTooltipPrefix() const { return m_sortTooltipPrefix; }
+
+    // Columns, grouping and the header menu.
+    void SetColumnVisible(int columnIndex, bool visible);
+    void ShowGroupBox(bool show);
+    bool IsGroupBoxVisible() const { return m_core.IsGroupBoxVisible(); }
+    /// Adds the column to the grouping order (unless there), shows the group box.
+    void GroupByColumn(int columnIndex);
+    void RemoveGroupColumn(int columnIndex);
+    /// The header's context menu for the column clicked.
+    std::unique_ptr<wxMenu> BuildHeaderMenu(int columnIndex) const;
+    void ExecuteHeaderCommand(int command, int columnIndex);
+    /// Shows the header menu at a header point and runs the chosen command.
+    void ShowHeaderMenu(const wxPoint& headerPoint, int columnIndex);
+
+    // Rows area.
+    CDReportRows* GetRowsWindow() const { return m_rows; }
+    CDReportHeader* GetHeader() const { return m_header; }
+    /// The row at a point of the rows window, or -1.
+    int HitTestRow(const wxPoint& rowsPoint) const;
+    /// Scrolls the row into view and makes it the focused, only selected row.
+    void FocusRow(int row);
+    int GetTopRowIndex() const;
+    void SetTopRowIndex(int row);
+
+    /// Column numbers of the visible columns, left to right.
+    const std::vector<int>& GetVisibleColumns() const { return m_visibleColumns; }
+
+    bool Show(bool show = true) override;
+
+    // Called by the rows window.
+    void OnRowDoubleClick(int row);
+    void OnRowsRightUp(const wxPoint& rowsPoint);
+    /// Focus moved: notifies the owner of the focused record.
+    virtual void OnSelectionChanged();
+    /// Column layout changed (width, visibility, order): redraws header and rows.
+    void OnColumnsChanged();
+
+private:
+    void Notify(const wxEventType& type, int message, const std::wstring& key);
+
+    CReportGridCore m_core;
+    bool m_rowNumberColumnOn = true;
+    bool m_tickColumnOn = true;
+    int m_layoutId = 0;
+    CReportFieldsChooserDlg* m_fieldChooser = nullptr;
+    CReportFilterTextDlg* m_filterDialog = nullptr;
+    bool m_chooserWasVisible = false;
+    bool m_filterWasVisible = false;
+    bool m_rightClickHookOn = false;
+    std::intptr_t m_rightClickUser = 0;
+    RightClickHook m_rightClickHook;
+    bool m_ownHeaderInstalled = true;
+    wxWindow* m_owner = nullptr;
+    int m_instanceNumber;
+
+    CDReportGroupBox* m_groupBox = nullptr;
+    CDReportHeader* m_header = nullptr;
+    CDReportRows* m_rows = nullptr;
+    std::vector<int> m_visibleColumns;
+    wxString m_groupBoxHint;
+    wxString m_emptyText;
+    wxString m_sortTooltipPrefix;
+};

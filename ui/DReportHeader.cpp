@@ -1,0 +1,194 @@
+#include "ui/DReportHeader.h"
+
+#include "ui/DReportCtrlBase.h"
+#include "ui/DReportRows.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+namespace {
+
+constexpr int kBorderReach = 3;
+constexpr int kDragThreshold = 3;
+
+} // namespace
+
+CDReportHeader::CDReportHeader(CDReportCtrlBase* grid)
+    : wxWindow(grid, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_grid(grid)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetMinSize(wxSize(-1, GetCharHeight() + 10));
+    Bind(wxEVT_PAINT, &CDReportHeader::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CDReportHeader::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CDReportHeader::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CDReportHeader::OnMotion, this);
+    Bind(wxEVT_CONTEXT_MENU, &CDReportHeader::OnContextMenu, this);
+}
+
+int CDReportHeader::HitTestColumn(int x) const
+{
+    return m_grid->GetRowsWindow() ? m_grid->GetRowsWindow()->HitTestColumn(x) : -1;
+}
+
+int CDReportHeader::BorderAt(int x) const
+{
+    const CReportGridCore& core = m_grid->GetCore();
+    int right = -m_grid->GetRowsWindow()->GetHorizontalOffset();
+    for (int number : m_grid->GetVisibleColumns()) {
+        right += core.GetColumn(number)->GetWidth();
+        if (std::abs(x - right) <= kBorderReach)
+            return number;
+    }
+    return -1;
+}
+
+void CDReportHeader::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    const CReportGridCore& core = m_grid->GetCore();
+    const wxSize client = GetClientSize();
+    int x = -m_grid->GetRowsWindow()->GetHorizontalOffset();
+    for (int number : m_grid->GetVisibleColumns()) {
+        const CDReportColumn* column = core.GetColumn(number);
+        wxRect rect(x, 0, column->GetWidth(), client.y);
+        x += column->GetWidth();
+        if (rect.GetRight() < 0)
+            continue;
+        if (rect.x > client.x)
+            break;
+        wxHeaderButtonParams params;
+        params.m_labelText = wxString(column->GetCaption());
+        wxHeaderSortIconType sort = wxHDR_SORT_ICON_NONE;
+        for (const ReportOrderEntry& entry : core.SortOrder())
+            if (entry.column == column)
+                sort = entry.ascending ? wxHDR_SORT_ICON_UP : wxHDR_SORT_ICON_DOWN;
+        wxRendererNative::Get().DrawHeaderButton(this, dc, rect, 0, sort, &params);
+    }
+}
+
+void CDReportHeader::OnLeftDown(wxMouseEvent& event)
+{
+    const int x = event.GetX();
+    int border = BorderAt(x);
+    if (border >= 0) {
+        m_resizing = border;
+        m_resizeStartX = x;
+        m_resizeStartWidth = m_grid->GetCore().GetColumn(border)->GetWidth();
+        CaptureMouse();
+        return;
+    }
+    int number = HitTestColumn(x);
+    if (number < 0)
+        return;
+    const CDReportColumn* column = m_grid->GetCore().GetColumn(number);
+    // Pressing on the tick column ticks every row; it never unticks.
+    if (m_grid->IsOwnHeaderInstalled() && column->m_tickColumn)
+        m_grid->CheckAllRows(kTickAll);
+    m_pressed = number;
+    m_resizeStartX = x;
+}
+
+void CDReportHeader::OnLeftUp(wxMouseEvent& event)
+{
+    if (m_resizing >= 0) {
+        if (HasCapture())
+            ReleaseMouse();
+        m_resizing = -1;
+        return;
+    }
+    int number = HitTestColumn(event.GetX());
+    if (m_pressed >= 0 && number == m_pressed &&
+        std::abs(event.GetX() - m_resizeStartX) <= kDragThreshold) {
+        m_grid->GetCore().SortByColumn(m_grid->GetCore().GetColumn(number));
+        m_grid->Populate();
+        Refresh();
+    }
+    m_pressed = -1;
+}
+
+void CDReportHeader::OnMotion(wxMouseEvent& event)
+{
+    if (m_resizing >= 0 && event.LeftIsDown()) {
+        int width = std::max(8, m_resizeStartWidth + event.GetX() - m_resizeStartX);
+        m_grid->GetCore().GetColumn(m_resizing)->SetWidth(width);
+        m_grid->OnColumnsChanged();
+        return;
+    }
+    SetCursor(BorderAt(event.GetX()) >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    int number = HitTestColumn(event.GetX());
+    const CDReportColumn* column = number >= 0 ? m_grid->GetCore().GetColumn(number) : nullptr;
+    if (column && column->IsSortable() && !column->GetCaption().empty())
+        SetToolTip(m_grid->GetSortTooltipPrefix() + wxString(column->GetCaption()));
+    else
+        UnsetToolTip();
+}
+
+void CDReportHeader::OnContextMenu(wxContextMenuEvent& event)
+{
+    if (!m_grid->IsOwnHeaderInstalled())
+        return;
+    wxPoint point = event.GetPosition() == wxDefaultPosition ? wxPoint(0, 0)
+                                                             : ScreenToClient(event.GetPosition());
+    int number = HitTestColumn(point.x);
+    if (number >= 0)
+        m_grid->ShowHeaderMenu(point, number);
+}
+
+CDReportGroupBox::CDReportGroupBox(CDReportCtrlBase* grid)
+    : wxWindow(grid, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_grid(grid)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetMinSize(wxSize(-1, GetCharHeight() + 16));
+    Bind(wxEVT_PAINT, &CDReportGroupBox::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, &CDReportGroupBox::OnLeftUp, this);
+}
+
+wxRect CDReportGroupBox::EntryRect(int position) const
+{
+    const int height = GetCharHeight() + 8;
+    return wxRect(6 + position * 110, 4, 104, height);
+}
+
+int CDReportGroupBox::HitTestEntry(const wxPoint& point) const
+{
+    const int count = int(m_grid->GetCore().GroupOrder().size());
+    for (int i = 0; i < count; ++i)
+        if (EntryRect(i).Contains(point))
+            return i;
+    return -1;
+}
+
+void CDReportGroupBox::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxColour(200, 208, 222)));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    const auto& order = m_grid->GetCore().GroupOrder();
+    if (order.empty()) {
+        dc.SetTextForeground(wxColour(90, 90, 90));
+        dc.DrawText(m_grid->GetGroupBoxHint(), 8, (GetClientSize().y - dc.GetCharHeight()) / 2);
+        return;
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        wxHeaderButtonParams params;
+        params.m_labelText = wxString(order[i].column->GetCaption());
+        wxRendererNative::Get().DrawHeaderButton(
+            this, dc, EntryRect(int(i)), 0,
+            order[i].ascending ? wxHDR_SORT_ICON_UP : wxHDR_SORT_ICON_DOWN, &params);
+    }
+}
+
+void CDReportGroupBox::OnLeftUp(wxMouseEvent& event)
+{
+    int position = HitTestEntry(event.GetPosition());
+    if (position < 0)
+        return;
+    const CReportGridCore& core = m_grid->GetCore();
+    m_grid->RemoveGroupColumn(core.IndexOfColumn(core.GroupOrder()[position].column));
+    Refresh();
+}

@@ -1,0 +1,435 @@
+#include "ui/DReportRows.h"
+
+#include "ui/DReportCtrlBase.h"
+#include "ui/DReportHeader.h"
+#include "ui/ReportImageList.h"
+#include "ui/ReportRecordItemCustom.h"
+#include "ui/ReportTextWrap.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+namespace {
+
+constexpr int kCellPadding = 3;
+constexpr int kCheckboxSize = 13;
+constexpr int kPreviewIndent = 20;
+constexpr int kGroupIndent = 16;
+const wxColour kGridLine(225, 225, 225);
+const wxColour kPreviewText(0, 0, 160);
+
+} // namespace
+
+CDReportRows::CDReportRows(CDReportCtrlBase* grid)
+    : wxHVScrolledWindow(grid, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                         wxWANTS_CHARS | wxBORDER_NONE),
+      m_grid(grid)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    m_baseRowHeight = std::max(GetCharHeight() + 6, 20);
+    Bind(wxEVT_PAINT, &CDReportRows::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CDReportRows::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CDReportRows::OnLeftDClick, this);
+    Bind(wxEVT_RIGHT_UP, &CDReportRows::OnRightUp, this);
+    Bind(wxEVT_KEY_DOWN, &CDReportRows::OnKeyDown, this);
+    Bind(wxEVT_SIZE, &CDReportRows::OnSize, this);
+    SetRowColumnCount(0, 0);
+}
+
+void CDReportRows::RowsChanged()
+{
+    size_t rows = m_grid->GetCore().GetRows().size();
+    m_heights.assign(rows, 0);
+    if (m_anchorRow >= int(rows))
+        m_anchorRow = -1;
+    SetRowColumnCount(rows, m_grid->GetVisibleColumns().size());
+    Refresh();
+}
+
+void CDReportRows::HeightsChanged()
+{
+    std::fill(m_heights.begin(), m_heights.end(), 0);
+    wxVarVScrollHelper::RefreshAll();
+    wxVarHScrollHelper::RefreshAll();
+}
+
+void CDReportRows::ColumnsChanged()
+{
+    std::fill(m_heights.begin(), m_heights.end(), 0);
+    SetColumnCount(m_grid->GetVisibleColumns().size());
+    wxVarVScrollHelper::RefreshAll();
+    wxVarHScrollHelper::RefreshAll();
+}
+
+wxCoord CDReportRows::OnGetRowHeight(size_t row) const
+{
+    if (row >= m_heights.size())
+        return m_baseRowHeight;
+    if (m_heights[row] == 0)
+        m_heights[row] = MeasureRow(m_grid->GetCore().GetRows()[row]);
+    return m_heights[row];
+}
+
+wxCoord CDReportRows::OnGetColumnWidth(size_t column) const
+{
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    return column < visible.size() ? m_grid->GetCore().GetColumn(visible[column])->GetWidth() : 0;
+}
+
+int CDReportRows::MeasureRow(const CReportRow& row) const
+{
+    if (row.IsGroupRow())
+        return m_baseRowHeight + 4;
+    const CReportGridCore& core = m_grid->GetCore();
+    wxClientDC dc(const_cast<CDReportRows*>(this));
+    dc.SetFont(GetFont());
+    const int lineHeight = dc.GetCharHeight();
+    int height = m_baseRowHeight;
+    if (core.IsMultilineView()) {
+        for (int number : m_grid->GetVisibleColumns()) {
+            const CDReportColumn* column = core.GetColumn(number);
+            const CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
+            if (!item || !column->IsWordBreak() || item->GetCaption().empty())
+                continue;
+            size_t lines = WrapTextLines(dc, wxString(item->GetCaption()),
+                                         column->GetWidth() - 2 * kCellPadding)
+                               .size();
+            height = std::max(height, int(lines) * lineHeight + 6);
+        }
+    }
+    const CXTPReportRecordItemPreview* preview = row.record->GetItemPreview();
+    if (core.IsPreviewMode() && preview && !preview->GetPreviewText().empty()) {
+        int width = GetClientSize().x - kPreviewIndent - kCellPadding;
+        height +=
+            int(WrapTextLines(dc, wxString(preview->GetPreviewText()), width).size()) * lineHeight +
+            4;
+    }
+    return height;
+}
+
+int CDReportRows::HitTestRow(const wxPoint& point) const
+{
+    if (point.y < 0)
+        return -1;
+    const size_t count = m_grid->GetCore().GetRows().size();
+    int y = 0;
+    for (size_t row = GetVisibleRowsBegin(); row < count; ++row) {
+        int h = OnGetRowHeight(row);
+        if (point.y < y + h)
+            return int(row);
+        y += h;
+        if (y > GetClientSize().y)
+            break;
+    }
+    return -1;
+}
+
+int CDReportRows::ColumnLeft(int visibleIndex) const
+{
+    int begin = int(GetVisibleColumnsBegin());
+    int x = 0;
+    for (int i = begin; i < visibleIndex; ++i)
+        x += OnGetColumnWidth(i);
+    for (int i = visibleIndex; i < begin; ++i)
+        x -= OnGetColumnWidth(i);
+    return x;
+}
+
+int CDReportRows::HitTestColumn(int x) const
+{
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    int left = ColumnLeft(0);
+    for (size_t i = 0; i < visible.size(); ++i) {
+        int width = OnGetColumnWidth(i);
+        if (x >= left && x < left + width)
+            return visible[i];
+        left += width;
+    }
+    return -1;
+}
+
+wxRect CDReportRows::GetRowRect(int row) const
+{
+    int y = 0;
+    for (int r = int(GetVisibleRowsBegin()); r < row; ++r)
+        y += OnGetRowHeight(r);
+    return wxRect(0, y, GetClientSize().x, OnGetRowHeight(row));
+}
+
+int CDReportRows::GetHorizontalOffset() const
+{
+    return -ColumnLeft(0);
+}
+
+void CDReportRows::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    DrawRows(dc);
+}
+
+void CDReportRows::DrawRows(wxDC& dc)
+{
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(GetFont());
+    const CReportGridCore& core = m_grid->GetCore();
+    const std::vector<CReportRow>& rows = core.GetRows();
+    const wxSize client = GetClientSize();
+    if (rows.empty()) {
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        wxSize extent = dc.GetTextExtent(m_grid->GetEmptyGridText());
+        dc.DrawText(m_grid->GetEmptyGridText(), (client.x - extent.x) / 2, 10);
+    }
+    std::unordered_set<wxWindow*> placed;
+    int y = 0;
+    for (size_t index = GetVisibleRowsBegin(); index < rows.size() && y < client.y; ++index) {
+        int height = OnGetRowHeight(index);
+        wxRect rect(0, y, client.x, height);
+        if (rows[index].IsGroupRow())
+            DrawGroupRow(dc, rows[index], rect, core.IsRowSelected(int(index)));
+        else
+            DrawRecordRow(dc, rows[index], int(index), rect, placed);
+        y += height;
+    }
+    // In-place controls of rows that scrolled away must not stay on screen.
+    for (const wxWeakRef<wxWindow>& control : m_placedControls)
+        if (control && !placed.count(control.get()))
+            control->Hide();
+    m_placedControls.assign(placed.begin(), placed.end());
+    if (m_grid->GetHeader())
+        m_grid->GetHeader()->Refresh(false);
+}
+
+void CDReportRows::DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& rect, bool selected)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
+                                 : wxColour(240, 243, 248)));
+    dc.DrawRectangle(rect);
+    dc.SetPen(wxPen(wxColour(120, 140, 180)));
+    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
+    wxFont bold = dc.GetFont().Bold();
+    wxDCFontChanger font(dc, bold);
+    dc.SetTextForeground(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                  : *wxBLACK);
+    wxString text = wxString(row.groupCaption) + wxString::Format(" (%d)", row.recordCount);
+    int x = rect.x + kCellPadding + row.level * kGroupIndent - GetHorizontalOffset();
+    dc.DrawText(text, x, rect.y + (rect.height - dc.GetCharHeight()) / 2);
+}
+
+void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, const wxRect& rect,
+                                 std::unordered_set<wxWindow*>& placed)
+{
+    const CReportGridCore& core = m_grid->GetCore();
+    const bool selected = core.IsRowSelected(rowIndex);
+    const wxColour text = selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                   : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    if (selected) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+        dc.DrawRectangle(rect);
+    }
+    const CXTPReportRecordItemPreview* preview = row.record->GetItemPreview();
+    const bool showPreview = core.IsPreviewMode() && preview && !preview->GetPreviewText().empty();
+    int cellsHeight = rect.height;
+    if (showPreview) {
+        wxClientDC measure(this);
+        measure.SetFont(GetFont());
+        int width = rect.width - kPreviewIndent - kCellPadding;
+        cellsHeight -=
+            int(WrapTextLines(measure, wxString(preview->GetPreviewText()), width).size()) *
+                dc.GetCharHeight() +
+            4;
+    }
+
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    int x = 0;
+    for (size_t i = GetVisibleColumnsBegin(); i < visible.size() && x < rect.width; ++i) {
+        const CDReportColumn* column = core.GetColumn(visible[i]);
+        wxRect cell(x, rect.y, column->GetWidth(), cellsHeight);
+        x += column->GetWidth();
+        CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
+        if (!item)
+            continue;
+        if (item == &row.record->m_rowNumber)
+            row.record->m_rowNumber.SetCaption(std::to_wstring(row.number));
+        DrawItem(dc, item, cell, column->IsWordBreak(), text);
+        dc.SetPen(wxPen(kGridLine));
+        dc.DrawLine(cell.GetRight(), cell.GetTop(), cell.GetRight(), cell.GetBottom() + 1);
+        if (auto* custom = dynamic_cast<CReportRecordItemCustom*>(item)) {
+            custom->OnDrawCaption(this, cell);
+            if (custom->GetControl())
+                placed.insert(custom->GetControl());
+        }
+    }
+    if (showPreview) {
+        wxDCTextColourChanger colour(dc, selected ? text : kPreviewText);
+        int lineY = rect.y + cellsHeight + 2;
+        int width = rect.width - kPreviewIndent - kCellPadding;
+        for (const wxString& line : WrapTextLines(dc, wxString(preview->GetPreviewText()), width)) {
+            dc.DrawText(line, kPreviewIndent, lineY);
+            lineY += dc.GetCharHeight();
+        }
+    }
+    dc.SetPen(wxPen(kGridLine));
+    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
+    if (core.GetFocusedRow() == rowIndex && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, rect);
+}
+
+void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell,
+                            bool wordBreak, const wxColour& textColour)
+{
+    wxDCClipper clip(dc, cell);
+    int x = cell.x + kCellPadding;
+    if (item->HasCheckbox()) {
+        wxRect box(x, cell.y + (std::min(cell.height, m_baseRowHeight) - kCheckboxSize) / 2,
+                   kCheckboxSize, kCheckboxSize);
+        wxRendererNative::Get().DrawCheckBox(this, dc, box,
+                                             item->IsChecked() ? wxCONTROL_CHECKED : 0);
+        x += kCheckboxSize + kCellPadding;
+    }
+    if (item->GetIconIndex() >= 0 && item->GetIconIndex() < kReportImageCount) {
+        GetReportImageList()->Draw(item->GetIconIndex(), dc, x,
+                                   cell.y + (std::min(cell.height, m_baseRowHeight) - 16) / 2,
+                                   wxIMAGELIST_DRAW_TRANSPARENT);
+        x += 16 + kCellPadding;
+    }
+    const std::wstring& caption = item->GetCaption();
+    if (caption.empty())
+        return;
+    dc.SetTextForeground(textColour);
+    int lineHeight = dc.GetCharHeight();
+    if (!wordBreak) {
+        // Lay out no more of a long text than can show in the cell.
+        size_t visibleChars = size_t(std::max(cell.GetRight() - x, 0)) / 2 + 1;
+        wxString text(caption.data(), std::min(caption.size(), visibleChars));
+        dc.DrawText(text, x, cell.y + (std::min(cell.height, m_baseRowHeight) - lineHeight) / 2);
+        return;
+    }
+    int y = cell.y + 3;
+    for (const wxString& line :
+         WrapTextLines(dc, wxString(caption), cell.GetRight() - x - kCellPadding)) {
+        dc.DrawText(line, x, y);
+        y += lineHeight;
+    }
+}
+
+void CDReportRows::OnLeftDown(wxMouseEvent& event)
+{
+    SetFocus();
+    const wxPoint point = event.GetPosition();
+    int row = HitTestRow(point);
+    if (row < 0)
+        return;
+    CReportGridCore& core = m_grid->GetCore();
+    CDReportRecordBase* record = core.GetRows()[row].record;
+    int columnNumber = HitTestColumn(point.x);
+    if (record && columnNumber >= 0) {
+        const std::vector<int>& visible = m_grid->GetVisibleColumns();
+        size_t position = std::find(visible.begin(), visible.end(), columnNumber) - visible.begin();
+        const CDReportColumn* column = core.GetColumn(columnNumber);
+        CXTPReportRecordItem* item = record->GetItem(column->GetItemIndex());
+        wxRect rowRect = GetRowRect(row);
+        wxRect cell(ColumnLeft(int(position)), rowRect.y, column->GetWidth(), rowRect.height);
+        if (item && item->HasCheckbox() && point.x < cell.x + kCellPadding * 2 + kCheckboxSize) {
+            item->SetChecked(!item->IsChecked());
+        } else if (item) {
+            item->OnClick(
+                {item,
+                 {point.x, point.y},
+                 {cell.GetLeft(), cell.GetTop(), cell.GetRight() + 1, cell.GetBottom() + 1}});
+        }
+    }
+    if (event.ControlDown()) {
+        core.SelectRow(row, !core.IsRowSelected(row));
+    } else if (event.ShiftDown() && m_anchorRow >= 0) {
+        core.ClearSelection();
+        core.SelectRange(m_anchorRow, row);
+    } else {
+        core.SelectOnly(row);
+    }
+    if (!event.ShiftDown())
+        m_anchorRow = row;
+    int before = core.GetFocusedRow();
+    core.SetFocusedRow(row);
+    Refresh();
+    if (before != row)
+        m_grid->OnSelectionChanged();
+}
+
+void CDReportRows::OnLeftDClick(wxMouseEvent& event)
+{
+    int row = HitTestRow(event.GetPosition());
+    if (row >= 0)
+        m_grid->OnRowDoubleClick(row);
+}
+
+void CDReportRows::OnRightUp(wxMouseEvent& event)
+{
+    if (wxRect(GetClientSize()).Contains(event.GetPosition()))
+        m_grid->OnRowsRightUp(event.GetPosition());
+}
+
+void CDReportRows::MoveFocus(int row, bool extend)
+{
+    CReportGridCore& core = m_grid->GetCore();
+    int count = int(core.GetRows().size());
+    if (count == 0)
+        return;
+    row = std::clamp(row, 0, count - 1);
+    if (extend && m_anchorRow >= 0) {
+        core.ClearSelection();
+        core.SelectRange(m_anchorRow, row);
+        int before = core.GetFocusedRow();
+        core.SetFocusedRow(row);
+        if (!IsRowVisible(row))
+            ScrollToRow(row);
+        Refresh();
+        if (before != row)
+            m_grid->OnSelectionChanged();
+        return;
+    }
+    m_anchorRow = row;
+    m_grid->FocusRow(row);
+}
+
+void CDReportRows::OnKeyDown(wxKeyEvent& event)
+{
+    const int focused = m_grid->GetCore().GetFocusedRow();
+    const int page = std::max(1, int(GetVisibleRowsEnd() - GetVisibleRowsBegin()) - 1);
+    const bool shift = event.ShiftDown();
+    switch (event.GetKeyCode()) {
+    case WXK_UP:
+        MoveFocus(focused - 1, shift);
+        break;
+    case WXK_DOWN:
+        MoveFocus(focused + 1, shift);
+        break;
+    case WXK_PAGEUP:
+        MoveFocus(focused - page, shift);
+        break;
+    case WXK_PAGEDOWN:
+        MoveFocus(focused + page, shift);
+        break;
+    case WXK_HOME:
+        MoveFocus(0, shift);
+        break;
+    case WXK_END:
+        MoveFocus(int(m_grid->GetCore().GetRows().size()) - 1, shift);
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CDReportRows::OnSize(wxSizeEvent& event)
+{
+    // Wrapped previews depend on the width.
+    std::fill(m_heights.begin(), m_heights.end(), 0);
+    event.Skip();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The rows area of CDReportCtrlBase: a virtual window scrolled by rows and by
+// visible columns. It draws only the rows on screen, reading them from the
+// grid's row list; row heights grow for preview lines and, in the multi-line
+// view, for wrapped text, and are measured only for rows that are shown.
+
+#include <unordered_set>
+#include <vector>
+#include <wx/vscroll.h>
+#include <wx/weakref.h>
+
+class CDReportCtrlBase;
+struct CReportRow;
+class CXTPReportRecordItem;
+
+class CDReportRows : public wxHVScrolledWindow {
+public:
+    explicit CDReportRows(CDReportCtrlBase* grid);
+
+    /// The row list changed: forget measured heights and recount.
+    void RowsChanged();
+    /// Heights may have changed (preview, multi-line, font): re-measure.
+    void HeightsChanged();
+    /// Column widths or visibility changed.
+    void ColumnsChanged();
+
+    int HitTestRow(const wxPoint& point) const;
+    /// The visible column (its column number) at x, or -1.
+    int HitTestColumn(int x) const;
+    /// Left edge of a visible column in window coordinates.
+    int ColumnLeft(int visibleIndex) const;
+    /// The rectangle of a row in window coordinates (only for rows on screen).
+    wxRect GetRowRect(int row) const;
+    /// Horizontal scroll offset in pixels (the header follows it).
+    int GetHorizontalOffset() const;
+    int GetBaseRowHeight() const { return m_baseRowHeight; }
+    /// Draws the rows on screen into dc: what a paint does.
+    void DrawRows(wxDC& dc);
+
+private:
+    wxCoord OnGetRowHeight(size_t row) const override;
+    wxCoord OnGetColumnWidth(size_t column) const override;
+
+    int MeasureRow(const CReportRow& row) const;
+    void OnPaint(wxPaintEvent& event);
+    void DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, const wxRect& rect,
+                       std::unordered_set<wxWindow*>& placed);
+    void DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& rect, bool selected);
+    void DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell, bool wordBreak,
+                  const wxColour& textColour);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void MoveFocus(int row, bool extend);
+
+    CDReportCtrlBase* m_grid;
+    int m_baseRowHeight = 20;
+    int m_anchorRow = -1;
+    mutable std::vector<int> m_heights; // measured heights, 0 = not yet measured
+    // In-place controls placed by the last paint; weak, their items own them.
+    std::vector<wxWeakRef<wxWindow>> m_placedControls;
+};
