@@ -321,14 +321,11 @@ std::wstring AnsiToCStringW(const char* text)
     return AnsiToWide(ViewOf(text));
 }
 
-std::wstring Utf8ToWide(std::string_view text)
+size_t Utf8ToWideInto(std::string_view text, wchar_t* out)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
-    std::wstring out;
-    ReserveLarge(out, n);
-    out.resize(n); // never more characters than bytes
-    wchar_t* o = out.data();
+    wchar_t* o = out;
     size_t i = 0;
     while (i < n) {
         if (s[i] < 0x80) {
@@ -345,7 +342,15 @@ std::wstring Utf8ToWide(std::string_view text)
         }
         *o++ = static_cast<wchar_t>(cp);
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    return static_cast<size_t>(o - out);
+}
+
+std::wstring Utf8ToWide(std::string_view text)
+{
+    std::wstring out;
+    ReserveLarge(out, text.size());
+    out.resize(text.size()); // never more characters than bytes
+    out.resize(Utf8ToWideInto(text, out.data()));
     return out;
 }
 
@@ -492,4 +497,43 @@ size_t Utf16Length(std::wstring_view text)
     for (wchar_t c : text)
         units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
     return units;
+}
+
+std::wstring Utf16ToWide(std::u16string_view units)
+{
+    std::wstring out;
+    out.resize(units.size());
+    wchar_t* o = out.data();
+    for (size_t i = 0; i < units.size();) {
+        uint32_t c = units[i++];
+        if (IsHighSurrogate(c) && i < units.size() && IsLowSurrogate(units[i])) {
+            if constexpr (sizeof(wchar_t) == 2) {
+                *o++ = static_cast<wchar_t>(c);
+                *o++ = static_cast<wchar_t>(units[i++]);
+                continue;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(units[i++]) - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacementChar;
+        }
+        *o++ = static_cast<wchar_t>(c);
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return out;
+}
+
+std::u16string WideToUtf16(std::wstring_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = NextCodePoint(text, i);
+        if (cp >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
 }

@@ -46,6 +46,10 @@ std::wstring AnsiToCStringW(const char* text);
 std::wstring Utf8ToWide(std::string_view text);
 std::wstring Utf8ToWide(const char* text);
 std::wstring Utf8ToCString(const char* text);
+/// Utf8ToWide into a caller's buffer of at least text.size() characters, for
+/// converting piece by piece without a new string each time; returns the
+/// number of characters written.
+size_t Utf8ToWideInto(std::string_view text, wchar_t* out);
 std::string WideToUtf8A(std::wstring_view text);
 std::string WideToUtf8A(const wchar_t* text);
 std::string WideToUtf8CStringA(const wchar_t* text);
@@ -74,3 +78,11 @@ int IsUtf8Text(const void* bytes, size_t length);
 /// The length of a wide text in UTF-16 code units (characters above U+FFFF
 /// count twice), whatever the size of wchar_t.
 size_t Utf16Length(std::wstring_view text);
+
+/// UTF-16 code units to wide text: a high and low surrogate in a row join
+/// into one character where wchar_t holds 32 bits; lone surrogates become
+/// U+FFFD.
+std::wstring Utf16ToWide(std::u16string_view units);
+/// Wide text to UTF-16 code units (characters above U+FFFF as surrogate
+/// pairs); lone surrogates become U+FFFD.
+std::u16string WideToUtf16(std::wstring_view text);

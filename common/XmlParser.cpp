@@ -32,6 +32,11 @@ void CXmlParser::SetCallbacks(StartElementCallback start, EndElementCallback end
 
 bool CXmlParser::Parse(const char* bytes, size_t length)
 {
+    return ParsePiece(bytes, length, true);
+}
+
+bool CXmlParser::ParsePiece(const char* bytes, size_t length, bool isFinal)
+{
     if (m_parser == nullptr || (bytes == nullptr && length > 0))
         return false;
     // XML_Parse takes an int length; larger buffers go in slices, the last
@@ -40,7 +45,7 @@ bool CXmlParser::Parse(const char* bytes, size_t length)
     do {
         const size_t piece = length < kSlice ? length : kSlice;
         const bool last = piece == length;
-        if (XML_Parse(m_parser, bytes, static_cast<int>(piece), last) != XML_STATUS_OK)
+        if (XML_Parse(m_parser, bytes, static_cast<int>(piece), last && isFinal) != XML_STATUS_OK)
             return false;
         bytes += piece;
         length -= piece;

@@ -35,6 +35,9 @@ public:
     /// Parses the whole buffer as the final piece. False when expat reports
     /// an error, a handler stopped the parse, or the parser could not be made.
     bool Parse(const char* bytes, size_t length);
+    /// Parses the next piece of a document that arrives in pieces (a file
+    /// read from an archive), isFinal set on the last. Fails as Parse does.
+    bool ParsePiece(const char* bytes, size_t length, bool isFinal);
 
     /// Ends the running parse with an error; for handlers.
     void Abort();

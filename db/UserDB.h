@@ -6,11 +6,30 @@
 // the file and gives it its tables. An object is opened once and stays open
 // until it is destroyed.
 
+#include "db/GiftRecords.h"
+#include "db/OperLogType.h"
+#include "db/PackageBatchRecord.h"
 #include "db/SQLite3DBEx.h"
+#include "db/TBOrderItem.h"
+#include "db/TradeRecord.h"
+#include "db/TradeWithOrders.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
+
+/// How a platform trade compares with the stored copy.
+enum class TradeChange : int {
+    Failed = -1,   ///< the lookup failed: nothing is known
+    NotStored = 0, ///< no stored trade has the tid
+    Changed = 1,   ///< the stored trade is older or has another status
+    Unchanged = 2, ///< as new and with the same status
+};
+
+using PackageBatchRecords = std::vector<std::unique_ptr<PackageBatchRecord>>;
 
 class CUserDB : public CSQLite3DBEx {
 public:
@@ -36,6 +55,84 @@ public:
     int GetKind() const { return m_kind; }
     /// The opened file (UTF-8 path); empty before Open chose one.
     const std::string& GetFilePath() const { return m_filePath; }
+
+    // The operations below run on an opened database. Readers never raise: a
+    // failed select gives what they give for no row, unless said otherwise,
+    // and is logged. Values enter the statements as quoted literals.
+
+    // Packages, batches, the operation log and virtual numbers (trade database).
+
+    /// The package with that id, deleted or not, with its batch's name and
+    /// creation time (empty when the batch row is missing); null when none.
+    std::unique_ptr<PackageBatchRecord> LoadPackage(const std::wstring& id);
+    /// Appends the packages linked to the sub-order (resp. trade), lowest id
+    /// first; the number appended.
+    int LoadPackagesOfOid(const std::wstring& oid, PackageBatchRecords& records);
+    int LoadPackagesOfTid(const std::wstring& tid, PackageBatchRecords& records);
+    /// Appends an entry stamped with the local time; empty texts for those
+    /// not given. A failure is only logged.
+    void AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstring_view packageid,
+                    OperLogType type, std::wstring_view desc);
+    /// Stores the trade receiver's virtual number: inserts it, or updates the
+    /// stored row (ver + 1) when the number differs or the new expiry is
+    /// later. The expiry is `expireTime` when that is a date-time text, else
+    /// now plus `days`. Nothing is written when the lookup fails.
+    void UpsertVirtualMobile(std::wstring_view sellerNick, std::wstring_view tid,
+                             std::wstring_view oaid, std::wstring_view scene,
+                             std::wstring_view secretNo, int days, std::wstring_view expireTime);
+    /// The number of rows for the trade and buyer (the first fills the
+    /// outputs); 0 when none, -1 when the select failed (outputs untouched).
+    int FindVirtualMobile(std::wstring_view tid, std::wstring_view oaid, std::wstring& scene,
+                          std::wstring& secretNo, std::wstring& expireTime);
+
+    // Single trades and sub-orders (trade database); deletion flags are not
+    // tested.
+
+    std::unique_ptr<TradeRecord> LoadTrade(const std::wstring& tid);
+    /// The trade with its sub-orders in the order the database returns them;
+    /// null when there is no such trade or a sub-order cannot be read.
+    std::unique_ptr<TradeWithOrders> LoadTradeWithOrders(const std::wstring& tid);
+    std::unique_ptr<CTBOrderItem> LoadOrder(const std::wstring& oid);
+    /// The tid of the sub-order, or an empty text.
+    std::wstring GetTidOfOid(const std::wstring& oid);
+    /// Compares the platform's modified text and status with the stored trade.
+    TradeChange CheckTradeChanged(const std::wstring& tid, const std::wstring& modified,
+                                  const std::wstring& status);
+    /// The time up to which the shop's trades were downloaded through the
+    /// platform API (resp. the own server); empty when never.
+    std::wstring GetLastTopDownloadTime(const std::wstring& sellerNick);
+    std::wstring GetLastRdsDownloadTime(const std::wstring& sellerNick);
+    /// The item's short title, or an empty text.
+    std::wstring GetSubTitle(const std::wstring& numIid);
+
+    // Key/value settings (userconfig of the trade or gift database): one row
+    // per (username, userkey).
+
+    /// The number of matching rows; the first fills the outputs. 0 when none
+    /// or when the select failed (outputs untouched).
+    int GetUserConfig(std::wstring_view username, int userkey, std::wstring& value, int& ivalue);
+    /// Inserts or updates the row unless it holds these values already
+    /// (value compared exactly; an empty value equals only an empty one).
+    /// Nothing is written when the lookup fails.
+    void SetUserConfig(std::wstring_view username, int userkey, std::wstring_view value,
+                       int ivalue);
+
+    // The gift database.
+
+    /// The gift site's authorisation string of the bound account, or empty.
+    std::wstring GetGiftAuthString();
+    /// The default express (resp. sender) row fills the record; the number
+    /// of default rows, 0 when none (record untouched).
+    int GetDefaultExpress(GiftExpressInfo& info);
+    int GetDefaultSender(SenderInfo& info);
+    /// Updates the first default row, or inserts one when there is none.
+    /// Nothing is written when the lookup fails.
+    void SetDefaultExpress(const GiftExpressInfo& info);
+    void SetDefaultSender(const SenderInfo& info);
+    /// Runs BuildGiftPackageConsignSql: the change count, -1 or -2.
+    int UpdateGiftPackageConsign(std::wstring_view fieldList, const GiftPackageRow& row);
+    /// Runs BuildGiftPackageInsertSql: the new row id, -1 or -2.
+    int InsertGiftPackage(std::wstring_view fieldList, const GiftPackageRow& row);
 
 private:
     int m_opened = 0;

@@ -58,6 +58,22 @@ std::filesystem::path CDReportCtrlBase::GetLayoutProgramFolder()
     return LayoutFolder();
 }
 
+void CDReportCtrlBase::ApplyFontSize(int height)
+{
+    if (height <= 8 || !m_rows)
+        return;
+    wxFont font = GetFont();
+    font.SetPixelSize(wxSize(0, height));
+    SetFont(font);
+    for (wxWindow* part : {static_cast<wxWindow*>(m_groupBox), static_cast<wxWindow*>(m_header),
+                           static_cast<wxWindow*>(m_rows)}) {
+        part->SetFont(font);
+        part->SetMinSize(wxSize(-1, part->GetCharHeight() + (part == m_groupBox ? 16 : 10)));
+    }
+    m_rows->FontChanged();
+    Layout();
+}
+
 void CDReportCtrlBase::SetTickColumnOn(bool on)
 {
     m_tickColumnOn = on;
@@ -70,14 +86,10 @@ bool CDReportCtrlBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& po
     if (!wxPanel::Create(parent, id, pos, size,
                          wxBORDER_SIMPLE | wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
         return false;
-    if (s_reportFontSize > 8) {
-        wxFont font = GetFont();
-        font.SetPixelSize(wxSize(0, s_reportFontSize));
-        SetFont(font);
-    }
     m_groupBox = new CDReportGroupBox(this);
     m_header = new CDReportHeader(this);
     m_rows = new CDReportRows(this);
+    ApplyFontSize(s_reportFontSize);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_groupBox, 0, wxEXPAND);
     sizer->Add(m_header, 0, wxEXPAND);
@@ -122,7 +134,6 @@ void CDReportCtrlBase::Populate()
     bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
     m_core.SetFilterMode(allKeywords ? ReportFilterMode::AllKeywords
                                      : ReportFilterMode::AnyKeyword);
-    int focused = m_core.GetFocusedRow();
     m_core.Populate();
     if (m_rows)
         m_rows->RowsChanged();
@@ -130,8 +141,6 @@ void CDReportCtrlBase::Populate()
         m_header->Refresh();
     if (m_groupBox)
         m_groupBox->Refresh();
-    if (focused != m_core.GetFocusedRow() && m_core.GetFocusedRow() >= 0)
-        OnSelectionChanged();
 }
 
 void CDReportCtrlBase::ResetContent()
@@ -165,6 +174,13 @@ void CDReportCtrlBase::CheckSelectedRows(int mode)
 int CDReportCtrlBase::GetCheckedRecordKeys(std::vector<std::wstring>& keys) const
 {
     return m_core.GetCheckedRecordKeys(keys);
+}
+
+void CDReportCtrlBase::EnableMarkup(bool on)
+{
+    m_markupEnabled = on;
+    if (m_rows)
+        m_rows->Refresh();
 }
 
 void CDReportCtrlBase::SetMultilineView(bool on)
@@ -274,6 +290,31 @@ void CDReportCtrlBase::RemoveGroupColumn(int columnIndex)
     CDReportColumn* column = m_core.GetColumn(columnIndex);
     std::erase_if(order, [column](const ReportOrderEntry& e) { return e.column == column; });
     Populate();
+}
+
+void CDReportCtrlBase::DropHeaderColumn(int columnIndex, const wxPoint& screenPoint)
+{
+    if (!m_core.GetColumn(columnIndex))
+        return;
+    if (m_groupBox && m_groupBox->IsShown() && m_groupBox->GetScreenRect().Contains(screenPoint)) {
+        GroupByColumn(columnIndex);
+        return;
+    }
+    if (m_fieldChooser && m_fieldChooser->IsShown() &&
+        m_fieldChooser->GetScreenRect().Contains(screenPoint)) {
+        SetColumnVisible(columnIndex, false);
+        return;
+    }
+    if (!m_header->GetScreenRect().Contains(screenPoint))
+        return;
+    int target = m_header->HitTestColumn(m_header->ScreenToClient(screenPoint).x);
+    if (target < 0 || target == columnIndex)
+        return;
+    std::vector<int> order = m_core.GetDisplayOrder();
+    std::erase(order, columnIndex);
+    order.insert(std::find(order.begin(), order.end(), target), columnIndex);
+    m_core.SetDisplayOrder(std::move(order));
+    OnColumnsChanged();
 }
 
 std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const

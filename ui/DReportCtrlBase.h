@@ -74,6 +74,8 @@ public:
     /// The font height applied to every grid created afterwards (the setting
     /// reportctrlfontsize; 8 or less keeps the default font).
     static void SetReportFontSize(int height);
+    /// Applies a font height to this grid now; 8 or less changes nothing.
+    void ApplyFontSize(int height);
     /// The folder holding "reportstate/" (the program folder by default).
     static void SetLayoutProgramFolder(std::filesystem::path folder);
     static std::filesystem::path GetLayoutProgramFolder();
@@ -97,6 +99,10 @@ public:
     void CheckAllRows(int mode);
     void CheckSelectedRows(int mode);
     int GetCheckedRecordKeys(std::vector<std::wstring>& keys) const;
+
+    /// Captions that begin with '<' are drawn as markup (malformed markup as text).
+    void EnableMarkup(bool on);
+    bool IsMarkupEnabled() const { return m_markupEnabled; }
 
     void SetMultilineView(bool on);
     bool IsMultilineView() const { return m_core.IsMultilineView(); }
@@ -142,6 +148,10 @@ public:
     /// Adds the column to the grouping order (unless there), shows the group box.
     void GroupByColumn(int columnIndex);
     void RemoveGroupColumn(int columnIndex);
+    /// A header column dragged and dropped at a screen point: onto the group
+    /// box it groups, onto the field chooser it hides, onto another header
+    /// column it moves there.
+    void DropHeaderColumn(int columnIndex, const wxPoint& screenPoint);
     /// The header's context menu for the column clicked.
     std::unique_ptr<wxMenu> BuildHeaderMenu(int columnIndex) const;
     void ExecuteHeaderCommand(int command, int columnIndex);
@@ -151,6 +161,7 @@ public:
     // Rows area.
     CDReportRows* GetRowsWindow() const { return m_rows; }
     CDReportHeader* GetHeader() const { return m_header; }
+    CDReportGroupBox* GetGroupBox() const { return m_groupBox; }
     /// The row at a point of the rows window, or -1.
     int HitTestRow(const wxPoint& rowsPoint) const;
     /// Scrolls the row into view and makes it the focused, only selected row.
@@ -186,6 +197,7 @@ private:
     std::intptr_t m_rightClickUser = 0;
     RightClickHook m_rightClickHook;
     bool m_ownHeaderInstalled = true;
+    bool m_markupEnabled = false;
     wxWindow* m_owner = nullptr;
     int m_instanceNumber;
 

@@ -3,6 +3,7 @@
 #include "ui/DReportCtrlBase.h"
 #include "ui/DReportRows.h"
 
+#include <utility>
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -24,6 +25,22 @@ CDReportHeader::CDReportHeader(CDReportCtrlBase* grid)
     Bind(wxEVT_LEFT_UP, &CDReportHeader::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CDReportHeader::OnMotion, this);
     Bind(wxEVT_CONTEXT_MENU, &CDReportHeader::OnContextMenu, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_resizing = -1;
+        m_pressed = -1;
+    });
+}
+
+CDReportHeader::~CDReportHeader()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CDReportHeader::StartCapture()
+{
+    if (!HasCapture())
+        CaptureMouse();
 }
 
 int CDReportHeader::HitTestColumn(int x) const
@@ -78,7 +95,7 @@ void CDReportHeader::OnLeftDown(wxMouseEvent& event)
         m_resizing = border;
         m_resizeStartX = x;
         m_resizeStartWidth = m_grid->GetCore().GetColumn(border)->GetWidth();
-        CaptureMouse();
+        StartCapture();
         return;
     }
     int number = HitTestColumn(x);
@@ -90,6 +107,7 @@ void CDReportHeader::OnLeftDown(wxMouseEvent& event)
         m_grid->CheckAllRows(kTickAll);
     m_pressed = number;
     m_resizeStartX = x;
+    StartCapture(); // a drag may end over the group box or the field chooser
 }
 
 void CDReportHeader::OnLeftUp(wxMouseEvent& event)
@@ -100,14 +118,20 @@ void CDReportHeader::OnLeftUp(wxMouseEvent& event)
         m_resizing = -1;
         return;
     }
-    int number = HitTestColumn(event.GetX());
-    if (m_pressed >= 0 && number == m_pressed &&
-        std::abs(event.GetX() - m_resizeStartX) <= kDragThreshold) {
-        m_grid->GetCore().SortByColumn(m_grid->GetCore().GetColumn(number));
+    if (HasCapture())
+        ReleaseMouse();
+    const int pressed = std::exchange(m_pressed, -1);
+    if (pressed < 0)
+        return;
+    if (std::abs(event.GetX() - m_resizeStartX) > kDragThreshold) {
+        m_grid->DropHeaderColumn(pressed, ClientToScreen(event.GetPosition()));
+        return;
+    }
+    if (HitTestColumn(event.GetX()) == pressed) {
+        m_grid->GetCore().SortByColumn(m_grid->GetCore().GetColumn(pressed));
         m_grid->Populate();
         Refresh();
     }
-    m_pressed = -1;
 }
 
 void CDReportHeader::OnMotion(wxMouseEvent& event)

@@ -13,6 +13,7 @@ class CDReportCtrlBase;
 class CDReportHeader : public wxWindow {
 public:
     explicit CDReportHeader(CDReportCtrlBase* grid);
+    ~CDReportHeader() override;
     /// The column number under a header x, or -1.
     int HitTestColumn(int x) const;
 
@@ -22,6 +23,7 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void StartCapture();
     /// Column number whose right border is within reach of x, or -1.
     int BorderAt(int x) const;
 

@@ -2,6 +2,7 @@
 
 #include "ui/DReportCtrlBase.h"
 #include "ui/DReportHeader.h"
+#include "ui/MarkupContext.h"
 #include "ui/ReportImageList.h"
 #include "ui/ReportRecordItemCustom.h"
 #include "ui/ReportTextWrap.h"
@@ -40,6 +41,8 @@ CDReportRows::CDReportRows(CDReportCtrlBase* grid)
     SetRowColumnCount(0, 0);
 }
 
+CDReportRows::~CDReportRows() = default;
+
 void CDReportRows::RowsChanged()
 {
     size_t rows = m_grid->GetCore().GetRows().size();
@@ -55,6 +58,14 @@ void CDReportRows::HeightsChanged()
     std::fill(m_heights.begin(), m_heights.end(), 0);
     wxVarVScrollHelper::RefreshAll();
     wxVarHScrollHelper::RefreshAll();
+}
+
+void CDReportRows::FontChanged()
+{
+    if (m_markup)
+        m_markup->SetFont(GetFont());
+    m_baseRowHeight = std::max(GetCharHeight() + 6, 20);
+    HeightsChanged();
 }
 
 void CDReportRows::ColumnsChanged()
@@ -303,6 +314,9 @@ void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& 
     if (caption.empty())
         return;
     dc.SetTextForeground(textColour);
+    if (m_grid->IsMarkupEnabled() && caption[0] == L'<' &&
+        DrawMarkup(dc, caption, wxRect(x, cell.y, cell.GetRight() - x, cell.height)))
+        return;
     int lineHeight = dc.GetCharHeight();
     if (!wordBreak) {
         // Lay out no more of a long text than can show in the cell.
@@ -317,6 +331,17 @@ void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& 
         dc.DrawText(line, x, y);
         y += lineHeight;
     }
+}
+
+bool CDReportRows::DrawMarkup(wxDC& dc, const std::wstring& caption, const wxRect& rect)
+{
+    if (!m_markup)
+        m_markup = std::make_unique<CMarkupContext>(GetFont());
+    MarkupDocumentPtr document = m_markup->Parse(caption);
+    if (!document)
+        return false;
+    m_markup->Render(dc, m_markup->Arrange(*document, rect));
+    return true;
 }
 
 void CDReportRows::OnLeftDown(wxMouseEvent& event)

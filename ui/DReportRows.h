@@ -5,23 +5,29 @@
 // grid's row list; row heights grow for preview lines and, in the multi-line
 // view, for wrapped text, and are measured only for rows that are shown.
 
+#include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 #include <wx/vscroll.h>
 #include <wx/weakref.h>
 
 class CDReportCtrlBase;
+class CMarkupContext;
 struct CReportRow;
 class CXTPReportRecordItem;
 
 class CDReportRows : public wxHVScrolledWindow {
 public:
     explicit CDReportRows(CDReportCtrlBase* grid);
+    ~CDReportRows() override;
 
     /// The row list changed: forget measured heights and recount.
     void RowsChanged();
     /// Heights may have changed (preview, multi-line, font): re-measure.
     void HeightsChanged();
+    /// The font changed: new base row height, re-measure.
+    void FontChanged();
     /// Column widths or visibility changed.
     void ColumnsChanged();
 
@@ -49,6 +55,8 @@ private:
     void DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& rect, bool selected);
     void DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell, bool wordBreak,
                   const wxColour& textColour);
+    /// Draws a markup caption; false when it does not parse.
+    bool DrawMarkup(wxDC& dc, const std::wstring& caption, const wxRect& rect);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
@@ -57,6 +65,7 @@ private:
     void MoveFocus(int row, bool extend);
 
     CDReportCtrlBase* m_grid;
+    std::unique_ptr<CMarkupContext> m_markup; // made on the first markup caption
     int m_baseRowHeight = 20;
     int m_anchorRow = -1;
     mutable std::vector<int> m_heights; // measured heights, 0 = not yet measured

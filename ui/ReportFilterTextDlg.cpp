@@ -27,7 +27,6 @@ CReportFilterTextDlg::CReportFilterTextDlg(CDReportCtrlBase* grid)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CancelSearch(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { CancelSearch(); }, wxID_CANCEL);
-    SetEscapeId(wxID_CANCEL);
     SetSize(300, 160);
 }
 

@@ -133,6 +133,75 @@ TEST_F(DReportCtrlTest, HeaderMenuGroupsTogglesColumnsAndGroupBox)
     EXPECT_EQ(grid->GetCore().GetRows()[4].record->m_rowNumber.GetCaption(), L"2");
 }
 
+TEST_F(DReportCtrlTest, DraggedHeaderColumnGroupsHidesOrMoves)
+{
+    AddSample();
+    CDReportHeader* header = grid->GetHeader();
+    auto headerPoint = [&](int visibleIndex) {
+        return header->ClientToScreen(
+            wxPoint(grid->GetRowsWindow()->ColumnLeft(visibleIndex) + 10, 5));
+    };
+    grid->DropHeaderColumn(4, headerPoint(2)); // 备注 onto 订单号
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 4, 2, 3}));
+
+    grid->ShowGroupBox(true);
+    Pump();
+    grid->DropHeaderColumn(3, grid->GetGroupBox()->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_EQ(grid->GetCore().GroupOrder().size(), 1u);
+    EXPECT_EQ(grid->GetCore().GroupOrder()[0].column, grid->GetCore().GetColumn(3));
+
+    CReportFieldsChooserDlg* chooser = grid->GetFieldChooser();
+    chooser->Move(900, 100);
+    chooser->Show();
+    Pump();
+    grid->DropHeaderColumn(2, chooser->GetScreenRect().GetPosition() + wxPoint(20, 50));
+    EXPECT_FALSE(grid->GetCore().GetColumn(2)->IsVisible());
+    EXPECT_EQ(chooser->GetList()->GetCount(), 1u);
+
+    grid->DropHeaderColumn(4, wxPoint(-500, -500)); // dropped nowhere: nothing changes
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 4, 3}));
+
+    // A click on a grouped column in the group box ungroups it.
+    SendMouse(grid->GetGroupBox(), wxEVT_LEFT_UP, wxPoint(20, 10));
+    EXPECT_TRUE(grid->GetCore().GroupOrder().empty());
+    EXPECT_EQ(RowKeys().size(), 4u);
+}
+
+TEST_F(DReportCtrlTest, MarkupCaptionsAreDrawnAsMarkup)
+{
+    // Full-width blocks so the colour shows in many pixels.
+    Add(L"m1", {L"<TextBlock Foreground='Red'>████</TextBlock>", L"<Broken", L""});
+    grid->Populate();
+    auto redPixels = [this] {
+        wxSize size = grid->GetRowsWindow()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            grid->GetRowsWindow()->DrawRows(dc);
+        }
+        wxImage image = bitmap.ConvertToImage();
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 50; x < 150; ++x)
+                count += image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 80;
+        return count;
+    };
+    EXPECT_EQ(redPixels(), 0); // plain text: the tags show as text in black
+    grid->EnableMarkup(true);
+    EXPECT_GT(redPixels(), 20);
+}
+
+TEST_F(DReportCtrlTest, FontSizeAboveEightRaisesRowsAndHeader)
+{
+    AddSample();
+    const int before = grid->GetRowsWindow()->GetBaseRowHeight();
+    grid->ApplyFontSize(8); // 8 or less keeps the default font
+    EXPECT_EQ(grid->GetRowsWindow()->GetBaseRowHeight(), before);
+    grid->ApplyFontSize(40);
+    EXPECT_GT(grid->GetRowsWindow()->GetBaseRowHeight(), before);
+    EXPECT_GT(grid->GetRowsWindow()->GetRowRect(0).height, before);
+}
+
 TEST_F(DReportCtrlTest, FieldChooserListsHiddenColumnsAndShowsThemAgain)
 {
     CReportFieldsChooserDlg* chooser = grid->GetFieldChooser();
@@ -285,6 +354,7 @@ TEST(DReportCtrlLayout, SavedOnDestroyAndRestoredByLayoutId)
 {
     std::filesystem::path dir = daxtest::MakeTempDir("gridlayout");
     std::filesystem::create_directories(dir / "reportstate");
+    const std::filesystem::path programFolder = CDReportCtrlBase::GetLayoutProgramFolder();
     CDReportCtrlBase::SetLayoutProgramFolder(dir);
     auto makeGrid = [](wxFrame* frame) {
         auto* grid = new CDReportCtrlBase;
@@ -319,12 +389,13 @@ TEST(DReportCtrlLayout, SavedOnDestroyAndRestoredByLayoutId)
     // A grid without an id writes under its instance number.
     auto* plain = new CDReportCtrlBase;
     plain->Create(frame);
-    EXPECT_EQ(plain->GetLayoutFilePath(),
-              dir / "reportstate" /
-                  ("reportctrl" + std::to_string(plain->GetInstanceNumber()) + ".xml"));
+    const std::filesystem::path plainPath = plain->GetLayoutFilePath();
+    EXPECT_EQ(plainPath, dir / "reportstate" /
+                             ("reportctrl" + std::to_string(plain->GetInstanceNumber()) + ".xml"));
     frame->Destroy();
     Pump();
-    EXPECT_TRUE(std::filesystem::exists(plain->GetLayoutFilePath().parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(plainPath));
+    CDReportCtrlBase::SetLayoutProgramFolder(programFolder);
     std::filesystem::remove_all(dir);
 }
 

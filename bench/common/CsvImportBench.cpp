@@ -1,0 +1,138 @@
+// Importing a 100 MB CSV file (UTF-8, Chinese and ASCII, quoted cells)
+// against reading the same file line by line with std::getline, alternately
+// in one run. The counter "ratio" is the import's throughput over getline's
+// (target: >= 0.5). The file is written once to the temporary folder.
+
+#include "common/CsvSplitter.h"
+#include "common/FileMap.h"
+#include "common/ImportCSVFileManage.h"
+#include "common/TextConversion.h"
+#include "common/TextFileDecoder.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr size_t kFileBytes = 100u * 1024 * 1024;
+
+const std::filesystem::path& CsvFile()
+{
+    static const std::filesystem::path path = [] {
+        auto file = std::filesystem::temp_directory_path() / "dax_csv_import_bench.csv";
+        std::ofstream out(file, std::ios::binary);
+        out << "\xEF\xBB\xBF"
+               "\xE8\xAE\xA2\xE5\x8D\x95\xE5\x8F\xB7,buyer,address,phone,memo,amount\r\n";
+        size_t written = 0;
+        for (unsigned row = 0; written < kFileBytes; ++row) {
+            const std::string line =
+                "TB" + std::to_string(100000000 + row) + ",\xE5\xBC\xA0\xE4\xB8\x89" +
+                std::to_string(row % 97) +
+                ",\xE6\xB5\x99\xE6\xB1\x9F\xE7\x9C\x81\xE6\x9D\xAD\xE5\xB7\x9E"
+                "\xE5\xB8\x82 Road " +
+                std::to_string(row % 1000) + ",138" + std::to_string(10000000 + row % 9000000) +
+                ",\"gift, \"\"red\"\" box\"," + std::to_string(row % 500) + ".50\r\n";
+            out << line;
+            written += line.size();
+        }
+        return file;
+    }();
+    return path;
+}
+
+double Seconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+void BM_CsvImportVersusGetline(benchmark::State& state)
+{
+    const std::filesystem::path& file = CsvFile();
+    const std::wstring path = Utf8ToWide(file.string());
+    const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    double importSeconds = 0;
+    double getlineSeconds = 0;
+    double freeSeconds = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto importer = std::make_unique<CImportCSVFileManage>([](const std::wstring&) {});
+        const auto start = std::chrono::steady_clock::now();
+        importer->ImportFile(path);
+        const auto imported = std::chrono::steady_clock::now();
+        rows = importer->TextRows().size();
+        // Freeing the rows is the caller's business, when its dialog closes;
+        // it is measured on its own.
+        importer.reset();
+        const auto freed = std::chrono::steady_clock::now();
+        freeSeconds += Seconds(freed - imported);
+        std::ifstream in(file, std::ios::binary);
+        std::string line;
+        size_t lines = 0;
+        while (std::getline(in, line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+        const auto read = std::chrono::steady_clock::now();
+        importSeconds += Seconds(imported - start);
+        getlineSeconds += Seconds(read - freed);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["free_ms"] = freeSeconds * 1e3 / runs;
+    state.counters["ours_MBps"] = megabytes * runs / importSeconds;
+    state.counters["ref_MBps"] = megabytes * runs / getlineSeconds;
+    state.counters["ratio"] = getlineSeconds / importSeconds;
+}
+
+// The same file through the decoder and the CSV grammar, the rows handed on
+// and dropped piece by piece: the import's own work without the memory of
+// the whole row list (about six times the file as UTF-32 cells).
+void BM_CsvStreamVersusGetline(benchmark::State& state)
+{
+    const std::filesystem::path& file = CsvFile();
+    const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    double streamSeconds = 0;
+    double getlineSeconds = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CFileMap map;
+        map.Open(Utf8ToWide(file.string()).c_str());
+        const TextFileEncoding encoding = DetectTextEncoding(map.View(), map.Size());
+        const size_t mark = ByteOrderMarkLength(encoding);
+        CsvRowList pending;
+        CCsvSplitter splitter(pending);
+        rows = 0;
+        DecodeTextPieces(map.View() + mark, map.Size() - mark, encoding,
+                         [&](std::wstring_view piece) {
+                             rows += pending.size();
+                             pending.clear();
+                             return splitter.Feed(piece);
+                         });
+        splitter.Finish();
+        rows += pending.size();
+        const auto streamed = std::chrono::steady_clock::now();
+        std::ifstream in(file, std::ios::binary);
+        std::string line;
+        size_t lines = 0;
+        while (std::getline(in, line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+        const auto read = std::chrono::steady_clock::now();
+        streamSeconds += Seconds(streamed - start);
+        getlineSeconds += Seconds(read - streamed);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["ours_MBps"] = megabytes * runs / streamSeconds;
+    state.counters["ref_MBps"] = megabytes * runs / getlineSeconds;
+    state.counters["ratio"] = getlineSeconds / streamSeconds;
+}
+
+BENCHMARK(BM_CsvImportVersusGetline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvStreamVersusGetline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+// The trade database's twenty tables and the steps of every opening: create
+// what is missing, mark every stored trade and sub-order unchanged, bring an
+// older package table to its current form. The steps raise
+// CppSQLite3Exception; the opening boundary catches.
+
+#include "db/SQLite3DBEx.h"
+#include "db/SchemaSteps.h"
+
+#include <span>
+
+/// The tables in the order they are created, each with its indexes.
+std::span<const TableSchema> TradeDBTables();
+
+/// Every step of an opening. `addDefaultExchangeTemplate` adds the default
+/// delivery-note template row when its table is created.
+void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
+
+/// Sets dbstate to 1 (unchanged) on every trade and sub-order that has
+/// another state, so 2 and 3 mean changed or added since this opening.
+void ResetRowStates(CSQLite3DBEx& db);
+
+/// Rebuilds a package table that lacks package_ex, every package keeping its
+/// columns and getting an empty package_ex. A current table is left alone.
+void MigratePackageInfoTable(CSQLite3DBEx& db);

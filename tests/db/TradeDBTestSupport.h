@@ -1,0 +1,98 @@
+#pragma once
+
+// A fresh trade database per test, on a fixed clock in UTC+8 with a platform
+// clock offset of one hour, and the loads the trade statement tests share.
+
+#include "common/TimeTexts.h"
+#include "db/OrderStatements.h"
+#include "db/SqlText.h"
+#include "db/TradeStatements.h"
+#include "db/UserTradeDB.h"
+#include "platform/SystemSettings.h"
+#include "tests/db/DbTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace daxtest {
+
+/// 2023-11-15 06:13:20 in UTC+8; statements stamp it one hour later.
+inline std::chrono::system_clock::time_point TradeTestClock()
+{
+    return std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+}
+inline const std::wstring kTradeTestStamp = L"2023-11-15 07:13:20";
+
+class TradeDBTest : public DatabaseFolderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFolderTest::SetUp();
+        if (const char* tz = std::getenv("TZ"))
+            m_oldTz = tz;
+        setenv("TZ", "CST-8", 1);
+        tzset();
+        SetClock(&TradeTestClock);
+        g_Settings.m_platformClockOffset = 3600;
+        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
+    }
+    void TearDown() override
+    {
+        g_Settings.m_platformClockOffset = 0;
+        SetClock(nullptr);
+        if (m_oldTz)
+            setenv("TZ", m_oldTz->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        DatabaseFolderTest::TearDown();
+    }
+
+    int Scalar(const std::string& sql) { return m_db.execScalar(sql.c_str()); }
+
+    /// The trade stored under `tid`, read with the column list; nullopt when none.
+    std::optional<TradeRecord> LoadTrade(const std::wstring& tid)
+    {
+        CppSQLite3Query query = m_db.ExecQueryWide(L"select " + GetTradeColumnList() +
+                                                   L" from trade where tid=" + SqlQuote(tid));
+        if (query.eof())
+            return std::nullopt;
+        TradeRecord trade;
+        EXPECT_EQ(ReadTradeRow(query, trade), 65);
+        return trade;
+    }
+
+    std::optional<CTBOrderItem> LoadOrder(const std::wstring& oid)
+    {
+        CppSQLite3Query query = m_db.ExecQueryWide(L"select " + GetOrderColumnList() +
+                                                   L" from tradeorder where oid=" + SqlQuote(oid));
+        if (query.eof())
+            return std::nullopt;
+        CTBOrderItem order;
+        EXPECT_EQ(ReadOrderRow(query, order), 73);
+        return order;
+    }
+
+    /// Every column of the first row the select finds, as text; NULL as "<null>".
+    std::map<std::string, std::string> RowTexts(const std::string& sql)
+    {
+        std::map<std::string, std::string> row;
+        CppSQLite3Query query = m_db.ExecQuery(sql);
+        if (query.eof())
+            return row;
+        for (int field = 0; field < query.numFields(); ++field)
+            row[query.fieldName(field)] =
+                query.fieldIsNull(field) ? "<null>" : query.getStringField(field);
+        return row;
+    }
+
+    CUserTradeDB m_db;
+
+private:
+    std::optional<std::string> m_oldTz;
+};
+
+} // namespace daxtest

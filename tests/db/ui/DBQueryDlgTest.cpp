@@ -1,0 +1,105 @@
+#include "db/ui/DBQueryDlg.h"
+
+#include "db/ui/QueryResultWindow.h"
+#include "tests/db/DbTestSupport.h"
+#include "tests/ui/UiTestPump.h"
+
+#include <gtest/gtest.h>
+#include <wx/html/htmlwin.h>
+
+namespace {
+
+class DBQueryDlgTest : public daxtest::DatabaseFolderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFolderTest::SetUp();
+        for (int i = 0; i < 2; ++i) {
+            m_db[i].open((m_root / ("dlg" + std::to_string(i) + ".db")).string().c_str());
+            m_db[i].key("dlg-key");
+            m_db[i].ExecDML("create table t(name text);");
+        }
+        m_db[0].ExecDML("insert into t values('<系统>');");
+        m_db[1].ExecDML("insert into t values('交易');");
+        m_dialog = new CDBQueryDlg([this](int i) { return i < 2 ? &m_db[i] : nullptr; });
+        m_dialog->SetMessageFn([this](const wxString& text, const wxString& caption) {
+            m_messages.push_back((text + L"|" + caption).ToStdWstring());
+        });
+        m_dialog->SetPageFn([this](wxWindow* owner, const std::wstring& html) {
+            EXPECT_EQ(owner, m_dialog);
+            m_pages.push_back(html);
+        });
+        m_dialog->Show();
+    }
+    void TearDown() override
+    {
+        m_dialog->Destroy();
+        daxtest::PumpUntil([] { return true; }, std::chrono::milliseconds(10));
+        DatabaseFolderTest::TearDown();
+    }
+    void Click(int database, const wxString& sql)
+    {
+        m_dialog->DatabaseCombo()->SetSelection(database);
+        m_dialog->SqlEdit()->SetValue(sql);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(m_dialog->RunButton());
+        m_dialog->RunButton()->GetEventHandler()->ProcessEvent(click);
+    }
+
+    CSQLite3DBEx m_db[2];
+    CDBQueryDlg* m_dialog = nullptr;
+    std::vector<std::wstring> m_messages;
+    std::vector<std::wstring> m_pages;
+};
+
+TEST_F(DBQueryDlgTest, OpensWithItsThreeDatabases)
+{
+    EXPECT_EQ(m_dialog->GetTitle(), wxString(L"数据库操作"));
+    EXPECT_EQ(m_dialog->RunButton()->GetLabel(), wxString(L"执行"));
+    ASSERT_EQ(m_dialog->DatabaseCombo()->GetCount(), 3u);
+    EXPECT_EQ(m_dialog->DatabaseCombo()->GetString(0), wxString(L"系统库表"));
+    EXPECT_EQ(m_dialog->DatabaseCombo()->GetString(1), wxString(L"交易库表"));
+    EXPECT_EQ(m_dialog->DatabaseCombo()->GetString(2), wxString(L"商品库表"));
+    EXPECT_EQ(m_dialog->DatabaseCombo()->GetSelection(), 0);
+    EXPECT_EQ(m_dialog->SqlEdit()->GetId(), CDBQueryDlg::kSqlEditId);
+}
+
+TEST_F(DBQueryDlgTest, AnswersEachClickAndStaysOpen)
+{
+    Click(0, L"");
+    Click(0, L"pragma user_version");
+    Click(1, L"update t set name='x' where 0");
+    Click(2, L"select * from t");
+    Click(1, L"\n select * from t");
+    const std::wstring title = wxTheApp->GetAppDisplayName().ToStdWstring();
+    const std::vector<std::wstring> expected = {
+        L"请输入要执行的SQL语句|提示",
+        L"输入SQL语句不合法|" + title,
+        L"SQL语句执行成功，没有记录被修改|提示",
+    };
+    EXPECT_EQ(m_messages, expected);
+    ASSERT_EQ(m_pages.size(), 1u);
+    EXPECT_NE(m_pages[0].find(L"<td>交易</td>"), std::wstring::npos);
+    EXPECT_TRUE(m_dialog->IsShown());
+}
+
+TEST_F(DBQueryDlgTest, ResultWindowShowsTheEscapedPage)
+{
+    m_dialog->SetPageFn(ShowQueryResultPage);
+    Click(0, L"select name as 列 from t");
+    CQueryResultFrame* frame = nullptr;
+    for (wxWindow* child : m_dialog->GetChildren()) {
+        if (auto* found = dynamic_cast<CQueryResultFrame*>(child))
+            frame = found;
+    }
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), wxString(L"WebFrame"));
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+    EXPECT_TRUE(frame->IsShown());
+    const wxString text = frame->HtmlView()->ToText();
+    EXPECT_NE(text.Find(L"<系统>"), wxNOT_FOUND); // shown as text, not taken as a tag
+    EXPECT_NE(text.Find(L"一共搜到 1 条符合条件的数据"), wxNOT_FOUND);
+    EXPECT_EQ(text.Find(L"font-size"), wxNOT_FOUND);
+}
+
+} // namespace
