@@ -26,6 +26,37 @@ constexpr auto kDrainSlice = std::chrono::milliseconds(20);
 
 } // namespace
 
+CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Begin(std::uint64_t load, int rowCount)
+{
+    FeedItem item;
+    item.kind = Kind::Begin;
+    item.load = load;
+    item.rowCount = rowCount;
+    return item;
+}
+
+CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Row(std::uint64_t load,
+                                                               std::unique_ptr<CDReportRowData> row)
+{
+    FeedItem item;
+    item.kind = Kind::Row;
+    item.load = load;
+    item.row = std::move(row);
+    return item;
+}
+
+CDReportDBViewBase::FeedItem
+CDReportDBViewBase::FeedItem::End(std::uint64_t load, bool complete,
+                                  std::shared_ptr<std::vector<std::wstring>> ticks)
+{
+    FeedItem item;
+    item.kind = Kind::End;
+    item.load = load;
+    item.complete = complete;
+    item.ticks = std::move(ticks);
+    return item;
+}
+
 CDReportDBViewBase::CDReportDBViewBase()
     : m_link(CWindowLink::Create(this)), m_batcher(SharedRowCounter(), kFirstBatchSize)
 {
@@ -107,10 +138,10 @@ void CDReportDBViewBase::DoWork(std::uintptr_t key, std::uint32_t, void* overlap
         RunQuery(std::move(request));
     } catch (const std::exception& error) {
         LogError("list view: loading stopped: %s", error.what());
-        Queue({FeedItem::Kind::End, load});
+        Queue(FeedItem::End(load));
     } catch (...) {
         LogError("list view: loading stopped by an unknown error");
-        Queue({FeedItem::Kind::End, load});
+        Queue(FeedItem::End(load));
     }
 }
 
@@ -121,6 +152,10 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     if (--m_pendingLoads > 0)
         return;
     m_cancel.Reset();
+    // A request made between the count and the reset set the event before
+    // the reset cleared it: leave the work to that newer request.
+    if (m_pendingLoads.load() > 0)
+        return;
     auto ticks = std::make_shared<std::vector<std::wstring>>();
     if (!StartLoadOnUi(request->load, request->keepTicks, ticks))
         return;
@@ -128,7 +163,7 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     if (table.numRows() > 0)
         FeedRows(table, request->load, ticks);
     else
-        Queue({FeedItem::Kind::End, request->load, 0, nullptr, false, ticks});
+        Queue(FeedItem::End(request->load, false, ticks));
 }
 
 bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
@@ -159,15 +194,15 @@ void CDReportDBViewBase::FeedRows(CppSQLite3Table& table, std::uint64_t load,
                                   const std::shared_ptr<std::vector<std::wstring>>& ticks)
 {
     const int rows = table.numRows();
-    Queue({FeedItem::Kind::Begin, load, rows});
+    Queue(FeedItem::Begin(load, rows));
     int fed = 0;
     for (; fed < rows; ++fed) {
         if (m_cancel.IsSet())
             break;
         table.setRow(fed);
-        Queue({FeedItem::Kind::Row, load, 0, ReadRow(table)});
+        Queue(FeedItem::Row(load, ReadRow(table)));
     }
-    Queue({FeedItem::Kind::End, load, 0, nullptr, fed == rows, ticks});
+    Queue(FeedItem::End(load, fed == rows, ticks));
 }
 
 void CDReportDBViewBase::Queue(FeedItem item)

@@ -86,12 +86,17 @@ private:
     struct LoadRequest;
     /// What the worker queues for the UI thread, in order: Begin, the rows, End.
     struct FeedItem {
-        enum class Kind { Begin, Row, End } kind;
+        enum class Kind { Begin, Row, End } kind = Kind::Row;
         std::uint64_t load = 0;
         int rowCount = 0;                                 ///< Begin: rows to come
         std::unique_ptr<CDReportRowData> row;             ///< Row
         bool complete = false;                            ///< End: every row was fed
         std::shared_ptr<std::vector<std::wstring>> ticks; ///< End: keys to tick again
+
+        static FeedItem Begin(std::uint64_t load, int rowCount);
+        static FeedItem Row(std::uint64_t load, std::unique_ptr<CDReportRowData> row);
+        static FeedItem End(std::uint64_t load, bool complete = false,
+                            std::shared_ptr<std::vector<std::wstring>> ticks = nullptr);
     };
 
     void RunQuery(std::unique_ptr<LoadRequest> request);
