@@ -24,6 +24,9 @@ constexpr const char* kTextNothingFound = "没有找到符合条件的订单";
 // How long one drain may keep the UI thread before it lets paints and input in.
 constexpr auto kDrainSlice = std::chrono::milliseconds(20);
 
+// Rows the worker hands over at a time.
+constexpr size_t kFeedChunk = 256;
+
 } // namespace
 
 CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Begin(std::uint64_t load, int rowCount)
@@ -194,37 +197,64 @@ void CDReportDBViewBase::FeedRows(CppSQLite3Table& table, std::uint64_t load,
                                   const std::shared_ptr<std::vector<std::wstring>>& ticks)
 {
     const int rows = table.numRows();
-    Queue(FeedItem::Begin(load, rows));
+    std::vector<FeedItem> chunk;
+    chunk.reserve(kFeedChunk + 1);
+    chunk.push_back(FeedItem::Begin(load, rows));
     int fed = 0;
     for (; fed < rows; ++fed) {
         if (m_cancel.IsSet())
             break;
         table.setRow(fed);
-        Queue(FeedItem::Row(load, ReadRow(table)));
+        chunk.push_back(FeedItem::Row(load, ReadRow(table)));
+        if (chunk.size() >= kFeedChunk)
+            Queue(chunk);
     }
-    Queue(FeedItem::End(load, fed == rows, ticks));
+    chunk.push_back(FeedItem::End(load, fed == rows, ticks));
+    Queue(chunk);
 }
 
 void CDReportDBViewBase::Queue(FeedItem item)
 {
-    if (m_feed.Push(std::move(item)))
-        PostToWindow(
-            m_link, [](wxWindow& window) { static_cast<CDReportDBViewBase&>(window).DrainFeed(); });
+    std::vector<FeedItem> one;
+    one.push_back(std::move(item));
+    Queue(one);
+}
+
+void CDReportDBViewBase::Queue(std::vector<FeedItem>& items)
+{
+    if (m_feed.PushAll(items))
+        PostToWindow(m_link, [](wxWindow& window) {
+            static_cast<CDReportDBViewBase&>(window).ScheduleDrain();
+        });
+}
+
+void CDReportDBViewBase::ScheduleDrain()
+{
+    // Rows are added from the timer, never from the posted call itself: the
+    // worker rings again as soon as a drain has emptied the queue, and the
+    // application handles posted calls until none is left, so draining there
+    // would hold the UI thread for as long as the worker keeps reading.
+    if (!m_closing && !m_drainTimer.IsRunning())
+        m_drainTimer.StartOnce(1);
 }
 
 void CDReportDBViewBase::DrainFeed()
 {
     if (m_closing)
         return;
-    for (FeedItem& item : m_feed.TakeAll())
-        m_backlog.push_back(std::move(item));
     // Added a slice at a time; the next slice waits for a timer, so paints
-    // and input get their turn between slices.
+    // and input get their turn between slices. The queue is taken whole only
+    // when the backlog is used up: tens of thousands of rows can wait there.
     const auto end = std::chrono::steady_clock::now() + kDrainSlice;
     int sinceClockCheck = 0;
-    while (!m_backlog.empty()) {
-        FeedItem item = std::move(m_backlog.front());
-        m_backlog.pop_front();
+    for (;;) {
+        if (m_backlogNext == m_backlog.size()) {
+            m_feed.TakeAll(m_backlog);
+            m_backlogNext = 0;
+            if (m_backlog.empty())
+                break;
+        }
+        FeedItem item = std::move(m_backlog[m_backlogNext++]);
         TakeItem(item);
         if (++sinceClockCheck == 64 || item.kind != FeedItem::Kind::Row) {
             sinceClockCheck = 0;
@@ -234,7 +264,7 @@ void CDReportDBViewBase::DrainFeed()
     }
     if (m_progressBar->IsShown())
         m_progressBar->SetValue(std::min(m_rowsFed, m_progressBar->GetRange()));
-    if (!m_backlog.empty() && !m_drainTimer.IsRunning())
+    if (m_backlogNext < m_backlog.size() && !m_drainTimer.IsRunning())
         m_drainTimer.StartOnce(1);
 }
 

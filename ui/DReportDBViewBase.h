@@ -28,7 +28,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +104,8 @@ private:
     void FeedRows(CppSQLite3Table& table, std::uint64_t load,
                   const std::shared_ptr<std::vector<std::wstring>>& ticks);
     void Queue(FeedItem item);
+    void Queue(std::vector<FeedItem>& items);
+    void ScheduleDrain();
     void DrainFeed();
     void TakeItem(FeedItem& item);
     void EndLoad(const FeedItem& item);
@@ -127,6 +128,7 @@ private:
     int m_rowsFed = 0;
     bool m_closing = false;
     CDoorbellQueue<FeedItem> m_feed;
-    std::deque<FeedItem> m_backlog;
+    std::vector<FeedItem> m_backlog; ///< taken from m_feed, added from m_backlogNext on
+    size_t m_backlogNext = 0;
     wxTimer m_drainTimer;
 };
