@@ -220,6 +220,10 @@ bool CDReportFrameBase::ExecuteCommand(int command)
     case Cmd::Print:
         m_view->OnFilePrintPreview();
         return true;
+    case Cmd::RemoveTicked:
+        if (grid.IsTickColumnOn())
+            grid.RemoveCheckedRecords();
+        return true;
     default:
         return false;
     }
