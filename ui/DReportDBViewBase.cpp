@@ -187,6 +187,8 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
             view.m_rowsFed = 0;
             view.m_progressBar->Hide();
             view.GetReportCtrl().ResetContent();
+            // A stopped older load may have said "nothing found" meanwhile.
+            view.ShowEmptyText(kTextLoading);
             return 1;
         },
         &QuitEvent());
@@ -322,7 +324,9 @@ void CDReportDBViewBase::EndLoad(const FeedItem& item)
             grid.GetRowsWindow()->Refresh();
     }
     m_progressBar->Hide();
-    ShowEmptyText(kTextNothingFound);
+    // A load stopped for a newer one leaves the "loading" text to that one.
+    if (item.complete || m_pendingLoads.load() == 0)
+        ShowEmptyText(kTextNothingFound);
 }
 
 void CDReportDBViewBase::PlaceProgressBar()

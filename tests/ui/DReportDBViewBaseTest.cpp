@@ -125,6 +125,9 @@ TEST_F(DReportDBViewTest, OnlyTheNewestOfQuickLoadsRuns)
     view->LoadRecords(&db.Db(), L"select tid, name, 'first' from t", false);
     view->LoadRecords(&db.Db(), L"select tid, name, 'second' from t", false);
     view->LoadRecords(&db.Db(), L"select tid, name, 'third' from t where rowid <= 5", false);
+    // Until the newest load has its rows, the grid says it is loading.
+    ASSERT_TRUE(PumpUntil([&] { return view->ShownRows() == 5 || EmptyText() != kLoading; }));
+    EXPECT_EQ(view->ShownRows(), 5u);
     ASSERT_TRUE(
         PumpUntil([&] { return view->TagsRead().count(L"third") && view->ShownRows() == 5; }));
     ASSERT_TRUE(PumpUntil([&] { return EmptyText() == kNothingFound; }));
