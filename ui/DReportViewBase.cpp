@@ -1,7 +1,10 @@
 #include "ui/DReportViewBase.h"
 
+#include "ui/ReportPrintout.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 
 bool CDReportViewBase::Create(wxWindow* parent, wxWindowID id)
@@ -31,8 +34,19 @@ bool CDReportViewBase::Create(wxWindow* parent, wxWindowID id)
 
 void CDReportViewBase::OnFilePrintPreview()
 {
-    // The grid has no printout of its own yet: the command fails the way
-    // the class library reports a failed command.
-    wxMessageBox(wxString::FromUTF8("命令失败。"), wxTheApp->GetAppDisplayName(),
-                 wxOK | wxICON_ERROR, this);
+    wxWindow* top = wxGetTopLevelParent(this);
+    wxString title = top ? top->GetLabel() : wxString();
+    if (title.empty())
+        title = wxString::FromUTF8("打印报表");
+    auto* preview = new wxPrintPreview(new CReportPrintout(*m_grid, title),
+                                       new CReportPrintout(*m_grid, title));
+    if (!preview->IsOk()) {
+        delete preview;
+        wxMessageBox(wxString::FromUTF8("命令失败。"), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_ERROR, this);
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, top, title, wxDefaultPosition, wxSize(900, 700));
+    frame->Initialize();
+    frame->Show();
 }

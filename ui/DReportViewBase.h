@@ -24,8 +24,8 @@ public:
     void SetTickColumnOn(bool on) { m_tickColumnOn = on; }
     bool IsTickColumnOn() const { return m_tickColumnOn; }
 
-    /// The print preview of the view; shows the command-failure message when
-    /// no preview can be made.
+    /// Opens the print preview of the list in its own window (not modal);
+    /// shows the command-failure message when no preview can be made.
     virtual void OnFilePrintPreview();
 
 protected:
