@@ -191,6 +191,19 @@ TEST_F(DReportDBViewTest, EmptyRequestsAndFailingQueriesShowTheirTexts)
     }
 }
 
+TEST_F(DReportDBViewTest, AFailingRowEndsThatLoadOnly)
+{
+    db.Fill(600);
+    view->throwAtRow = 300;
+    view->LoadRecords(&db.Db(), L"select tid, name from t", false);
+    ASSERT_TRUE(PumpUntil([&] { return EmptyText() == kNothingFound; }));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_LT(view->ShownRows(), 300u) << "a load that failed is not populated at the end";
+    EXPECT_FALSE(view->GetProgressBar()->IsShown());
+
+    ASSERT_TRUE(LoadAndWait(L"select tid, name from t", false, 600)) << "the worker goes on";
+}
+
 TEST_F(DReportDBViewTest, RowsKeepTheirNonLatinText)
 {
     db.Db().ExecDMLWide(L"insert into t values('甲1', '王五 ñ ε 😀')");

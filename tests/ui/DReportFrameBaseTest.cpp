@@ -242,6 +242,16 @@ TEST_F(DReportFrameTest, RefreshRerunsTheLastSearchKeepingTicks)
     EXPECT_EQ(first.m_texts[1].GetValue(), L"新名字");
 }
 
+TEST_F(DReportFrameTest, DestroyingTheFrameDuringALoadIsSafe)
+{
+    db.Fill(30000);
+    KeyedListFrame* frame = Make();
+    frame->GetView()->LoadRecords(&db.Db(), L"select tid, name from t", false);
+    ASSERT_TRUE(PumpUntil([&] { return frame->keyedView->shownBefore.size() > 10; }));
+    frame->Destroy();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+}
+
 TEST_F(DReportFrameTest, SearchAndFieldWindowsOpenBesideTheListAndClose)
 {
     KeyedListFrame* frame = Loaded(12);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <wx/gauge.h>
@@ -64,6 +65,7 @@ public:
     std::vector<bool> barShownAt;
     std::function<void(size_t index)> afterRow; ///< UI thread, after row `index` was added
     std::atomic<int> rowsRead{0};
+    std::atomic<int> throwAtRow{-1}; ///< ReadRow fails on this row (0-based)
 
     std::set<std::wstring> TagsRead()
     {
@@ -86,6 +88,10 @@ protected:
     }
     std::unique_ptr<CDReportRowData> ReadRow(CppSQLite3Table& table) override
     {
+        if (rowsRead.load() == throwAtRow.load()) {
+            throwAtRow = -1;
+            throw std::runtime_error("unreadable row");
+        }
         auto row = std::make_unique<KeyedRow>();
         row->tid = Utf8ToWide(table.getStringField(0));
         row->name = Utf8ToWide(table.getStringField(1));
