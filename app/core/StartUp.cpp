@@ -43,14 +43,19 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     InitLogging(settings.m_logLevel);
     LogCrit("verson: %ls", settings.m_versionStamp.c_str());
 
+    RunHook(hooks.configureApiClients, "the API clients", settings);
+
     RunHook(hooks.openSystemDatabase, "the system database", programFolder / "daxsystem.db");
     if (!InstallCrashHandler(programFolder))
         LogError("crash reports are off: the program folder's name is too long");
     RunHook(hooks.startDecryptionKit, "the decryption kit", settings);
+    // Before the main frame is built: its panes list the accounts.
+    RunHook(hooks.restoreShopAccounts, "the shop accounts", settings);
 }
 
 void ShutDownProcess(const StartUpHooks& hooks)
 {
+    RunHook(hooks.stopShopAccountRestore, "the shop accounts");
     RunHook(hooks.releaseGoodsDatabases, "the goods databases");
     CloseLogging();
 }
