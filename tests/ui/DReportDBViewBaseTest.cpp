@@ -64,6 +64,42 @@ protected:
     KeyedListView* view = nullptr;
 };
 
+/// Notes the first column index its columns are given.
+class FirstColumnView : public CDReportDBViewBase {
+public:
+    int first = -1;
+
+protected:
+    void CreateColumns(int firstColumn) override { first = firstColumn; }
+};
+
+TEST(DReportDBViewCreation, ColumnsFollowTheRowNumberAndTickColumns)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list");
+    for (bool tick : {true, false}) {
+        SCOPED_TRACE(tick);
+        auto* view = new FirstColumnView;
+        view->SetTickColumnOn(tick);
+        ASSERT_TRUE(view->Create(frame));
+        EXPECT_EQ(view->first, tick ? 2 : 1);
+        CDReportCtrlBase& grid = view->GetReportCtrl();
+        EXPECT_EQ(grid.IsTickColumnOn(), tick);
+        EXPECT_EQ(grid.GetId(), CDReportViewBase::kGridId);
+        EXPECT_EQ(grid.GetGroupBoxHint(), wxString::FromUTF8("拖动字段到这里进行分组显示"));
+        EXPECT_EQ(grid.GetEmptyGridText(), kEmptyGrid);
+        EXPECT_EQ(grid.GetSortTooltipPrefix(), wxString::FromUTF8("分类:"));
+        EXPECT_NE(grid.GetFieldChooser(), nullptr);
+        EXPECT_NE(grid.GetFilterDialog(), nullptr);
+        ASSERT_NE(view->GetProgressBar(), nullptr);
+        EXPECT_EQ(view->GetProgressBar()->GetId(), CDReportDBViewBase::kProgressBarId);
+        EXPECT_FALSE(view->GetProgressBar()->IsShown());
+        EXPECT_EQ(view->GetBatchSize(), 50);
+        EXPECT_TRUE(view->HasThread()) << "the loader starts with the view";
+    }
+    frame->Destroy();
+    DeleteClosedWindows();
+}
+
 TEST_F(DReportDBViewTest, RowsArePopulatedInGrowingBatchesAndOnceAtTheEnd)
 {
     // A fresh view populates after rows 51, 152, 353 and 754, then every
