@@ -157,9 +157,8 @@ std::wstring UrlEncode(const char* bytes)
     return bytes ? UrlEncode(std::string_view(bytes)) : std::wstring();
 }
 
-std::wstring UrlDecode(std::wstring_view text)
+std::string PercentDecodeBytes(std::string_view in)
 {
-    const std::string in = WideToAnsi(text);
     std::string out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -172,7 +171,12 @@ std::wstring UrlDecode(std::wstring_view text)
             out += in[i];
         }
     }
-    return AnsiToWide(out);
+    return out;
+}
+
+std::wstring UrlDecode(std::wstring_view text)
+{
+    return AnsiToWide(PercentDecodeBytes(WideToAnsi(text)));
 }
 
 std::wstring HtmlHexEscape(std::wstring_view text)

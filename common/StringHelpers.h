@@ -33,6 +33,10 @@ std::wstring UrlEncode(const char* bytes);
 /// the text; any other "%" stays. "+" stays "+".
 std::wstring UrlDecode(std::wstring_view text);
 
+/// Replaces "%" and two hex digits by their byte; any other "%" stays, "+"
+/// stays "+". For texts whose decoded bytes are UTF-8.
+std::string PercentDecodeBytes(std::string_view text);
+
 /// Escapes a text for the HTML detail views: space, quote, ampersand,
 /// apostrophe, less-than and greater-than as named entities, every character
 /// above U+00FF as a hexadecimal reference (four upper-case digits within the

@@ -1,7 +1,8 @@
 #include "db/PageCipher.h"
 
+#include "common/AesCbc.h"
+
 #include <cstring>
-#include <memory>
 #include <openssl/evp.h>
 #include <openssl/md5.h>
 
@@ -21,12 +22,6 @@ const EVP_MD* Md5Algorithm()
 {
     static EVP_MD* md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     return md5;
-}
-
-const EVP_CIPHER* AesAlgorithm()
-{
-    static EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
-    return aes;
 }
 
 CipherBlock Md5(const uint8_t* data, size_t length)
@@ -51,26 +46,11 @@ void PutLe32(uint8_t* out, uint32_t value)
         out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-
 // One CBC message without padding; length is a multiple of 16.
 bool AesCbc(bool encrypt, const CipherBlock& key, const CipherBlock& iv, const uint8_t* in,
             uint8_t* out, size_t length)
 {
-    if (length == 0)
-        return true;
-    // One context per thread, re-initialised for every message.
-    thread_local std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || !AesAlgorithm() ||
-        EVP_CipherInit_ex2(ctx.get(), AesAlgorithm(), key.data(), iv.data(), encrypt ? 1 : 0,
-                           nullptr) != 1)
-        return false;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    int written = 0;
-    return EVP_CipherUpdate(ctx.get(), out, &written, in, static_cast<int>(length)) == 1 &&
-           static_cast<size_t>(written) == length;
+    return AesCbcCrypt(encrypt, key.data(), iv.data(), in, out, length);
 }
 
 // Bytes 16-23 of a page 1 in the current layout are the plaintext header

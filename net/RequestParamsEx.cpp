@@ -22,12 +22,13 @@ int CRequestParamsEx::InitByAppKey(const std::wstring& method, const CCredential
 }
 
 void CRequestParamsEx::AddCommonSystemParams(const std::wstring& appKey, const std::wstring& method,
-                                             const std::wstring& session, const wchar_t* version)
+                                             const std::wstring& session, const wchar_t* version,
+                                             const wchar_t* sessionKey)
 {
     SetParam(L"app_key", appKey);
     SetParam(L"format", L"json");
     SetParam(L"method", method);
-    SetParam(L"session", session);
+    SetParam(sessionKey, session);
     SetParam(L"sign_method", L"md5");
     SetParam(L"timestamp", PlatformTimeText());
     SetParam(L"v", version);

@@ -29,10 +29,11 @@ protected:
     /// Adds the family's system parameters; an empty value adds nothing.
     virtual void AddSystemParams(const std::wstring& appKey, const std::wstring& method,
                                  const std::wstring& session) = 0;
-    /// The parameters both families share: app_key, format, method, session,
-    /// sign_method, timestamp and v.
+    /// The parameters every family shares: app_key, format, method, the
+    /// session (under sessionKey), sign_method, timestamp and v.
     void AddCommonSystemParams(const std::wstring& appKey, const std::wstring& method,
-                               const std::wstring& session, const wchar_t* version);
+                               const std::wstring& session, const wchar_t* version,
+                               const wchar_t* sessionKey = L"session");
 
 private:
     CredentialEntry m_credential;

@@ -10,9 +10,12 @@
 #include "db/SearchShortcutRows.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
+#include "net/ApiClientSettings.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HchSafe.h"
 #include "net/HttpClient.h"
+#include "net/ProtectedFieldSettings.h"
+#include "net/ShopApiUse.h"
 
 namespace {
 
@@ -49,6 +52,17 @@ StartUpHooks ProgramStartUpHooks()
     hooks.restoreShopAccounts = &StartShopAccountRestore;
     hooks.stopShopAccountRestore = [] { s_accountRestore.reset(); };
     hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
+    hooks.configureApiClients = [](const SystemSettings& settings) {
+        ApiClientSettings endpoints;
+        LoadApiClientSettings(endpoints, settings.m_settingsFile);
+        ApplyApiClientSettings(endpoints);
+        // The platform calls count their use in the logged-in shops' records.
+        DefaultPlatformCallContext().findShop = [](const std::wstring& nick) {
+            return FindShopApiUse(nick);
+        };
+        // Before any trade is parsed: the chain value of the protected fields.
+        LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
+    };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
                                   settings.m_settingsFile);

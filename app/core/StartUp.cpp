@@ -43,6 +43,8 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     InitLogging(settings.m_logLevel);
     LogCrit("verson: %ls", settings.m_versionStamp.c_str());
 
+    RunHook(hooks.configureApiClients, "the API clients", settings);
+
     RunHook(hooks.openSystemDatabase, "the system database", programFolder / "daxsystem.db");
     if (!InstallCrashHandler(programFolder))
         LogError("crash reports are off: the program folder's name is too long");

@@ -18,6 +18,8 @@ struct StartUpHooks {
     /// Opens the system database (creating its missing tables). Its failures
     /// are the database's to log; start-up does not look at the result.
     std::function<void(const std::filesystem::path& file)> openSystemDatabase;
+    /// Points the API clients at the endpoints of the loaded settings file.
+    std::function<void(const SystemSettings& settings)> configureApiClients;
     /// Locates the decryption kit, installs it when missing and starts its
     /// proxy, with the kit's settings taken from the loaded settings file;
     /// failures are logged there and start-up goes on.
@@ -43,11 +45,11 @@ inline constexpr const char* kSecondInstanceMessage =
 /// The file whose lock marks the folder's running instance.
 std::filesystem::path InstanceLockFile(const std::filesystem::path& programFolder);
 
-/// Settings, folders, log, version line, system database, crash handler,
-/// decryption kit and the shop accounts, in this order, for the program in programFile whose folder
-/// (with its trailing separator) is programFolder. Nothing here ends the
-/// start: a missing settings file leaves the defaults, folders that cannot be
-/// created and a log that cannot be opened are passed over.
+/// Settings, folders, log, version line, API client endpoints, system
+/// database, crash handler, decryption kit and the shop accounts, in this order, for the program in
+/// programFile whose folder (with its trailing separator) is programFolder. Nothing here ends the
+/// start: a missing settings file leaves the defaults, folders that cannot be created and a log
+/// that cannot be opened are passed over.
 void PrepareProcess(SystemSettings& settings, const std::filesystem::path& programFolder,
                     const std::filesystem::path& programFile, const StartUpHooks& hooks);
 

@@ -3,6 +3,7 @@
 #include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "net/ProtectedFieldSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
 #include "tests/fakes/FakeDecryptionKit.h"
@@ -46,6 +47,9 @@ protected:
             m_calls.push_back("database " + file.string());
             LogError("database hook");
         };
+        hooks.configureApiClients = [this](const SystemSettings& settings) {
+            m_calls.push_back("clients " + settings.m_settingsFile.string());
+        };
         hooks.startDecryptionKit = [this](const SystemSettings& settings) {
             m_calls.push_back("kit " + settings.m_settingsFile.string());
             LogError("kit hook");
@@ -73,7 +77,8 @@ TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
     for (const char* folder : {"reportstate", "SystemTemplates", "Temp"})
         EXPECT_TRUE(std::filesystem::is_directory(m_programFolder / folder)) << folder;
     EXPECT_EQ(m_calls,
-              (std::vector<std::string>{"database " + (m_programFolder / "daxsystem.db").string(),
+              (std::vector<std::string>{"clients " + (m_programFolder / "daxClient.ini").string(),
+                                        "database " + (m_programFolder / "daxsystem.db").string(),
                                         "kit " + (m_programFolder / "daxClient.ini").string()}));
 
     ShutDownProcess(hooks);
@@ -112,7 +117,7 @@ TEST_F(StartUpTest, UnwritableFoldersDoNotStopTheStart)
     const StartUpHooks hooks = RecordingHooks();
     PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
     ShutDownProcess(hooks);
-    EXPECT_EQ(m_calls.size(), 3u);
+    EXPECT_EQ(m_calls.size(), 4u);
 }
 
 TEST_F(StartUpTest, CrashAfterStartUpIsReportedInTheProgramFolder)
@@ -167,6 +172,16 @@ TEST_F(StartUpTest, TheDecryptionKitNamedInTheSettingsFileIsStarted)
     EXPECT_EQ(proxy.StartCalls(), 1);
     EXPECT_EQ(proxy.LastStartMode(), "1");
     EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();
+}
+
+TEST_F(StartUpTest, ProtectedFieldChainValueComesFromTheSettingsFile)
+{
+    WriteIni("[protectedfield]\niv=0011223344556677\n");
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    ShutDownProcess(hooks);
+    EXPECT_EQ(g_ProtectedFieldSettings.m_chainValue, "0011223344556677");
+    g_ProtectedFieldSettings = {};
 }
 
 TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)

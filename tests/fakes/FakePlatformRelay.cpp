@@ -105,11 +105,14 @@ struct FakePlatformRelay::Impl {
         std::lock_guard lock(mutex);
         const auto app = secrets.find(call.params["app_key"]);
         const std::string method = call.params["method"];
+        const bool doudian = path == "/doudian/router";
         RelayAnswer answer;
         if (app == secrets.end()) {
-            answer.body = ErrorAnswer(29, "Invalid app Key");
+            answer.body = doudian ? DoudianErrorAnswer(30001, "app_key不存在")
+                                  : ErrorAnswer(29, "Invalid app Key");
         } else if (SignatureOf(call.params, app->second) != call.params["sign"]) {
-            answer.body = ErrorAnswer(25, "Invalid signature");
+            answer.body = doudian ? DoudianErrorAnswer(30005, "签名不正确")
+                                  : ErrorAnswer(25, "Invalid signature");
         } else {
             call.signatureValid = true;
             auto& script = scripts[method];
@@ -117,7 +120,7 @@ struct FakePlatformRelay::Impl {
                 answer = script.front();
                 script.pop_front();
             } else {
-                answer.body = SuccessAnswer(method);
+                answer.body = doudian ? DoudianSuccessAnswer() : SuccessAnswer(method);
             }
         }
         calls.push_back(std::move(call));
@@ -127,13 +130,22 @@ struct FakePlatformRelay::Impl {
 
 FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
 {
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        const RelayAnswer answer = m_impl->Answer(request.path, request.body);
+    // The body is read through a content reader: cpp-httplib's own reading
+    // refuses form bodies above 8 KiB, which the platform takes (event batches).
+    auto handler = [this](const httplib::Request& request, httplib::Response& response,
+                          const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&body](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        const RelayAnswer answer = m_impl->Answer(request.path, body);
         response.status = answer.status;
         response.set_content(answer.body, "application/json;charset=UTF-8");
     };
     m_impl->server.Post("/top/rest", handler);
     m_impl->server.Post("/dax/rest", handler);
+    m_impl->server.Post("/doudian/router", handler);
     m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
     if (m_impl->port <= 0)
         throw std::runtime_error("fake relay cannot bind");
@@ -192,6 +204,20 @@ std::string FakePlatformRelay::ErrorAnswer(int code, const std::string& msg,
     if (!subMsg.empty())
         body += ",\"sub_msg\":" + JsonQuoted(subMsg);
     return body + ",\"request_id\":\"fake\"}}";
+}
+
+std::string FakePlatformRelay::DoudianErrorAnswer(int code, const std::string& msg,
+                                                  const std::string& subCode,
+                                                  const std::string& subMsg)
+{
+    return "{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonQuoted(msg) +
+           ",\"sub_code\":" + JsonQuoted(subCode) + ",\"sub_msg\":" + JsonQuoted(subMsg) +
+           ",\"log_id\":\"fake\"}";
+}
+
+std::string FakePlatformRelay::DoudianSuccessAnswer(const std::string& data)
+{
+    return "{\"code\":10000,\"msg\":\"success\",\"data\":" + data + ",\"log_id\":\"fake\"}";
 }
 
 std::string FakePlatformRelay::SuccessAnswer(const std::string& method)

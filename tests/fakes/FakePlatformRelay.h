@@ -7,6 +7,10 @@
 // and answers in the platform's envelope:
 //   {"<method without 'taobao.', dots as underscores>_response": {...}}
 //   {"error_response": {"code": N, "msg": "...", "sub_code": "...", "sub_msg": "..."}}
+// On "/doudian/router" it is the vendor's Doudian relay instead, answering
+// in Doudian's envelope:
+//   {"code": 10000, "msg": "success", "data": {...}}
+//   {"code": N, "msg": "...", "sub_code": "...", "sub_msg": "..."}
 // Each method may be given a script of answers used one per call before the
 // default answer. Every call is recorded.
 
@@ -40,7 +44,8 @@ public:
     void AddApp(const std::string& appKey, const std::string& secret);
     /// Answers for the next calls of a method, in order (appended to any left).
     void Script(const std::string& method, std::vector<RelayAnswer> answers);
-    /// "http://127.0.0.1:PORT" + path; the relay serves "/top/rest" and "/dax/rest".
+    /// "http://127.0.0.1:PORT" + path; the relay serves "/top/rest", "/dax/rest"
+    /// and "/doudian/router".
     std::string Url(const std::string& path = "/top/rest") const;
 
     std::vector<RelayCall> Calls() const;
@@ -51,6 +56,11 @@ public:
                                    const std::string& subCode = "", const std::string& subMsg = "");
     /// The default success answer of a method.
     static std::string SuccessAnswer(const std::string& method);
+    /// Doudian's envelopes.
+    static std::string DoudianErrorAnswer(int code, const std::string& msg,
+                                          const std::string& subCode = "",
+                                          const std::string& subMsg = "");
+    static std::string DoudianSuccessAnswer(const std::string& data = "{}");
     /// The platform's signature of decoded parameters ("sign" left out).
     static std::string SignatureOf(const std::map<std::string, std::string>& params,
                                    const std::string& secret);

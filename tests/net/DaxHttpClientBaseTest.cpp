@@ -9,6 +9,7 @@
 #include "net/RequestParamsEx.h"
 #include "net/RetryTimer.h"
 #include "tests/fakes/FakePlatformRelay.h"
+#include "tests/net/ApiTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <condition_variable>
@@ -18,41 +19,14 @@
 using namespace std::chrono_literals;
 using daxfake::FakePlatformRelay;
 using daxfake::RelayAnswer;
-using Waits = std::vector<std::chrono::milliseconds>;
+using daxtest::CallbackProbe;
+using daxtest::Outcome;
+using daxtest::RecordingScheduler;
+using daxtest::Waits;
 
 namespace {
 
 constexpr const char* kMethod = "taobao.trade.get";
-
-// Records every wait the client asks for and lets the real timer run it after
-// a short stand-in delay, so the schedule is checked without waiting it out.
-class RecordingScheduler : public IRetryScheduler {
-public:
-    void Schedule(std::chrono::milliseconds delay, ManualResetEvent* cancel,
-                  Continuation continuation) override
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_waits.push_back(delay);
-        }
-        m_scheduled.Set();
-        m_timer.Schedule(m_standIn, cancel, std::move(continuation));
-    }
-    Waits RecordedWaits()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_waits;
-    }
-    void SetStandIn(std::chrono::milliseconds delay) { m_standIn = delay; }
-    bool WaitForSchedule() { return m_scheduled.Wait(5s); }
-
-private:
-    std::mutex m_mutex;
-    Waits m_waits;
-    ManualResetEvent m_scheduled;
-    std::chrono::milliseconds m_standIn = 1ms;
-    CRetryTimer m_timer;
-};
 
 // The router clients' real completion, reading the platform's answers.
 class PlatformAnswerClient : public CAlibabaClient {
@@ -74,57 +48,6 @@ public:
 
 private:
     bool m_retrying;
-};
-
-struct Outcome {
-    ApiResult code = 0;
-    std::string json; ///< printed while the callback ran; empty for null
-    bool hasErrorText = false;
-    std::wstring errorText;
-    void* userData = nullptr;
-    std::thread::id thread;
-};
-
-// Collects callbacks from pool threads.
-class CallbackProbe {
-public:
-    ApiCallback Callback()
-    {
-        return [this](ApiResult code, cJSON* json, void* userData, const wchar_t* errorText) {
-            Outcome outcome{code,
-                            {},
-                            errorText != nullptr,
-                            errorText ? errorText : L"",
-                            userData,
-                            std::this_thread::get_id()};
-            if (json != nullptr) {
-                char* printed = cJSON_PrintUnformatted(json);
-                outcome.json = printed;
-                cJSON_free(printed);
-            }
-            std::lock_guard lock(m_mutex);
-            m_outcomes.push_back(std::move(outcome));
-            m_changed.notify_all();
-        };
-    }
-    Outcome WaitFor(size_t count = 1)
-    {
-        std::unique_lock lock(m_mutex);
-        const bool arrived =
-            m_changed.wait_for(lock, 5s, [&] { return m_outcomes.size() >= count; });
-        EXPECT_TRUE(arrived) << "callback did not come";
-        return arrived ? m_outcomes[count - 1] : Outcome{};
-    }
-    size_t Count()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_outcomes.size();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Outcome> m_outcomes;
 };
 
 class ApiClientTest : public ::testing::Test {
