@@ -49,6 +49,7 @@ CWorkspaceFrame::CWorkspaceFrame(wxWindow* parent, WorkspaceMenu menu, std::wstr
 {
     m_splitter = new CDSplitterWnd(this);
     m_bar = new CDShortcutBar(m_splitter);
+    m_bar->SetName(m_navigationCaption);
     m_bar->SetTargetWnd(this);
     m_splitter->SetLeftPane(m_bar);
 
