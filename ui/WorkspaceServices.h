@@ -4,7 +4,8 @@
 // the search settings, the quick-search rows to write when a shortcut bar is
 // built, the stored custom queries and their manager. The program sets them
 // before the main frame is built; a service left empty does nothing (an empty
-// manager leaves the "添加自定义查询" link without a dialog).
+// manager leaves the "添加自定义查询" link without a dialog, an empty form
+// leaves a workspace without its "查询" pane).
 
 #include "common/CustomQueryMarkup.h"
 #include "common/SearchParams.h"
@@ -29,6 +30,11 @@ struct WorkspaceServices {
     std::function<std::optional<PrintExpressSearchParam>(const std::wstring& tag)> printCustomQuery;
     /// Runs the custom-query manager of a command type modally.
     std::function<void(wxWindow* parent, int cmdType)> manageCustomQueries;
+    /// Create the search forms of the trade and the waybill-printing
+    /// workspaces inside their "查询" pane (id CSearchShortcutPane::kFormId,
+    /// initial update run); without one the workspace has no "查询" pane.
+    std::function<wxWindow*(wxWindow* pane)> tradeSearchForm;
+    std::function<wxWindow*(wxWindow* pane)> printSearchForm;
 };
 
 /// UI thread, before the workspaces are built.

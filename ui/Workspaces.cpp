@@ -5,6 +5,7 @@
 #include "ui/AdvancedSearchShortcutPanes.h"
 #include "ui/DShortcutBar.h"
 #include "ui/GoodsFrame.h"
+#include "ui/SearchShortcutPane.h"
 #include "ui/WorkspaceNavigatePanes.h"
 #include "ui/WorkspaceServices.h"
 
@@ -21,6 +22,21 @@ template <class Pane> Pane* AddNavigationPane(CDShortcutBar& bar, const wchar_t*
 {
     auto* pane = new Pane;
     pane->Create(caption, &bar);
+    bar.AddPane(pane);
+    return pane;
+}
+
+// The pane "查询" when the search code gives its form; null otherwise.
+CSearchShortcutPane* AddSearchPane(CDShortcutBar& bar,
+                                   const CSearchShortcutPane::FormFactory& makeForm)
+{
+    if (!makeForm)
+        return nullptr;
+    auto* pane = new CSearchShortcutPane;
+    if (!pane->Create(&bar, makeForm)) {
+        pane->Destroy();
+        return nullptr;
+    }
     bar.AddPane(pane);
     return pane;
 }
@@ -75,6 +91,7 @@ CTradeFrame::CTradeFrame(wxWindow* parent)
     CDShortcutBar& bar = *ShortcutBar();
     m_tradeNavigation = AddNavigationPane<CTradeNavigatePane>(bar, L"已卖出的宝贝");
     m_refundNavigation = AddNavigationPane<CRefundNavigatePane>(bar, L"退款管理");
+    m_search = AddSearchPane(bar, GetWorkspaceServices().tradeSearchForm);
     m_customQueries = AddCustomQueryPane<CTradeAdvancedSearchShortcutPane>(bar);
     bar.SelectPane(m_tradeNavigation);
 
@@ -106,6 +123,7 @@ CPrintExpressFrame::CPrintExpressFrame(wxWindow* parent)
     SyncQuickSearchRows(kQuickSearchWaybillPrinting);
     CDShortcutBar& bar = *ShortcutBar();
     m_navigation = AddNavigationPane<CPrintExpressNavigatePane>(bar, L"等待打单的宝贝");
+    m_search = AddSearchPane(bar, GetWorkspaceServices().printSearchForm);
     m_customQueries = AddCustomQueryPane<CPrintExpressAdvancedSearchShortcutPane>(bar);
     bar.SelectPane(m_navigation);
     if (const wxClassInfo* listClass = GetWorkspaceListClass(WorkspaceList::GroupOrder))

@@ -13,8 +13,9 @@ class CRefundNavigatePane;
 class CPrintExpressNavigatePane;
 class CTradeAdvancedSearchShortcutPane;
 class CPrintExpressAdvancedSearchShortcutPane;
+class CSearchShortcutPane;
 
-/// "已卖出的宝贝", "退款管理" and "自定义查询" on the left; the trade list or
+/// "已卖出的宝贝", "退款管理", "查询" and "自定义查询" on the left; the trade list or
 /// the sub-order list on the right, chosen by each search's `view`.
 class CTradeFrame : public CWorkspaceFrame {
 public:
@@ -22,6 +23,8 @@ public:
 
     CTradeNavigatePane* TradeNavigation() const { return m_tradeNavigation; }
     CRefundNavigatePane* RefundNavigation() const { return m_refundNavigation; }
+    /// Null when the search code gave no form.
+    CSearchShortcutPane* Search() const { return m_search; }
     CTradeAdvancedSearchShortcutPane* CustomQueries() const { return m_customQueries; }
     /// The two list frames (null when their classes are not named).
     CDPaneFrame* TradeList() const { return m_tradeList; }
@@ -33,18 +36,20 @@ protected:
 private:
     CTradeNavigatePane* m_tradeNavigation;
     CRefundNavigatePane* m_refundNavigation;
+    CSearchShortcutPane* m_search;
     CTradeAdvancedSearchShortcutPane* m_customQueries;
     CDPaneFrame* m_tradeList = nullptr;
     CDPaneFrame* m_orderList = nullptr;
 };
 
-/// "等待打单的宝贝" and "自定义查询" on the left, the grouped sub-order list
+/// "等待打单的宝贝", "查询" and "自定义查询" on the left, the grouped sub-order list
 /// on the right. Command 32951 opens or brings forward the goods window.
 class CPrintExpressFrame : public CWorkspaceFrame {
 public:
     explicit CPrintExpressFrame(wxWindow* parent);
 
     CPrintExpressNavigatePane* Navigation() const { return m_navigation; }
+    CSearchShortcutPane* Search() const { return m_search; }
     CPrintExpressAdvancedSearchShortcutPane* CustomQueries() const { return m_customQueries; }
 
 protected:
@@ -52,6 +57,7 @@ protected:
 
 private:
     CPrintExpressNavigatePane* m_navigation;
+    CSearchShortcutPane* m_search;
     CPrintExpressAdvancedSearchShortcutPane* m_customQueries;
 };
 

@@ -9,6 +9,7 @@
 #include "ui/DShortcutBar.h"
 #include "ui/DTaskPanel.h"
 #include "ui/MarkupStatic.h"
+#include "ui/SearchShortcutPane.h"
 #include "ui/ShortcutColumn.h"
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <wx/checklst.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 
 namespace {
 
@@ -175,6 +177,39 @@ TEST_F(WorkspacesTest, TradeWorkspaceShowsTheListEachSearchAsksFor)
     EXPECT_EQ(refunding.shops, L"'shopb'"); // only the checked shop
     EXPECT_EQ(refunding.pageSize, 77);
     EXPECT_EQ(refunding.showHidden, 1);
+}
+
+TEST_F(WorkspacesTest, TheSearchPaneHostsTheFormAndPassesItsRecordOn)
+{
+    // Without a form there is no "查询" pane.
+    EXPECT_EQ(Make<CTradeFrame>()->Search(), nullptr);
+
+    WorkspaceServices services = GetWorkspaceServices();
+    services.tradeSearchForm = [](wxWindow* pane) {
+        return new wxPanel(pane, CSearchShortcutPane::kFormId);
+    };
+    SetWorkspaceServices(std::move(services));
+    auto* trade = Make<CTradeFrame>();
+    ASSERT_NE(trade->Search(), nullptr);
+    EXPECT_EQ(trade->Search()->Caption(), L"查询");
+    std::vector<wxString> captions;
+    for (CDShortcutBarPane* pane : trade->ShortcutBar()->Panes())
+        captions.push_back(pane->Caption());
+    EXPECT_EQ(captions,
+              (std::vector<wxString>{L"已卖出的宝贝", L"退款管理", L"查询", L"自定义查询"}));
+
+    // The form sends its record to its parent, the pane, as forms do.
+    wxWindow* form = trade->Search()->GetForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetId(), CSearchShortcutPane::kFormId);
+    TradeSearchParam orders;
+    orders.view = 1;
+    CWindowMessageEvent search(WindowMessage::SearchRecord,
+                               reinterpret_cast<std::uintptr_t>(&orders));
+    DeliverWindowMessage(*form->GetParent(), search);
+    auto* orderList = dynamic_cast<CTestOrderList*>(trade->OrderList());
+    EXPECT_EQ(trade->Splitter()->PaneFrame(), orderList);
+    EXPECT_EQ(orderList->loaded.size(), 1u);
 }
 
 TEST_F(WorkspacesTest, RefundLinksSearchEveryLoggedInShop)
