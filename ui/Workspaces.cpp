@@ -100,19 +100,23 @@ CTradeFrame::CTradeFrame(wxWindow* parent)
     const wxClassInfo* orderClass = GetWorkspaceListClass(WorkspaceList::Order);
     const wxClassInfo* tradeClass = GetWorkspaceListClass(WorkspaceList::Trade);
     if (orderClass && tradeClass) {
-        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(orderClass))
+        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(orderClass)) {
             empty->Destroy();
-        m_orderList = Splitter()->PaneFrame();
-        Splitter()->ReplacePaneFrame(tradeClass);
-        m_tradeList = Splitter()->PaneFrame();
+            m_orderList = Splitter()->PaneFrame();
+            if (Splitter()->ReplacePaneFrame(tradeClass))
+                m_tradeList = Splitter()->PaneFrame();
+        }
     }
 }
 
 void CTradeFrame::OnSearchRecord(std::uintptr_t record)
 {
     const auto& param = *reinterpret_cast<const TradeSearchParam*>(record);
-    ShowListFrame(param.view == 1 ? m_orderList : m_tradeList);
-    if (auto* target = ShownTarget<TradeSearchParam>())
+    CDPaneFrame* list = param.view == 1 ? m_orderList : m_tradeList;
+    if (!list)
+        return; // that list is not part of this build
+    ShowListFrame(list);
+    if (auto* target = dynamic_cast<CSearchListTarget<TradeSearchParam>*>(list))
         target->LoadRows(param);
 }
 
