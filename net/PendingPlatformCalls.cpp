@@ -3,8 +3,9 @@
 // replaces its stub here when it joins the build.
 
 #include "net/AccountPlatformCalls.h"
-#include "net/EndpointDecrypt.h"
 #include "net/HchSafe.h"
+#include "net/KitRequests.h"
+#include "net/PendingCallServices.h"
 
 ApiResult SyncCloudPrintStdTemplates(int)
 {
@@ -51,7 +52,23 @@ ApiResult HchSafeReporter::ReportAction(const char*)
     return kApiCancelled;
 }
 
-ApiResult CEndpointDecrypt::RefreshSecToken(const std::wstring&, const std::wstring&)
+CCallErrorText g_TradeErrorText;
+CCallErrorText g_QimenErrorText;
+
+int ReportDecryptEvent(const std::wstring&, const std::wstring&, const std::wstring&)
 {
-    return kApiCancelled;
+    return 0;
+}
+
+void CountShopApiCall(const std::wstring&, TopApiCounter, ManualResetEvent*) {}
+
+// The security events' parameter toolkit fills these once it is in the build.
+const IKitEventParams& ProgramKitEventParams()
+{
+    static const class : public IKitEventParams {
+    public:
+        void AddBaseParams(const std::wstring&, CRequestParams&) const override {}
+        std::wstring Secret() const override { return {}; }
+    } s_params;
+    return s_params;
 }

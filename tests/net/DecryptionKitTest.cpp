@@ -181,7 +181,7 @@ TEST_F(DecryptionKitTest, StartFailsWithTheRefusedInterfaceNamed)
     } cases[] = {
         {"no proxy library", (m_root / "none" / "").wstring(), 0,
          m_root / "none" / "AliSafeProxy.dll", kErrorCodeRefused, "Get IErrorCode error\n"},
-        {"relative folder, no separator added", L"kit", 0, InProgram("kitAliSafeProxy.dll"),
+        {"relative folder gets its separator", L"kit", 0, InProgram("kit/AliSafeProxy.dll"),
          kErrorCodeRefused, "Get IErrorCode error\n"},
         {"error code refused", m_programFolder.wstring(), kKitErrorCodeInterfaceId,
          InProgram("AliSafeProxy.dll"), kErrorCodeRefused, "Get IErrorCode error\n"},
