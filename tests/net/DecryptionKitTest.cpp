@@ -140,6 +140,16 @@ TEST_F(DecryptionKitTest, InstallerGetsTheSetupPackageAndTargetAsSeparateArgumen
                                         InProgram("AliProtect").string()}));
 }
 
+TEST_F(DecryptionKitTest, UninstallGivesTheInstallerTheKitFolder)
+{
+    FakeKitLibrary path(InProgram("AliSafePath.dll"));
+    path.ReportFolder(L"/opt/kit/");
+    const auto record = WriteInstaller(false);
+    CAlibabaProtect(m_settings).UninstallSDK();
+    EXPECT_EQ(daxtest::WaitForRecordedArguments(record),
+              (std::vector<std::string>{"/unload_third", "/opt/kit/"}));
+}
+
 TEST_F(DecryptionKitTest, MissingInstallerIsLoggedAndStillAnswersZero)
 {
     daxtest::LogCapture log;
