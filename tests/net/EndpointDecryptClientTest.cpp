@@ -5,6 +5,7 @@
 #include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/net/TradeCallFixtureWithDB.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MangledInput.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -323,4 +324,23 @@ TEST_F(EndpointDecryptFallbackTest, WithoutTheKitEveryOrderGoesToThePlatform)
     EXPECT_EQ(texts[3], L"17100002222[虚拟号]");
     EXPECT_EQ(m_relay.CallCount("taobao.top.once.token.get"), 0);
     EXPECT_EQ(StoredNumber(L"3021", L"OAID-1").scene, L"1005");
+}
+
+TEST_F(EndpointDecryptClientTest, MangledKitAnswersNeverCrashAndAlwaysFillFiveTextsOrNone)
+{
+    HoldToken();
+    const std::string sample = WideToAnsi(L"{\"name\":\"王五\",\"mobile\":\"171-1\",\"detail\":"
+                                          L"{\"address_detail\":\"文三路\",\"phone\":[1,2]}}");
+    std::vector<std::string> answers;
+    daxtest::ForEachMangledCopy(sample, "{}[]\":,-\\\x01 ", 120, 20231115u,
+                                [&](const std::string& text) { answers.push_back(text); });
+    std::vector<daxfake::RelayAnswer> tokens(answers.size(),
+                                             {daxfake::OnceTokenAnswer("200", "ok", "once")});
+    m_relay.Script("taobao.top.once.token.get", tokens);
+    for (const std::string& answer : answers) {
+        m_kit->Script(Request::Data, {true, 0, "success", answer});
+        auto texts = Texts();
+        const ApiResult result = DecryptThroughKit(texts);
+        EXPECT_TRUE(result == kApiOk ? texts.size() == 5 : texts == Texts()) << answer;
+    }
 }

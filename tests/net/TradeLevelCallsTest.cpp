@@ -5,7 +5,9 @@
 #include "net/TradeLevelRequests.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/net/TradeCallFixtureWithDB.h"
+#include "tests/support/MangledInput.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -301,4 +303,42 @@ TEST_F(TradeLevelCallsTest, SecretExtendWithoutResultOrWithAnErrorStoresNothing)
               kApiSessionInvalid);
     EXPECT_EQ(secretNo, L"old");
     EXPECT_EQ(VirtualRows(), 0);
+}
+
+TEST_F(TradeLevelCallsTest, MangledAnswersNeverCrash)
+{
+    std::vector<std::wstring> texts;
+    std::wstring secretNo, expireTime;
+    const struct {
+        const char* method;
+        std::string sample;
+        std::function<void()> call;
+    } samples[] = {
+        {"taobao.trade.sellermemos.get",
+         daxfake::SellerMemosAnswer({{"1700000000123", "备注"}, {"\"17\"", "b"}}),
+         [&] { GetSellerMemoHistory(kShopNick, L"3021", Targets()); }},
+        {"taobao.top.oaid.decrypt",
+         daxfake::OaidDecryptAnswer({{"张三", "171-2", "0571", "地址", "true"}}),
+         [&] {
+             texts.clear();
+             OaidDecrypt(kShopNick, L"3021", L"OAID-1", nullptr, nullptr, nullptr, texts,
+                         Targets());
+             EXPECT_TRUE(texts.empty() || texts.size() == 5u);
+         }},
+        {"taobao.top.secret.extend", daxfake::SecretExtendAnswer("171-3", "2023-11-25 10:00:00"),
+         [&] {
+             SecretExtend(kShopNick, L"3021", L"OAID-1", nullptr, nullptr, secretNo, expireTime,
+                          Targets());
+         }},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.method);
+        std::vector<daxfake::RelayAnswer> answers;
+        daxtest::ForEachMangledCopy(s.sample, "{}[]\":,-\\ ", 60, 7u,
+                                    [&](const std::string& text) { answers.push_back({text}); });
+        m_relay.Script(s.method, answers);
+        for (size_t i = 0; i < answers.size(); ++i)
+            s.call();
+        EXPECT_EQ(m_relay.CallCount(s.method), static_cast<int>(answers.size()));
+    }
 }
