@@ -1,5 +1,6 @@
 // Calls whose clients are not part of this build yet: each answers
-// kApiCancelled (no usable answer) and changes nothing. A client's own unit
+// kApiCancelled (no usable answer) and changes nothing; reports and counts
+// that nobody reads the answer of send and count nothing. A client's own unit
 // replaces its stub here when it joins the build.
 
 #include "net/AccountPlatformCalls.h"
