@@ -8,42 +8,12 @@
 #include "net/KitRequests.h"
 #include "net/PendingCallServices.h"
 
-ApiResult SyncCloudPrintStdTemplates(int)
-{
-    return kApiCancelled;
-}
-
-ApiResult SyncLogisticsCompanies(int)
-{
-    return kApiCancelled;
-}
-
 std::wstring GetPublicIp()
 {
     return {};
 }
 
-ApiResult QueryTopApiUse(const std::wstring&, int)
-{
-    return kApiCancelled;
-}
-
-ApiResult SyncWaybillSubscriptions(const std::wstring&)
-{
-    return kApiCancelled;
-}
-
 ApiResult ReportLoginEvent(const std::wstring&)
-{
-    return kApiCancelled;
-}
-
-int BuildQimenTradeUserAddRequest(const std::wstring&, CTOPRequestParams&)
-{
-    return 0;
-}
-
-ApiResult SendTopRequestAsync(CTOPRequestParams&, ApiCallback, void*)
 {
     return kApiCancelled;
 }
