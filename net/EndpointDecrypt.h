@@ -17,8 +17,8 @@
 #include "net/DecryptionKitSettings.h"
 #include "net/KitRecords.h"
 #include "net/KitRequests.h"
+#include "net/PlatformCallContext.h"
 #include "net/SecTokenList.h"
-#include "net/TradeCallTargets.h"
 
 #include <filesystem>
 #include <string>
@@ -74,7 +74,7 @@ public:
                               const std::wstring& oaid, const TradeRecord* reserved1,
                               const wchar_t* firstText, const TradeRecord* reserved2,
                               std::vector<std::wstring>& receiverTexts,
-                              const TradeCallTargets& targets = {});
+                              const PlatformCallContext& context = DefaultPlatformCallContext());
 
 private:
     std::filesystem::path ProxyLibraryPath(const std::wstring& kitFolder) const;

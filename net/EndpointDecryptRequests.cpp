@@ -7,7 +7,7 @@
 #include "db/UserDB.h"
 #include "net/EndpointDecrypt.h"
 #include "net/OnceToken.h"
-#include "net/PendingCallServices.h"
+#include "net/QimenCalls.h"
 #include "net/TradeLevelCalls.h"
 #include "net/TradeLevelRequests.h"
 
@@ -83,15 +83,14 @@ ApiResult CEndpointDecrypt::DecryptReceiver(const std::wstring& nick, const std:
                                             const std::wstring& oaid, const TradeRecord*,
                                             const wchar_t* firstText, const TradeRecord*,
                                             std::vector<std::wstring>& receiverTexts,
-                                            const TradeCallTargets& targets)
+                                            const PlatformCallContext& context)
 {
     const std::optional<SecTokenEntry> entry = m_tokens.Find(nick);
     if (!entry) {
         g_EndpointDecryptError.Set(kKitNoTokenText);
         return kApiCancelled;
     }
-    const std::wstring topToken =
-        GetOnceToken(nick, entry->secToken, targets.Client(), targets.List());
+    const std::wstring topToken = GetOnceToken(nick, entry->secToken, context);
     if (topToken.empty()) {
         g_EndpointDecryptError.Set(g_QimenErrorText.Get());
         return kApiCancelled;
@@ -115,7 +114,7 @@ ApiResult CEndpointDecrypt::DecryptReceiver(const std::wstring& nick, const std:
     const auto text = [&](const char* key) { return AnsiToWide(JsonGetStringA(root, key)); };
     std::wstring mobile = text("mobile");
     if (HasNumberExtension(mobile)) {
-        if (CUserDB* db = targets.VirtualMobileDB())
+        if (CUserDB* db = OpenTradeDB(context))
             db->UpsertVirtualMobile(nick, tid, oaid, kSceneOaidDecrypt, mobile, kOaidDecryptDays,
                                     L"");
         mobile += kVirtualNumberMarker;

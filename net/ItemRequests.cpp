@@ -1,6 +1,6 @@
 #include "net/ItemRequests.h"
 
-#include "net/SignedRequestText.h"
+#include "net/TopRequestText.h"
 
 ItemClientSettings g_ItemClientSettings;
 
@@ -35,24 +35,25 @@ void SetSharedItemParams(CRequestParams& params, const ItemsQuery& query)
 std::wstring BuildItemsOnsaleGetRequest(const std::wstring& nick, const ItemsQuery& query,
                                         const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!params.Init(g_ItemClientSettings.m_credentialKind, nick, L"taobao.items.onsale.get", list))
-        return {};
-    SetSharedItemParams(params, query);
-    params.SetBoolParam(L"has_showcase", query.has_showcase);
-    params.SetBoolParam(L"is_cspu", query.is_cspu);
-    params.SetBoolParam(L"is_combine", query.is_combine);
-    return SignedRequestText(params);
+    return BuildTopRequest(
+        g_ItemClientSettings.m_credentialKind, nick, L"taobao.items.onsale.get",
+        [&](CTOPRequestParams& params) {
+            SetSharedItemParams(params, query);
+            params.SetBoolParam(L"has_showcase", query.has_showcase);
+            params.SetBoolParam(L"is_cspu", query.is_cspu);
+            params.SetBoolParam(L"is_combine", query.is_combine);
+        },
+        list);
 }
 
 std::wstring BuildItemsInventoryGetRequest(const std::wstring& nick, const ItemsQuery& query,
                                            const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!params.Init(g_ItemClientSettings.m_credentialKind, nick, L"taobao.items.inventory.get",
-                     list))
-        return {};
-    SetSharedItemParams(params, query);
-    params.SetParam(L"banner", query.banner);
-    return SignedRequestText(params);
+    return BuildTopRequest(
+        g_ItemClientSettings.m_credentialKind, nick, L"taobao.items.inventory.get",
+        [&](CTOPRequestParams& params) {
+            SetSharedItemParams(params, query);
+            params.SetParam(L"banner", query.banner);
+        },
+        list);
 }

@@ -1,25 +1,24 @@
 #include "net/OnceToken.h"
 
 #include "common/JsonReadHelpers.h"
-#include "net/PendingCallServices.h"
-#include "net/SignedRequestText.h"
+#include "net/QimenCalls.h"
+#include "net/TopRequestText.h"
 
 std::wstring BuildOnceTokenGetRequest(const std::wstring& nick, const std::wstring& secToken,
                                       const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!params.Init(kCredentialTradeShop, nick, L"taobao.top.once.token.get", list))
-        return {};
-    params.SetParam(L"sec_token", secToken);
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.top.once.token.get",
+        [&](CTOPRequestParams& params) { params.SetParam(L"sec_token", secToken); }, list);
 }
 
 std::wstring GetOnceToken(const std::wstring& nick, const std::wstring& secToken,
-                          CTaobaoClient& client, const CCredentialList& list)
+                          const PlatformCallContext& context)
 {
     JsonItemRef answer;
-    if (ExecuteTopRequest(g_QimenErrorText, nick, BuildOnceTokenGetRequest(nick, secToken, list),
-                          nullptr, answer, client) != kApiOk)
+    if (ExecuteTopRequest(g_QimenErrorText, nick,
+                          BuildOnceTokenGetRequest(nick, secToken, *context.credentials), nullptr,
+                          answer, *context.top) != kApiOk)
         return {};
     const std::wstring resultCode = JsonGetString(answer, "result_code");
     if (resultCode == L"200")

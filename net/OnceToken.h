@@ -5,7 +5,7 @@
 // caller's thread; a failure leaves its text in g_QimenErrorText.
 
 #include "net/CredentialList.h"
-#include "net/TaobaoClient.h"
+#include "net/PlatformCallContext.h"
 
 #include <string>
 
@@ -17,5 +17,4 @@ std::wstring BuildOnceTokenGetRequest(const std::wstring& nick, const std::wstri
 /// The one-time token, or empty on any failure: a failed call, or an answer
 /// whose "result_code" is not "200" (the text is then code ":" message).
 std::wstring GetOnceToken(const std::wstring& nick, const std::wstring& secToken,
-                          CTaobaoClient& client = g_TaobaoClient,
-                          const CCredentialList& list = g_CredentialList);
+                          const PlatformCallContext& context = DefaultPlatformCallContext());

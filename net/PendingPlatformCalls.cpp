@@ -24,14 +24,11 @@ ApiResult HchSafeReporter::ReportAction(const char*)
 }
 
 CCallErrorText g_TradeErrorText;
-CCallErrorText g_QimenErrorText;
 
 int ReportDecryptEvent(const std::wstring&, const std::wstring&, const std::wstring&)
 {
     return 0;
 }
-
-void CountShopApiCall(const std::wstring&, TopApiCounter, ManualResetEvent*) {}
 
 // The security events' parameter toolkit fills these once it is in the build.
 const IKitEventParams& ProgramKitEventParams()

@@ -18,4 +18,4 @@ ApiResult DecryptReceiverInfo(const std::wstring& nick, const std::wstring& tid,
                               const wchar_t* firstText, const TradeRecord* reserved2,
                               std::vector<std::wstring>& receiverTexts,
                               CEndpointDecrypt& kit = g_EndpointDecrypt,
-                              const TradeCallTargets& targets = {});
+                              const PlatformCallContext& context = DefaultPlatformCallContext());

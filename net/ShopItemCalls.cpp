@@ -35,8 +35,8 @@ const WarehouseSection& WarehouseSectionOf(int32_t kind)
 }
 
 ApiResult DownloadShopItems(const std::wstring& nick, const ShopItemQuery& query,
-                            ManualResetEvent* cancel, JsonItemRef& answer, CTaobaoClient& client,
-                            const CCredentialList& list)
+                            ManualResetEvent* cancel, JsonItemRef& answer,
+                            const PlatformCallContext& context)
 {
     ItemsQuery items;
     items.page_no = query.page_no;
@@ -46,11 +46,12 @@ ApiResult DownloadShopItems(const std::wstring& nick, const ShopItemQuery& query
     std::wstring text;
     if (query.kind == kShopItemsOnSale) {
         items.fields = kOnSaleFields;
-        text = BuildItemsOnsaleGetRequest(nick, items, list);
+        text = BuildItemsOnsaleGetRequest(nick, items, *context.credentials);
     } else {
         items.fields = kWarehouseFields;
         items.banner = WarehouseSectionOf(query.kind).banner;
-        text = BuildItemsInventoryGetRequest(nick, items, list);
+        text = BuildItemsInventoryGetRequest(nick, items, *context.credentials);
     }
-    return ExecuteTopRequest(g_ItemClientSettings.m_errorText, nick, text, cancel, answer, client);
+    return ExecuteTopRequest(g_ItemClientSettings.m_errorText, nick, text, cancel, answer,
+                             *context.top);
 }

@@ -5,8 +5,7 @@
 // Runs on the download's worker and blocks it for the exchange; a failure
 // leaves its text in the item client's error text.
 
-#include "net/CredentialList.h"
-#include "net/TaobaoClient.h"
+#include "net/PlatformCallContext.h"
 
 #include <cstdint>
 #include <string>
@@ -41,5 +40,4 @@ const WarehouseSection& WarehouseSectionOf(int32_t kind);
 /// answer is the caller's. cancel may be null.
 ApiResult DownloadShopItems(const std::wstring& nick, const ShopItemQuery& query,
                             ManualResetEvent* cancel, JsonItemRef& answer,
-                            CTaobaoClient& client = g_TaobaoClient,
-                            const CCredentialList& list = g_CredentialList);
+                            const PlatformCallContext& context = DefaultPlatformCallContext());

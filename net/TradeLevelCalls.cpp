@@ -13,9 +13,9 @@ namespace {
 
 ApiResult RunTradeRequest(const std::wstring& nick, const std::wstring& text,
                           ManualResetEvent* cancel, JsonItemRef& answer,
-                          const TradeCallTargets& targets)
+                          const PlatformCallContext& context)
 {
-    return ExecuteTopRequest(g_TradeErrorText, nick, text, cancel, answer, targets.Client());
+    return ExecuteTopRequest(g_TradeErrorText, nick, text, cancel, answer, *context.top);
 }
 
 bool EqualsIgnoringCase(const std::wstring& text, std::wstring_view lower)
@@ -33,42 +33,43 @@ bool HasNumberExtension(const std::wstring& mobile)
 
 ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& memo, int32_t flag, ManualResetEvent* cancel,
-                          std::wstring& modified, const TradeCallTargets& targets)
+                          std::wstring& modified, const PlatformCallContext& context)
 {
     JsonItemRef answer;
-    const ApiResult result =
-        RunTradeRequest(nick, BuildTradeMemoUpdateRequest(nick, tid, memo, flag, targets.List()),
-                        cancel, answer, targets);
+    const ApiResult result = RunTradeRequest(
+        nick, BuildTradeMemoUpdateRequest(nick, tid, memo, flag, *context.credentials), cancel,
+        answer, context);
     if (result != kApiOk)
         return result;
     modified = AnswerText(answer, "modified");
-    CountShopApiCall(nick, TopApiCounter::UpdateApi, cancel);
+    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
     return kApiOk;
 }
 
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,
                        int32_t flag, const std::wstring& flagTag, const std::wstring& operatorName,
                        ManualResetEvent* cancel, std::wstring& created,
-                       const TradeCallTargets& targets)
+                       const PlatformCallContext& context)
 {
     JsonItemRef answer;
-    const ApiResult result = RunTradeRequest(
-        nick,
-        BuildTradeMemoAddRequest(nick, tid, memo, flag, flagTag, operatorName, targets.List()),
-        cancel, answer, targets);
+    const ApiResult result =
+        RunTradeRequest(nick,
+                        BuildTradeMemoAddRequest(nick, tid, memo, flag, flagTag, operatorName,
+                                                 *context.credentials),
+                        cancel, answer, context);
     if (result != kApiOk)
         return result;
     created = AnswerText(answer, "created");
-    CountShopApiCall(nick, TopApiCounter::UpdateApi, cancel);
+    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
     return kApiOk;
 }
 
 std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
-                                  const TradeCallTargets& targets)
+                                  const PlatformCallContext& context)
 {
     JsonItemRef answer;
-    if (RunTradeRequest(nick, BuildSellerMemosGetRequest(nick, tid, targets.List()), nullptr,
-                        answer, targets) != kApiOk)
+    if (RunTradeRequest(nick, BuildSellerMemosGetRequest(nick, tid, *context.credentials), nullptr,
+                        answer, context) != kApiOk)
         return {};
     const cJSON* memos = JsonFindItem(answer, "order_seller_memo", false, kJsonUnlimitedDepth);
     if (memos == nullptr)
@@ -87,13 +88,14 @@ std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& 
 
 ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
                               const std::wstring& oaid, TradeRecord& record,
-                              const TradeCallTargets& targets)
+                              const PlatformCallContext& context)
 {
     JsonItemRef answer;
-    const ApiResult result = RunTradeRequest(
-        nick,
-        BuildOaidDecryptRequest(nick, oaid, tid, std::to_wstring(kOaidDecryptDays), targets.List()),
-        nullptr, answer, targets);
+    const ApiResult result =
+        RunTradeRequest(nick,
+                        BuildOaidDecryptRequest(nick, oaid, tid, std::to_wstring(kOaidDecryptDays),
+                                                *context.credentials),
+                        nullptr, answer, context);
     if (result != kApiOk)
         return result;
     ReportDecryptEvent(nick, tid, AnswerText(answer, "request_id"));
@@ -109,7 +111,7 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
     record.receiver_address = AnswerText(receiver, "address_detail");
     record.receiver_phone = AnswerText(receiver, "phone");
     if (isVirtual) {
-        if (CUserDB* db = targets.VirtualMobileDB())
+        if (CUserDB* db = OpenTradeDB(context))
             db->UpsertVirtualMobile(nick, tid, oaid, kSceneOaidDecrypt, mobile, kOaidDecryptDays,
                                     L"");
     }
@@ -118,10 +120,10 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
 
 ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                       const TradeRecord*, const wchar_t* firstText, const TradeRecord*,
-                      std::vector<std::wstring>& receiverTexts, const TradeCallTargets& targets)
+                      std::vector<std::wstring>& receiverTexts, const PlatformCallContext& context)
 {
     TradeRecord receiver;
-    const ApiResult result = OaidDecryptToRecord(nick, tid, oaid, receiver, targets);
+    const ApiResult result = OaidDecryptToRecord(nick, tid, oaid, receiver, context);
     if (result != kApiOk)
         return result;
     std::wstring mobile = receiver.receiver_mobile;
@@ -134,14 +136,14 @@ ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const s
 
 ApiResult SecretExtend(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                        const TradeRecord*, const TradeRecord*, std::wstring& secretNo,
-                       std::wstring& expireTime, const TradeCallTargets& targets)
+                       std::wstring& expireTime, const PlatformCallContext& context)
 {
     JsonItemRef answer;
-    const ApiResult result =
-        RunTradeRequest(nick,
-                        BuildSecretExtendRequest(
-                            nick, oaid, tid, std::to_wstring(kSecretExtendDays), targets.List()),
-                        nullptr, answer, targets);
+    const ApiResult result = RunTradeRequest(
+        nick,
+        BuildSecretExtendRequest(nick, oaid, tid, std::to_wstring(kSecretExtendDays),
+                                 *context.credentials),
+        nullptr, answer, context);
     if (result != kApiOk)
         return result;
     cJSON* extension = JsonFindItem(answer, "result", false, kJsonUnlimitedDepth);
@@ -150,7 +152,7 @@ ApiResult SecretExtend(const std::wstring& nick, const std::wstring& tid, const 
     const JsonItemRef holder(extension, false);
     secretNo = AnswerText(holder, "secret_no");
     expireTime = AnswerText(holder, "expire_time");
-    if (CUserDB* db = targets.VirtualMobileDB())
+    if (CUserDB* db = OpenTradeDB(context))
         db->UpsertVirtualMobile(nick, tid, oaid, kSceneSecretExtend, secretNo, kSecretExtendDays,
                                 expireTime);
     return kSecretExtended;

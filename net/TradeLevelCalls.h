@@ -14,7 +14,7 @@
 
 #include "db/TradeRecord.h"
 #include "net/PendingCallServices.h"
-#include "net/TradeCallTargets.h"
+#include "net/PlatformCallContext.h"
 
 #include <cstdint>
 #include <string>
@@ -29,17 +29,19 @@ inline constexpr int kSecretExtendDays = 10;
 /// counted; otherwise modified is untouched.
 ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& memo, int32_t flag, ManualResetEvent* cancel,
-                          std::wstring& modified, const TradeCallTargets& targets = {});
+                          std::wstring& modified,
+                          const PlatformCallContext& context = DefaultPlatformCallContext());
 /// On kApiOk the answer's "created" goes to created and the call is counted.
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,
                        int32_t flag, const std::wstring& flagTag, const std::wstring& operatorName,
                        ManualResetEvent* cancel, std::wstring& created,
-                       const TradeCallTargets& targets = {});
+                       const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// One line per history entry, "操作时间:" + local time + memo + "\r\n", in
 /// the answer's order; empty when the call fails or there is no entry.
-std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
-                                  const TradeCallTargets& targets = {});
+std::wstring
+GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
+                     const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// Decrypts the receiver of the trade by its OAID into the record's
 /// receiver_name, receiver_address, receiver_mobile and receiver_phone (the
@@ -47,7 +49,7 @@ std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& 
 /// mobile gets the marker and is stored as a virtual number (scene 1005).
 ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
                               const std::wstring& oaid, TradeRecord& record,
-                              const TradeCallTargets& targets = {});
+                              const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// The five receiver texts: 0 firstText (null: empty), 1 name, 2 address,
 /// 3 mobile (marked when virtual), 4 phone. On failure the texts are
@@ -55,7 +57,7 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
 ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                       const TradeRecord* reserved1, const wchar_t* firstText,
                       const TradeRecord* reserved2, std::vector<std::wstring>& receiverTexts,
-                      const TradeCallTargets& targets = {});
+                      const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// The extension was stored (scene 1006) and the outputs filled.
 inline constexpr ApiResult kSecretExtended = 1;
@@ -65,7 +67,7 @@ inline constexpr ApiResult kSecretExtended = 1;
 ApiResult SecretExtend(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                        const TradeRecord* reserved1, const TradeRecord* reserved2,
                        std::wstring& secretNo, std::wstring& expireTime,
-                       const TradeCallTargets& targets = {});
+                       const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// A mobile with a '-' after its first character (a number with an
 /// extension) is a virtual number.

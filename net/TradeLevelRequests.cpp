@@ -1,18 +1,11 @@
 #include "net/TradeLevelRequests.h"
 
 #include "common/JsonWriteHelpers.h"
-#include "net/SignedRequestText.h"
+#include "net/TopRequestText.h"
 
 #include <json/value.h>
 
 namespace {
-
-// A shop request for the method, or false when the shop has no entry.
-bool InitShopRequest(CTOPRequestParams& params, const std::wstring& nick, const wchar_t* method,
-                     const CCredentialList& list)
-{
-    return params.Init(kCredentialTradeShop, nick, method, list) != 0;
-}
 
 Json::Value OaidQueryObject(const std::wstring& oaid, const std::wstring& tid,
                             const std::wstring& days)
@@ -31,26 +24,28 @@ std::wstring BuildTradeMemoUpdateRequest(const std::wstring& nick, const std::ws
                                          const std::wstring& memo, int32_t flag,
                                          const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.trade.memo.update", list))
-        return {};
-    params.SetParam(L"tid", tid);
-    params.SetParam(L"memo", memo);
-    params.SetParam(L"reset", L"false");
-    if (flag >= 0)
-        params.SetParam(L"flag", std::to_wstring(flag));
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.trade.memo.update",
+        [&](CTOPRequestParams& params) {
+            params.SetParam(L"tid", tid);
+            params.SetParam(L"memo", memo);
+            params.SetParam(L"reset", L"false");
+            if (flag >= 0)
+                params.SetParam(L"flag", std::to_wstring(flag));
+        },
+        list);
 }
 
 std::wstring BuildTradeMemoResetRequest(const std::wstring& nick, const std::wstring& tid,
                                         const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.trade.memo.update", list))
-        return {};
-    params.SetParam(L"tid", tid);
-    params.SetParam(L"reset", L"true");
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.trade.memo.update",
+        [&](CTOPRequestParams& params) {
+            params.SetParam(L"tid", tid);
+            params.SetParam(L"reset", L"true");
+        },
+        list);
 }
 
 std::wstring BuildTradeMemoAddRequest(const std::wstring& nick, const std::wstring& tid,
@@ -58,38 +53,38 @@ std::wstring BuildTradeMemoAddRequest(const std::wstring& nick, const std::wstri
                                       const std::wstring& flagTag, const std::wstring& operatorName,
                                       const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.trade.memo.add", list))
-        return {};
-    params.SetParam(L"tid", tid);
-    params.SetParam(L"memo", memo);
-    if (flag >= 0) {
-        params.SetParam(L"flag", std::to_wstring(flag));
-        params.SetParam(L"flag_tag", flagTag);
-    }
-    params.SetParam(L"operator", operatorName);
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.trade.memo.add",
+        [&](CTOPRequestParams& params) {
+            params.SetParam(L"tid", tid);
+            params.SetParam(L"memo", memo);
+            if (flag >= 0) {
+                params.SetParam(L"flag", std::to_wstring(flag));
+                params.SetParam(L"flag_tag", flagTag);
+            }
+            params.SetParam(L"operator", operatorName);
+        },
+        list);
 }
 
 std::wstring BuildSellerMemosGetRequest(const std::wstring& nick, const std::wstring& tid,
                                         const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.trade.sellermemos.get", list))
-        return {};
-    params.SetParam(L"tid", tid);
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.trade.sellermemos.get",
+        [&](CTOPRequestParams& params) { params.SetParam(L"tid", tid); }, list);
 }
 
 std::wstring BuildReceiveTimeDelayRequest(const std::wstring& nick, const std::wstring& tid,
                                           int32_t days, const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.trade.receivetime.delay", list))
-        return {};
-    params.SetParam(L"tid", tid);
-    params.SetParam(L"days", days > 0 ? std::to_wstring(days) : L"3");
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.trade.receivetime.delay",
+        [&](CTOPRequestParams& params) {
+            params.SetParam(L"tid", tid);
+            params.SetParam(L"days", days > 0 ? std::to_wstring(days) : L"3");
+        },
+        list);
 }
 
 std::wstring OaidQueryObjectText(const std::wstring& oaid, const std::wstring& tid,
@@ -102,27 +97,29 @@ std::wstring BuildOaidDecryptRequest(const std::wstring& nick, const std::wstrin
                                      const std::wstring& tid, const std::wstring& days,
                                      const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.top.oaid.decrypt", list))
-        return {};
-    Json::Value queryList(Json::arrayValue);
-    queryList.append(OaidQueryObject(oaid, tid, days));
-    params.SetParam(L"query_list", JsonValueToString(queryList));
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.top.oaid.decrypt",
+        [&](CTOPRequestParams& params) {
+            Json::Value queryList(Json::arrayValue);
+            queryList.append(OaidQueryObject(oaid, tid, days));
+            params.SetParam(L"query_list", JsonValueToString(queryList));
+        },
+        list);
 }
 
 std::wstring BuildSecretExtendRequest(const std::wstring& nick, const std::wstring& oaid,
                                       const std::wstring& tid, const std::wstring& days,
                                       const CCredentialList& list)
 {
-    CTOPRequestParams params;
-    if (!InitShopRequest(params, nick, L"taobao.top.secret.extend", list))
-        return {};
-    Json::Value request(Json::objectValue);
-    JsonSetString(request, "oaid", oaid.c_str());
-    JsonSetString(request, "order_id", tid.c_str());
-    JsonSetString(request, "scene", kSceneSecretExtend);
-    JsonSetString(request, "extend_days", days.c_str());
-    params.SetParam(L"extend_request", JsonValueToString(request));
-    return SignedRequestText(params);
+    return BuildShopTopRequest(
+        nick, L"taobao.top.secret.extend",
+        [&](CTOPRequestParams& params) {
+            Json::Value request(Json::objectValue);
+            JsonSetString(request, "oaid", oaid.c_str());
+            JsonSetString(request, "order_id", tid.c_str());
+            JsonSetString(request, "scene", kSceneSecretExtend);
+            JsonSetString(request, "extend_days", days.c_str());
+            params.SetParam(L"extend_request", JsonValueToString(request));
+        },
+        list);
 }

@@ -3,7 +3,7 @@
 #include "net/TradeLevelCalls.h"
 #include "tests/fakes/FakeDecryptionKit.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
-#include "tests/net/TradeCallFixtureWithDB.h"
+#include "tests/net/TradeCallDBFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MangledInput.h"
 

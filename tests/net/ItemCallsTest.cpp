@@ -2,7 +2,7 @@
 #include "common/TextConversion.h"
 #include "net/ItemRequests.h"
 #include "net/OnceToken.h"
-#include "net/PendingCallServices.h"
+#include "net/QimenCalls.h"
 #include "net/ShopItemCalls.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/net/PlatformCallFixture.h"
@@ -29,6 +29,8 @@ protected:
         m_relay.AddApp("goods-key", "goods-secret");
         m_list.AddCredentialEntry(kShopNick, L"goods-key", L"goods-secret", L"rand-2",
                                   L"goods-session", L"4242", L"refresh", kCredentialGoodsAccount);
+        m_context.top = &m_client;
+        m_context.credentials = &m_list;
     }
     daxfake::RelayCall LastCall() const
     {
@@ -47,12 +49,14 @@ protected:
     }
     ApiResult Download(const ShopItemQuery& query, JsonItemRef& answer)
     {
-        return DownloadShopItems(kShopNick, query, nullptr, answer, m_client, m_list);
+        return DownloadShopItems(kShopNick, query, nullptr, answer, m_context);
     }
     static ShopItemQuery DownloadQuery(int32_t kind)
     {
         return {kind, 1, 200, L"modified:desc", L"2023-11-15 00:00:00"};
     }
+
+    PlatformCallContext m_context;
 };
 
 } // namespace
@@ -150,9 +154,9 @@ TEST_F(ItemCallsTest, BuildersSendTriStatesAndPagesOnlyWhenSetAndOnlyTheirMethod
 TEST_F(ItemCallsTest, AShopWithoutGoodsAuthorisationSendsNothing)
 {
     JsonItemRef answer;
-    EXPECT_EQ(DownloadShopItems(L"无货店", DownloadQuery(kShopItemsOnSale), nullptr, answer,
-                                m_client, m_list),
-              kApiNoLoginData);
+    EXPECT_EQ(
+        DownloadShopItems(L"无货店", DownloadQuery(kShopItemsOnSale), nullptr, answer, m_context),
+        kApiNoLoginData);
     EXPECT_TRUE(m_relay.Calls().empty());
     EXPECT_NE(g_ItemClientSettings.m_errorText.Get().find(L"无货店"), std::wstring::npos);
 
@@ -181,7 +185,7 @@ TEST_F(ItemCallsTest, OnceTokenIsTheTokenOfAResultCoded200)
         SCOPED_TRACE(c.note);
         g_QimenErrorText.Set(L"keep");
         m_relay.Script("taobao.top.once.token.get", {{c.answer}});
-        EXPECT_EQ(GetOnceToken(kShopNick, L"sec-tok", m_client, m_list), c.token);
+        EXPECT_EQ(GetOnceToken(kShopNick, L"sec-tok", m_context), c.token);
         const auto call = LastCall();
         EXPECT_EQ(ParamOf(call, "sec_token"), "sec-tok");
         EXPECT_EQ(ParamOf(call, "app_key"), "shop-key");

@@ -4,7 +4,7 @@
 #include "common/TimeTexts.h"
 #include "net/TradeLevelRequests.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
-#include "tests/net/TradeCallFixtureWithDB.h"
+#include "tests/net/TradeCallDBFixture.h"
 #include "tests/support/MangledInput.h"
 
 #include <functional>
@@ -107,6 +107,26 @@ TEST_F(TradeLevelCallsTest, MemoAddSendsFlagAndTagTogetherAndTheOperatorAlways)
         EXPECT_EQ(ParamOf(call, "flag_tag"), c.sentTag);
         EXPECT_EQ(ParamOf(call, "operator"), "客服小王");
     }
+}
+
+TEST_F(TradeLevelCallsTest, MemoChangesCountAsUpdatesOnlyWhenTheyWork)
+{
+    std::wstring out;
+    Answer("taobao.trade.memo.update",
+           daxfake::TradeModifiedAnswer("trade_memo_update_response", 3021, "m"));
+    ASSERT_EQ(TradeMemoUpdate(kShopNick, L"3021", L"a", -1, nullptr, out, Targets()), kApiOk);
+    Answer("taobao.trade.memo.add", daxfake::MemoAddAnswer(3021, "c"));
+    ASSERT_EQ(TradeMemoAdd(kShopNick, L"3021", L"b", -1, L"", L"", nullptr, out, Targets()),
+              kApiOk);
+    EXPECT_EQ(PendingUpdates(), 2);
+    EXPECT_EQ(m_counters->pendingTotal.load(), 2);
+
+    Answer("taobao.trade.memo.add", FakePlatformRelay::ErrorAnswer(27, "Invalid session"));
+    EXPECT_NE(TradeMemoAdd(kShopNick, L"3021", L"b", -1, L"", L"", nullptr, out, Targets()),
+              kApiOk);
+    Answer("taobao.trade.sellermemos.get", daxfake::SellerMemosAnswer({{"1700000000", "m"}}));
+    GetSellerMemoHistory(kShopNick, L"3021", Targets());
+    EXPECT_EQ(m_counters->pendingTotal.load(), 2) << "failures and the history are not counted";
 }
 
 TEST_F(TradeLevelCallsTest, AFailedMemoCallKeepsTheOutputAndLeavesItsTextForTheCaller)

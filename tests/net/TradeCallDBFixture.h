@@ -1,15 +1,17 @@
 #pragma once
 
 // The platform call fixture with a trade database of the test's own, for
-// the calls that keep virtual receiver numbers.
+// the calls that keep virtual receiver numbers, and the shop's usage block
+// for the calls that count themselves.
 
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
-#include "net/TradeCallTargets.h"
+#include "net/PlatformCallContext.h"
 #include "tests/net/PlatformCallFixture.h"
 #include "tests/support/TestData.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace daxtest {
@@ -21,6 +23,12 @@ protected:
         m_root = MakeTempDir("tradecalls");
         SetDatabaseRootFolder(m_root);
         ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
+        m_context.top = &m_client;
+        m_context.credentials = &m_list;
+        m_context.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
+        m_context.findShop = [this](const std::wstring& nick) {
+            return nick == kShopNick ? ShopApiUse{L"4242", m_counters} : ShopApiUse{};
+        };
     }
     void TearDown() override
     {
@@ -40,11 +48,17 @@ protected:
         return row;
     }
     int VirtualRows() { return m_db.execScalar("select count(*) from virtualmobile;"); }
+    int PendingUpdates() const
+    {
+        return m_counters->pending[static_cast<size_t>(TopApiCounter::UpdateApi)].load();
+    }
 
-    TradeCallTargets Targets() { return {&m_client, &m_list, &m_db}; }
+    const PlatformCallContext& Targets() const { return m_context; }
 
     std::filesystem::path m_root;
     CUserTradeDB m_db;
+    std::shared_ptr<TopApiUseCounters> m_counters = std::make_shared<TopApiUseCounters>();
+    PlatformCallContext m_context;
 };
 
 } // namespace daxtest
