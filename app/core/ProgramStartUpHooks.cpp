@@ -8,6 +8,7 @@
 #include "net/DecryptionKitStart.h"
 #include "net/HttpClient.h"
 #include "net/ProtectedFieldSettings.h"
+#include "net/SecurityEventSettings.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ StartUpHooks ProgramStartUpHooks()
         ApplyApiClientSettings(endpoints);
         // Before any trade is parsed: the chain value of the protected fields.
         LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
+        // Before the audit-log binding and the first security event.
+        LoadSecurityEventSettings(g_SecurityEventSettings, settings.m_programFolder,
+                                  settings.m_settingsFile);
     };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
