@@ -1,11 +1,14 @@
 #include "net/FullTradeParser.h"
 
+#include "common/JsonKeyIndex.h"
 #include "common/JsonReadHelpers.h"
+#include "common/TreeSearch.h"
 #include "db/TradeCodeTexts.h"
 #include "net/ProtectedValue.h"
 #include "net/TradeFieldValues.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -17,16 +20,53 @@ std::wstring Member(const JsonItemRef& holder, const char* key)
     return JsonGetStringEx(holder, key, kDirectMembers);
 }
 
-// A flag missing among the trade's members is also sought in the objects after it.
-int TradeFlag(const JsonItemRef& trade, const char* key)
+// The members that are sought anywhere below the trade object (then below the
+// objects after it): each the first of its name in document order.
+struct TradeParts {
+    cJSON* promotionDetails = nullptr;
+    cJSON* receipt = nullptr;
+    cJSON* order = nullptr;
+};
+
+TradeParts FindTradeParts(const JsonItemRef& trade)
 {
-    const std::string text = JsonGetStringAEx(trade, key, kDirectMembers);
-    return TrueFlag(std::wstring(text.begin(), text.end()));
+    TradeParts parts;
+    const struct {
+        const char* key;
+        cJSON* TradeParts::*slot;
+    } wanted[] = {{"promotion_details", &TradeParts::promotionDetails},
+                  {"receipt", &TradeParts::receipt},
+                  {"order", &TradeParts::order}};
+    // One walk for the three, ending once all are found.
+    int found = 0;
+    FindInTreePreorder(
+        trade.Get(), false, kJsonUnlimitedDepth, [](cJSON* item) { return item->child; },
+        [](cJSON* item) { return item->next; },
+        [&](cJSON* item) {
+            if (item->string == nullptr)
+                return false;
+            for (const auto& part : wanted)
+                if (parts.*part.slot == nullptr && std::strcmp(item->string, part.key) == 0) {
+                    parts.*part.slot = item;
+                    ++found;
+                }
+            return found == 3;
+        });
+    cJSON* next = trade.Get() != nullptr ? trade.Get()->next : nullptr;
+    for (const auto& part : wanted)
+        if (parts.*part.slot == nullptr && next != nullptr)
+            parts.*part.slot =
+                JsonFindItem(JsonItemRef(next, false), part.key, true, kJsonUnlimitedDepth);
+    return parts;
 }
 
-std::wstring OrderValue(const JsonItemRef& order, const char* key)
+// A flag missing among the trade's members is also sought in the objects after it.
+int TradeFlag(const JsonKeyIndex& members, const JsonItemRef& trade, const char* key)
 {
-    return JsonGetStringEx(order, key, kJsonUnlimitedDepth);
+    const cJSON* found = members.Find(key);
+    const std::string text =
+        found != nullptr ? JsonItemToStringA(found) : JsonGetStringAEx(trade, key, kDirectMembers);
+    return TrueFlag(std::wstring(text.begin(), text.end()));
 }
 
 void AppendJoined(std::wstring& joined, const std::wstring& value, bool first)
@@ -41,6 +81,9 @@ std::wstring WithoutCommas(std::wstring text)
     text.erase(std::remove(text.begin(), text.end(), L','), text.end());
     return text;
 }
+
+void FillTrade(const std::wstring& nick, const JsonItemRef& trade, const TradeParts& parts,
+               const std::wstring& fields, TradeRecord& record);
 
 } // namespace
 
@@ -62,27 +105,30 @@ std::wstring BuildPromotionText(const JsonItemRef& promotionDetails)
     return text;
 }
 
-int FillTradeFromJson(const std::wstring& nick, const JsonItemRef& trade,
-                      const std::wstring& fields, TradeRecord& record)
+namespace {
+
+void FillTrade(const std::wstring& nick, const JsonItemRef& trade, const TradeParts& parts,
+               const std::wstring& fields, TradeRecord& record)
 {
     const FieldListTest listed(fields);
-    const std::wstring oaid = Member(trade, "oaid");
+    const JsonKeyIndex members(trade, kDirectMembers);
+    const std::wstring oaid = members.Text("oaid");
     const bool hasOaid = !oaid.empty();
     const auto text = [&](std::wstring& field, const char* key, const wchar_t* name) {
         if (listed.Names(name))
-            field = Member(trade, key);
+            field = members.Text(key);
     };
     // With an OAID the platform's masked values are kept as they came.
     const auto protectedText = [&](std::wstring& field, const char* key, const wchar_t* name,
                                    int kind) {
         if (!listed.Names(name))
             return;
-        const std::wstring value = Member(trade, key);
+        const std::wstring value = members.Text(key);
         field = hasOaid ? value : DecryptProtectedValue(value, kind, nick);
     };
     const auto flag = [&](int& field, const char* key, const wchar_t* name) {
         if (listed.Names(name))
-            field = TradeFlag(trade, key);
+            field = TradeFlag(members, trade, key);
     };
 
     text(record.seller_nick, "seller_nick", L"seller_nick");
@@ -104,8 +150,7 @@ int FillTradeFromJson(const std::wstring& nick, const JsonItemRef& trade,
     text(record.status, "status", L"status");
     text(record.type, "type", L"type");
     if (listed.Names(L"promotion_details")) {
-        const JsonItemRef promotions(
-            JsonFindItem(trade, "promotion_details", true, kJsonUnlimitedDepth), false);
+        const JsonItemRef promotions(parts.promotionDetails, false);
         record.discount_fee = promotions.Get() != nullptr ? BuildPromotionText(promotions) : L"";
     }
     flag(record.has_post_fee, "has_post_fee", L"has_post_fee");
@@ -118,11 +163,11 @@ int FillTradeFromJson(const std::wstring& nick, const JsonItemRef& trade,
     text(record.buyer_message, "buyer_message", L"buyer_message");
     text(record.seller_memo, "seller_memo", L"seller_memo");
     if (listed.Names(L"seller_flag"))
-        record.seller_flag = UnsignedDecimal(Member(trade, "seller_flag"));
+        record.seller_flag = UnsignedDecimal(members.Text("seller_flag"));
     if (listed.Names(L"buyer_nick")) {
-        const std::wstring buyer = Member(trade, "buyer_nick");
+        const std::wstring buyer = members.Text("buyer_nick");
         record.buyer_nick = hasOaid ? buyer : DecryptProtectedValue(buyer, kProtectedNick, nick);
-        record.encrypt_buyer_nick = Member(trade, "buyer_open_uid");
+        record.encrypt_buyer_nick = members.Text("buyer_open_uid");
     }
     text(record.step_trade_status, "step_trade_status", L"step_trade_status");
     text(record.step_paid_fee, "step_paid_fee", L"step_paid_fee");
@@ -133,11 +178,11 @@ int FillTradeFromJson(const std::wstring& nick, const JsonItemRef& trade,
     text(record.trade_ex, "trade_ex", L"trade_ex");
     if (listed.Names(L"commission_fee")) {
         // The trade table keeps the commission in receiver_zip, its only copy.
-        record.commission_fee = Member(trade, "commission_fee");
+        record.commission_fee = members.Text("commission_fee");
         record.receiver_zip = record.commission_fee;
     }
 
-    const JsonItemRef receipt(JsonFindItem(trade, "receipt", true, kJsonUnlimitedDepth), false);
+    const JsonItemRef receipt(parts.receipt, false);
     if (receipt.Get() != nullptr) {
         const std::wstring relatedIds =
             JsonGetStringEx(receipt, "receipt_rel_ids", kJsonUnlimitedDepth);
@@ -158,6 +203,14 @@ int FillTradeFromJson(const std::wstring& nick, const JsonItemRef& trade,
         record.encrypt_receiver_phone = record.receiver_phone;
     }
     text(record.alipay_no, "alipay_no", L"alipay_no");
+}
+
+} // namespace
+
+int FillTradeFromJson(const std::wstring& nick, const JsonItemRef& trade,
+                      const std::wstring& fields, TradeRecord& record)
+{
+    FillTrade(nick, trade, FindTradeParts(trade), fields, record);
     return 1;
 }
 
@@ -165,18 +218,19 @@ int FillOrderFromJson(const std::wstring& nick, const JsonItemRef& order,
                       const std::wstring& fields, CTBOrderItem& item)
 {
     const FieldListTest listed(fields);
+    const JsonKeyIndex values(order, kJsonUnlimitedDepth);
     const auto text = [&](std::wstring& field, const char* key, const wchar_t* name) {
         if (listed.Names(name))
-            field = OrderValue(order, key);
+            field = values.Text(key);
     };
     // These five were always tested by their bare names; kept so, as callers rely on it.
     const auto looseText = [&](std::wstring& field, const char* key, const wchar_t* name) {
         if (listed.Contains(name))
-            field = OrderValue(order, key);
+            field = values.Text(key);
     };
     const auto flag = [&](int& field, const char* key, const wchar_t* name) {
         if (listed.Names(name))
-            field = TrueFlag(OrderValue(order, key));
+            field = TrueFlag(values.Text(key));
     };
 
     text(item.item_meal_name, "item_meal_name", L"item_meal_name");
@@ -203,7 +257,10 @@ int FillOrderFromJson(const std::wstring& nick, const JsonItemRef& order,
     text(item.sku_id, "sku_id", L"sku_id");
     if (listed.Names(L"num")) {
         // A sub-order without its quantity takes the next one the answer gives.
-        const std::string num = JsonGetStringAEx(order, "num", kJsonUnlimitedDepth);
+        const cJSON* own = values.Find("num");
+        const std::string num = own != nullptr
+                                    ? JsonItemToStringA(own)
+                                    : JsonGetStringAEx(order, "num", kJsonUnlimitedDepth);
         item.num = UnsignedDecimal(std::wstring(num.begin(), num.end()));
     }
     looseText(item.outer_sku_id, "outer_sku_id", L"outer_sku_id");
@@ -246,7 +303,8 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
                    const std::wstring& tradeFields, const std::wstring& orderFields,
                    TradeRecord& record, OrderItemList& orders)
 {
-    FillTradeFromJson(nick, trade, tradeFields, record);
+    const TradeParts parts = FindTradeParts(trade);
+    FillTrade(nick, trade, parts, tradeFields, record);
     for (std::wstring* joined : {&record.pic_paths, &record.nums, &record.num_iids, &record.titles,
                                  &record.prices, &record.item_meal_names, &record.outer_iids,
                                  &record.outer_sku_ids, &record.sku_properties_names})
@@ -256,7 +314,7 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
     record.ordernum = 0;
     const std::wstring receiverKey = BuildReceiverKey(record);
 
-    const cJSON* list = JsonFindItem(trade, "order", true, kJsonUnlimitedDepth);
+    const cJSON* list = parts.order;
     int count = 0;
     for (cJSON* element = list != nullptr ? list->child : nullptr; element != nullptr;
          element = element->next) {
