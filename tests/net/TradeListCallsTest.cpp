@@ -4,6 +4,7 @@
 #include "net/SecurityEvents.h"
 #include "tests/net/ProtectedCipherText.h"
 #include "tests/net/TradeCallFixture.h"
+#include "tests/support/MangledInput.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -288,6 +289,34 @@ TEST_F(TradeListCallsTest, PagesWithoutTradesOrTidsLogNothing)
     EXPECT_EQ(lastPage, 1);
     EXPECT_EQ(Pending(TopApiCounter::Picture), 3) << "still counted";
     EXPECT_TRUE(PostsSettled("/event/batchLog").empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TradeListPageReaderTest, MangledPagesDoNotCrash)
+{
+    daxtest::PrimeFixtureSecret();
+    const std::string sample =
+        TradeListAnswer(kSold,
+                        {{"1", "WAIT_SELLER_SEND_GOODS", "2026-12-19 08:00:01",
+                          "2026-12-19 09:30:00", "~YWJj~3~", "AAuid", "9.90"},
+                         {"2"}},
+                        "2", "true");
+    int parsed = 0;
+    daxtest::ForEachMangledCopy(sample, "{}[]\",:~0", 300, 20261219u, [&](const std::string& text) {
+        const JsonItemRef answer(cJSON_Parse(text.c_str()), true);
+        if (answer.Get() == nullptr)
+            return;
+        ++parsed;
+        TradeListRows rows;
+        int32_t lastPage = -1;
+        ReadTradeListPage(kFixtureShop, answer, L"tid,modified,status,buyer_nick,payment", true,
+                          rows, lastPage);
+        EXPECT_TRUE(lastPage == 0 || lastPage == 1);
+    });
+    EXPECT_GT(parsed, 0);
 }
 
 } // namespace
