@@ -3,6 +3,7 @@
 #include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "net/ProtectedFieldSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
 #include "tests/fakes/FakeDecryptionKit.h"
@@ -171,6 +172,16 @@ TEST_F(StartUpTest, TheDecryptionKitNamedInTheSettingsFileIsStarted)
     EXPECT_EQ(proxy.StartCalls(), 1);
     EXPECT_EQ(proxy.LastStartMode(), "1");
     EXPECT_EQ(LogText().find("ERROR"), std::string::npos) << LogText();
+}
+
+TEST_F(StartUpTest, ProtectedFieldChainValueComesFromTheSettingsFile)
+{
+    WriteIni("[protectedfield]\niv=0011223344556677\n");
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    ShutDownProcess(hooks);
+    EXPECT_EQ(g_ProtectedFieldSettings.m_chainValue, "0011223344556677");
+    g_ProtectedFieldSettings = {};
 }
 
 TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)

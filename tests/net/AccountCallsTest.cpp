@@ -163,6 +163,26 @@ TEST_F(AccountCallsTest, ProtectedValuesDecryptWithTheShopsSecret)
     EXPECT_EQ(m_relay.CallCount("taobao.top.secret.get"), 2);
 }
 
+TEST_F(AccountCallsTest, ARefusedSecretCostsOneRetryScheduleNotOnePerValue)
+{
+    // The platform keeps answering "call limited": the first value waits out
+    // the whole schedule, the next values of that shop do not ask again.
+    m_relay.Script(
+        "taobao.top.secret.get",
+        std::vector<RelayAnswer>(CTaobaoClient::kSyncRetryWaits,
+                                 {FakePlatformRelay::ErrorAnswer(7, "App Call Limited")}));
+    CTopSecurityClient provider(&m_client, m_list);
+    SecretCache cache;
+    const std::wstring value =
+        L"~" + daxtest::CipherTextOf("13900000000", "k3y-of-16-bytes!") + L"~6~";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(
+            DecryptProtectedValue(value, kShopNick, cache, provider, daxtest::kTestChainValue),
+            value);
+    EXPECT_EQ(m_relay.CallCount("taobao.top.secret.get"), CTaobaoClient::kSyncRetryWaits);
+    EXPECT_EQ(m_waiter.RecordedWaits().size(), static_cast<size_t>(CTaobaoClient::kSyncRetryWaits));
+}
+
 TEST_F(AccountCallsTest, TokensAndSecretsNeverReachTheLog)
 {
     const daxtest::LogCapture log;

@@ -4,6 +4,8 @@
 #include "common/TimeTexts.h"
 #include "db/SystemDB.h"
 #include "net/AccountCalls.h"
+#include "net/PlatformTime.h"
+#include "platform/SystemSettings.h"
 #include "tests/fakes/AccountRelayAnswers.h"
 #include "tests/net/PlatformCallFixture.h"
 #include "tests/support/FixedClock.h"
@@ -93,6 +95,18 @@ TEST_F(TopTimeGetTest, OffsetIsPlatformTimeMinusLocalTime)
     EXPECT_EQ(call.params.at("method"), "taobao.time.get");
     EXPECT_EQ(call.params.at("app_key"), "main-key");
     EXPECT_EQ(call.params.count("session"), 0u);
+}
+
+TEST_F(TopTimeGetTest, StampsFollowThePlatformClockOnceTheOffsetIsKept)
+{
+    m_relay.Script("taobao.time.get",
+                   {{daxfake::TimeGetAnswer(WideToUtf8A(FormatTime(kFixedNow + 30)))}});
+    int32_t offset = 0;
+    ASSERT_EQ(TopTimeGet(&offset, m_client, m_list), kApiOk);
+    const int32_t saved = g_Settings.m_platformClockOffset;
+    g_Settings.m_platformClockOffset = offset;
+    EXPECT_EQ(PlatformTimeText(), FormatTime(kFixedNow + 30));
+    g_Settings.m_platformClockOffset = saved;
 }
 
 TEST_F(TopTimeGetTest, FailureLeavesTheOffset)
