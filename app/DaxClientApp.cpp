@@ -4,6 +4,7 @@
 #include "app/core/VelmoraSettings.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
+#include "ui/AccountSlotDelivery.h"
 
 #include <csignal>
 #include <wx/msgdlg.h>
@@ -37,6 +38,8 @@ bool CDaxClientApp::OnInit()
     // ends the program through its shut-down, once the main loop runs.
     SetSignalHandler(SIGTERM, OnTerminationRequest);
 
+    // Before the accounts are restored: their changes reach windows.
+    InstallAccountSlotDelivery();
     m_hooks = ProgramStartUpHooks();
     PrepareProcess(g_Settings, folder, ProgramFilePath(), m_hooks);
 

@@ -5,6 +5,7 @@
 // receiving window tells them apart by these numbers.
 
 namespace WindowMessage {
+constexpr unsigned SearchRecord = 4015;         ///< wParam the search record (sender owns it); sent
 constexpr unsigned SetStatusPaneText = 0x7EA;   ///< wParam pane, text; sent by workers
 constexpr unsigned TaskPanelNotify = 0x27EC;    ///< wParam 1: an item was clicked, lParam the item
 constexpr unsigned ThemeChanged = 0x1398;       ///< wParam the theme command id

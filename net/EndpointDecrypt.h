@@ -6,6 +6,7 @@
 // proxy is never told to stop. Start runs during start-up on the UI thread,
 // before any other thread exists.
 
+#include "net/ApiResult.h"
 #include "net/DecryptionKit.h"
 #include "net/DecryptionKitSettings.h"
 
@@ -23,6 +24,10 @@ public:
     /// interface not yet held, then starts the proxy in mode "1". Returns the
     /// proxy's answer, or false when an interface is refused (logged).
     bool Start(const std::wstring& kitFolder);
+
+    /// Fetches the seller's client security token from the proxy and keeps it
+    /// in the per-seller token list.
+    ApiResult RefreshSecToken(const std::wstring& nick, const std::wstring& userId);
 
 private:
     std::filesystem::path ProxyLibraryPath(const std::wstring& kitFolder) const;

@@ -3,7 +3,26 @@
 #include "common/TimeTexts.h"
 #include "net/SecurityEventSettings.h"
 
-SecurityEventCredential g_SecurityEventCredential;
+#include <mutex>
+
+namespace {
+
+std::mutex s_credentialMutex;
+SecurityEventCredential s_credential;
+
+} // namespace
+
+void SetSecurityEventCredential(SecurityEventCredential credential)
+{
+    std::lock_guard lock(s_credentialMutex);
+    s_credential = std::move(credential);
+}
+
+SecurityEventCredential CurrentSecurityEventCredential()
+{
+    std::lock_guard lock(s_credentialMutex);
+    return s_credential;
+}
 
 void AddEventParam(SecurityEventParams& params, const std::wstring& key, const std::wstring& value)
 {

@@ -20,8 +20,11 @@ struct SecurityEventCredential {
     int64_t timeOffset = 0; ///< seconds added to the local clock for "time"
 };
 
-/// Set at start-up (before any worker runs) and read without a lock afterwards.
-extern SecurityEventCredential g_SecurityEventCredential;
+/// The process's credential. The account restore sets it on its worker once
+/// the audit-log library is bound; every event takes a copy (under a lock, so
+/// a download already running meanwhile reads a whole one).
+void SetSecurityEventCredential(SecurityEventCredential credential);
+SecurityEventCredential CurrentSecurityEventCredential();
 
 struct SecurityEventParams {
     CRequestParams params;
@@ -32,11 +35,12 @@ void AddEventParam(SecurityEventParams& params, const std::wstring& key, const s
 
 /// userId, userIp, ati, time, appKey, topAppKey and appName of the credential
 /// and the settings, for the seller nick userId.
-void AddBaseEventParams(const std::wstring& userId, SecurityEventParams& params,
-                        const SecurityEventCredential& credential = g_SecurityEventCredential);
+void AddBaseEventParams(
+    const std::wstring& userId, SecurityEventParams& params,
+    const SecurityEventCredential& credential = CurrentSecurityEventCredential());
 
 /// The local time now plus the credential's offset, as a date-time text.
-std::wstring EventTimeText(const SecurityEventCredential& credential = g_SecurityEventCredential);
+std::wstring EventTimeText(const SecurityEventCredential& credential);
 
 /// The sign of the parameters (before "sign" is added).
 std::wstring ComputeEventSign(const SecurityEventParams& params, const std::wstring& secret);

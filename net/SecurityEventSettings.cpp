@@ -10,9 +10,12 @@ namespace {
 constexpr const char* kSection = "securityevent";
 constexpr size_t kValueCapacity = 1024;
 
-std::string ReadRaw(const char* key, const std::filesystem::path& file)
+constexpr const char* kAuditLogSection = "auditlog";
+
+std::string ReadRaw(const char* key, const std::filesystem::path& file,
+                    const char* section = kSection)
 {
-    return GetPrivateProfileString(kSection, key, "", kValueCapacity, file);
+    return GetPrivateProfileString(section, key, "", kValueCapacity, file);
 }
 
 void ReadText(std::string& value, const char* key, const std::filesystem::path& file)
@@ -30,7 +33,7 @@ void ReadText(std::wstring& value, const char* key, const std::filesystem::path&
 void ReadPath(std::filesystem::path& value, const char* key, const std::filesystem::path& folder,
               const std::filesystem::path& file)
 {
-    std::string text = ReadRaw(key, file);
+    std::string text = ReadRaw(key, file, kAuditLogSection);
     std::filesystem::path path = text.empty() ? value : std::filesystem::path(std::move(text));
     // "./" keeps a bare name from being looked up in the library search path.
     value =
@@ -38,9 +41,9 @@ void ReadPath(std::filesystem::path& value, const char* key, const std::filesyst
 }
 
 void ReadMilliseconds(std::chrono::milliseconds& value, const char* key,
-                      const std::filesystem::path& file)
+                      const std::filesystem::path& file, const char* section = kSection)
 {
-    const int ms = GetPrivateProfileInt(kSection, key, -1, file);
+    const int ms = GetPrivateProfileInt(section, key, -1, file);
     if (ms > 0)
         value = std::chrono::milliseconds(ms);
 }
@@ -56,9 +59,8 @@ void LoadSecurityEventSettings(SecurityEventSettings& settings,
     ReadText(settings.m_secret, "secret", settingsFile);
     ReadText(settings.m_topAppKey, "topappkey", settingsFile);
     ReadText(settings.m_appName, "appname", settingsFile);
-    ReadPath(settings.m_auditLibrary, "auditlibrary", programFolder, settingsFile);
-    ReadPath(settings.m_auditHelper, "audithelper", programFolder, settingsFile);
-    ReadMilliseconds(settings.m_helperTimeout, "helpertimeout", settingsFile);
+    ReadPath(settings.m_auditHelper, "helper", programFolder, settingsFile);
+    ReadMilliseconds(settings.m_helperTimeout, "helpertimeout", settingsFile, kAuditLogSection);
     ReadText(settings.m_ipEcho, "ipecho", settingsFile);
     ReadText(settings.m_ipVendor, "ipvendor", settingsFile);
     ReadMilliseconds(settings.m_ipConnectTimeout, "ipconnecttimeout", settingsFile);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where and as whom the security events go, and where the audit-log library
-// lies: [securityevent] in daxClient.ini. The gateway's address, the
+// Where and as whom the security events go, and the audit-log library's
+// helper program: [securityevent] and [auditlog] in daxClient.ini. The gateway's address, the
 // application keys, the signing secret and the application's name are values
 // of the deployment; the library, its helper program and the public-address
 // lookups are settings so a machine can point the program at its own copies.
@@ -20,8 +20,8 @@ struct SecurityEventSettings {
     /// The key and display name of the program's order application at the platform.
     std::wstring m_topAppKey;
     std::wstring m_appName;
-    /// The audit-log library and its helper program; relative names lie in the program folder.
-    std::filesystem::path m_auditLibrary{"HchSafe.dll"};
+    /// The audit-log library's helper program ([auditlog] helper, beside the
+    /// library's own key); a relative name lies in the program folder.
     std::filesystem::path m_auditHelper{"aliedit.exe"};
     /// The helper runs while a report waits for it (at start-up on the UI thread).
     std::chrono::milliseconds m_helperTimeout{30000};
@@ -35,10 +35,10 @@ struct SecurityEventSettings {
 
 extern SecurityEventSettings g_SecurityEventSettings;
 
-/// Reads gateway, appkey, secret, topappkey, appname, auditlibrary,
-/// audithelper, helpertimeout, ipecho, ipvendor, ipconnecttimeout and
-/// iptimeout (milliseconds); a missing file, key or empty value keeps the
-/// current value. Relative library and helper names are taken in programFolder.
+/// Reads [securityevent] gateway, appkey, secret, topappkey, appname, ipecho,
+/// ipvendor, ipconnecttimeout and iptimeout, and [auditlog] helper and
+/// helpertimeout (times in milliseconds); a missing file, key or empty value
+/// keeps the current value. A relative helper name is taken in programFolder.
 void LoadSecurityEventSettings(SecurityEventSettings& settings,
                                const std::filesystem::path& programFolder,
                                const std::filesystem::path& settingsFile);

@@ -25,9 +25,9 @@ std::wstring RelayUrl()
     return Utf8ToWide(g_TaobaoClient.GetUrl(kTopKindPlatform));
 }
 
-void SignAndPost(SecurityEventParams& params, const wchar_t* path)
+void SignAndPost(SecurityEventParams& params, const SecurityEventCredential& credential,
+                 const wchar_t* path)
 {
-    const SecurityEventCredential& credential = g_SecurityEventCredential;
     PostSecurityEvent(GatewayUrl(path), SignAndJoinEventParams(params, credential.secret));
 }
 
@@ -55,46 +55,49 @@ int PostSecurityEvent(const std::wstring& url, const std::wstring& body)
 
 int ReportLoginEvent(const std::wstring& nick)
 {
-    if (!CanReport(g_SecurityEventCredential))
+    const SecurityEventCredential credential = CurrentSecurityEventCredential();
+    if (!CanReport(credential))
         return 0;
     SecurityEventParams params;
-    AddBaseEventParams(nick, params);
+    AddBaseEventParams(nick, params, credential);
     AddEventParam(params, L"tid", nick);
     AddEventParam(params, L"loginResult", L"success");
     AddEventParam(params, L"loginMessage", L"登录成功");
     AddEventParam(params, L"sellerNick", nick);
-    SignAndPost(params, L"/event/login");
+    SignAndPost(params, credential, L"/event/login");
     return 0;
 }
 
 int ReportOrderEvent(const std::wstring& nick, const std::wstring& tradeIds)
 {
-    if (!CanReport(g_SecurityEventCredential) || tradeIds.empty())
+    const SecurityEventCredential credential = CurrentSecurityEventCredential();
+    if (!CanReport(credential) || tradeIds.empty())
         return 0;
     SecurityEventParams params;
-    AddBaseEventParams(nick, params);
+    AddBaseEventParams(nick, params, credential);
     AddEventParam(params, L"url", RelayUrl());
     AddEventParam(params, L"tradeIds", tradeIds);
     AddEventParam(params, L"operation", L"query");
-    SignAndPost(params, L"/event/Order");
+    SignAndPost(params, credential, L"/event/Order");
     return 0;
 }
 
 int ReportDecryptEvent(const std::wstring& nick, const std::wstring& orderId,
                        const std::wstring& topRequestId)
 {
-    if (!CanReport(g_SecurityEventCredential))
+    const SecurityEventCredential credential = CurrentSecurityEventCredential();
+    if (!CanReport(credential))
         return 0;
     SecurityEventParams params;
-    AddBaseEventParams(nick, params);
-    const std::wstring stamp = EventTimeText();
+    AddBaseEventParams(nick, params, credential);
+    const std::wstring stamp = EventTimeText(credential);
     AddEventParam(params, L"action", L"1005");
     AddEventParam(params, L"orderId", orderId);
     AddEventParam(params, L"topRequestId", topRequestId);
     AddEventParam(params, L"decryptTime", stamp);
     AddEventParam(params, L"logTime", stamp);
     AddEventParam(params, L"url", RelayUrl());
-    SignAndPost(params, L"/event/Decrypt");
+    SignAndPost(params, credential, L"/event/Decrypt");
     return 0;
 }
 
@@ -120,7 +123,7 @@ std::wstring BuildBatchLogData(const std::vector<SecurityEventParams>& records)
 
 int ReportBatchOrderLog(const std::wstring& nick, const std::wstring& tradeIds)
 {
-    const SecurityEventCredential& credential = g_SecurityEventCredential;
+    const SecurityEventCredential credential = CurrentSecurityEventCredential();
     if (!CanReport(credential))
         return 0;
     const std::vector<std::wstring> ids = TradeIdsOf(tradeIds);
@@ -129,7 +132,7 @@ int ReportBatchOrderLog(const std::wstring& nick, const std::wstring& tradeIds)
     const std::wstring url = RelayUrl();
     std::vector<SecurityEventParams> records(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
-        AddBaseEventParams(nick, records[i]);
+        AddBaseEventParams(nick, records[i], credential);
         AddEventParam(records[i], L"url", url);
         AddEventParam(records[i], L"tradeIds", ids[i]);
         AddEventParam(records[i], L"operation", L"query");
@@ -141,6 +144,6 @@ int ReportBatchOrderLog(const std::wstring& nick, const std::wstring& tradeIds)
     AddEventParam(params, L"format", L"json");
     AddEventParam(params, L"method", L"order");
     AddEventParam(params, L"data", BuildBatchLogData(records));
-    SignAndPost(params, L"/event/batchLog");
+    SignAndPost(params, credential, L"/event/batchLog");
     return 0;
 }

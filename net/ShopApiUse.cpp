@@ -1,32 +1,29 @@
 #include "net/ShopApiUse.h"
 
-#include <mutex>
+#include "net/TopApiUse.h"
 
-namespace {
-
-std::mutex s_finderMutex;
-ShopApiUseFinder s_finder;
-
-ShopApiUse FindShop(const std::wstring& nick)
+ShopApiUse FindShopApiUse(const std::wstring& nick, const CAppUserList& users)
 {
-    ShopApiUseFinder finder;
-    {
-        std::lock_guard lock(s_finderMutex);
-        finder = s_finder;
-    }
-    return finder ? finder(nick) : ShopApiUse{};
+    const AppUserInfoPtr shop = users.FindAppUser(nick, kAppTypeTradeShop);
+    if (!shop)
+        return {};
+    return {shop->userId, shop->usage};
 }
 
-} // namespace
-
-void SetShopApiUseFinder(ShopApiUseFinder finder)
+int QueryTopApiUse(const std::wstring& nick, int appType, const CAppUserList& users,
+                   CDaxHttpClient& client, const CCredentialList& list)
 {
-    std::lock_guard lock(s_finderMutex);
-    s_finder = std::move(finder);
-}
-
-void CountShopApiCall(const std::wstring& nick, TopApiCounter counter, ManualResetEvent* cancel)
-{
-    const ShopApiUse shop = FindShop(nick);
-    CountTopApiCall(shop.userId, shop.counters, counter, cancel);
+    CredentialEntry entry;
+    if (!list.CopyCredentialEntry(nick, appType, entry))
+        return static_cast<int>(kApiCancelled);
+    const AppUserInfoPtr account = users.FindAppUser(nick, appType);
+    AppUserSession login;
+    login.appType = appType;
+    login.session = entry.session;
+    login.nick = nick;
+    login.userId = entry.userId;
+    login.refreshToken = entry.refreshToken;
+    if (account)
+        login.loginLastTime = account->storedText;
+    return QueryTopApiUse(login, account ? account->usage : nullptr, client, list);
 }

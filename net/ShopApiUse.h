@@ -1,26 +1,24 @@
 #pragma once
 
-// Where the platform call wrappers find the usage counters of a logged-in
-// shop (application type 1, keyed by nick) to count a successful call. The
-// shop account list installs the finder when it joins the program; until a
-// finder is set no shop is found and nothing is counted. Any thread.
+// The shop accounts' usage blocks as the platform calls and the usage query
+// reach them: by the shop's nick in the logged-in account list.
 
-#include "net/TopApiUse.h"
+#include "common/AppUserList.h"
+#include "net/CredentialList.h"
+#include "net/DaxHttpClient.h"
+#include "net/PlatformCallContext.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 
-struct ShopApiUse {
-    std::wstring userId;
-    std::shared_ptr<TopApiUseCounters> counters; ///< null: no such shop
-};
+/// The logged-in trade shop's user id and usage block; empty (null counters)
+/// when the nick is not one.
+ShopApiUse FindShopApiUse(const std::wstring& nick, const CAppUserList& users = g_AppUserList);
 
-using ShopApiUseFinder = std::function<ShopApiUse(const std::wstring& nick)>;
-
-/// Replaces the finder; an empty one counts nothing.
-void SetShopApiUseFinder(ShopApiUseFinder finder);
-
-/// Counts one call of the shop under counter, and reports the counters when
-/// 200 are pending (CountTopApiCall); nothing when the shop is not found.
-void CountShopApiCall(const std::wstring& nick, TopApiCounter counter, ManualResetEvent* cancel);
+/// Asks the vendor's server for the account's usage ("dax.topapiuse.get")
+/// with the tokens of its credential entry and the record's stored login
+/// time, and stores the answer in the account's usage block (no record:
+/// nothing stored). kApiCancelled without a credential entry for the nick
+/// and type; 0 on success; -1 when the call failed.
+int QueryTopApiUse(const std::wstring& nick, int appType, const CAppUserList& users = g_AppUserList,
+                   CDaxHttpClient& client = g_DaxRestClient,
+                   const CCredentialList& list = g_CredentialList);

@@ -3,7 +3,6 @@
 #include "common/JsonReadHelpers.h"
 #include "net/RequestParamsEx.h"
 #include "net/SecurityEvents.h"
-#include "net/ShopApiUse.h"
 
 const wchar_t* const kTradeFullinfoFields =
     L"seller_nick,payment,post_fee,receiver_name,receiver_state,receiver_address,receiver_zip,"
@@ -29,12 +28,13 @@ std::wstring BuildTradeFullinfoGetRequest(const std::wstring& nick, const std::w
 
 ApiResult TradeFullinfoGet(const std::wstring& nick, const std::wstring& tid,
                            ManualResetEvent* cancel, TradeRecord& record, OrderItemList& orders,
-                           CTaobaoClient& client, const CCredentialList& list)
+                           const PlatformCallContext& context)
 {
     JsonItemRef answer;
     const ApiResult result = ExecuteTopRequest(
-        g_TradeErrorText, nick, BuildTradeFullinfoGetRequest(nick, tid, kTradeFullinfoFields, list),
-        cancel, answer, client);
+        g_TradeErrorText, nick,
+        BuildTradeFullinfoGetRequest(nick, tid, kTradeFullinfoFields, *context.credentials), cancel,
+        answer, *context.top);
     if (result != kApiOk)
         return result;
     const JsonItemRef trade(JsonFindItem(answer, "trade", false, kJsonUnlimitedDepth), false);
@@ -42,18 +42,19 @@ ApiResult TradeFullinfoGet(const std::wstring& nick, const std::wstring& tid,
         return kApiCancelled;
     ParseFullTrade(nick, trade, L"", L"", record, orders);
     ReportOrderEvent(nick, tid);
-    CountShopApiCall(nick, TopApiCounter::PropImg, cancel);
+    CountShopApiCall(context, nick, TopApiCounter::PropImg, cancel);
     return kApiOk;
 }
 
 ApiResult TradeFullinfoGetAsync(const std::wstring& nick, const std::wstring& tid,
                                 ApiCallback callback, void* userData, ManualResetEvent* cancel,
-                                CTaobaoClient& client, const CCredentialList& list)
+                                const PlatformCallContext& context)
 {
     const ApiResult result = SendTopRequestAsync(
-        kTopKindPlatform, BuildTradeFullinfoGetRequest(nick, tid, kTradeFullinfoFields, list),
-        std::move(callback), userData, cancel, client);
+        kTopKindPlatform,
+        BuildTradeFullinfoGetRequest(nick, tid, kTradeFullinfoFields, *context.credentials),
+        std::move(callback), userData, cancel, *context.top);
     if (result != kApiOk)
-        g_TradeErrorText.Set(client.LastErrorText());
+        g_TradeErrorText.Set(context.top->LastErrorText());
     return result;
 }

@@ -10,6 +10,7 @@
 #include "db/TradeRecord.h"
 #include "net/CredentialList.h"
 #include "net/FullTradeParser.h"
+#include "net/PlatformCallContext.h"
 #include "net/TaobaoClient.h"
 #include "net/TradeListCalls.h"
 
@@ -30,8 +31,7 @@ std::wstring BuildTradeFullinfoGetRequest(const std::wstring& nick, const std::w
 /// the record and orders untouched and their text in g_TradeErrorText.
 ApiResult TradeFullinfoGet(const std::wstring& nick, const std::wstring& tid,
                            ManualResetEvent* cancel, TradeRecord& record, OrderItemList& orders,
-                           CTaobaoClient& client = g_TaobaoClient,
-                           const CCredentialList& list = g_CredentialList);
+                           const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// Queues the request (kind 2); the callback runs once on a pool thread with
 /// the code, the answer (freed when it returns) and the error text. The
@@ -39,5 +39,4 @@ ApiResult TradeFullinfoGet(const std::wstring& nick, const std::wstring& tid,
 /// g_TradeErrorText, when the shop has no entry.
 ApiResult TradeFullinfoGetAsync(const std::wstring& nick, const std::wstring& tid,
                                 ApiCallback callback, void* userData, ManualResetEvent* cancel,
-                                CTaobaoClient& client = g_TaobaoClient,
-                                const CCredentialList& list = g_CredentialList);
+                                const PlatformCallContext& context = DefaultPlatformCallContext());

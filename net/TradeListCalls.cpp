@@ -5,7 +5,6 @@
 #include "net/ProtectedValue.h"
 #include "net/RequestParamsEx.h"
 #include "net/SecurityEvents.h"
-#include "net/ShopApiUse.h"
 #include "net/TradeFieldValues.h"
 
 CCallErrorText g_TradeErrorText;
@@ -42,35 +41,36 @@ std::wstring BuildListRequest(TradeList kind, const std::wstring& nick, const Tr
 }
 
 ApiResult Count(TradeList kind, const std::wstring& nick, const TradeListQuery& query,
-                ManualResetEvent* cancel, int32_t& count, CTaobaoClient& client,
-                const CCredentialList& list)
+                ManualResetEvent* cancel, int32_t& count, const PlatformCallContext& context)
 {
     JsonItemRef answer;
     const ApiResult result = ExecuteTopRequest(
-        g_TradeErrorText, nick, BuildListRequest(kind, nick, query, list), cancel, answer, client);
+        g_TradeErrorText, nick, BuildListRequest(kind, nick, query, *context.credentials), cancel,
+        answer, *context.top);
     if (result != kApiOk) {
         count = 0;
         return result;
     }
     count = UnsignedDecimal(JsonGetString(answer, "total_results"));
-    CountShopApiCall(nick, TopApiCounter::Picture, cancel);
+    CountShopApiCall(context, nick, TopApiCounter::Picture, cancel);
     return kApiOk;
 }
 
 ApiResult Page(TradeList kind, const std::wstring& nick, const TradeListQuery& query,
                ManualResetEvent* cancel, TradeListRows& rows, int32_t& lastPage,
-               CTaobaoClient& client, const CCredentialList& list)
+               const PlatformCallContext& context)
 {
     JsonItemRef answer;
     const ApiResult result = ExecuteTopRequest(
-        g_TradeErrorText, nick, BuildListRequest(kind, nick, query, list), cancel, answer, client);
+        g_TradeErrorText, nick, BuildListRequest(kind, nick, query, *context.credentials), cancel,
+        answer, *context.top);
     if (result != kApiOk)
         return result;
     const std::wstring tids =
         ReadTradeListPage(nick, answer, query.fields, kind == TradeList::Sold, rows, lastPage);
     if (!tids.empty())
         ReportBatchOrderLog(nick, tids);
-    CountShopApiCall(nick, TopApiCounter::Picture, cancel);
+    CountShopApiCall(context, nick, TopApiCounter::Picture, cancel);
     return kApiOk;
 }
 
@@ -126,30 +126,29 @@ std::wstring BuildTradesSoldIncrementGetRequest(const std::wstring& nick,
 }
 
 ApiResult TradesSoldGetCount(const std::wstring& nick, const TradeListQuery& query,
-                             ManualResetEvent* cancel, int32_t& count, CTaobaoClient& client,
-                             const CCredentialList& list)
+                             ManualResetEvent* cancel, int32_t& count,
+                             const PlatformCallContext& context)
 {
-    return Count(TradeList::Sold, nick, query, cancel, count, client, list);
+    return Count(TradeList::Sold, nick, query, cancel, count, context);
 }
 
 ApiResult TradesSoldIncrementGetCount(const std::wstring& nick, const TradeListQuery& query,
                                       ManualResetEvent* cancel, int32_t& count,
-                                      CTaobaoClient& client, const CCredentialList& list)
+                                      const PlatformCallContext& context)
 {
-    return Count(TradeList::Increment, nick, query, cancel, count, client, list);
+    return Count(TradeList::Increment, nick, query, cancel, count, context);
 }
 
 ApiResult TradesSoldGetPage(const std::wstring& nick, const TradeListQuery& query,
                             ManualResetEvent* cancel, TradeListRows& rows, int32_t& lastPage,
-                            CTaobaoClient& client, const CCredentialList& list)
+                            const PlatformCallContext& context)
 {
-    return Page(TradeList::Sold, nick, query, cancel, rows, lastPage, client, list);
+    return Page(TradeList::Sold, nick, query, cancel, rows, lastPage, context);
 }
 
 ApiResult TradesSoldIncrementGetPage(const std::wstring& nick, const TradeListQuery& query,
                                      ManualResetEvent* cancel, TradeListRows& rows,
-                                     int32_t& lastPage, CTaobaoClient& client,
-                                     const CCredentialList& list)
+                                     int32_t& lastPage, const PlatformCallContext& context)
 {
-    return Page(TradeList::Increment, nick, query, cancel, rows, lastPage, client, list);
+    return Page(TradeList::Increment, nick, query, cancel, rows, lastPage, context);
 }

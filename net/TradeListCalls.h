@@ -13,7 +13,7 @@
 #include "db/TradeListRow.h"
 #include "net/CallErrorText.h"
 #include "net/CredentialList.h"
-#include "net/TaobaoClient.h"
+#include "net/PlatformCallContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,12 +51,11 @@ std::wstring BuildTradesSoldIncrementGetRequest(const std::wstring& nick,
 /// first other character; 0 when missing and on failure).
 ApiResult TradesSoldGetCount(const std::wstring& nick, const TradeListQuery& query,
                              ManualResetEvent* cancel, int32_t& count,
-                             CTaobaoClient& client = g_TaobaoClient,
-                             const CCredentialList& list = g_CredentialList);
-ApiResult TradesSoldIncrementGetCount(const std::wstring& nick, const TradeListQuery& query,
-                                      ManualResetEvent* cancel, int32_t& count,
-                                      CTaobaoClient& client = g_TaobaoClient,
-                                      const CCredentialList& list = g_CredentialList);
+                             const PlatformCallContext& context = DefaultPlatformCallContext());
+ApiResult
+TradesSoldIncrementGetCount(const std::wstring& nick, const TradeListQuery& query,
+                            ManualResetEvent* cancel, int32_t& count,
+                            const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// Runs one page; on kApiOk appends its rows (only the fields the query
 /// names, framed by commas; payment for the full list only) and sets
@@ -64,12 +63,11 @@ ApiResult TradesSoldIncrementGetCount(const std::wstring& nick, const TradeListQ
 /// output is touched. The page's trade ids go to the batch log.
 ApiResult TradesSoldGetPage(const std::wstring& nick, const TradeListQuery& query,
                             ManualResetEvent* cancel, TradeListRows& rows, int32_t& lastPage,
-                            CTaobaoClient& client = g_TaobaoClient,
-                            const CCredentialList& list = g_CredentialList);
-ApiResult TradesSoldIncrementGetPage(const std::wstring& nick, const TradeListQuery& query,
-                                     ManualResetEvent* cancel, TradeListRows& rows,
-                                     int32_t& lastPage, CTaobaoClient& client = g_TaobaoClient,
-                                     const CCredentialList& list = g_CredentialList);
+                            const PlatformCallContext& context = DefaultPlatformCallContext());
+ApiResult
+TradesSoldIncrementGetPage(const std::wstring& nick, const TradeListQuery& query,
+                           ManualResetEvent* cancel, TradeListRows& rows, int32_t& lastPage,
+                           const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// The page answer's rows and last-page flag; returns the page's tid list
 /// ("a,b,c"). withPayment for the full list.

@@ -79,6 +79,8 @@ CDTaskPanel::CDTaskPanel(wxWindow* parent, wxWindowID id, long style)
     SetScrollRate(0, 10);
     Bind(wxEVT_PAINT, &CDTaskPanel::OnPaint, this);
     Bind(wxEVT_SIZE, &CDTaskPanel::OnSize, this);
+    Bind(wxEVT_LEFT_UP, &CDTaskPanel::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CDTaskPanel::OnMotion, this);
 }
 
 CDTaskPanelGroup* CDTaskPanel::AddGroup(const wxString& caption, int id)
@@ -86,6 +88,43 @@ CDTaskPanelGroup* CDTaskPanel::AddGroup(const wxString& caption, int id)
     m_groups.push_back(std::make_unique<CDTaskPanelGroup>(this, caption, id));
     Reposition();
     return m_groups.back().get();
+}
+
+void CDTaskPanel::RemoveAllGroups()
+{
+    m_groups.clear();
+    UnsetToolTip();
+    Reposition();
+}
+
+CDTaskPanelGroupItem* CDTaskPanel::ClickableItemAt(const wxPoint& point) const
+{
+    for (const auto& group : m_groups) {
+        for (const auto& item : group->Items()) {
+            if (item->IsClickable() && item->Rect().Contains(point))
+                return item.get();
+        }
+    }
+    return nullptr;
+}
+
+void CDTaskPanel::OnLeftUp(wxMouseEvent& event)
+{
+    if (CDTaskPanelGroupItem* item = ClickableItemAt(event.GetPosition()))
+        NotifyItemClicked(item);
+    event.Skip();
+}
+
+void CDTaskPanel::OnMotion(wxMouseEvent& event)
+{
+    const CDTaskPanelGroupItem* item = ClickableItemAt(event.GetPosition());
+    SetCursor(item ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    const wxString tip = item ? item->Tooltip() : wxString();
+    if (tip.empty())
+        UnsetToolTip();
+    else if (GetToolTipText() != tip)
+        SetToolTip(tip);
+    event.Skip();
 }
 
 void CDTaskPanel::SetTheme(int theme)

@@ -5,7 +5,8 @@
 // item a subclass of CDTaskPanelGroupItem draws: markup items, for instance)
 // or are hosted windows (buttons, edit boxes) that the panel places.
 //
-// A click on an item reaches the panel's owner (its notification target, else
+// A click on an item (a hosted window, or a drawn item that is clickable,
+// such as a link) reaches the panel's owner (its notification target, else
 // its parent) as the TaskPanelNotify notification, wParam 1 and lParam the
 // item. UI thread only.
 
@@ -26,6 +27,10 @@ public:
     virtual void Draw(wxDC& dc, const wxRect& rect) const {}
     /// Takes the rectangle the group gives it (window items move their window).
     virtual void Place(const wxRect& rect) { m_rect = rect; }
+    /// Whether a click on the drawn item notifies the owner (links do).
+    virtual bool IsClickable() const { return false; }
+    /// The tooltip shown while the mouse is over the item.
+    virtual wxString Tooltip() const { return {}; }
 
     const wxRect& Rect() const { return m_rect; }
     int GetID() const { return m_id; }
@@ -82,6 +87,10 @@ public:
     CDTaskPanel(wxWindow* parent, wxWindowID id = wxID_ANY, long style = wxVSCROLL);
 
     CDTaskPanelGroup* AddGroup(const wxString& caption, int id = 0);
+    /// Removes every group with its drawn items.
+    void RemoveAllGroups();
+    /// The clickable item under a point of the client area, or null.
+    CDTaskPanelGroupItem* ClickableItemAt(const wxPoint& point) const;
     const std::vector<std::unique_ptr<CDTaskPanelGroup>>& Groups() const { return m_groups; }
 
     /// The task-panel theme number (5 classic, 13 modern).
@@ -100,6 +109,8 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
     std::vector<std::unique_ptr<CDTaskPanelGroup>> m_groups;
     wxWindow* m_notifyWindow = nullptr;
     int m_theme;

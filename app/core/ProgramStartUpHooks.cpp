@@ -1,14 +1,22 @@
+#include "app/core/ProgramShopAccountServices.h"
+#include "app/core/ShopAccountRestoreThread.h"
 #include "app/core/StartUp.h"
 #include "app/core/VelmoraSettings.h"
+#include "common/AccountSlots.h"
+#include "common/AppUserList.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "db/DatabaseGlobals.h"
+#include "db/SearchShortcutRows.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
 #include "net/ApiClientSettings.h"
 #include "net/DecryptionKitStart.h"
+#include "net/HchSafe.h"
 #include "net/HttpClient.h"
 #include "net/ProtectedFieldSettings.h"
 #include "net/SecurityEventSettings.h"
+#include "net/ShopApiUse.h"
 
 namespace {
 
@@ -18,20 +26,41 @@ namespace {
 [[gnu::used]] const void* const s_processObjects[] = {&g_Settings, &g_Logger, &g_VelmoraSettings,
                                                       &g_HttpThreadPool};
 
+std::unique_ptr<CProgramShopAccountServices> s_accountServices;
+std::unique_ptr<CShopAccountRestoreThread> s_accountRestore;
+
+void StartShopAccountRestore(const SystemSettings& settings)
+{
+    s_accountServices = std::make_unique<CProgramShopAccountServices>(
+        HchSafeLibraryFile(settings.m_programFolder, settings.m_settingsFile));
+    s_accountRestore = std::make_unique<CShopAccountRestoreThread>(
+        ShopAccountContext{g_SystemDB, g_AppUserList, g_AccountSlots, *s_accountServices,
+                           g_Settings.m_platformClockOffset});
+    s_accountRestore->Restore();
+}
+
 } // namespace
 
 // Each subsystem sets its hook here as its library joins the program.
 StartUpHooks ProgramStartUpHooks()
 {
     StartUpHooks hooks;
+    std::vector<ShortcutLinkRow> (*tradeLinks)(int) = &LoadShortcutLinkRows;
+    SetShortcutLinkSource(tradeLinks);
     hooks.openSystemDatabase = [](const std::filesystem::path& file) {
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };
+    hooks.restoreShopAccounts = &StartShopAccountRestore;
+    hooks.stopShopAccountRestore = [] { s_accountRestore.reset(); };
     hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
     hooks.configureApiClients = [](const SystemSettings& settings) {
         ApiClientSettings endpoints;
         LoadApiClientSettings(endpoints, settings.m_settingsFile);
         ApplyApiClientSettings(endpoints);
+        // The platform calls count their use in the logged-in shops' records.
+        DefaultPlatformCallContext().findShop = [](const std::wstring& nick) {
+            return FindShopApiUse(nick);
+        };
         // Before any trade is parsed: the chain value of the protected fields.
         LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
         // Before the audit-log binding and the first security event.

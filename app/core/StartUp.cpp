@@ -49,10 +49,13 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     if (!InstallCrashHandler(programFolder))
         LogError("crash reports are off: the program folder's name is too long");
     RunHook(hooks.startDecryptionKit, "the decryption kit", settings);
+    // Before the main frame is built: its panes list the accounts.
+    RunHook(hooks.restoreShopAccounts, "the shop accounts", settings);
 }
 
 void ShutDownProcess(const StartUpHooks& hooks)
 {
+    RunHook(hooks.stopShopAccountRestore, "the shop accounts");
     RunHook(hooks.releaseGoodsDatabases, "the goods databases");
     CloseLogging();
 }

@@ -24,6 +24,12 @@ struct StartUpHooks {
     /// proxy, with the kit's settings taken from the loaded settings file;
     /// failures are logged there and start-up goes on.
     std::function<void(const SystemSettings& settings)> startDecryptionKit;
+    /// Registers the stored shop accounts in memory and starts their network
+    /// steps on a worker, so the main frame's panes can list them and the
+    /// window comes up without waiting for the network.
+    std::function<void(const SystemSettings& settings)> restoreShopAccounts;
+    /// Stops and joins the restore's worker at shut-down.
+    std::function<void()> stopShopAccountRestore;
     /// Closes and releases every per-account goods database at shut-down.
     std::function<void()> releaseGoodsDatabases;
 };
@@ -40,14 +46,15 @@ inline constexpr const char* kSecondInstanceMessage =
 std::filesystem::path InstanceLockFile(const std::filesystem::path& programFolder);
 
 /// Settings, folders, log, version line, API client endpoints, system
-/// database, crash handler and decryption kit, in this order, for the program in programFile whose
-/// folder (with its trailing separator) is programFolder. Nothing here ends the start: a missing
-/// settings file leaves the defaults, folders that cannot be created and a log that cannot be
-/// opened are passed over.
+/// database, crash handler, decryption kit and the shop accounts, in this order, for the program in
+/// programFile whose folder (with its trailing separator) is programFolder. Nothing here ends the
+/// start: a missing settings file leaves the defaults, folders that cannot be created and a log
+/// that cannot be opened are passed over.
 void PrepareProcess(SystemSettings& settings, const std::filesystem::path& programFolder,
                     const std::filesystem::path& programFile, const StartUpHooks& hooks);
 
-/// Releases the goods databases, writes the close line and shuts the log down.
+/// Stops the account restore, releases the goods databases, writes the close line and shuts the log
+/// down.
 void ShutDownProcess(const StartUpHooks& hooks);
 
 /// A window rectangle in screen pixels.

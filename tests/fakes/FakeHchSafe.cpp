@@ -13,7 +13,8 @@
 
 namespace {
 
-std::string s_sessionId = "hch-session-0001";
+// Longer than any buffer: by default the id fills the caller's buffer.
+std::string s_sessionId(1024, 's');
 std::deque<int> s_answers;          // then 0
 std::vector<std::string> s_reports; // "sessionId|appKey|action"
 int s_plainReports = 0;

@@ -29,8 +29,10 @@ protected:
     // Nothing was posted: a later event arrives alone.
     void ExpectNothingPosted()
     {
-        g_SecurityEventCredential.userIp = L"1.2.3.4";
-        g_SecurityEventCredential.ati = L"ati-77";
+        ChangeCredential([](SecurityEventCredential& credential) {
+            credential.userIp = L"1.2.3.4";
+            credential.ati = L"ati-77";
+        });
         ReportLoginEvent(L"sentinel");
         const auto posts = m_gateway.WaitForPosts(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -142,8 +144,10 @@ TEST_F(SecurityEventsTest, QuotesInEveryValueKeepTheBatchDataJson)
 {
     g_SecurityEventSettings.m_appName = L"应用\"名\\";
     g_SecurityEventSettings.m_topAppKey = L"23\"45";
-    g_SecurityEventCredential.ati = L"a\"t\\i";
-    g_SecurityEventCredential.userIp = L"1.2.3.4\"";
+    ChangeCredential([](SecurityEventCredential& credential) {
+        credential.ati = L"a\"t\\i";
+        credential.userIp = L"1.2.3.4\"";
+    });
     ReportBatchOrderLog(L"店\"铺\\", L"\"10,01\",x\"y\"");
     const EventPost post = OnlyPost();
     ExpectSigned(post);
@@ -189,13 +193,15 @@ TEST_F(SecurityEventsTest, QuotesInEveryValueOfTheSignedEvents)
 
 TEST_F(SecurityEventsTest, NothingIsSentWithoutSessionIdOrAddress)
 {
-    g_SecurityEventCredential.ati.clear();
+    ChangeCredential([](SecurityEventCredential& credential) { credential.ati.clear(); });
     ReportLoginEvent(L"店铺");
     ReportOrderEvent(L"店铺", L"1");
     ReportDecryptEvent(L"店铺", L"1", L"r");
     ReportBatchOrderLog(L"店铺", L"1");
-    g_SecurityEventCredential.ati = L"ati-77";
-    g_SecurityEventCredential.userIp.clear();
+    ChangeCredential([](SecurityEventCredential& credential) {
+        credential.ati = L"ati-77";
+        credential.userIp.clear();
+    });
     ReportLoginEvent(L"店铺");
     ReportBatchOrderLog(L"店铺", L"1");
     ExpectNothingPosted();

@@ -3,13 +3,13 @@
 // The trade calls against the loopback relay, with the security events on:
 // the gateway and the public address of the events point at a loopback
 // gateway, the credential carries a session id and an address, and the
-// shops' usage counters are the test's own. The process-wide event settings
-// are put back afterwards.
+// shops' usage counters are the test's own, in a call context of its own. The process-wide event
+// settings are put back afterwards.
 
+#include "net/PlatformCallContext.h"
 #include "net/SecurityEventParams.h"
 #include "net/SecurityEventSettings.h"
 #include "net/SecurityEvents.h"
-#include "net/ShopApiUse.h"
 #include "net/TaobaoClient.h"
 #include "tests/fakes/FakeSecurityGateway.h"
 #include "tests/net/PlatformCallFixture.h"
@@ -27,7 +27,8 @@ inline constexpr const wchar_t* kEventSecret = L"event-secret";
 class TradeCallFixture : public PlatformCallFixture {
 protected:
     TradeCallFixture()
-        : m_savedSettings(g_SecurityEventSettings), m_savedCredential(g_SecurityEventCredential),
+        : m_savedSettings(g_SecurityEventSettings),
+          m_savedCredential(CurrentSecurityEventCredential()),
           m_savedRelay(g_TaobaoClient.GetUrl(kTopKindPlatform)),
           m_savedDaxRest(g_TaobaoClient.GetUrl(kTopKindDaxRest)),
           m_savedGateway(g_TaobaoClient.GetUrl(kTopKindTestGateway))
@@ -38,18 +39,19 @@ protected:
         g_SecurityEventSettings.m_gateway = m_gateway.Base();
         g_SecurityEventSettings.m_topAppKey = L"23456789";
         g_SecurityEventSettings.m_appName = L"Orvane管理软件";
-        g_SecurityEventCredential = {L"87654321", kEventSecret, L"1.2.3.4", L"ati-77", 0};
+        SetSecurityEventCredential({L"87654321", kEventSecret, L"1.2.3.4", L"ati-77", 0});
         g_TaobaoClient.SetUrls({m_relay.Url("/top/rest"), "", ""});
-        SetShopApiUseFinder([this](const std::wstring& nick) {
+        m_context.top = &m_client;
+        m_context.credentials = &m_list;
+        m_context.findShop = [this](const std::wstring& nick) {
             return nick == kShopNick || nick == kFixtureShop ? ShopApiUse{L"4242", m_counters}
                                                              : ShopApiUse{};
-        });
+        };
     }
     ~TradeCallFixture() override
     {
-        SetShopApiUseFinder(nullptr);
         g_TaobaoClient.SetUrls({m_savedRelay, m_savedDaxRest, m_savedGateway});
-        g_SecurityEventCredential = m_savedCredential;
+        SetSecurityEventCredential(m_savedCredential);
         g_SecurityEventSettings = m_savedSettings;
     }
 
@@ -73,7 +75,16 @@ protected:
         return posts;
     }
 
+    /// Sets one member of the process's credential.
+    template <typename Change> static void ChangeCredential(Change change)
+    {
+        SecurityEventCredential credential = CurrentSecurityEventCredential();
+        change(credential);
+        SetSecurityEventCredential(credential);
+    }
+
     daxfake::FakeSecurityGateway m_gateway;
+    PlatformCallContext m_context;
     std::shared_ptr<TopApiUseCounters> m_counters = std::make_shared<TopApiUseCounters>();
 
 private:

@@ -21,7 +21,7 @@ protected:
     ApiResult Get(TradeRecord& record, OrderItemList& orders,
                   const std::wstring& nick = kFixtureShop)
     {
-        return TradeFullinfoGet(nick, kTid, nullptr, record, orders, m_client, m_list);
+        return TradeFullinfoGet(nick, kTid, nullptr, record, orders, m_context);
     }
 };
 
@@ -100,8 +100,7 @@ TEST_F(TradeFullinfoCallsTest, QueuedCallHandsTheAnswerToTheCallback)
         callback(code, json, userData, error);
     };
     int tag = 0;
-    ASSERT_EQ(TradeFullinfoGetAsync(kFixtureShop, kTid, parse, &tag, nullptr, m_client, m_list),
-              kApiOk);
+    ASSERT_EQ(TradeFullinfoGetAsync(kFixtureShop, kTid, parse, &tag, nullptr, m_context), kApiOk);
     const auto outcome = probe.WaitFor();
     EXPECT_EQ(outcome.code, kApiOk);
     EXPECT_EQ(outcome.userData, &tag);
@@ -115,8 +114,7 @@ TEST_F(TradeFullinfoCallsTest, QueuedCallHandsTheAnswerToTheCallback)
 TEST_F(TradeFullinfoCallsTest, QueuedCallWithoutLoginDataQueuesNothing)
 {
     daxtest::CallbackProbe probe;
-    EXPECT_EQ(TradeFullinfoGetAsync(L"陌生店", kTid, probe.Callback(), nullptr, nullptr, m_client,
-                                    m_list),
+    EXPECT_EQ(TradeFullinfoGetAsync(L"陌生店", kTid, probe.Callback(), nullptr, nullptr, m_context),
               kApiNoLoginData);
     EXPECT_EQ(g_TradeErrorText.Get(), kAsyncNoLoginDataText);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -42,16 +42,15 @@ protected:
                     int32_t& count)
     {
         return list == List::Sold
-                   ? TradesSoldGetCount(nick, query, nullptr, count, m_client, m_list)
-                   : TradesSoldIncrementGetCount(nick, query, nullptr, count, m_client, m_list);
+                   ? TradesSoldGetCount(nick, query, nullptr, count, m_context)
+                   : TradesSoldIncrementGetCount(nick, query, nullptr, count, m_context);
     }
     ApiResult Page(List list, const std::wstring& nick, const TradeListQuery& query,
                    TradeListRows& rows, int32_t& lastPage)
     {
         return list == List::Sold
-                   ? TradesSoldGetPage(nick, query, nullptr, rows, lastPage, m_client, m_list)
-                   : TradesSoldIncrementGetPage(nick, query, nullptr, rows, lastPage, m_client,
-                                                m_list);
+                   ? TradesSoldGetPage(nick, query, nullptr, rows, lastPage, m_context)
+                   : TradesSoldIncrementGetPage(nick, query, nullptr, rows, lastPage, m_context);
     }
     // The batch logs posted so far, once a later login event has arrived and
 
@@ -302,7 +301,7 @@ TEST(TradeListPageReaderTest, MangledPagesDoNotCrash)
         TradeListAnswer(kSold,
                         {{"1", "WAIT_SELLER_SEND_GOODS", "2026-12-19 08:00:01",
                           "2026-12-19 09:30:00", "~YWJj~3~", "AAuid", "9.90"},
-                         {"2"}},
+                         SoldTrade{"2"}},
                         "2", "true");
     int parsed = 0;
     daxtest::ForEachMangledCopy(sample, "{}[]\",:~0", 300, 20261219u, [&](const std::string& text) {

@@ -1,8 +1,7 @@
-#include "net/HchSafeReporter.h"
+#include "net/HchSafeReport.h"
 
 #include "net/PublicIp.h"
 #include "net/SecurityEventStartUp.h"
-#include "net/SecurityEvents.h"
 #include "tests/fakes/FakeHchSafeLibrary.h"
 #include "tests/fakes/FakeSecurityGateway.h"
 #include "tests/support/FakeProgram.h"
@@ -18,150 +17,150 @@ using daxtest::FakeHchSafeLibrary;
 
 namespace {
 
-class HchSafeReporterTest : public ::testing::Test {
+class HchSafeReportTest : public ::testing::Test {
 protected:
-    HchSafeReporterTest() : m_dir(daxtest::MakeTempDir("hchsafe")) {}
-    ~HchSafeReporterTest() override
+    HchSafeReportTest() : m_dir(daxtest::MakeTempDir("hchsafe")) {}
+    ~HchSafeReportTest() override
     {
-        m_reporter.Unbind();
+        ClearHchSafe(m_binding);
         std::filesystem::remove_all(m_dir);
     }
     std::filesystem::path In(const char* name) const { return m_dir / name; }
-    // A helper program that records its arguments, or one that never ends.
-    std::filesystem::path Helper(bool hangs = false)
+    // A helper program that records its arguments, or one that does not end soon.
+    void WriteHelper(bool hangs = false)
     {
-        if (!hangs)
-            return daxtest::WriteArgumentRecorder(In("aliedit.exe"), In("helper-ran"));
+        if (!hangs) {
+            daxtest::WriteArgumentRecorder(In("aliedit.exe"), In("helper-ran"));
+            return;
+        }
         std::ofstream(In("aliedit.exe")) << "#!/bin/sh\nsleep 5\n";
         std::filesystem::permissions(In("aliedit.exe"), std::filesystem::perms::owner_all);
-        return In("aliedit.exe");
     }
-    bool Bind(std::chrono::milliseconds helperTimeout = 5s)
+    bool Bind(const wchar_t* appKey = L"23456789")
     {
-        return m_reporter.Bind(In("HchSafe.dll"), "23456789", In("aliedit.exe"), helperTimeout);
+        m_binding.appKey = appKey;
+        return BindHchSafe(m_binding, In("HchSafe.dll"));
+    }
+    int Report(const char* action, std::chrono::milliseconds timeout = 5s)
+    {
+        return ReportHchSafeAction(m_binding, action, {In("aliedit.exe"), timeout, &m_tried});
     }
 
     std::filesystem::path m_dir;
-    HchSafeReporter m_reporter;
+    HchSafeBinding m_binding;
+    std::atomic<bool> m_tried{false};
 };
 
-TEST_F(HchSafeReporterTest, MissingLibraryLeavesTheBindingEmpty)
+TEST_F(HchSafeReportTest, WithoutTheLibraryNothingIsReported)
 {
     EXPECT_FALSE(Bind());
-    EXPECT_FALSE(m_reporter.IsBound());
-    EXPECT_EQ(m_reporter.SessionId(), "");
-    EXPECT_EQ(m_reporter.ReportAction("login"), 1);
-    EXPECT_FALSE(m_reporter.HelperTried());
+    EXPECT_EQ(Report("login"), 1);
+    EXPECT_FALSE(m_tried.load());
 }
 
-TEST_F(HchSafeReporterTest, BindReadsTheSessionIdAndReportsLoginThenLogout)
+TEST_F(HchSafeReportTest, ReportsCarrySessionIdAppKeyAndAction)
 {
     FakeHchSafeLibrary library(In("HchSafe.dll"));
     library.SetSessionId("sess-42");
     ASSERT_TRUE(Bind());
-    EXPECT_EQ(m_reporter.SessionId(), "sess-42");
-    m_reporter.Unbind();
+    EXPECT_EQ(m_binding.SessionIdBytes(), "sess-42");
+    EXPECT_EQ(Report("login"), 1);
+    EXPECT_EQ(Report("logout"), 1);
     EXPECT_EQ(library.Reports(),
               (std::vector<std::string>{"sess-42|23456789|login", "sess-42|23456789|logout"}));
     EXPECT_EQ(library.PlainReports(), 0) << "SyncReportAction is looked up, never called";
-    EXPECT_EQ(m_reporter.SessionId(), "");
 }
 
-TEST_F(HchSafeReporterTest, OverlongSessionIdIsCutToTheBuffer)
+TEST_F(HchSafeReportTest, WithoutAppKeyNothingIsReported)
 {
     FakeHchSafeLibrary library(In("HchSafe.dll"));
-    library.SetSessionId(std::string(400, 's'));
-    ASSERT_TRUE(Bind());
-    EXPECT_EQ(m_reporter.SessionId(), std::string(HchSafeReporter::kSessionIdSize - 1, 's'));
-}
-
-TEST_F(HchSafeReporterTest, WithoutAppKeyNothingIsReported)
-{
-    FakeHchSafeLibrary library(In("HchSafe.dll"));
-    ASSERT_TRUE(m_reporter.Bind(In("HchSafe.dll"), "", In("aliedit.exe"), 1s));
-    EXPECT_EQ(m_reporter.ReportAction("login"), 1);
+    ASSERT_TRUE(Bind(L""));
+    EXPECT_EQ(Report("login"), 1);
     EXPECT_TRUE(library.Reports().empty());
 }
 
-TEST_F(HchSafeReporterTest, AnswerThreeRunsTheHelperOncePerProcess)
+TEST_F(HchSafeReportTest, AnswerThreeRunsTheHelperOncePerProcess)
 {
     FakeHchSafeLibrary library(In("HchSafe.dll"));
-    Helper();
+    WriteHelper();
+    ASSERT_TRUE(Bind());
     library.Script(3); // login
     library.Script(7); // its repetition
-    ASSERT_TRUE(Bind());
+    EXPECT_EQ(Report("login"), 7) << "the repeated report's answer";
     EXPECT_EQ(daxtest::WaitForRecordedArguments(In("helper-ran")),
               (std::vector<std::string>{In("aliedit.exe").string(), "/S"}));
-    EXPECT_TRUE(m_reporter.HelperTried());
+    EXPECT_TRUE(m_tried.load());
     std::filesystem::remove(In("helper-ran"));
 
     library.Script(3);
     library.Script(3);
-    EXPECT_EQ(m_reporter.ReportAction("logout"), 3) << "the repeated report's answer";
+    EXPECT_EQ(Report("logout"), 3);
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(std::filesystem::exists(In("helper-ran"))) << "no second start";
     EXPECT_EQ(library.Reports().size(), 4u);
 }
 
-TEST_F(HchSafeReporterTest, HelperThatNeverEndsIsWaitedForBoundedly)
+TEST_F(HchSafeReportTest, HelperThatDoesNotEndIsWaitedForBoundedly)
 {
     FakeHchSafeLibrary library(In("HchSafe.dll"));
-    Helper(true);
+    WriteHelper(true);
+    ASSERT_TRUE(Bind());
     library.Script(3);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Bind(300ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    Report("login", 300ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_EQ(library.Reports().size(), 2u) << "reported again after the wait";
 }
 
-TEST_F(HchSafeReporterTest, MissingHelperStillRepeatsTheReport)
+TEST_F(HchSafeReportTest, MissingHelperStillRepeatsTheReport)
 {
     FakeHchSafeLibrary library(In("HchSafe.dll"));
+    ASSERT_TRUE(Bind());
     library.Script(3);
     library.Script(5);
-    ASSERT_TRUE(Bind());
-    EXPECT_EQ(library.Reports().size(), 2u);
-    EXPECT_TRUE(m_reporter.HelperTried());
+    EXPECT_EQ(Report("login"), 5);
+    EXPECT_TRUE(m_tried.load());
 }
 
-// Start-up: the binding, then the credential every event reads.
-class SecurityEventStartUpTest : public HchSafeReporterTest {
+// The credential the events carry once the library is bound (or missing).
+class SecurityEventIdentityTest : public HchSafeReportTest {
 protected:
-    SecurityEventStartUpTest()
+    SecurityEventIdentityTest() : m_saved(CurrentSecurityEventCredential())
     {
-        m_settings.m_auditLibrary = In("HchSafe.dll");
-        m_settings.m_auditHelper = In("aliedit.exe");
         m_settings.m_appKey = L"87654321";
         m_settings.m_secret = L"gw-secret";
-        m_settings.m_topAppKey = L"23456789";
         m_settings.m_ipEcho = m_gateway.Url("/dyndns/getip");
         m_settings.m_ipVendor = m_gateway.Url("/getip");
         m_gateway.SetIpAnswer("/dyndns/getip", {200, "  1.2.3.4\r\n"});
+        SetSecurityEventCredential({L"", L"", L"", L"", 99});
     }
+    ~SecurityEventIdentityTest() override { SetSecurityEventCredential(m_saved); }
+
     daxfake::FakeSecurityGateway m_gateway;
     SecurityEventSettings m_settings;
-    SecurityEventCredential m_credential{L"", L"", L"", L"", 99};
+    SecurityEventCredential m_saved;
 };
 
-TEST_F(SecurityEventStartUpTest, LibraryPresentFillsTheCredential)
+TEST_F(SecurityEventIdentityTest, BoundLibraryGivesTheSessionId)
 {
     FakeHchSafeLibrary library(In("HchSafe.dll"));
     library.SetSessionId("sess-start");
-    StartSecurityEvents(m_reporter, m_credential, m_settings);
-    EXPECT_EQ(m_credential.ati, L"sess-start");
-    EXPECT_EQ(m_credential.userIp, L"1.2.3.4");
-    EXPECT_EQ(m_credential.appKey, L"87654321");
-    EXPECT_EQ(m_credential.secret, L"gw-secret");
-    EXPECT_EQ(m_credential.timeOffset, 0);
-    EXPECT_EQ(library.Reports(), (std::vector<std::string>{"sess-start|23456789|login"}));
+    ASSERT_TRUE(Bind());
+    KeepSecurityEventIdentity(m_binding, m_settings);
+    const SecurityEventCredential credential = CurrentSecurityEventCredential();
+    EXPECT_EQ(credential.ati, L"sess-start");
+    EXPECT_EQ(credential.userIp, L"1.2.3.4");
+    EXPECT_EQ(credential.appKey, L"87654321");
+    EXPECT_EQ(credential.secret, L"gw-secret");
+    EXPECT_EQ(credential.timeOffset, 0);
 }
 
-TEST_F(SecurityEventStartUpTest, LibraryAbsentLeavesAtiEmpty)
+TEST_F(SecurityEventIdentityTest, MissingLibraryLeavesAtiEmpty)
 {
-    StartSecurityEvents(m_reporter, m_credential, m_settings);
-    EXPECT_FALSE(m_reporter.IsBound());
-    EXPECT_EQ(m_credential.ati, L"");
-    EXPECT_EQ(m_credential.userIp, L"1.2.3.4");
+    EXPECT_FALSE(Bind());
+    KeepSecurityEventIdentity(m_binding, m_settings);
+    EXPECT_EQ(CurrentSecurityEventCredential().ati, L"");
+    EXPECT_EQ(CurrentSecurityEventCredential().userIp, L"1.2.3.4");
 }
 
 class PublicIpTest : public ::testing::Test {
