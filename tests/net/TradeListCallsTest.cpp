@@ -297,11 +297,13 @@ namespace {
 TEST(TradeListPageReaderTest, MangledPagesDoNotCrash)
 {
     daxtest::PrimeFixtureSecret();
+    SoldTrade bare;
+    bare.tid = "2";
     const std::string sample =
         TradeListAnswer(kSold,
                         {{"1", "WAIT_SELLER_SEND_GOODS", "2026-12-19 08:00:01",
                           "2026-12-19 09:30:00", "~YWJj~3~", "AAuid", "9.90"},
-                         SoldTrade{"2"}},
+                         bare},
                         "2", "true");
     int parsed = 0;
     daxtest::ForEachMangledCopy(sample, "{}[]\",:~0", 300, 20261219u, [&](const std::string& text) {
