@@ -1,7 +1,7 @@
 #include "net/ReceiverDecrypt.h"
 
-#include "net/PendingCallServices.h"
 #include "net/TradeLevelCalls.h"
+#include "net/TradeListCalls.h"
 
 ApiResult DecryptReceiverInfo(const std::wstring& nick, const std::wstring& tid,
                               const std::wstring& oaid, const TradeRecord* reserved1,

@@ -4,6 +4,7 @@
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
 #include "net/AnswerValues.h"
+#include "net/SecurityEvents.h"
 #include "net/TradeLevelRequests.h"
 
 #include <algorithm>

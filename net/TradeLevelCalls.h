@@ -13,8 +13,8 @@
 // virtualmobile table.
 
 #include "db/TradeRecord.h"
-#include "net/PendingCallServices.h"
 #include "net/PlatformCallContext.h"
+#include "net/TradeListCalls.h"
 
 #include <cstdint>
 #include <string>
