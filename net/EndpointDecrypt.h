@@ -7,8 +7,9 @@
 // library, for the life of the process; the proxy is never told to stop.
 // Start runs during start-up on the UI thread, before any other thread
 // exists; the token and data requests run on the caller's thread (the UI
-// thread, or a worker storing imported accounts) and share only the token
-// list and the error text, both under their locks.
+// thread, or the workers of the account restore, the code import and the
+// package builder) and share only the token list and the error text, both
+// under their locks.
 
 #include "db/TradeRecord.h"
 #include "net/ApiResult.h"
@@ -58,7 +59,8 @@ public:
     std::wstring GetCSecToken(const std::wstring& nick);
     /// The kit's answer to the data request (its data, or its message when
     /// the data is empty); empty on failure (logged, the kit's joined texts
-    /// in g_EndpointDecryptError). Texts in the ANSI code page.
+    /// in g_EndpointDecryptError) and for a success without any text
+    /// (kKitUnreadableAnswerText). Texts in the ANSI code page.
     std::string GetCTopData(const std::wstring& nick, const std::wstring& topToken,
                             const std::wstring& secToken, const std::string& query);
     /// Fetches the seller's token and keeps it in the token list; a failure

@@ -63,8 +63,13 @@ std::string CEndpointDecrypt::GetCTopData(const std::wstring& nick, const std::w
     KitResult result = NotStarted("umid token create fail!");
     if (m_proxy)
         m_proxy->GetCTopData(&result, &request);
-    if (result.success)
-        return ToStd(result.data.empty() ? result.msg : result.data);
+    if (result.success) {
+        const KitText& answer = result.data.empty() ? result.msg : result.data;
+        // Callers take an empty answer for a failure whose text is set.
+        if (answer.empty())
+            g_EndpointDecryptError.Set(kKitUnreadableAnswerText);
+        return ToStd(answer);
+    }
     const std::string joined = JoinedFailure(result);
     LogError("GetCTopData code=%d msg=%s\n", result.code, joined.c_str());
     g_EndpointDecryptError.Set(AnsiToWide(joined));
