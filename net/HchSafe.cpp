@@ -1,19 +1,22 @@
 #include "net/HchSafe.h"
 
 #include "common/TextConversion.h"
-#include "net/ClientIdentity.h"
 #include "platform/PrivateProfile.h"
 
 #include <cstring>
 
 HchSafeBinding g_HchSafeBinding;
-CClientIdentity g_ClientIdentity;
 
 std::wstring HchSafeBinding::SessionIdText() const
 {
     // The library writes into our buffer: never trust it to end the text.
     const size_t length = strnlen(sessionId.data(), sessionId.size());
     return Utf8ToWide(std::string_view(sessionId.data(), length));
+}
+
+std::string HchSafeBinding::SessionIdBytes() const
+{
+    return std::string(sessionId.data(), strnlen(sessionId.data(), sessionId.size()));
 }
 
 std::filesystem::path HchSafeLibraryFile(const std::filesystem::path& programFolder,
@@ -36,7 +39,8 @@ bool BindHchSafe(HchSafeBinding& binding, const std::filesystem::path& libraryFi
         binding.module.GetFunction<HchSyncReportActionV2>("SyncReportActionV2");
     binding.getSessionId = binding.module.GetFunction<HchGetSessionId>("GetSessionId");
     if (binding.getSessionId != nullptr) {
-        binding.getSessionId(binding.sessionId.data(), static_cast<int>(binding.sessionId.size()));
+        int size = static_cast<int>(binding.sessionId.size());
+        binding.getSessionId(binding.sessionId.data(), &size);
         binding.sessionId.back() = '\0';
     }
     return true;

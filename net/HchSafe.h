@@ -2,7 +2,8 @@
 
 // The platform's audit-log library (HchSafe.dll in the program folder) and
 // the login and logout reports made through it. The binding is filled once by
-// the account restore, on its worker, before any report is made.
+// the account restore, on its worker, before any report is made; the reports
+// themselves are in HchSafeReport.h.
 
 #include "net/ApiResult.h"
 #include "platform/DynamicLibrary.h"
@@ -11,11 +12,12 @@
 #include <filesystem>
 #include <string>
 
-/// Entry signatures of the library: app key and action (V2 also the session id).
+/// Entry signatures of the library (C linkage in our stand-in; ANSI texts):
+/// app key and action; V2 the session id first.
 using HchSyncReportAction = int(const char* appKey, const char* action);
-using HchSyncReportActionV2 = int(const char* appKey, const char* action, const char* sessionId);
-/// Writes the zero-terminated session id into the buffer of the given size.
-using HchGetSessionId = int(char* buffer, int size);
+using HchSyncReportActionV2 = int(const char* sessionId, const char* appKey, const char* action);
+/// Writes the session id into the buffer; size holds its size on the way in.
+using HchGetSessionId = int(char* buffer, int* size);
 
 struct HchSafeBinding {
     std::wstring appKey;
@@ -27,6 +29,8 @@ struct HchSafeBinding {
 
     /// The session id as text (up to its first NUL, within the buffer).
     std::wstring SessionIdText() const;
+    /// The same bytes as the library wrote them (ANSI).
+    std::string SessionIdBytes() const;
 };
 
 extern HchSafeBinding g_HchSafeBinding;
@@ -45,6 +49,8 @@ void ClearHchSafe(HchSafeBinding& binding);
 
 class HchSafeReporter {
 public:
-    /// Reports "login" or "logout" through the library.
+    /// Reports "login" or "logout" through the process's binding, with the
+    /// helper program of the settings (HchSafeReport.h). Returns 1, or the
+    /// library's answer to a repeated report.
     static ApiResult ReportAction(const char* action);
 };

@@ -2,10 +2,10 @@
 
 #include "common/Log.h"
 #include "net/AccountPlatformCalls.h"
-#include "net/ClientIdentity.h"
 #include "net/CredentialList.h"
 #include "net/EndpointDecrypt.h"
 #include "net/HchSafe.h"
+#include "net/SecurityEventStartUp.h"
 
 std::optional<ShopAppEntry> CProgramShopAccountServices::FindAppEntry()
 {
@@ -53,7 +53,8 @@ void CProgramShopAccountServices::SyncLogisticsCompanies(int onlyWhenMissing)
 
 bool CProgramShopAccountServices::BindAuditLog()
 {
-    g_HchSafeBinding.appKey = g_CredentialList.MainAppKey();
+    // The key of the program's order application, not of its own credential.
+    g_HchSafeBinding.appKey = g_SecurityEventSettings.m_topAppKey;
     return BindHchSafe(g_HchSafeBinding, m_auditLibrary);
 }
 
@@ -69,7 +70,7 @@ void CProgramShopAccountServices::ReportAuditAction(const char* action)
 
 void CProgramShopAccountServices::KeepClientIdentity()
 {
-    g_ClientIdentity.Set(g_HchSafeBinding.SessionIdText(), ::GetPublicIp());
+    KeepSecurityEventIdentity(g_HchSafeBinding);
 }
 
 void CProgramShopAccountServices::QueryTopApiUse(const std::wstring& nick, int appType)

@@ -15,6 +15,7 @@
 #include "net/HchSafe.h"
 #include "net/HttpClient.h"
 #include "net/ProtectedFieldSettings.h"
+#include "net/SecurityEventSettings.h"
 #include "net/ShopApiUse.h"
 
 namespace {
@@ -62,6 +63,9 @@ StartUpHooks ProgramStartUpHooks()
         };
         // Before any trade is parsed: the chain value of the protected fields.
         LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
+        // Before the audit-log binding and the first security event.
+        LoadSecurityEventSettings(g_SecurityEventSettings, settings.m_programFolder,
+                                  settings.m_settingsFile);
     };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,

@@ -1,0 +1,51 @@
+#include "net/TradeFieldValues.h"
+
+#include "common/StringHelpers.h"
+
+#include <climits>
+#include <cwctype>
+
+int UnsignedDecimal(std::wstring_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = value * 10 + (text[i] - L'0');
+        if (value > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+int TrueFlag(std::wstring_view text)
+{
+    const std::wstring_view trimmed = TrimWhiteSpace(text);
+    if (trimmed.size() != 4)
+        return 0;
+    constexpr std::wstring_view kTrue = L"true";
+    for (size_t i = 0; i < 4; ++i)
+        if (static_cast<wchar_t>(std::towlower(trimmed[i])) != kTrue[i])
+            return 0;
+    return 1;
+}
+
+FieldListTest::FieldListTest(const std::wstring& list, bool emptyNamesAll)
+    : m_all(emptyNamesAll && list.empty()), m_framed(L"," + list + L",")
+{
+}
+
+bool FieldListTest::Names(const wchar_t* name) const
+{
+    if (m_all)
+        return true;
+    std::wstring framed = L",";
+    framed.append(name).push_back(L',');
+    return m_framed.find(framed) != std::wstring::npos;
+}
+
+bool FieldListTest::Contains(const wchar_t* name) const
+{
+    return m_all || m_framed.find(name) != std::wstring::npos;
+}

@@ -1,0 +1,125 @@
+#include "net/TradeFullinfoCalls.h"
+
+#include "common/TextConversion.h"
+#include "tests/net/TradeCallFixture.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using daxfake::FakePlatformRelay;
+using daxfake::FixtureText;
+using daxtest::kFixtureShop;
+
+namespace {
+
+constexpr const char* kMethod = "taobao.trade.fullinfo.get";
+constexpr const wchar_t* kTid = L"4012233445566771234";
+
+class TradeFullinfoCallsTest : public daxtest::TradeCallFixture {
+protected:
+    ApiResult Get(TradeRecord& record, OrderItemList& orders,
+                  const std::wstring& nick = kFixtureShop)
+    {
+        return TradeFullinfoGet(nick, kTid, nullptr, record, orders, m_context);
+    }
+};
+
+TEST_F(TradeFullinfoCallsTest, RequestAsksForTheOaidAndTheFullFieldList)
+{
+    const std::string fields = WideToUtf8A(kTradeFullinfoFields);
+    EXPECT_EQ(fields.size(), 502u);
+    TradeRecord record;
+    OrderItemList orders;
+    Get(record, orders);
+    const auto call = OnlyCall();
+    EXPECT_EQ(call.params.at("method"), kMethod);
+    EXPECT_EQ(call.params.at("session"), "fixture-session");
+    EXPECT_EQ(call.params.at("include_oaid"), "true");
+    EXPECT_EQ(call.params.at("tid"), WideToUtf8A(kTid));
+    EXPECT_EQ(call.params.at("fields"), fields);
+    EXPECT_EQ(BuildTradeFullinfoGetRequest(L"陌生店", kTid, kTradeFullinfoFields, m_list), L"");
+}
+
+TEST_F(TradeFullinfoCallsTest, TradeIsParsedReportedAndCounted)
+{
+    m_relay.Script(kMethod, {{FixtureText("trade_fullinfo_get.json")}});
+    TradeRecord record;
+    OrderItemList orders;
+    ASSERT_EQ(Get(record, orders), kApiOk);
+    EXPECT_EQ(record.tid, kTid);
+    EXPECT_EQ(record.receiver_name, L"李明");
+    EXPECT_EQ(record.receiver_zip, L"12.35");
+    EXPECT_EQ(record.ordernum, 3);
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders[2]->oid, L"40122334455667712343");
+    EXPECT_EQ(Pending(TopApiCounter::PropImg), 1);
+    EXPECT_EQ(m_counters->pendingTotal.load(), 1);
+
+    const auto events = PostsSettled("/event/Order");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].params.at("tradeIds"), WideToUtf8A(kTid));
+    EXPECT_EQ(events[0].params.at("userId"), WideToUtf8A(kFixtureShop));
+    EXPECT_EQ(events[0].params.at("operation"), "query");
+}
+
+TEST_F(TradeFullinfoCallsTest, FailuresLeaveTheRecordAlone)
+{
+    m_relay.Script(kMethod,
+                   {{"{\"trade_fullinfo_get_response\":{\"request_id\":\"x\"}}"},
+                    {FakePlatformRelay::ErrorAnswer(15, "Remote service error",
+                                                    "isv.trade-not-exist", "交易不存在")}});
+    TradeRecord record;
+    record.custom1 = L"kept";
+    OrderItemList orders;
+    EXPECT_EQ(Get(record, orders), kApiCancelled) << "an answer without a trade";
+    EXPECT_EQ(Get(record, orders), kApiErrorHigh);
+    EXPECT_EQ(g_TradeErrorText.Get(), L"(15)Remote service error(isv.trade-not-exist)交易不存在");
+    EXPECT_EQ(Get(record, orders, L"陌生店"), kApiNoLoginData);
+    EXPECT_EQ(g_TradeErrorText.Get(), L"读取陌生店登录信息失败,请重新登录该账号");
+    TradeRecord untouched;
+    untouched.custom1 = L"kept";
+    EXPECT_EQ(record, untouched);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(m_counters->pendingTotal.load(), 0);
+    EXPECT_TRUE(PostsSettled("/event/Order").empty());
+}
+
+TEST_F(TradeFullinfoCallsTest, QueuedCallHandsTheAnswerToTheCallback)
+{
+    m_relay.Script(kMethod, {{FixtureText("trade_fullinfo_get_oaid.json")}});
+    daxtest::CallbackProbe probe;
+    TradeRecord record;
+    OrderItemList orders;
+    auto callback = probe.Callback();
+    // The bulk download's callback: find the trade and parse it on the pool thread.
+    ApiCallback parse = [&](ApiResult code, cJSON* json, void* userData, const wchar_t* error) {
+        if (code == kApiOk && json != nullptr)
+            ParseFullTrade(kFixtureShop, daxtest::TradeOf(JsonItemRef(json, false)), L"", L"",
+                           record, orders);
+        callback(code, json, userData, error);
+    };
+    int tag = 0;
+    ASSERT_EQ(TradeFullinfoGetAsync(kFixtureShop, kTid, parse, &tag, nullptr, m_context), kApiOk);
+    const auto outcome = probe.WaitFor();
+    EXPECT_EQ(outcome.code, kApiOk);
+    EXPECT_EQ(outcome.userData, &tag);
+    EXPECT_EQ(record.encrypt_receiver_address, L"1Aho2TXXxSZLCNN4q9D4ThSBiaP9ibZvNJvb9Y7cHZ1U6ibb");
+    EXPECT_EQ(orders.size(), 3u);
+    EXPECT_EQ(OnlyCall().params.at("include_oaid"), "true");
+    EXPECT_EQ(m_counters->pendingTotal.load(), 0) << "the callbacks count for themselves";
+    EXPECT_TRUE(PostsSettled("/event/Order").empty());
+}
+
+TEST_F(TradeFullinfoCallsTest, QueuedCallWithoutLoginDataQueuesNothing)
+{
+    daxtest::CallbackProbe probe;
+    EXPECT_EQ(TradeFullinfoGetAsync(L"陌生店", kTid, probe.Callback(), nullptr, nullptr, m_context),
+              kApiNoLoginData);
+    EXPECT_EQ(g_TradeErrorText.Get(), kAsyncNoLoginDataText);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(probe.Count(), 0u);
+    EXPECT_TRUE(m_relay.Calls().empty());
+}
+
+} // namespace
