@@ -5,7 +5,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/clipbrd.h>
 #include <wx/hyperlink.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -103,12 +102,8 @@ void CAppAuthCodeLoginDlg::OnGetCode()
 
 void CAppAuthCodeLoginDlg::OnPaste()
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTextDataObject text;
-    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(text))
-        m_codeEdit->SetValue(text.GetText());
-    wxTheClipboard->Close();
+    if (const std::optional<wxString> text = m_clipboard.read())
+        m_codeEdit->SetValue(*text);
 }
 
 void CAppAuthCodeLoginDlg::OnStart()
@@ -128,10 +123,7 @@ void CAppAuthCodeLoginDlg::OnManualCode()
     const wxString address = wxString::FromUTF8(m_pages.authorizeUrl);
     if (!m_manualQuestion || !m_manualQuestion(this, address))
         return;
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(address));
-    wxTheClipboard->Close();
+    m_clipboard.write(address);
 }
 
 int CAppAuthCodeLoginDlg::ShowMessage(const wxString& text, const wxString& caption, long style)

@@ -61,6 +61,7 @@ public:
     {
         m_manualQuestion = std::move(question);
     }
+    void SetClipboard(TextClipboard clipboard) { m_clipboard = std::move(clipboard); }
 
     // What the controls do.
     /// "第一步：获取授权码": empties the code, opens the authorise page and
@@ -101,6 +102,7 @@ private:
     UrlOpener m_openUrl;
     DialogMessageFunction m_message;
     ManualCodeQuestion m_manualQuestion;
+    TextClipboard m_clipboard;
     CMarkupStatic* m_stepPanel;
     wxTextCtrl* m_codeEdit;
     wxButton* m_getCodeButton;

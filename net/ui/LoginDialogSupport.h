@@ -1,9 +1,11 @@
 #pragma once
 
-// What the login dialogs share: the browser call they open pages with and
-// their links, which the dialog opens itself rather than the control.
+// What the login dialogs share: the browser call they open pages with, the
+// clipboard they paste codes from, and their links, which the dialog opens
+// itself rather than the control.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <wx/hyperlink.h>
 
@@ -16,3 +18,14 @@ UrlOpener ProgramUrlOpener();
 /// A link whose clicks the dialog handles; it shows url (none: a blank page).
 wxHyperlinkCtrl* MakeLoginLink(wxWindow* parent, int id, const wchar_t* caption,
                                const std::string& url);
+
+/// Plain text to and from the clipboard.
+struct TextClipboard {
+    /// The clipboard's text; none when it cannot be opened or holds none.
+    std::function<std::optional<wxString>()> read;
+    /// False when the clipboard cannot be opened.
+    std::function<bool(const wxString& text)> write;
+};
+
+/// The desktop's clipboard.
+TextClipboard SystemTextClipboard();

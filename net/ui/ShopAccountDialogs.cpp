@@ -49,6 +49,8 @@ AuthCodeLoginDialog MakeTradeAuthCodeLoginDialog(wxWindow* parent,
     return [parent, context](int, AppUserSession& login) {
         CTaobaoTradeAuthCodeLoginDlg dialog(parent, context.pages, MainAppKey(context.credentials),
                                             context.client, context.credentials);
+        if (context.clipboard.read)
+            dialog.SetClipboard(context.clipboard);
         return RunLoginDialog(dialog, context, login);
     };
 }

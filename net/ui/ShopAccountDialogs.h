@@ -29,6 +29,8 @@ struct ShopAccountDialogContext {
     UrlOpener openUrl;
     /// Empty: real message boxes.
     DialogMessageFunction message;
+    /// Empty: the desktop's clipboard.
+    TextClipboard clipboard;
 };
 
 /// The process's credential list, platform client and browser, and the
