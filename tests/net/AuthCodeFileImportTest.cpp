@@ -64,7 +64,7 @@ TEST(AuthCodeFileImportTest, LinesSplitAtNulCrAndLfAndShortLinesAreNoCodes)
     }
 }
 
-TEST(AuthCodeFileImportTest, TenThousandLinesGiveTenThousandCodes)
+TEST(AuthCodeFileImportTest, TenThousandLinesAreTenThousandNumberedCodes)
 {
     std::string bytes;
     for (int i = 0; i < 10000; ++i)
@@ -73,6 +73,21 @@ TEST(AuthCodeFileImportTest, TenThousandLinesGiveTenThousandCodes)
     ASSERT_EQ(codes.size(), 10000u);
     EXPECT_EQ(codes.front(), "CODE-100000");
     EXPECT_EQ(codes.back(), "CODE-109999");
+
+    RecordingSink sink;
+    CStopEvent stop;
+    int stored = 0;
+    const auto counts = ImportAuthCodeFile(
+        WriteBytes(bytes), sink, stop,
+        [](const std::wstring& code, AppUserSession& login) {
+            login.nick = code.substr(5);
+            return kApiOk;
+        },
+        [&](const AppUserSession&) { ++stored; });
+    EXPECT_EQ(counts.codes, 10000);
+    EXPECT_EQ(stored, 10000);
+    ASSERT_EQ(sink.lines.size(), 10000u);
+    EXPECT_EQ(sink.lines.back(), L"10000  CODE-109999  账号：109999  授权码成功");
 }
 
 TEST(AuthCodeFileImportTest, EachCodeIsNumberedAndAcceptedOnesAreStored)
