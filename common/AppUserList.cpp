@@ -7,43 +7,35 @@ CAppUserList g_AppUserList;
 _tag_AppUserInfo::_tag_AppUserInfo(std::wstring nick, std::wstring userId, int appType, int status,
                                    std::wstring storedText)
     : nick(std::move(nick)), userId(std::move(userId)), appType(appType), status(status),
-      storedText(std::move(storedText))
+      storedText(std::move(storedText)), usage(std::make_shared<TopApiUseCounters>())
 {
 }
 
 int32_t _tag_AppUserInfo::AddPendingCall(int kind)
 {
     if (kind >= 0 && kind < kApiUseKinds)
-        ++pendingCounts[static_cast<size_t>(kind)];
-    return ++pendingTotal;
+        ++usage->pending[static_cast<size_t>(kind)];
+    return ++usage->pendingTotal;
 }
 
 std::array<int32_t, kApiUseKinds> _tag_AppUserInfo::TakePendingCounts()
 {
-    std::array<int32_t, kApiUseKinds> taken{};
-    int32_t sum = 0;
-    for (size_t i = 0; i < taken.size(); ++i) {
-        taken[i] = pendingCounts[i].exchange(0);
-        sum += taken[i];
-    }
-    // Calls counted while the counts were taken stay in the total.
-    pendingTotal -= sum;
-    return taken;
+    return usage->TakePending();
 }
 
 void _tag_AppUserInfo::SetReportedUsage(int32_t limit,
                                         const std::array<int32_t, kApiUseKinds>& counts)
 {
-    apiLimit = limit;
+    usage->allowance = limit;
     for (size_t i = 0; i < counts.size(); ++i)
-        reportedCounts[i] = counts[i];
+        usage->reported[i] = counts[i];
 }
 
 int32_t _tag_AppUserInfo::UsedCount(int kind) const
 {
     if (kind < 0 || kind >= kApiUseKinds)
         return 0;
-    return reportedCounts[static_cast<size_t>(kind)] + pendingCounts[static_cast<size_t>(kind)];
+    return usage->reported[static_cast<size_t>(kind)] + usage->pending[static_cast<size_t>(kind)];
 }
 
 AppUserInfoPtr CAppUserList::AddAppUser(const std::wstring& nick, const std::wstring& userId,

@@ -10,6 +10,8 @@
 // Records are shared: a worker or callback that holds one keeps it valid even
 // after the UI thread removed the account from the list.
 
+#include "common/TopApiUseCounters.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -28,7 +30,7 @@ inline constexpr int kAppUserPaused = 0;
 
 /// The kinds of the vendor's usage report, in order: item images, property
 /// images, pictures, updates, additions, reads, other calls.
-inline constexpr int kApiUseKinds = 7;
+inline constexpr int kApiUseKinds = kTopApiCounterCount;
 
 struct _tag_AppUserInfo {
     _tag_AppUserInfo(std::wstring nick, std::wstring userId, int appType, int status,
@@ -49,10 +51,9 @@ struct _tag_AppUserInfo {
     std::atomic<int> status;
     /// The appuser row's login_lasttime text.
     const std::wstring storedText;
-    std::atomic<int32_t> apiLimit{0};
-    std::array<std::atomic<int32_t>, kApiUseKinds> reportedCounts{};
-    std::atomic<int32_t> pendingTotal{0};
-    std::array<std::atomic<int32_t>, kApiUseKinds> pendingCounts{};
+    /// The usage block: allowance, reported totals and pending counts. Shared
+    /// with the usage reports on their way and with the platform calls' counting.
+    const std::shared_ptr<TopApiUseCounters> usage;
 };
 
 using AppUserInfoPtr = std::shared_ptr<_tag_AppUserInfo>;

@@ -22,8 +22,10 @@ int SplitMapped(const unsigned char* bytes, size_t size, TextFileEncoding encodi
                 CsvRowList& rows)
 {
     CCsvSplitter splitter(rows);
-    DecodeTextPieces(bytes, size, encoding,
-                     [&splitter](std::wstring_view piece) { return splitter.Feed(piece); });
+    DecodeTextPieces(bytes, size, encoding, [&splitter](std::wstring_view piece) {
+        splitter.Feed(piece);
+        return true;
+    });
     splitter.Finish();
     return splitter.HadText() ? 1 : 0;
 }

@@ -17,8 +17,9 @@ public:
     virtual ~CSVFile() = default;
 
     /// Splits text into rows appended to the text rows; a negative length
-    /// means the text is zero-terminated. Reads at most length characters and
-    /// stops early at a zero character. 0 for a null or empty text, else 1.
+    /// means the text is zero-terminated. Reads at most length characters;
+    /// zero characters within them are skipped. 0 for a null text or one
+    /// without any other character, else 1.
     int SplitCsvText(const wchar_t* text, int64_t length);
 
     /// Detects the file's encoding (mark, else UTF-8 check, else the ANSI code

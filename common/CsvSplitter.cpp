@@ -1,20 +1,35 @@
 #include "common/CsvSplitter.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace {
 
-bool IsSpecialOutsideQuotes(wchar_t c)
+// The characters the grammar acts on outside quotes all lie at or below the
+// comma, so one comparison passes over almost every other character.
+constexpr wchar_t kLastSpecial = L',';
+constexpr std::array<bool, kLastSpecial + 1> kSpecial = [] {
+    std::array<bool, kLastSpecial + 1> table{};
+    for (wchar_t c : {L'\0', L'"', L'\t', L',', L'\r', L'\n'})
+        table[static_cast<size_t>(c)] = true;
+    return table;
+}();
+
+bool IsSpecial(wchar_t c)
 {
-    switch (c) {
-    case L'\0':
-    case L'"':
-    case L'\t':
-    case L',':
-    case L'\r':
-    case L'\n':
-        return true;
-    default:
-        return false;
-    }
+    const auto code = static_cast<uint32_t>(c);
+    return code <= static_cast<uint32_t>(kLastSpecial) && kSpecial[code];
+}
+
+// Whether none of eight characters can be special: no branch per character,
+// so the compiler checks them side by side.
+bool NoneMaySpecial(const wchar_t* p)
+{
+    bool any = false;
+    for (int k = 0; k < 8; ++k)
+        any |= static_cast<uint32_t>(p[k]) <= static_cast<uint32_t>(kLastSpecial);
+    return !any;
 }
 
 bool IsLineBreak(wchar_t c)
@@ -24,22 +39,37 @@ bool IsLineBreak(wchar_t c)
 
 } // namespace
 
-void CCsvSplitter::EndCell()
+CCsvSplitter::CCsvSplitter(CsvRowList& rows)
+    : m_sink([&rows](const CsvRow& row) { rows.push_back(row); })
 {
+}
+
+void CCsvSplitter::EndCell(std::wstring_view tail)
+{
+    // Most cells are one run of the piece: they go to the row without the
+    // pending buffer.
+    std::wstring_view cell = tail;
+    if (!m_cell.empty()) {
+        m_cell.append(tail);
+        cell = m_cell;
+    }
     // A quoted value written with a tab after its closing quote reads back as
     // the value.
-    if (!m_cell.empty() && m_cell.back() == L'\t')
-        m_cell.pop_back();
-    m_row.push_back(std::move(m_cell));
+    if (!cell.empty() && cell.back() == L'\t')
+        cell.remove_suffix(1);
+    if (m_cellCount < m_row.size())
+        m_row[m_cellCount].assign(cell);
+    else
+        m_row.emplace_back(cell);
+    ++m_cellCount;
     m_cell.clear();
 }
 
 void CCsvSplitter::EndRow()
 {
-    const size_t width = m_row.size();
-    m_rows.push_back(std::move(m_row));
-    m_row.clear();
-    m_row.reserve(width);
+    m_row.resize(m_cellCount);
+    m_sink(m_row);
+    m_cellCount = 0;
 }
 
 const wchar_t* CCsvSplitter::StepInsideQuotes(const wchar_t* p, const wchar_t* end)
@@ -51,6 +81,8 @@ const wchar_t* CCsvSplitter::StepInsideQuotes(const wchar_t* p, const wchar_t* e
     if (run == end || *run == L'\0')
         return run;
     ++run; // the quote
+    while (run < end && *run == L'\0')
+        ++run;
     if (run == end)
         m_quotePending = true;
     else if (*run == L'"')
@@ -60,65 +92,53 @@ const wchar_t* CCsvSplitter::StepInsideQuotes(const wchar_t* p, const wchar_t* e
     return run;
 }
 
-const wchar_t* CCsvSplitter::StepOutsideQuotes(const wchar_t* p, const wchar_t* end)
+void CCsvSplitter::OnSpecialOutsideQuotes(wchar_t c, std::wstring_view run)
 {
-    const wchar_t c = *p;
-    if (m_skipLineBreaks) {
-        if (IsLineBreak(c))
-            return p + 1;
-        m_skipLineBreaks = false;
-    }
     switch (c) {
     case L'"':
-        if (m_cell.empty())
+        if (m_cell.empty() && run.empty()) {
             m_inQuotes = true;
-        else
+        } else {
+            m_cell.append(run);
             m_cell.push_back(c);
-        return p + 1;
+        }
+        break;
     case L'\t':
         if (m_separator == Separator::Comma) {
+            m_cell.append(run);
             m_cell.push_back(c);
         } else {
             m_separator = Separator::Tab;
-            EndCell();
+            EndCell(run);
         }
-        return p + 1;
+        break;
     case L',':
         if (m_separator == Separator::Tab) {
+            m_cell.append(run);
             m_cell.push_back(c);
         } else {
             m_separator = Separator::Comma;
-            EndCell();
+            EndCell(run);
         }
-        return p + 1;
-    case L'\r':
-    case L'\n':
-        EndCell();
+        break;
+    default: // a line break
+        EndCell(run);
         EndRow();
         m_skipLineBreaks = true;
-        return p + 1;
-    default: {
-        const wchar_t* run = p + 1;
-        while (run < end && !IsSpecialOutsideQuotes(*run))
-            ++run;
-        m_cell.append(p, run);
-        return run;
-    }
+        break;
     }
 }
 
-bool CCsvSplitter::Feed(std::wstring_view piece)
+void CCsvSplitter::Feed(std::wstring_view piece)
 {
-    if (m_ended)
-        return false;
     const wchar_t* p = piece.data();
     const wchar_t* end = p + piece.size();
-    if (p < end && *p != L'\0')
-        m_hadText = true;
+    if (!m_hadText)
+        m_hadText = std::find_if(p, end, [](wchar_t c) { return c != L'\0'; }) != end;
     while (p < end) {
         if (*p == L'\0') {
-            m_ended = true;
-            return false;
+            ++p;
+            continue;
         }
         if (m_quotePending) {
             m_quotePending = false;
@@ -129,17 +149,38 @@ bool CCsvSplitter::Feed(std::wstring_view piece)
             }
             m_inQuotes = false;
         }
-        p = m_inQuotes ? StepInsideQuotes(p, end) : StepOutsideQuotes(p, end);
+        if (m_inQuotes) {
+            p = StepInsideQuotes(p, end);
+            continue;
+        }
+        if (m_skipLineBreaks) {
+            if (IsLineBreak(*p)) {
+                ++p;
+                continue;
+            }
+            m_skipLineBreaks = false;
+        }
+        // The run of ordinary characters up to the next special one.
+        const wchar_t* run = p;
+        while (end - run >= 8 && NoneMaySpecial(run))
+            run += 8;
+        while (run < end && !IsSpecial(*run))
+            ++run;
+        if (run == end || *run == L'\0') {
+            m_cell.append(p, run);
+            p = run;
+            continue;
+        }
+        OnSpecialOutsideQuotes(*run, std::wstring_view(p, size_t(run - p)));
+        p = run + 1;
     }
-    return true;
 }
 
 void CCsvSplitter::Finish()
 {
     // A separator at the very end adds no empty last cell.
     if (!m_cell.empty())
-        EndCell();
-    if (!m_row.empty())
+        EndCell({});
+    if (m_cellCount > 0)
         EndRow();
-    m_ended = true;
 }

@@ -5,9 +5,11 @@
 //
 // The first tab or comma outside quotes decides the separator for the whole
 // text; a double quote opens quotes only at the start of a cell; runs of line
-// breaks end one row (blank lines give no rows); a zero character ends the
-// text. One splitter belongs to one thread.
+// breaks end one row (blank lines give no rows); zero characters are skipped
+// as if absent (a stray NUL byte must not cost the rest of the file). One
+// splitter belongs to one thread.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,29 +21,39 @@ using CsvRowList = std::vector<CsvRow>;
 
 class CCsvSplitter {
 public:
-    /// Appends the rows it finds to rows, which it does not clear.
-    explicit CCsvSplitter(CsvRowList& rows) : m_rows(rows) {}
+    /// Receives each row as it ends. The row's storage is reused for the next
+    /// one: a sink that keeps rows copies them.
+    using RowSink = std::function<void(const CsvRow& row)>;
 
-    /// Splits the next piece of the text. False once a zero character has
-    /// ended the text; later pieces are then ignored.
-    bool Feed(std::wstring_view piece);
+    /// Appends the rows it finds to rows, which it does not clear.
+    explicit CCsvSplitter(CsvRowList& rows);
+    explicit CCsvSplitter(RowSink sink) : m_sink(std::move(sink)) {}
+
+    /// Splits the next piece of the text.
+    void Feed(std::wstring_view piece);
     /// Ends the text: a non-empty pending cell and a row with cells are kept.
     void Finish();
-    /// True when the text had at least one character before its end.
+    /// True when the text had at least one character other than zero.
     bool HadText() const { return m_hadText; }
 
 private:
     enum class Separator { Undecided, Tab, Comma };
 
-    void EndCell();
+    /// Ends the cell of the pending characters followed by tail.
+    void EndCell(std::wstring_view tail);
     void EndRow();
-    /// Handles the character at p outside quotes; returns the next position.
-    const wchar_t* StepOutsideQuotes(const wchar_t* p, const wchar_t* end);
+    /// Handles a special character outside quotes that follows a run of
+    /// ordinary characters not yet in the pending cell.
+    void OnSpecialOutsideQuotes(wchar_t c, std::wstring_view run);
+    /// Collects quoted characters from p; returns the next position.
     const wchar_t* StepInsideQuotes(const wchar_t* p, const wchar_t* end);
 
-    CsvRowList& m_rows;
+    RowSink m_sink;
+    /// The current row: its first m_cellCount cells are this row's; the
+    /// strings keep their capacity from row to row.
     CsvRow m_row;
-    std::wstring m_cell;
+    size_t m_cellCount = 0;
+    std::wstring m_cell; // the pending cell, a buffer that keeps its capacity
     Separator m_separator = Separator::Undecided;
     bool m_inQuotes = false;
     /// A double quote inside quotes ended the last piece; the next character
@@ -49,6 +61,5 @@ private:
     bool m_quotePending = false;
     /// Line breaks that follow the one that ended a row are skipped.
     bool m_skipLineBreaks = false;
-    bool m_ended = false;
     bool m_hadText = false;
 };

@@ -68,6 +68,37 @@ std::string RestoreGbkTrailBackslashes(const std::string& written)
     return out;
 }
 
+// Compact, members sorted by key. FastWriter turns every byte of 0x80 and
+// above into a \u escape of a UTF-8 reading; emitUTF8 copies them, which code
+// page 936 text needs and UTF-8 text may have.
+std::string WriteCompact(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    builder["commentStyle"] = "None";
+    std::ostringstream stream;
+    std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    writer->write(value, &stream);
+    return stream.str();
+}
+
+// The list as an array of the converted texts, or null when it is empty.
+void SetStringArray(Json::Value& value, const char* key, const std::vector<std::wstring>& list,
+                    std::string (*convert)(const std::wstring&))
+{
+    if (key == nullptr || !CanHoldMembers(value))
+        return;
+    if (list.empty()) {
+        value[key] = Json::Value(Json::nullValue);
+        return;
+    }
+    Json::Value array(Json::arrayValue);
+    for (const auto& item : list)
+        array.append(convert(item));
+    value[key] = std::move(array);
+}
+
 } // namespace
 
 std::string SanitizeJsonBackslashes(const std::string& text)
@@ -105,30 +136,48 @@ void JsonSetNeedEncrypt(Json::Value& value)
 
 void JsonSetStringArray(Json::Value& value, const char* key, const std::vector<std::wstring>& list)
 {
-    if (key == nullptr || !CanHoldMembers(value))
-        return;
-    if (list.empty()) {
-        value[key] = Json::Value(Json::nullValue);
-        return;
-    }
-    Json::Value array(Json::arrayValue);
-    for (const auto& item : list)
-        array.append(WideToGbk(item));
-    value[key] = std::move(array);
+    SetStringArray(value, key, list, &WideToGbk);
 }
 
 std::wstring JsonValueToString(const Json::Value& value)
 {
-    // FastWriter turns every byte of 0x80 and above into a \u escape of a
-    // UTF-8 reading; emitUTF8 copies them, which code page 936 text needs.
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    builder["commentStyle"] = "None";
-    std::ostringstream stream;
-    std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-    writer->write(value, &stream);
-    std::string text = RestoreGbkTrailBackslashes(stream.str());
+    std::string text = RestoreGbkTrailBackslashes(WriteCompact(value));
     text += '\n';
     return GbkToWide(text);
+}
+
+std::string SanitizeJsonBackslashesUtf8(const std::string& text)
+{
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '\\')
+            continue;
+        if (i + 1 < out.size() && (out[i + 1] == '\\' || out[i + 1] == '"'))
+            ++i;
+        else
+            out[i] = ' ';
+    }
+    return out;
+}
+
+void JsonSetStringUtf8(Json::Value& value, const char* key, const std::wstring& text,
+                       const wchar_t* defaultText)
+{
+    if (key == nullptr || !CanHoldMembers(value))
+        return;
+    if (!text.empty())
+        value[key] = SanitizeJsonBackslashesUtf8(WideToUtf8A(text));
+    else if (defaultText != nullptr)
+        value[key] = WideToUtf8A(defaultText);
+}
+
+void JsonSetStringArrayUtf8(Json::Value& value, const char* key,
+                            const std::vector<std::wstring>& list)
+{
+    SetStringArray(value, key, list, [](const std::wstring& text) { return WideToUtf8A(text); });
+}
+
+std::wstring JsonValueToStringUtf8(const Json::Value& value)
+{
+    return Utf8ToWide(WriteCompact(value) + '\n');
 }

@@ -31,3 +31,25 @@ void JsonSetStringArray(Json::Value& value, const char* key, const std::vector<s
 /// the backslash and control characters; bytes of 0x80 and above are written
 /// as they are.
 std::wstring JsonValueToString(const Json::Value& value);
+
+// UTF-8 forms of the same rules, for request texts that must carry every
+// character (code page 936 turns what GBK lacks into "?"). Identical output for
+// text that GBK can hold, read back as UTF-8.
+
+/// Replaces every backslash by a space unless it starts a pair "\\" or "\"",
+/// which is kept whole. UTF-8 multi-byte sequences never hold a backslash byte.
+std::string SanitizeJsonBackslashesUtf8(const std::string& text);
+
+/// Stores text as UTF-8, lone backslashes blanked; when text is empty stores
+/// defaultText (not blanked) instead, or leaves the member out when that is
+/// null. Does nothing when value is neither null nor an object.
+void JsonSetStringUtf8(Json::Value& value, const char* key, const std::wstring& text,
+                       const wchar_t* defaultText = nullptr);
+
+/// Stores the strings (UTF-8) as an array in list order, or null for an empty list.
+void JsonSetStringArrayUtf8(Json::Value& value, const char* key,
+                            const std::vector<std::wstring>& list);
+
+/// The compact JSON text of value, written as UTF-8 and followed by one line
+/// feed, as wide text.
+std::wstring JsonValueToStringUtf8(const Json::Value& value);

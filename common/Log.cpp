@@ -6,7 +6,19 @@
 #include <log4cpp/Priority.hh>
 #include <log4cpp/RollingFileAppender.hh>
 
-log4cpp::Category& g_Logger = log4cpp::Category::getRoot();
+namespace {
+
+// The program's log category. It is never destroyed: the HTTP pool is never
+// stopped, and its workers may still log while the exit handlers run, after
+// log4cpp's own hierarchy has deleted its categories.
+class ProcessLogCategory final : public log4cpp::Category {
+public:
+    ProcessLogCategory() : Category("", nullptr, log4cpp::Priority::INFO) {}
+};
+
+} // namespace
+
+log4cpp::Category& g_Logger = *new ProcessLogCategory;
 
 namespace {
 
@@ -40,6 +52,8 @@ int InitLogging(int level)
 void CloseLogging()
 {
     g_Logger.log(log4cpp::Priority::EMERG, "orvanesoft close log \r\n");
+    // Closes the file; lines logged later go nowhere.
+    g_Logger.removeAllAppenders();
     log4cpp::Category::shutdown();
 }
 

@@ -1,6 +1,12 @@
 #include "common/ReportGridCore.h"
 
+#include "common/ReportRecordItemValues.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <typeinfo>
 #include <unordered_set>
 
 CDReportRecordBase* CReportGridCore::AddRecord(std::unique_ptr<CDReportRecordBase> record)
@@ -12,9 +18,22 @@ CDReportRecordBase* CReportGridCore::AddRecord(std::unique_ptr<CDReportRecordBas
 void CReportGridCore::ResetContent()
 {
     m_rows.clear();
+    m_displayed.clear();
     m_selected.clear();
     m_focusedRow = -1;
     m_records.clear();
+}
+
+int CReportGridCore::RemoveCheckedRecords()
+{
+    const size_t before = m_records.size();
+    std::erase_if(m_records, [](const std::unique_ptr<CDReportRecordBase>& record) {
+        return record->m_tick.IsChecked();
+    });
+    m_rows.clear();
+    m_selected.clear();
+    m_focusedRow = -1;
+    return int(before - m_records.size());
 }
 
 CDReportColumn* CReportGridCore::AddColumn(std::unique_ptr<CDReportColumn> column)
@@ -81,6 +100,129 @@ void CReportGridCore::SortByColumn(CDReportColumn* column)
     m_sortOrder.assign(1, ReportOrderEntry{column, ascending});
 }
 
+void CReportGridCore::MoveColumn(int columnIndex, int beforeColumnIndex)
+{
+    if (!GetColumn(columnIndex) || columnIndex == beforeColumnIndex)
+        return;
+    std::vector<int> order = m_displayOrder;
+    std::erase(order, columnIndex);
+    auto before = std::find(order.begin(), order.end(), beforeColumnIndex);
+    order.insert(before, columnIndex);
+    m_displayOrder = std::move(order);
+}
+
+namespace {
+
+constexpr int kMinAutoWidth = 16;
+
+// Splits total over parts in proportion to weights; the parts add up to total.
+std::vector<int> Proportional(const std::vector<int>& weights, int total)
+{
+    long long sum = 0;
+    for (int w : weights)
+        sum += std::max(w, 0);
+    std::vector<int> parts(weights.size());
+    long long cumulative = 0;
+    int given = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        cumulative += sum > 0 ? std::max(weights[i], 0) : 1;
+        long long divisor = sum > 0 ? sum : (long long)weights.size();
+        int upTo = int((cumulative * total + divisor / 2) / divisor);
+        parts[i] = upTo - given;
+        given = upTo;
+    }
+    return parts;
+}
+
+} // namespace
+
+std::vector<int> CReportGridCore::ComputeColumnWidths(const std::vector<int>& columns,
+                                                      int clientWidth) const
+{
+    std::vector<int> widths;
+    std::vector<size_t> autoPositions;
+    std::vector<int> autoWeights;
+    int fixed = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const CDReportColumn* column = GetColumn(columns[i]);
+        widths.push_back(column ? column->GetWidth() : 0);
+        if (column && column->IsAutoSize()) {
+            autoPositions.push_back(i);
+            autoWeights.push_back(widths.back());
+        } else {
+            fixed += widths.back();
+        }
+    }
+    if (!m_autoColumnSizing || autoPositions.empty() || clientWidth <= 0)
+        return widths;
+    const int free = std::max(clientWidth - fixed, int(autoPositions.size()) * kMinAutoWidth);
+    // Columns whose share falls below the minimum take the minimum; the rest
+    // share what remains, until every share fits.
+    std::vector<char> atMinimum(autoPositions.size(), 0);
+    for (;;) {
+        std::vector<int> weights;
+        int remaining = free;
+        for (size_t k = 0; k < autoPositions.size(); ++k) {
+            if (atMinimum[k])
+                remaining -= kMinAutoWidth;
+            else
+                weights.push_back(autoWeights[k]);
+        }
+        std::vector<int> shares = Proportional(weights, remaining);
+        bool clamped = false;
+        for (size_t k = 0, j = 0; k < autoPositions.size(); ++k) {
+            if (atMinimum[k]) {
+                widths[autoPositions[k]] = kMinAutoWidth;
+                continue;
+            }
+            int share = shares[j++];
+            if (share < kMinAutoWidth) {
+                atMinimum[k] = 1;
+                clamped = true;
+            }
+            widths[autoPositions[k]] = share;
+        }
+        if (!clamped)
+            return widths;
+    }
+}
+
+void CReportGridCore::ResizeColumn(int columnIndex, int newWidth,
+                                   const std::vector<int>& visibleColumns, int clientWidth)
+{
+    CDReportColumn* column = GetColumn(columnIndex);
+    if (!column)
+        return;
+    auto found = std::find(visibleColumns.begin(), visibleColumns.end(), columnIndex);
+    if (!m_autoColumnSizing || found == visibleColumns.end() || clientWidth <= 0) {
+        column->SetWidth(newWidth);
+        return;
+    }
+    const size_t position = size_t(found - visibleColumns.begin());
+    std::vector<int> widths = ComputeColumnWidths(visibleColumns, clientWidth);
+    std::vector<size_t> after;
+    std::vector<int> afterWidths;
+    int slack = 0;
+    for (size_t i = position + 1; i < visibleColumns.size(); ++i) {
+        if (!GetColumn(visibleColumns[i])->IsAutoSize())
+            continue;
+        after.push_back(i);
+        afterWidths.push_back(widths[i]);
+        slack += widths[i] - kMinAutoWidth;
+    }
+    // Without auto-size columns to its right there is nothing to give or take.
+    const int delta = after.empty() ? 0 : std::min(newWidth - widths[position], slack);
+    widths[position] += delta;
+    int afterTotal = 0;
+    for (int w : afterWidths)
+        afterTotal += w;
+    std::vector<int> shares = Proportional(afterWidths, afterTotal - delta);
+    for (size_t k = 0; k < after.size(); ++k)
+        widths[after[k]] = shares[k];
+    for (size_t i = 0; i < visibleColumns.size(); ++i)
+        GetColumn(visibleColumns[i])->SetWidth(widths[i]);
+}
+
 void CReportGridCore::SetMultilineView(bool on)
 {
     m_multiline = on;
@@ -110,30 +252,109 @@ int CompareItems(const CXTPReportRecordItem* a, const CXTPReportRecordItem* b, b
 
 } // namespace
 
-void CReportGridCore::SortRecords(std::vector<CDReportRecordBase*>& records) const
+namespace {
+
+// Exact item types whose comparison, for sorting and for grouping alike, is
+// the ordinal one of their caption. Subclasses may compare otherwise and are
+// left to their own Compare.
+const std::wstring* OrdinalSortText(const CXTPReportRecordItem* item)
 {
+    if (!item)
+        return nullptr;
+    const std::type_info& type = typeid(*item);
+    if (type == typeid(CXTPReportRecordItemText) || type == typeid(CReportRecordItemBlurText) ||
+        type == typeid(CXTPReportRecordItem) || type == typeid(CReportRecordItemBoolean) ||
+        type == typeid(CReportRecordItemEnum))
+        return &item->GetCaption();
+    return nullptr;
+}
+
+// Comparing two records through their items is a chain of dependent loads
+// (record, item list, item, caption, text), a cache miss each among 50,000
+// records. The keys are gathered once: the items, and the texts of items that
+// sort by their caption copied into one buffer, so comparisons read compact
+// memory. The order is the one the items' own comparisons give.
+class SortKeys {
+public:
     struct Key {
         int item;
         bool ascending;
         bool groups;
     };
-    std::vector<Key> keys;
+
+    SortKeys(const std::vector<CDReportRecordBase*>& records, std::vector<Key> keys)
+        : m_keys(std::move(keys)), m_items(records.size() * m_keys.size()),
+          m_texts(m_items.size(), Span{0, kNoText})
+    {
+        std::vector<const std::wstring*> texts(m_items.size());
+        size_t total = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            m_items[i] = records[i / m_keys.size()]->GetItem(m_keys[i % m_keys.size()].item);
+            texts[i] = OrdinalSortText(m_items[i]);
+            total += texts[i] ? texts[i]->size() : 0;
+        }
+        m_buffer.reserve(total);
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (!texts[i])
+                continue;
+            m_texts[i] = Span{m_buffer.size(), texts[i]->size()};
+            m_buffer += *texts[i];
+        }
+    }
+
+    bool Less(size_t a, size_t b) const
+    {
+        const size_t count = m_keys.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t ia = a * count + k;
+            const size_t ib = b * count + k;
+            const int c = m_texts[ia].length != kNoText && m_texts[ib].length != kNoText
+                              ? Sign(Text(ia).compare(Text(ib)))
+                              : CompareItems(m_items[ia], m_items[ib], m_keys[k].groups);
+            if (c != 0)
+                return m_keys[k].ascending ? c < 0 : c > 0;
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kNoText = size_t(-1);
+    struct Span {
+        size_t offset;
+        size_t length;
+    };
+    static int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
+    std::wstring_view Text(size_t i) const
+    {
+        return std::wstring_view(m_buffer).substr(m_texts[i].offset, m_texts[i].length);
+    }
+
+    std::vector<Key> m_keys;
+    std::vector<const CXTPReportRecordItem*> m_items;
+    std::vector<Span> m_texts;
+    std::wstring m_buffer;
+};
+
+} // namespace
+
+void CReportGridCore::SortRecords(std::vector<CDReportRecordBase*>& records) const
+{
+    std::vector<SortKeys::Key> keys;
     for (const auto& entry : m_groupOrder)
         keys.push_back({entry.column->GetItemIndex(), entry.ascending, true});
     for (const auto& entry : m_sortOrder)
         keys.push_back({entry.column->GetItemIndex(), entry.ascending, false});
     if (keys.empty())
         return;
-    std::stable_sort(records.begin(), records.end(),
-                     [&keys](const CDReportRecordBase* a, const CDReportRecordBase* b) {
-                         for (const Key& key : keys) {
-                             int c = CompareItems(a->GetItem(key.item), b->GetItem(key.item),
-                                                  key.groups);
-                             if (c != 0)
-                                 return key.ascending ? c < 0 : c > 0;
-                         }
-                         return false;
-                     });
+    const SortKeys sortKeys(records, std::move(keys));
+    std::vector<uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&sortKeys](uint32_t a, uint32_t b) { return sortKeys.Less(a, b); });
+    std::vector<CDReportRecordBase*> sorted(records.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = records[order[i]];
+    records.swap(sorted);
 }
 
 void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
@@ -170,6 +391,12 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
                 group.level = int(level);
                 group.groupCaption = captions[level];
                 current[level] = std::move(captions[level]);
+                if (!m_collapsedGroups.empty()) {
+                    std::wstring path;
+                    for (size_t l = 0; l <= level; ++l)
+                        path += current[l] + L'\x1f';
+                    group.expanded = !m_collapsedGroups.count(path);
+                }
                 openGroups.push_back(int(m_rows.size()));
                 m_rows.push_back(std::move(group));
                 counter = 0;
@@ -207,7 +434,12 @@ void CReportGridCore::Populate()
         if (PassesFilter(*record, keywords, searchedItems))
             visible.push_back(record.get());
     SortRecords(visible);
+    if (GroupColumns() != m_collapsedFor) {
+        m_collapsedGroups.clear();
+        m_collapsedFor = GroupColumns();
+    }
     BuildRows(visible);
+    RebuildDisplayedRows();
 
     m_selected.assign(m_rows.size(), 0);
     m_focusedRow = -1;
@@ -219,6 +451,116 @@ void CReportGridCore::Populate()
             m_selected[i] = 1;
         if (record == focused)
             m_focusedRow = int(i);
+    }
+    // What a collapsed group hides is neither selected nor focused.
+    if (m_displayed.size() != m_rows.size()) {
+        std::vector<char> shown(m_rows.size(), 0);
+        for (int row : m_displayed)
+            shown[row] = 1;
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (!shown[i])
+                m_selected[i] = 0;
+        if (m_focusedRow >= 0 && !shown[m_focusedRow])
+            m_focusedRow = -1;
+    }
+}
+
+std::vector<const CXTPReportColumn*> CReportGridCore::GroupColumns() const
+{
+    std::vector<const CXTPReportColumn*> columns;
+    for (const ReportOrderEntry& entry : m_groupOrder)
+        columns.push_back(entry.column);
+    return columns;
+}
+
+void CReportGridCore::RebuildDisplayedRows()
+{
+    m_displayed.clear();
+    m_displayed.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_displayed.push_back(int(i));
+        if (m_rows[i].IsGroupRow() && !m_rows[i].expanded)
+            i = size_t(m_rows[i].end) - 1;
+    }
+}
+
+int CReportGridCore::DisplayPosition(int row) const
+{
+    auto found = std::lower_bound(m_displayed.begin(), m_displayed.end(), row);
+    return found != m_displayed.end() && *found == row ? int(found - m_displayed.begin()) : -1;
+}
+
+std::wstring CReportGridCore::GroupPath(int row) const
+{
+    std::vector<const std::wstring*> captions(size_t(m_rows[row].level) + 1);
+    captions.back() = &m_rows[row].groupCaption;
+    int wanted = m_rows[row].level - 1;
+    for (int i = row - 1; i >= 0 && wanted >= 0; --i) {
+        if (m_rows[i].IsGroupRow() && m_rows[i].level == wanted)
+            captions[size_t(wanted--)] = &m_rows[i].groupCaption;
+    }
+    std::wstring path;
+    for (const std::wstring* caption : captions)
+        path += *caption + L'\x1f';
+    return path;
+}
+
+bool CReportGridCore::SetGroupExpanded(int row, bool expanded)
+{
+    if (row < 0 || row >= int(m_rows.size()) || !m_rows[row].IsGroupRow() ||
+        m_rows[row].expanded == expanded)
+        return false;
+    m_rows[row].expanded = expanded;
+    if (expanded)
+        m_collapsedGroups.erase(GroupPath(row));
+    else
+        m_collapsedGroups.insert(GroupPath(row));
+    RebuildDisplayedRows();
+    if (!expanded) {
+        const auto hiddenBegin = m_selected.begin() + row + 1;
+        const auto hiddenEnd = m_selected.begin() + m_rows[row].end;
+        if (std::find(hiddenBegin, hiddenEnd, 1) != hiddenEnd) {
+            std::fill(hiddenBegin, hiddenEnd, 0);
+            m_selected[row] = 1;
+        }
+        if (m_focusedRow > row && m_focusedRow < m_rows[row].end)
+            m_focusedRow = row;
+    }
+    return true;
+}
+
+void CReportGridCore::SetAllGroupsExpanded(bool expanded)
+{
+    m_collapsedGroups.clear();
+    std::vector<std::wstring> paths(m_groupOrder.size()); // of the open group per level
+    for (CReportRow& row : m_rows) {
+        if (!row.IsGroupRow())
+            continue;
+        row.expanded = expanded;
+        if (expanded)
+            continue;
+        const size_t level = size_t(row.level);
+        paths[level] = (level > 0 ? paths[level - 1] : std::wstring()) + row.groupCaption + L'\x1f';
+        m_collapsedGroups.insert(paths[level]);
+    }
+    RebuildDisplayedRows();
+    if (expanded)
+        return;
+    // Only the top-level group rows remain: selection and focus move up to them.
+    int topGroup = -1;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].IsGroupRow() && m_rows[i].level == 0) {
+            topGroup = int(i);
+            continue;
+        }
+        if (topGroup < 0)
+            continue;
+        if (m_selected[i]) {
+            m_selected[i] = 0;
+            m_selected[topGroup] = 1;
+        }
+        if (m_focusedRow == int(i))
+            m_focusedRow = topGroup;
     }
 }
 
@@ -243,8 +585,9 @@ void CReportGridCore::SelectRange(int first, int last)
 {
     if (first > last)
         std::swap(first, last);
-    for (int row = std::max(first, 0); row <= last && row < int(m_selected.size()); ++row)
-        m_selected[row] = 1;
+    for (auto it = std::lower_bound(m_displayed.begin(), m_displayed.end(), first);
+         it != m_displayed.end() && *it <= last; ++it)
+        m_selected[*it] = 1;
 }
 
 void CReportGridCore::ClearSelection()

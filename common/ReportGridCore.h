@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 /// One displayed row: a record row or a group row.
@@ -22,6 +23,7 @@ struct CReportRow {
     int number = 0;                       ///< record rows: the row number shown
     int end = 0;                          ///< group rows: index past the last row beneath
     int recordCount = 0;                  ///< group rows: records beneath
+    bool expanded = true;                 ///< group rows: the rows beneath are shown
     std::wstring groupCaption;            ///< group rows only
     bool IsGroupRow() const { return record == nullptr; }
 };
@@ -50,6 +52,9 @@ public:
     void ReserveRecords(size_t count) { m_records.reserve(count); }
     /// Removes every record and row.
     void ResetContent();
+    /// Removes the ticked records; the row list (with the selection) goes
+    /// with them until the next Populate. Returns how many were removed.
+    int RemoveCheckedRecords();
     const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
 
     // Columns, in creation order; the index is the column's number.
@@ -72,6 +77,21 @@ public:
     bool IsInGroupOrder(const CXTPReportColumn* column) const;
     /// Clicking a header: sort by the column alone, or flip it when it is so already.
     void SortByColumn(CDReportColumn* column);
+    /// Moves a column in the display order before another one (-1: to the end).
+    void MoveColumn(int columnIndex, int beforeColumnIndex);
+
+    /// Automatic column sizing: the visible columns marked auto-size share the
+    /// width the others leave, in proportion to their widths, so the columns
+    /// fill the rows area exactly. Off: every column keeps its own width.
+    void SetAutoColumnSizing(bool on) { m_autoColumnSizing = on; }
+    bool IsAutoColumnSizing() const { return m_autoColumnSizing; }
+    /// Display widths of the given columns for a rows area of clientWidth.
+    std::vector<int> ComputeColumnWidths(const std::vector<int>& columns, int clientWidth) const;
+    /// The user drags a column's border to newWidth. With automatic sizing the
+    /// auto-size columns to its right give or take the difference, and every
+    /// visible column keeps the width it then shows.
+    void ResizeColumn(int columnIndex, int newWidth, const std::vector<int>& visibleColumns,
+                      int clientWidth);
 
     // Filter.
     const std::wstring& GetFilterText() const { return m_filterText; }
@@ -94,10 +114,24 @@ public:
     void Populate();
     const std::vector<CReportRow>& GetRows() const { return m_rows; }
 
+    // Collapsing group rows. The row list keeps every row; the displayed rows
+    // leave out those beneath a collapsed group. Collapsed groups stay
+    // collapsed across Populate while the grouping order is unchanged.
+    /// Row indexes of the displayed rows, ascending.
+    const std::vector<int>& GetDisplayedRows() const { return m_displayed; }
+    /// Position of a row among the displayed rows, or -1 when it is hidden.
+    int DisplayPosition(int row) const;
+    /// Expands or collapses a group row; false when nothing changed. Rows that
+    /// disappear lose their selection; a hidden focus moves to the group row.
+    bool SetGroupExpanded(int row, bool expanded);
+    void ExpandAll() { SetAllGroupsExpanded(true); }
+    void CollapseAll() { SetAllGroupsExpanded(false); }
+
     // Selection and focus (row indexes of the current row list).
     bool IsRowSelected(int row) const;
     void SelectRow(int row, bool selected);
     void SelectOnly(int row);
+    /// Selects the displayed rows from first to last (either order).
     void SelectRange(int first, int last);
     void ClearSelection();
     int GetFocusedRow() const { return m_focusedRow; }
@@ -121,6 +155,11 @@ private:
                       const std::vector<int>& searchedItems);
     void SortRecords(std::vector<CDReportRecordBase*>& records) const;
     void BuildRows(const std::vector<CDReportRecordBase*>& records);
+    void RebuildDisplayedRows();
+    void SetAllGroupsExpanded(bool expanded);
+    /// Identity of a group row across populates: its captions from the top level down.
+    std::wstring GroupPath(int row) const;
+    std::vector<const CXTPReportColumn*> GroupColumns() const;
 
     std::vector<std::unique_ptr<CDReportRecordBase>> m_records;
     std::vector<std::unique_ptr<CDReportColumn>> m_columns;
@@ -134,7 +173,11 @@ private:
     bool m_groupBoxVisible = false;
     bool m_multiline = false;
     bool m_tickColumnOn = true;
+    bool m_autoColumnSizing = false;
     std::vector<CReportRow> m_rows;
+    std::vector<int> m_displayed;
+    std::unordered_set<std::wstring> m_collapsedGroups;  // group paths
+    std::vector<const CXTPReportColumn*> m_collapsedFor; // the grouping they belong to
     std::vector<char> m_selected;
     int m_focusedRow = -1;
 };

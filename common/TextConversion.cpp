@@ -151,6 +151,15 @@ std::optional<std::string> WideToNarrow(std::wstring_view text, const std::strin
     return out;
 }
 
+// Whether the eight bytes at s are all ASCII: text is mostly ASCII, and a
+// block of it converts without a look at each byte's class.
+bool IsAsciiBlock(const unsigned char* s)
+{
+    uint64_t block;
+    std::memcpy(&block, s, sizeof block);
+    return (block & 0x8080808080808080ull) == 0;
+}
+
 uint32_t DecodeUtf8At(const unsigned char* s, size_t n, size_t& i)
 {
     unsigned char lead = s[i];
@@ -328,8 +337,24 @@ size_t Utf8ToWideInto(std::string_view text, wchar_t* out)
     wchar_t* o = out;
     size_t i = 0;
     while (i < n) {
+        if (n - i >= 8 && IsAsciiBlock(s + i)) {
+            for (size_t k = 0; k < 8; ++k)
+                o[k] = static_cast<wchar_t>(s[i + k]);
+            o += 8;
+            i += 8;
+            continue;
+        }
         if (s[i] < 0x80) {
             *o++ = s[i++];
+            continue;
+        }
+        // Chinese text is mostly three-byte characters whose lead byte puts no
+        // bound on the second byte beyond that of a continuation byte.
+        if (n - i >= 3 && (s[i] & 0xF0) == 0xE0 && s[i] != 0xE0 && s[i] != 0xED &&
+            (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            *o++ = static_cast<wchar_t>(((s[i] & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
+                                        (s[i + 2] & 0x3F));
+            i += 3;
             continue;
         }
         uint32_t cp = DecodeUtf8At(s, n, i);
@@ -475,6 +500,10 @@ int IsUtf8Text(const void* bytes, size_t length)
     const auto* s = static_cast<const unsigned char*>(bytes);
     size_t i = 0;
     while (i < length) {
+        if (length - i >= 8 && IsAsciiBlock(s + i)) {
+            i += 8;
+            continue;
+        }
         unsigned char b = s[i++];
         if (b < 0x80)
             continue;

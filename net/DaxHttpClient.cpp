@@ -5,7 +5,7 @@
 #include "net/FormRequest.h"
 #include "net/RequestExecutor.h"
 
-CDaxServiceAdapter g_DaxRestClient;
+CDaxServiceAdapter& g_DaxRestClient = *new CDaxServiceAdapter;
 CCallErrorText g_DaxErrorText;
 CCallErrorText g_DecryptErrorText;
 

@@ -68,7 +68,9 @@ public:
     using CDaxHttpClient::CDaxHttpClient;
 };
 
-extern CDaxServiceAdapter g_DaxRestClient;
+/// Never destroyed, like the HTTP pool: answers of queued requests may still
+/// arrive while the exit handlers run.
+extern CDaxServiceAdapter& g_DaxRestClient;
 
 /// The error texts of the usage and address calls, and of batch decryption.
 extern CCallErrorText g_DaxErrorText;

@@ -5,18 +5,11 @@
 // (the seller's entry, or the program's own main application entry); empty
 // values are left out.
 
+#include "common/TopApiUseCounters.h"
 #include "db/AppUserSession.h"
 #include "net/CredentialList.h"
 
-#include <array>
 #include <string>
-
-/// The seven usage counters in the order the server names them.
-inline constexpr int kTopApiCounterCount = 7;
-inline constexpr std::array<const char*, kTopApiCounterCount> kTopApiCounterNames = {
-    "itemimgcount", "propimgcount", "picturecount", "updateapicount",
-    "addapicount",  "getapicount",  "otherapicount"};
-using TopApiCounterValues = std::array<int32_t, kTopApiCounterCount>;
 
 /// "dax.jdptbtrades.get": one page of 80 relayed trades modified since start, oldest first.
 std::wstring BuildDaxJdpTbTradesGetRequest(const std::wstring& sellerNick,

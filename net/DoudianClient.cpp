@@ -4,7 +4,7 @@
 #include "net/RequestExecutor.h"
 #include "net/SyncRetry.h"
 
-CDoudianServiceAdapter g_DoudianClient;
+CDoudianServiceAdapter& g_DoudianClient = *new CDoudianServiceAdapter;
 CCallErrorText g_DoudianCallError;
 
 CDoudianClient::CDoudianClient(xnet::HttpClient* http, IRetryScheduler* scheduler,

@@ -43,7 +43,8 @@ public:
     using CDoudianClient::CDoudianClient;
 };
 
-extern CDoudianServiceAdapter g_DoudianClient;
+/// Never destroyed, like the HTTP pool (see g_TaobaoClient).
+extern CDoudianServiceAdapter& g_DoudianClient;
 
 /// The last error text of the Doudian calls, read by the express dialog.
 extern CCallErrorText g_DoudianCallError;

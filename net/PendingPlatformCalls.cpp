@@ -6,42 +6,12 @@
 #include "net/EndpointDecrypt.h"
 #include "net/HchSafe.h"
 
-ApiResult SyncCloudPrintStdTemplates(int)
-{
-    return kApiCancelled;
-}
-
-ApiResult SyncLogisticsCompanies(int)
-{
-    return kApiCancelled;
-}
-
 std::wstring GetPublicIp()
 {
     return {};
 }
 
-ApiResult QueryTopApiUse(const std::wstring&, int)
-{
-    return kApiCancelled;
-}
-
-ApiResult SyncWaybillSubscriptions(const std::wstring&)
-{
-    return kApiCancelled;
-}
-
 ApiResult ReportLoginEvent(const std::wstring&)
-{
-    return kApiCancelled;
-}
-
-int BuildQimenTradeUserAddRequest(const std::wstring&, CTOPRequestParams&)
-{
-    return 0;
-}
-
-ApiResult SendTopRequestAsync(CTOPRequestParams&, ApiCallback, void*)
 {
     return kApiCancelled;
 }

@@ -29,6 +29,29 @@ std::string HostOf(std::string_view rest)
     return std::string(rest.substr(0, rest.find(':')));
 }
 
+// 127.x.x.x written as four decimal parts; a name such as "127.example.com"
+// is a remote host.
+bool IsLoopbackIpv4(const std::string& host)
+{
+    if (host.compare(0, 4, "127.") != 0)
+        return false;
+    int parts = 1;
+    bool digitSeen = false;
+    for (const char c : host) {
+        if (c == '.') {
+            if (!digitSeen)
+                return false;
+            ++parts;
+            digitSeen = false;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            digitSeen = true;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4 && digitSeen;
+}
+
 } // namespace
 
 bool IsPlainHttpToRemote(std::string_view url)
@@ -38,7 +61,7 @@ bool IsPlainHttpToRemote(std::string_view url)
     if (lower.compare(0, kScheme.size(), kScheme) != 0)
         return false;
     const std::string host = HostOf(std::string_view(lower).substr(kScheme.size()));
-    const bool loopback = host == "localhost" || host == "[::1]" || host.compare(0, 4, "127.") == 0;
+    const bool loopback = host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
     return !loopback;
 }
 

@@ -97,6 +97,8 @@ void CRetryTimer::Loop()
 
 IRetryScheduler& DefaultRetryScheduler()
 {
-    static CRetryTimer timer;
-    return timer;
+    // Never destroyed, like the HTTP pool whose completions schedule on it,
+    // which may still run while the exit handlers do.
+    static CRetryTimer* const timer = new CRetryTimer;
+    return *timer;
 }

@@ -6,7 +6,7 @@
 #include "net/RequestExecutor.h"
 #include "net/SyncRetry.h"
 
-CTBServiceAdapter g_TaobaoClient;
+CTBServiceAdapter& g_TaobaoClient = *new CTBServiceAdapter;
 
 CTaobaoClient::CTaobaoClient(xnet::HttpClient* http, IRetryScheduler* scheduler,
                              ISyncRetryWaiter* waiter)

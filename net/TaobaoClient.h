@@ -66,7 +66,9 @@ public:
     using CTaobaoClient::CTaobaoClient;
 };
 
-extern CTBServiceAdapter g_TaobaoClient;
+/// Never destroyed, like the HTTP pool: answers of queued requests may still
+/// arrive while the exit handlers run.
+extern CTBServiceAdapter& g_TaobaoClient;
 
 /// Sends the signed parameter text (kind 2) on the calling thread; repeats
 /// call-limit, platform-side and consignment-refused answers after waits of

@@ -1,15 +1,10 @@
 #pragma once
 
-// The accounts' platform-API usage as the vendor's server keeps it. Each
-// logged-in account holds one TopApiUseCounters block (shared, so a report
-// still on its way keeps it alive after the account is removed). Successful
-// platform calls count themselves as pending; at 200 pending calls the
-// counters are reported ("dax.topapiuse.add", queued) and restart from 0.
-// The server's answers set the allowance and the reported totals.
-//
-// Every field is atomic: the pending counters are raised by the call
-// wrappers' threads and taken by a report's exchange; the allowance and the
-// totals are written by a pool worker while windows read them.
+// The accounts' platform-API usage reports. Each logged-in account holds one
+// TopApiUseCounters block (common/TopApiUseCounters.h). Successful platform
+// calls count themselves as pending; at 200 pending calls the counters are
+// reported ("dax.topapiuse.add", queued) and restart from 0. The server's
+// answers set the allowance and the reported totals.
 
 #include "db/AppUserSession.h"
 #include "net/ApiResult.h"
@@ -17,8 +12,6 @@
 #include "net/DaxHttpClient.h"
 #include "net/DaxRequests.h"
 
-#include <array>
-#include <atomic>
 #include <cjson/cJSON.h>
 #include <cstdint>
 #include <memory>
@@ -35,19 +28,6 @@ enum class TopApiCounter {
     AddApi,    ///< logistics sends
     GetApi,    ///< reported, never raised
     OtherApi,  ///< reported, never raised
-};
-
-struct TopApiUseCounters {
-    /// The server's "maxapicount" plus "bonus".
-    std::atomic<int32_t> allowance{0};
-    /// The totals the server last reported.
-    std::array<std::atomic<int32_t>, kTopApiCounterCount> reported{};
-    std::atomic<int32_t> pendingTotal{0};
-    std::array<std::atomic<int32_t>, kTopApiCounterCount> pending{};
-
-    /// Takes every pending counter with an exchange against 0 and lowers the
-    /// total by what was taken.
-    TopApiCounterValues TakePending();
 };
 
 /// A report is due once the pending total passes this.

@@ -8,6 +8,7 @@
 #include "ui/ReportFilterTextDlg.h"
 #include "ui/ReportRecordItemCustom.h"
 
+#include <algorithm>
 #include <atomic>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -148,6 +149,12 @@ void CDReportCtrlBase::ResetContent()
     m_core.ResetContent();
     if (m_rows)
         m_rows->RowsChanged();
+}
+
+void CDReportCtrlBase::RemoveCheckedRecords()
+{
+    m_core.RemoveCheckedRecords();
+    Populate();
 }
 
 int CDReportCtrlBase::FilterRecord(CDReportRecordBase*, const std::wstring&, bool)
@@ -310,11 +317,22 @@ void CDReportCtrlBase::DropHeaderColumn(int columnIndex, const wxPoint& screenPo
     int target = m_header->HitTestColumn(m_header->ScreenToClient(screenPoint).x);
     if (target < 0 || target == columnIndex)
         return;
-    std::vector<int> order = m_core.GetDisplayOrder();
-    std::erase(order, columnIndex);
-    order.insert(std::find(order.begin(), order.end(), target), columnIndex);
-    m_core.SetDisplayOrder(std::move(order));
+    m_core.MoveColumn(columnIndex, target);
     OnColumnsChanged();
+}
+
+void CDReportCtrlBase::DropChooserColumn(int columnIndex, const wxPoint& screenPoint)
+{
+    const CDReportColumn* column = m_core.GetColumn(columnIndex);
+    if (!column || column->IsVisible() || !m_header ||
+        !m_header->GetScreenRect().Contains(screenPoint))
+        return;
+    const int x = m_header->ScreenToClient(screenPoint).x;
+    int before = m_header->HitTestColumn(x);
+    if (before < 0 && x < m_rows->ColumnLeft(0))
+        before = m_visibleColumns.empty() ? -1 : m_visibleColumns.front();
+    m_core.MoveColumn(columnIndex, before);
+    SetColumnVisible(columnIndex, true);
 }
 
 std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const
@@ -330,8 +348,10 @@ std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const
     }
     menu->AppendSubMenu(columns, wxString::FromUTF8("显示列"));
     menu->Append(kHeaderCmdGroupByColumn, wxString::FromUTF8("分组当前列"));
-    // Disabled while the header shows its items in groups.
-    menu->Enable(kHeaderCmdGroupByColumn, m_core.GroupOrder().empty() && columnIndex >= 0);
+    // The grid has no mode in which the header arranges its items in groups
+    // by itself (the only time the command would be off): a grouped grid
+    // takes further group levels from here too.
+    menu->Enable(kHeaderCmdGroupByColumn, columnIndex >= 0);
     menu->AppendCheckItem(kHeaderCmdGroupBox, wxString::FromUTF8("分组框"));
     menu->Check(kHeaderCmdGroupBox, m_core.IsGroupBoxVisible());
     return menu;
@@ -372,8 +392,7 @@ void CDReportCtrlBase::FocusRow(int row)
     int before = m_core.GetFocusedRow();
     m_core.SetFocusedRow(row);
     if (m_rows) {
-        if (!m_rows->IsRowVisible(row))
-            m_rows->ScrollToRow(row);
+        m_rows->EnsureRowShown(row);
         m_rows->Refresh();
     }
     if (before != row)
@@ -382,13 +401,15 @@ void CDReportCtrlBase::FocusRow(int row)
 
 int CDReportCtrlBase::GetTopRowIndex() const
 {
-    return m_rows ? int(m_rows->GetVisibleRowsBegin()) : 0;
+    return m_rows ? std::max(m_rows->RowAt(m_rows->GetVisibleRowsBegin()), 0) : 0;
 }
 
 void CDReportCtrlBase::SetTopRowIndex(int row)
 {
-    if (m_rows && row >= 0)
-        m_rows->ScrollToRow(row);
+    // A row hidden in a collapsed group scrolls to nothing.
+    const int position = m_core.DisplayPosition(row);
+    if (m_rows && position >= 0)
+        m_rows->ScrollToRow(size_t(position));
 }
 
 bool CDReportCtrlBase::Show(bool show)
@@ -436,12 +457,84 @@ void CDReportCtrlBase::OnSelectionChanged()
         Notify(DAX_EVT_REPORT_SELCHANGED, kReportNotifySelChanged, record->m_key);
 }
 
+void CDReportCtrlBase::SetAutoColumnSizing(bool on)
+{
+    if (on == m_core.IsAutoColumnSizing())
+        return;
+    m_core.SetAutoColumnSizing(on);
+    OnColumnsChanged();
+}
+
+void CDReportCtrlBase::ResizeColumn(int columnIndex, int width)
+{
+    m_core.ResizeColumn(columnIndex, width, m_visibleColumns,
+                        m_rows ? m_rows->GetClientSize().x : 0);
+    OnColumnsChanged();
+}
+
+void CDReportCtrlBase::UpdateColumnWidths()
+{
+    std::vector<int> widths =
+        m_core.ComputeColumnWidths(m_visibleColumns, m_rows ? m_rows->GetClientSize().x : 0);
+    if (widths == m_columnWidths)
+        return;
+    m_columnWidths = std::move(widths);
+    if (m_rows)
+        m_rows->ColumnsChanged();
+    if (m_header)
+        m_header->Refresh();
+}
+
+void CDReportCtrlBase::SetGroupExpanded(int row, bool expanded)
+{
+    ChangeExpansion([&] { return m_core.SetGroupExpanded(row, expanded); });
+}
+
+void CDReportCtrlBase::ExpandAllGroups()
+{
+    ChangeExpansion([&] {
+        m_core.ExpandAll();
+        return true;
+    });
+}
+
+void CDReportCtrlBase::CollapseAllGroups()
+{
+    ChangeExpansion([&] {
+        m_core.CollapseAll();
+        return true;
+    });
+}
+
+void CDReportCtrlBase::ChangeExpansion(const std::function<bool()>& change)
+{
+    const int focusedBefore = m_core.GetFocusedRow();
+    const int top = GetTopRowIndex();
+    if (!change() || !m_rows)
+        return;
+    m_rows->DisplayedRowsChanged();
+    // The top row stays on top; one that went into a collapsed group leaves
+    // that group's row there (the nearest displayed row above it).
+    const std::vector<int>& shown = m_core.GetDisplayedRows();
+    auto atOrAbove = std::upper_bound(shown.begin(), shown.end(), top);
+    if (atOrAbove != shown.begin())
+        m_rows->ScrollToRow(size_t(atOrAbove - shown.begin() - 1));
+    const int focused = m_core.GetFocusedRow();
+    if (focused != focusedBefore) {
+        if (focused >= 0)
+            m_rows->EnsureRowShown(focused);
+        OnSelectionChanged();
+    }
+}
+
 void CDReportCtrlBase::OnColumnsChanged()
 {
     m_visibleColumns.clear();
     for (int number : m_core.GetDisplayOrder())
         if (m_core.GetColumn(number)->IsVisible())
             m_visibleColumns.push_back(number);
+    m_columnWidths =
+        m_core.ComputeColumnWidths(m_visibleColumns, m_rows ? m_rows->GetClientSize().x : 0);
     if (m_rows)
         m_rows->ColumnsChanged();
     if (m_header)

@@ -90,6 +90,8 @@ public:
     void Populate();
     /// Removes every record and row and redraws.
     void ResetContent();
+    /// Removes the ticked records (the database is not touched) and populates.
+    void RemoveCheckedRecords();
 
     /// 1 hides the record whatever the keywords say; the default lets them decide.
     virtual int FilterRecord(CDReportRecordBase* record, const std::wstring& filterText,
@@ -152,6 +154,10 @@ public:
     /// box it groups, onto the field chooser it hides, onto another header
     /// column it moves there.
     void DropHeaderColumn(int columnIndex, const wxPoint& screenPoint);
+    /// A hidden column dragged from the field chooser and dropped at a screen
+    /// point: onto the header it shows again, before the column under the
+    /// point (after the last one past their end).
+    void DropChooserColumn(int columnIndex, const wxPoint& screenPoint);
     /// The header's context menu for the column clicked.
     std::unique_ptr<wxMenu> BuildHeaderMenu(int columnIndex) const;
     void ExecuteHeaderCommand(int command, int columnIndex);
@@ -171,6 +177,22 @@ public:
 
     /// Column numbers of the visible columns, left to right.
     const std::vector<int>& GetVisibleColumns() const { return m_visibleColumns; }
+    /// Drawn widths of the visible columns, left to right.
+    const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
+    /// Automatic column sizing: the auto-size columns share the width the
+    /// others leave, so the columns fill the rows area (no horizontal scroll).
+    void SetAutoColumnSizing(bool on);
+    bool IsAutoColumnSizing() const { return m_core.IsAutoColumnSizing(); }
+    /// The user drags a column's border to a width.
+    void ResizeColumn(int columnIndex, int width);
+    /// Recomputes the drawn widths (the rows area was resized); redraws on change.
+    void UpdateColumnWidths();
+
+    // Group rows.
+    /// Expands or collapses a group row (no-op for other rows).
+    void SetGroupExpanded(int row, bool expanded);
+    void ExpandAllGroups();
+    void CollapseAllGroups();
 
     bool Show(bool show = true) override;
 
@@ -184,6 +206,9 @@ public:
 
 private:
     void Notify(const wxEventType& type, int message, const std::wstring& key);
+    /// Runs an expand or collapse (change returns whether anything changed),
+    /// then redraws keeping the top row in place and follows a moved focus.
+    void ChangeExpansion(const std::function<bool()>& change);
 
     CReportGridCore m_core;
     bool m_rowNumberColumnOn = true;
@@ -205,6 +230,7 @@ private:
     CDReportHeader* m_header = nullptr;
     CDReportRows* m_rows = nullptr;
     std::vector<int> m_visibleColumns;
+    std::vector<int> m_columnWidths;
     wxString m_groupBoxHint;
     wxString m_emptyText;
     wxString m_sortTooltipPrefix;

@@ -3,6 +3,7 @@
 #include "ui/DReportCtrlBase.h"
 #include "ui/DReportRows.h"
 
+#include <algorithm>
 #include <utility>
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
@@ -48,14 +49,21 @@ int CDReportHeader::HitTestColumn(int x) const
     return m_grid->GetRowsWindow() ? m_grid->GetRowsWindow()->HitTestColumn(x) : -1;
 }
 
+size_t CDReportHeader::VisiblePosition(int columnIndex) const
+{
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    return size_t(std::find(visible.begin(), visible.end(), columnIndex) - visible.begin());
+}
+
 int CDReportHeader::BorderAt(int x) const
 {
-    const CReportGridCore& core = m_grid->GetCore();
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    const std::vector<int>& widths = m_grid->GetColumnWidths();
     int right = -m_grid->GetRowsWindow()->GetHorizontalOffset();
-    for (int number : m_grid->GetVisibleColumns()) {
-        right += core.GetColumn(number)->GetWidth();
+    for (size_t i = 0; i < visible.size() && i < widths.size(); ++i) {
+        right += widths[i];
         if (std::abs(x - right) <= kBorderReach)
-            return number;
+            return visible[i];
     }
     return -1;
 }
@@ -68,11 +76,13 @@ void CDReportHeader::OnPaint(wxPaintEvent&)
     dc.SetFont(GetFont());
     const CReportGridCore& core = m_grid->GetCore();
     const wxSize client = GetClientSize();
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    const std::vector<int>& widths = m_grid->GetColumnWidths();
     int x = -m_grid->GetRowsWindow()->GetHorizontalOffset();
-    for (int number : m_grid->GetVisibleColumns()) {
-        const CDReportColumn* column = core.GetColumn(number);
-        wxRect rect(x, 0, column->GetWidth(), client.y);
-        x += column->GetWidth();
+    for (size_t i = 0; i < visible.size() && i < widths.size(); ++i) {
+        const CDReportColumn* column = core.GetColumn(visible[i]);
+        wxRect rect(x, 0, widths[i], client.y);
+        x += widths[i];
         if (rect.GetRight() < 0)
             continue;
         if (rect.x > client.x)
@@ -94,7 +104,7 @@ void CDReportHeader::OnLeftDown(wxMouseEvent& event)
     if (border >= 0) {
         m_resizing = border;
         m_resizeStartX = x;
-        m_resizeStartWidth = m_grid->GetCore().GetColumn(border)->GetWidth();
+        m_resizeStartWidth = m_grid->GetColumnWidths()[VisiblePosition(border)];
         StartCapture();
         return;
     }
@@ -138,8 +148,7 @@ void CDReportHeader::OnMotion(wxMouseEvent& event)
 {
     if (m_resizing >= 0 && event.LeftIsDown()) {
         int width = std::max(8, m_resizeStartWidth + event.GetX() - m_resizeStartX);
-        m_grid->GetCore().GetColumn(m_resizing)->SetWidth(width);
-        m_grid->OnColumnsChanged();
+        m_grid->ResizeColumn(m_resizing, width);
         return;
     }
     SetCursor(BorderAt(event.GetX()) >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);

@@ -6,6 +6,7 @@
 // last two only while the program's own header is installed). The group box
 // above it shows the grouping order; a click on a grouped column removes it.
 
+#include <cstddef>
 #include <wx/window.h>
 
 class CDReportCtrlBase;
@@ -26,6 +27,8 @@ private:
     void StartCapture();
     /// Column number whose right border is within reach of x, or -1.
     int BorderAt(int x) const;
+    /// Position of a visible column among the visible ones.
+    size_t VisiblePosition(int columnIndex) const;
 
     CDReportCtrlBase* m_grid;
     int m_resizing = -1; // column number being resized

@@ -19,6 +19,7 @@ constexpr int kCellPadding = 3;
 constexpr int kCheckboxSize = 13;
 constexpr int kPreviewIndent = 20;
 constexpr int kGroupIndent = 16;
+constexpr int kExpanderSize = 9;
 const wxColour kGridLine(225, 225, 225);
 const wxColour kPreviewText(0, 0, 160);
 
@@ -35,6 +36,7 @@ CDReportRows::CDReportRows(CDReportCtrlBase* grid)
     Bind(wxEVT_PAINT, &CDReportRows::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CDReportRows::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CDReportRows::OnLeftDClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &CDReportRows::OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &CDReportRows::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &CDReportRows::OnKeyDown, this);
     Bind(wxEVT_SIZE, &CDReportRows::OnSize, this);
@@ -49,8 +51,29 @@ void CDReportRows::RowsChanged()
     m_heights.assign(rows, 0);
     if (m_anchorRow >= int(rows))
         m_anchorRow = -1;
-    SetRowColumnCount(rows, m_grid->GetVisibleColumns().size());
+    SetRowColumnCount(m_grid->GetCore().GetDisplayedRows().size(),
+                      m_grid->GetVisibleColumns().size());
     Refresh();
+}
+
+void CDReportRows::DisplayedRowsChanged()
+{
+    // Heights are kept per row, so showing a group's rows again costs nothing.
+    SetRowCount(m_grid->GetCore().GetDisplayedRows().size());
+    Refresh();
+}
+
+int CDReportRows::RowAt(size_t position) const
+{
+    const std::vector<int>& displayed = m_grid->GetCore().GetDisplayedRows();
+    return position < displayed.size() ? displayed[position] : -1;
+}
+
+void CDReportRows::EnsureRowShown(int row)
+{
+    int position = m_grid->GetCore().DisplayPosition(row);
+    if (position >= 0 && !IsRowVisible(size_t(position)))
+        ScrollToRow(size_t(position));
 }
 
 void CDReportRows::HeightsChanged()
@@ -76,9 +99,14 @@ void CDReportRows::ColumnsChanged()
     wxVarHScrollHelper::RefreshAll();
 }
 
-wxCoord CDReportRows::OnGetRowHeight(size_t row) const
+wxCoord CDReportRows::OnGetRowHeight(size_t position) const
 {
-    if (row >= m_heights.size())
+    return RowHeight(RowAt(position));
+}
+
+int CDReportRows::RowHeight(int row) const
+{
+    if (row < 0 || size_t(row) >= m_heights.size())
         return m_baseRowHeight;
     if (m_heights[row] == 0)
         m_heights[row] = MeasureRow(m_grid->GetCore().GetRows()[row]);
@@ -87,8 +115,8 @@ wxCoord CDReportRows::OnGetRowHeight(size_t row) const
 
 wxCoord CDReportRows::OnGetColumnWidth(size_t column) const
 {
-    const std::vector<int>& visible = m_grid->GetVisibleColumns();
-    return column < visible.size() ? m_grid->GetCore().GetColumn(visible[column])->GetWidth() : 0;
+    const std::vector<int>& widths = m_grid->GetColumnWidths();
+    return column < widths.size() ? widths[column] : 0;
 }
 
 int CDReportRows::MeasureRow(const CReportRow& row) const
@@ -101,13 +129,14 @@ int CDReportRows::MeasureRow(const CReportRow& row) const
     const int lineHeight = dc.GetCharHeight();
     int height = m_baseRowHeight;
     if (core.IsMultilineView()) {
-        for (int number : m_grid->GetVisibleColumns()) {
-            const CDReportColumn* column = core.GetColumn(number);
+        const std::vector<int>& visible = m_grid->GetVisibleColumns();
+        for (size_t i = 0; i < visible.size(); ++i) {
+            const CDReportColumn* column = core.GetColumn(visible[i]);
             const CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
             if (!item || !column->IsWordBreak() || item->GetCaption().empty())
                 continue;
             size_t lines = WrapTextLines(dc, wxString(item->GetCaption()),
-                                         column->GetWidth() - 2 * kCellPadding)
+                                         int(OnGetColumnWidth(i)) - 2 * kCellPadding)
                                .size();
             height = std::max(height, int(lines) * lineHeight + 6);
         }
@@ -126,12 +155,12 @@ int CDReportRows::HitTestRow(const wxPoint& point) const
 {
     if (point.y < 0)
         return -1;
-    const size_t count = m_grid->GetCore().GetRows().size();
+    const size_t count = m_grid->GetCore().GetDisplayedRows().size();
     int y = 0;
-    for (size_t row = GetVisibleRowsBegin(); row < count; ++row) {
-        int h = OnGetRowHeight(row);
+    for (size_t position = GetVisibleRowsBegin(); position < count; ++position) {
+        int h = OnGetRowHeight(position);
         if (point.y < y + h)
-            return int(row);
+            return RowAt(position);
         y += h;
         if (y > GetClientSize().y)
             break;
@@ -165,10 +194,22 @@ int CDReportRows::HitTestColumn(int x) const
 
 wxRect CDReportRows::GetRowRect(int row) const
 {
+    int position = m_grid->GetCore().DisplayPosition(row);
+    if (position < 0)
+        return wxRect();
     int y = 0;
-    for (int r = int(GetVisibleRowsBegin()); r < row; ++r)
-        y += OnGetRowHeight(r);
-    return wxRect(0, y, GetClientSize().x, OnGetRowHeight(row));
+    for (int p = int(GetVisibleRowsBegin()); p < position; ++p)
+        y += OnGetRowHeight(size_t(p));
+    for (int p = position; p < int(GetVisibleRowsBegin()); ++p)
+        y -= OnGetRowHeight(size_t(p));
+    return wxRect(0, y, GetClientSize().x, RowHeight(row));
+}
+
+wxRect CDReportRows::ExpanderRect(const CReportRow& row, const wxRect& rowRect) const
+{
+    int x = rowRect.x + kCellPadding + row.level * kGroupIndent - GetHorizontalOffset();
+    return wxRect(x, rowRect.y + (rowRect.height - kExpanderSize) / 2, kExpanderSize,
+                  kExpanderSize);
 }
 
 int CDReportRows::GetHorizontalOffset() const
@@ -196,9 +237,12 @@ void CDReportRows::DrawRows(wxDC& dc)
         dc.DrawText(m_grid->GetEmptyGridText(), (client.x - extent.x) / 2, 10);
     }
     std::unordered_set<wxWindow*> placed;
+    const size_t displayed = core.GetDisplayedRows().size();
     int y = 0;
-    for (size_t index = GetVisibleRowsBegin(); index < rows.size() && y < client.y; ++index) {
-        int height = OnGetRowHeight(index);
+    for (size_t position = GetVisibleRowsBegin(); position < displayed && y < client.y;
+         ++position) {
+        const size_t index = size_t(RowAt(position));
+        int height = RowHeight(int(index));
         wxRect rect(0, y, client.x, height);
         if (rows[index].IsGroupRow())
             DrawGroupRow(dc, rows[index], rect, core.IsRowSelected(int(index)));
@@ -223,13 +267,24 @@ void CDReportRows::DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& r
     dc.DrawRectangle(rect);
     dc.SetPen(wxPen(wxColour(120, 140, 180)));
     dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
+    // The expander: a boxed minus while the rows beneath show, a plus when collapsed.
+    const wxRect box = ExpanderRect(row, rect);
+    dc.SetPen(wxPen(wxColour(120, 140, 180)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(box);
+    dc.SetPen(*wxBLACK_PEN);
+    const wxPoint centre(box.x + box.width / 2, box.y + box.height / 2);
+    dc.DrawLine(box.x + 2, centre.y, box.GetRight() - 1, centre.y);
+    if (!row.expanded)
+        dc.DrawLine(centre.x, box.y + 2, centre.x, box.GetBottom() - 1);
+
     wxFont bold = dc.GetFont().Bold();
     wxDCFontChanger font(dc, bold);
     dc.SetTextForeground(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
                                   : *wxBLACK);
     wxString text = wxString(row.groupCaption) + wxString::Format(" (%d)", row.recordCount);
-    int x = rect.x + kCellPadding + row.level * kGroupIndent - GetHorizontalOffset();
-    dc.DrawText(text, x, rect.y + (rect.height - dc.GetCharHeight()) / 2);
+    dc.DrawText(text, box.GetRight() + 1 + kCellPadding,
+                rect.y + (rect.height - dc.GetCharHeight()) / 2);
 }
 
 void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, const wxRect& rect,
@@ -261,8 +316,9 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
     int x = 0;
     for (size_t i = GetVisibleColumnsBegin(); i < visible.size() && x < rect.width; ++i) {
         const CDReportColumn* column = core.GetColumn(visible[i]);
-        wxRect cell(x, rect.y, column->GetWidth(), cellsHeight);
-        x += column->GetWidth();
+        const int width = int(OnGetColumnWidth(i));
+        wxRect cell(x, rect.y, width, cellsHeight);
+        x += width;
         CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
         if (!item)
             continue;
@@ -352,6 +408,10 @@ void CDReportRows::OnLeftDown(wxMouseEvent& event)
     if (row < 0)
         return;
     CReportGridCore& core = m_grid->GetCore();
+    if (IsOnExpander(row, point)) {
+        m_grid->SetGroupExpanded(row, !core.GetRows()[row].expanded);
+        return;
+    }
     CDReportRecordBase* record = core.GetRows()[row].record;
     int columnNumber = HitTestColumn(point.x);
     if (record && columnNumber >= 0) {
@@ -360,7 +420,8 @@ void CDReportRows::OnLeftDown(wxMouseEvent& event)
         const CDReportColumn* column = core.GetColumn(columnNumber);
         CXTPReportRecordItem* item = record->GetItem(column->GetItemIndex());
         wxRect rowRect = GetRowRect(row);
-        wxRect cell(ColumnLeft(int(position)), rowRect.y, column->GetWidth(), rowRect.height);
+        wxRect cell(ColumnLeft(int(position)), rowRect.y, int(OnGetColumnWidth(position)),
+                    rowRect.height);
         if (item && item->HasCheckbox() && point.x < cell.x + kCellPadding * 2 + kCheckboxSize) {
             item->SetChecked(!item->IsChecked());
         } else if (item) {
@@ -387,11 +448,33 @@ void CDReportRows::OnLeftDown(wxMouseEvent& event)
         m_grid->OnSelectionChanged();
 }
 
+bool CDReportRows::IsOnExpander(int row, const wxPoint& point) const
+{
+    const std::vector<CReportRow>& rows = m_grid->GetCore().GetRows();
+    if (row < 0 || row >= int(rows.size()) || !rows[row].IsGroupRow())
+        return false;
+    // A little slack around the box: it is small.
+    return ExpanderRect(rows[row], GetRowRect(row)).Inflate(2).Contains(point);
+}
+
 void CDReportRows::OnLeftDClick(wxMouseEvent& event)
 {
     int row = HitTestRow(event.GetPosition());
-    if (row >= 0)
+    // The press before the double click already switched the expander.
+    if (row >= 0 && !IsOnExpander(row, event.GetPosition()))
         m_grid->OnRowDoubleClick(row);
+}
+
+void CDReportRows::OnRightDown(wxMouseEvent& event)
+{
+    // The context menu acts on the selection: a press on a row outside it
+    // makes that row the selection first.
+    SetFocus();
+    int row = HitTestRow(event.GetPosition());
+    if (row >= 0 && !m_grid->GetCore().IsRowSelected(row)) {
+        m_anchorRow = row;
+        m_grid->FocusRow(row);
+    }
 }
 
 void CDReportRows::OnRightUp(wxMouseEvent& event)
@@ -400,20 +483,19 @@ void CDReportRows::OnRightUp(wxMouseEvent& event)
         m_grid->OnRowsRightUp(event.GetPosition());
 }
 
-void CDReportRows::MoveFocus(int row, bool extend)
+void CDReportRows::MoveFocus(int position, bool extend)
 {
     CReportGridCore& core = m_grid->GetCore();
-    int count = int(core.GetRows().size());
+    int count = int(core.GetDisplayedRows().size());
     if (count == 0)
         return;
-    row = std::clamp(row, 0, count - 1);
+    const int row = RowAt(size_t(std::clamp(position, 0, count - 1)));
     if (extend && m_anchorRow >= 0) {
         core.ClearSelection();
         core.SelectRange(m_anchorRow, row);
         int before = core.GetFocusedRow();
         core.SetFocusedRow(row);
-        if (!IsRowVisible(row))
-            ScrollToRow(row);
+        EnsureRowShown(row);
         Refresh();
         if (before != row)
             m_grid->OnSelectionChanged();
@@ -425,10 +507,34 @@ void CDReportRows::MoveFocus(int row, bool extend)
 
 void CDReportRows::OnKeyDown(wxKeyEvent& event)
 {
-    const int focused = m_grid->GetCore().GetFocusedRow();
+    const CReportGridCore& core = m_grid->GetCore();
+    const int focusedRow = core.GetFocusedRow();
+    const int focused = focusedRow >= 0 ? core.DisplayPosition(focusedRow) : -1;
+    const bool onGroup = focusedRow >= 0 && core.GetRows()[focusedRow].IsGroupRow();
     const int page = std::max(1, int(GetVisibleRowsEnd() - GetVisibleRowsBegin()) - 1);
     const bool shift = event.ShiftDown();
     switch (event.GetKeyCode()) {
+    case '+':
+    case '=': // the unshifted plus key
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+    case WXK_RIGHT:
+        if (!onGroup) {
+            event.Skip();
+            break;
+        }
+        m_grid->SetGroupExpanded(focusedRow, true);
+        break;
+    case '-':
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+    case WXK_LEFT:
+        if (!onGroup) {
+            event.Skip();
+            break;
+        }
+        m_grid->SetGroupExpanded(focusedRow, false);
+        break;
     case WXK_UP:
         MoveFocus(focused - 1, shift);
         break;
@@ -445,7 +551,7 @@ void CDReportRows::OnKeyDown(wxKeyEvent& event)
         MoveFocus(0, shift);
         break;
     case WXK_END:
-        MoveFocus(int(m_grid->GetCore().GetRows().size()) - 1, shift);
+        MoveFocus(int(core.GetDisplayedRows().size()) - 1, shift);
         break;
     default:
         event.Skip();
@@ -454,7 +560,8 @@ void CDReportRows::OnKeyDown(wxKeyEvent& event)
 
 void CDReportRows::OnSize(wxSizeEvent& event)
 {
-    // Wrapped previews depend on the width.
+    // Wrapped previews depend on the width, and so do automatically sized columns.
     std::fill(m_heights.begin(), m_heights.end(), 0);
+    m_grid->UpdateColumnWidths();
     event.Skip();
 }

@@ -24,6 +24,14 @@ public:
 
     /// The row list changed: forget measured heights and recount.
     void RowsChanged();
+    /// A group row was expanded or collapsed: recount the displayed rows.
+    void DisplayedRowsChanged();
+    /// Scrolls a displayed row into view.
+    void EnsureRowShown(int row);
+    /// The row index at a display position, or -1.
+    int RowAt(size_t position) const;
+    /// Whether a point lies on a group row's expander.
+    bool IsOnExpander(int row, const wxPoint& point) const;
     /// Heights may have changed (preview, multi-line, font): re-measure.
     void HeightsChanged();
     /// The font changed: new base row height, re-measure.
@@ -36,7 +44,7 @@ public:
     int HitTestColumn(int x) const;
     /// Left edge of a visible column in window coordinates.
     int ColumnLeft(int visibleIndex) const;
-    /// The rectangle of a row in window coordinates (only for rows on screen).
+    /// The rectangle of a row in window coordinates; empty for a hidden row.
     wxRect GetRowRect(int row) const;
     /// Horizontal scroll offset in pixels (the header follows it).
     int GetHorizontalOffset() const;
@@ -45,7 +53,9 @@ public:
     void DrawRows(wxDC& dc);
 
 private:
-    wxCoord OnGetRowHeight(size_t row) const override;
+    wxCoord OnGetRowHeight(size_t position) const override;
+    int RowHeight(int row) const;
+    wxRect ExpanderRect(const CReportRow& row, const wxRect& rowRect) const;
     wxCoord OnGetColumnWidth(size_t column) const override;
 
     int MeasureRow(const CReportRow& row) const;
@@ -59,16 +69,18 @@ private:
     bool DrawMarkup(wxDC& dc, const std::wstring& caption, const wxRect& rect);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
-    void MoveFocus(int row, bool extend);
+    /// Focuses the row at a display position; extend selects from the anchor.
+    void MoveFocus(int position, bool extend);
 
     CDReportCtrlBase* m_grid;
     std::unique_ptr<CMarkupContext> m_markup; // made on the first markup caption
     int m_baseRowHeight = 20;
     int m_anchorRow = -1;
-    mutable std::vector<int> m_heights; // measured heights, 0 = not yet measured
+    mutable std::vector<int> m_heights; // per row index; 0 = not yet measured
     // In-place controls placed by the last paint; weak, their items own them.
     std::vector<wxWeakRef<wxWindow>> m_placedControls;
 };

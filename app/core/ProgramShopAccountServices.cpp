@@ -43,12 +43,12 @@ void CProgramShopAccountServices::SyncAreas()
 
 void CProgramShopAccountServices::SyncCloudPrintStdTemplates(int onlyWhenMissing)
 {
-    ::SyncCloudPrintStdTemplates(onlyWhenMissing);
+    ::SyncCloudPrintStdTemplates(onlyWhenMissing != 0);
 }
 
 void CProgramShopAccountServices::SyncLogisticsCompanies(int onlyWhenMissing)
 {
-    ::SyncLogisticsCompanies(onlyWhenMissing);
+    ::SyncLogisticsCompanies(onlyWhenMissing != 0);
 }
 
 bool CProgramShopAccountServices::BindAuditLog()
@@ -95,9 +95,5 @@ void CProgramShopAccountServices::RefreshSecToken(const std::wstring& nick,
 
 void CProgramShopAccountServices::AddQimenTradeUser(const std::wstring& nick)
 {
-    CTOPRequestParams params;
-    if (BuildQimenTradeUserAddRequest(nick, params) != 1)
-        return;
-    // The answer is the platform client's business.
-    SendTopRequestAsync(params, {}, nullptr);
+    ::AddQimenTradeUser(nick);
 }

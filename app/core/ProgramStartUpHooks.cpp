@@ -15,6 +15,7 @@
 #include "net/HchSafe.h"
 #include "net/HttpClient.h"
 #include "net/ProtectedFieldSettings.h"
+#include "net/ShopApiUse.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ StartUpHooks ProgramStartUpHooks()
         ApiClientSettings endpoints;
         LoadApiClientSettings(endpoints, settings.m_settingsFile);
         ApplyApiClientSettings(endpoints);
+        // The platform calls count their use in the logged-in shops' records.
+        DefaultPlatformCallContext().findShop = [](const std::wstring& nick) {
+            return FindShopApiUse(nick);
+        };
         // Before any trade is parsed: the chain value of the protected fields.
         LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
     };

@@ -2,6 +2,10 @@
 // against reading the same file line by line with std::getline, alternately
 // in one run. The counter "ratio" is the import's throughput over getline's
 // (target: >= 0.5). The file is written once to the temporary folder.
+//
+// Freeing the row list leaves millions of chunks in the allocator's free
+// lists; they are merged (malloc_trim) inside the timed free, or the next
+// allocation, the getline stream's buffer, would pay for it.
 
 #include "common/CsvSplitter.h"
 #include "common/FileMap.h"
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -49,6 +54,19 @@ double Seconds(std::chrono::steady_clock::duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
+// The reference: the file read line by line with std::getline.
+double GetlineSeconds(const std::filesystem::path& file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    size_t lines = 0;
+    while (std::getline(in, line))
+        ++lines;
+    benchmark::DoNotOptimize(lines);
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 void BM_CsvImportVersusGetline(benchmark::State& state)
 {
     const std::filesystem::path& file = CsvFile();
@@ -67,17 +85,11 @@ void BM_CsvImportVersusGetline(benchmark::State& state)
         // Freeing the rows is the caller's business, when its dialog closes;
         // it is measured on its own.
         importer.reset();
+        malloc_trim(0);
         const auto freed = std::chrono::steady_clock::now();
         freeSeconds += Seconds(freed - imported);
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        size_t lines = 0;
-        while (std::getline(in, line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-        const auto read = std::chrono::steady_clock::now();
         importSeconds += Seconds(imported - start);
-        getlineSeconds += Seconds(read - freed);
+        getlineSeconds += GetlineSeconds(file);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(rows);
@@ -87,9 +99,9 @@ void BM_CsvImportVersusGetline(benchmark::State& state)
     state.counters["ratio"] = getlineSeconds / importSeconds;
 }
 
-// The same file through the decoder and the CSV grammar, the rows handed on
-// and dropped piece by piece: the import's own work without the memory of
-// the whole row list (about six times the file as UTF-32 cells).
+// The same file through the decoder and the CSV grammar, each row handed to a
+// sink that only counts it: the import's own work without the memory of the
+// whole row list (about seven times the file as UTF-32 cells).
 void BM_CsvStreamVersusGetline(benchmark::State& state)
 {
     const std::filesystem::path& file = CsvFile();
@@ -103,27 +115,17 @@ void BM_CsvStreamVersusGetline(benchmark::State& state)
         map.Open(Utf8ToWide(file.string()).c_str());
         const TextFileEncoding encoding = DetectTextEncoding(map.View(), map.Size());
         const size_t mark = ByteOrderMarkLength(encoding);
-        CsvRowList pending;
-        CCsvSplitter splitter(pending);
         rows = 0;
+        CCsvSplitter splitter([&rows](const CsvRow&) { ++rows; });
         DecodeTextPieces(map.View() + mark, map.Size() - mark, encoding,
                          [&](std::wstring_view piece) {
-                             rows += pending.size();
-                             pending.clear();
-                             return splitter.Feed(piece);
+                             splitter.Feed(piece);
+                             return true;
                          });
         splitter.Finish();
-        rows += pending.size();
         const auto streamed = std::chrono::steady_clock::now();
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        size_t lines = 0;
-        while (std::getline(in, line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-        const auto read = std::chrono::steady_clock::now();
         streamSeconds += Seconds(streamed - start);
-        getlineSeconds += Seconds(read - streamed);
+        getlineSeconds += GetlineSeconds(file);
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(rows);
@@ -132,7 +134,35 @@ void BM_CsvStreamVersusGetline(benchmark::State& state)
     state.counters["ratio"] = getlineSeconds / streamSeconds;
 }
 
+// What building a row list of the same shape costs with no file at all: one
+// fixed row copied as many times as the file has rows. The import cannot be
+// faster than this; "ratio" is its bound.
+void BM_RowListBuildVersusGetline(benchmark::State& state)
+{
+    const std::filesystem::path& file = CsvFile();
+    const CsvRow row = {
+        L"TB100012345", L"\u5F20\u4E0912",    L"\u6D59\u6C5F\u7701\u676D\u5DDE\u5E02 Road 123",
+        L"13812345678", L"gift, \"red\" box", L"123.50"};
+    constexpr size_t kRows = 1183938; // as many as the file has
+    double buildSeconds = 0;
+    double getlineSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto rows = std::make_unique<CsvRowList>();
+        for (size_t i = 0; i < kRows; ++i)
+            rows->push_back(row);
+        benchmark::DoNotOptimize(rows->data());
+        const auto built = std::chrono::steady_clock::now();
+        rows.reset();
+        malloc_trim(0);
+        buildSeconds += Seconds(built - start);
+        getlineSeconds += GetlineSeconds(file);
+    }
+    state.counters["ratio"] = getlineSeconds / buildSeconds;
+}
+
 BENCHMARK(BM_CsvImportVersusGetline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvStreamVersusGetline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RowListBuildVersusGetline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

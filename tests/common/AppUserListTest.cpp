@@ -77,7 +77,7 @@ TEST(AppUserListTest, RecordHeldByWorkerOutlivesItsRemoval)
     worker.join();
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(held->nick, L"shop");
-    EXPECT_EQ(held->pendingTotal, 1000);
+    EXPECT_EQ(held->usage->pendingTotal, 1000);
 }
 
 TEST(AppUserListTest, CountsFromManyThreadsAreNotLost)
@@ -95,11 +95,11 @@ TEST(AppUserListTest, CountsFromManyThreadsAreNotLost)
     }
     for (auto& thread : threads)
         thread.join();
-    EXPECT_EQ(user->pendingTotal, 16000);
+    EXPECT_EQ(user->usage->pendingTotal, 16000);
     const auto taken = user->TakePendingCounts();
     EXPECT_EQ(taken[5], 8000);
     EXPECT_EQ(taken[6], 8000);
-    EXPECT_EQ(user->pendingTotal, 0);
+    EXPECT_EQ(user->usage->pendingTotal, 0);
     EXPECT_EQ(user->UsedCount(5), 0);
 }
 

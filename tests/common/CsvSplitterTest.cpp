@@ -45,8 +45,20 @@ TEST(CsvSplitterTest, GrammarTable)
         {"unclosed quote runs to the end", L"\"abc\ndef", {{L"abc\ndef"}}},
         {"short and long rows", L"a\nb,c,d\ne,f", {{L"a"}, {L"b", L"c", L"d"}, {L"e", L"f"}}},
         {"missing final line break", L"a,b\nc,d", {{L"a", L"b"}, {L"c", L"d"}}},
-        {"zero character ends the text", std::wstring(L"a,b\nc\0d,e", 9), {{L"a", L"b"}, {L"c"}}},
+        {"zero characters are skipped",
+         std::wstring(L"a,\0b\nc\0d,e\0", 12),
+         {{L"a", L"b"}, {L"cd", L"e"}}},
+        {"zero between the line breaks of one row end",
+         std::wstring(L"a\r\0\nb", 6),
+         {{L"a"}, {L"b"}}},
+        {"zero between doubled quotes", std::wstring(L"\"x\"\0\"y\"", 8), {{L"x\"y"}}},
+        {"zero before an opening quote", std::wstring(L"\0\"a,b\"", 7), {{L"a,b"}}},
+        {"only zero characters", std::wstring(3, L'\0'), {}},
         {"only line breaks", L"\r\n\r\n", {{L""}}},
+        {"long runs with characters just below the comma",
+         L"a b!#$%&'()*+ c d e f g,12345678901234567\t8\n\"quoted run of many characters\"",
+         {{L"a b!#$%&'()*+ c d e f g", L"12345678901234567\t8"},
+          {L"quoted run of many characters"}}},
         {"chinese text", L"单号,备注\n123,你好", {{L"单号", L"备注"}, {L"123", L"你好"}}},
     };
     for (const GrammarCase& c : cases) {
@@ -59,7 +71,8 @@ TEST(CsvSplitterTest, GrammarTable)
 // Every cut must give the rows of the whole text.
 TEST(CsvSplitterTest, AnyPieceBoundaryGivesTheSameRows)
 {
-    const std::wstring text = L"a,\"b\"\"c\",\"\"\r\n\r\n\"x\ny\"\t,z,\n,\nlast\"q\",\"e\"tail";
+    const std::wstring text = std::wstring(
+        L"a,\"b\"\"c\",\"\"\r\n\r\n\"x\ny\"\t,z,\n,\nlast\"q\",\"e\"tail\0\"\0\"\0\r\0\n", 50);
     const CsvRowList whole = Split(text);
     for (size_t cut = 0; cut <= text.size(); ++cut) {
         for (size_t second = cut; second <= text.size(); second += 3) {
@@ -75,17 +88,38 @@ TEST(CsvSplitterTest, AnyPieceBoundaryGivesTheSameRows)
     }
 }
 
+// The sink sees each row when it ends, in storage reused from row to row:
+// wider, narrower and empty-celled rows must not leak cells into each other.
+TEST(CsvSplitterTest, RowSinkGetsEachRowAsItEnds)
+{
+    CsvRowList seen;
+    CCsvSplitter splitter([&seen](const CsvRow& row) { seen.push_back(row); });
+    splitter.Feed(L"long first cell,b,c\n");
+    EXPECT_EQ(seen, (CsvRowList{{L"long first cell", L"b", L"c"}}));
+    splitter.Feed(L"d\n,\nxyz,\"q\"\"\",z,w\nlast");
+    EXPECT_EQ(seen.size(), 4u); // the last row is pending
+    splitter.Finish();
+    const CsvRowList expected = {{L"long first cell", L"b", L"c"},
+                                 {L"d"},
+                                 {L"", L""},
+                                 {L"xyz", L"q\"", L"z", L"w"},
+                                 {L"last"}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(CsvSplitterTest, SplitCsvTextResultAndLengths)
 {
     CSVFile file([](const std::wstring&) {});
     EXPECT_EQ(file.SplitCsvText(nullptr, -1), 0);
     EXPECT_EQ(file.SplitCsvText(L"", -1), 0);
     EXPECT_EQ(file.SplitCsvText(L"abc", 0), 0);
+    EXPECT_EQ(file.SplitCsvText(std::wstring(2, L'\0').c_str(), 2), 0); // nothing but zeros
     EXPECT_TRUE(file.TextRows().empty());
 
     EXPECT_EQ(file.SplitCsvText(L"a,b,c", 3), 1); // reads only "a,b"
     EXPECT_EQ(file.SplitCsvText(L"x\ny", -1), 1); // appends to the rows
-    const CsvRowList expected = {{L"a", L"b"}, {L"x"}, {L"y"}};
+    EXPECT_EQ(file.SplitCsvText(std::wstring(L"p\0q", 3).c_str(), 3), 1);
+    const CsvRowList expected = {{L"a", L"b"}, {L"x"}, {L"y"}, {L"pq"}};
     EXPECT_EQ(file.TextRows(), expected);
 }
 

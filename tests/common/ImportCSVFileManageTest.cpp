@@ -146,7 +146,7 @@ TEST_F(ImportCSVFileManageTest, FailuresShowTheirMessages)
         {"UTF-8 mark only", "bom8.csv", "\xEF\xBB\xBF", false},
         {"UTF-16 LE mark only", "bom16le.csv", "\xFF\xFE", false},
         {"UTF-16 BE mark only", "bom16be.csv", "\xFE\xFF", false},
-        {"starts with a zero byte", "nul.csv", std::string("\0a,b", 4), false},
+        {"only zero bytes", "nul.csv", std::string(4, '\0'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -165,12 +165,16 @@ TEST_F(ImportCSVFileManageTest, FailuresShowTheirMessages)
               L"打开/a.csv文件失败，请确认该文件是否存在，或者该文件正在被打开!");
 }
 
-TEST_F(ImportCSVFileManageTest, ZeroByteEndsTheText)
+TEST_F(ImportCSVFileManageTest, ZeroBytesAreSkippedNotTheRestOfTheFile)
 {
     auto importer = MakeImporter();
-    ASSERT_TRUE(importer.ImportFile(Write("nul.csv", std::string("a,b\nc\0d\ne,f\n", 12))));
-    const CsvRowList expected = {{L"a", L"b"}, {L"c"}};
+    ASSERT_TRUE(importer.ImportFile(Write("nul.csv", std::string("\0a,b\nc\0d\ne,f\n", 13))));
+    const CsvRowList expected = {{L"a", L"b"}, {L"cd"}, {L"e", L"f"}};
     EXPECT_EQ(importer.TextRows(), expected);
+    // UTF-16: a zero unit inside the text.
+    ASSERT_TRUE(
+        importer.ImportFile(Write("nul16.csv", std::string("\xFF\xFEx\0\0\0,\0y\0\n\0z\0", 14))));
+    EXPECT_EQ(importer.TextRows(), (CsvRowList{{L"x", L"y"}, {L"z"}}));
 }
 
 TEST_F(ImportCSVFileManageTest, ExtensionChoosesTheReader)

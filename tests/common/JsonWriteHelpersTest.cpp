@@ -180,3 +180,65 @@ TEST(JsonWriteHelpersTest, DoubleByteCharacterEndingInBackslashSurvives)
         EXPECT_EQ(ReadBackMember(JsonValueToString(value), "k"), c.readBack);
     }
 }
+
+TEST(JsonWriteHelpersTest, Utf8SanitizeBlanksLoneBackslashesOnly)
+{
+    struct Case {
+        const char* note;
+        std::string in;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"path", "C:\\a\\b", "C: a b"},
+        {"doubled backslash kept", "a\\\\b", "a\\\\b"},
+        {"escaped quote kept", "a\\\"b", "a\\\"b"},
+        {"backslash at the end", "ab\\", "ab "},
+        // A code page 936 reading would take 0xAD 0x5C for one character.
+        {"backslash after a three-byte character", "\xE4\xB8\xAD\\x", "\xE4\xB8\xAD x"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(SanitizeJsonBackslashesUtf8(c.in), c.out);
+    }
+}
+
+TEST(JsonWriteHelpersTest, Utf8FormKeepsEveryCharacter)
+{
+    const struct {
+        const char* note;
+        std::wstring text;
+        std::wstring readBack;
+    } cases[] = {
+        {"GBK text reads back the same as through code page 936", L"\x4E2D\x6587 A",
+         L"\x4E2D\x6587 A"},
+        {"outside GBK", L"\x1F600\xD55C", L"\x1F600\xD55C"},
+        {"apostrophe and quote", L"it's \"x\"", L"it's \"x\""},
+        {"lone backslash blanked", L"a\\b", L"a b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        Json::Value value;
+        JsonSetStringUtf8(value, "k", c.text);
+        EXPECT_EQ(ReadBackMember(JsonValueToStringUtf8(value), "k"), c.readBack);
+    }
+    Json::Value gbk;
+    JsonSetString(gbk, "k", L"\x4E2D\x6587 A");
+    Json::Value utf8;
+    JsonSetStringUtf8(utf8, "k", L"\x4E2D\x6587 A");
+    EXPECT_EQ(JsonValueToString(gbk), JsonValueToStringUtf8(utf8));
+}
+
+TEST(JsonWriteHelpersTest, Utf8EmptyTextsAndListsAndEndOfText)
+{
+    Json::Value value;
+    JsonSetStringUtf8(value, "empty", L"");
+    JsonSetStringUtf8(value, "fallback", L"", L"d\\");
+    JsonSetStringArrayUtf8(value, "list", {L"b", L"\x1F600"});
+    JsonSetStringArrayUtf8(value, "none", {});
+    EXPECT_EQ(WideToUtf8A(JsonValueToStringUtf8(value)),
+              "{\"fallback\":\"d\\\\\",\"list\":[\"b\",\"\xF0\x9F\x98\x80\"],\"none\":null}\n");
+    Json::Value array(Json::arrayValue);
+    JsonSetStringUtf8(array, "k", L"x");
+    EXPECT_TRUE(array.empty());
+}

@@ -249,4 +249,240 @@ TEST_F(ReportGridCoreTest, MultilineViewSetsWordBreakOnEveryColumn)
     EXPECT_FALSE(grid.GetColumn(3)->IsWordBreak());
 }
 
+// A text item that orders by length: the grid must take its comparison, not
+// the order of its caption.
+class LengthOrderedText : public CXTPReportRecordItemText {
+public:
+    using CXTPReportRecordItemText::CXTPReportRecordItemText;
+    int Compare(const CXTPReportRecordItem& other) const override
+    {
+        const size_t a = GetCaption().size(), b = other.GetCaption().size();
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+
+// One item in column 2 (none for a null item).
+class OneItemRecord : public CDReportRecordBase {
+public:
+    OneItemRecord(std::wstring key, std::unique_ptr<CXTPReportRecordItem> item)
+        : CDReportRecordBase(1, false), m_item(std::move(item))
+    {
+        m_key = std::move(key);
+        AddItem(m_item.get()); // item 1: the record has no tick box
+    }
+    std::unique_ptr<CXTPReportRecordItem> m_item;
+};
+
+TEST(ReportGridCoreSort, OrderFollowsTheItemsOwnComparisonsAndIsStable)
+{
+    CReportGridCore grid;
+    grid.AddColumn(std::make_unique<CDReportColumn>(0, L"", 32));
+    grid.AddColumn(std::make_unique<CDReportColumn>(1, L"text", 80));
+    auto add = [&](const wchar_t* key, std::unique_ptr<CXTPReportRecordItem> item) {
+        grid.AddRecord(std::make_unique<OneItemRecord>(key, std::move(item)));
+    };
+    auto text = [](const wchar_t* value) {
+        return std::make_unique<CXTPReportRecordItemText>(value);
+    };
+    auto captioned = text(L"zzz");
+    captioned->SetCaption(L"a"); // sorts by what it shows
+    add(L"b1", text(L"b"));
+    add(L"cap", std::move(captioned));
+    add(L"b2", text(L"b"));
+    add(L"none", nullptr);
+    add(L"B", text(L"B"));
+    grid.SortOrder().push_back({grid.GetColumn(1), true});
+    grid.Populate();
+    // Ordinal: "B" < "a" < "b"; equal texts keep their order; no item first.
+    EXPECT_EQ(RowKeys(grid), (Keys{L"none", L"B", L"cap", L"b1", L"b2"}));
+    grid.SortOrder()[0].ascending = false;
+    grid.Populate();
+    EXPECT_EQ(RowKeys(grid), (Keys{L"b1", L"b2", L"cap", L"B", L"none"}));
+
+    // Only length-ordered items: their comparison decides, ties stay in order.
+    CReportGridCore lengths;
+    lengths.AddColumn(std::make_unique<CDReportColumn>(0, L"", 32));
+    lengths.AddColumn(std::make_unique<CDReportColumn>(1, L"text", 80));
+    for (const wchar_t* value : {L"ccc", L"a", L"zz", L"bb", L"b"})
+        lengths.AddRecord(
+            std::make_unique<OneItemRecord>(value, std::make_unique<LengthOrderedText>(value)));
+    lengths.SortOrder().push_back({lengths.GetColumn(1), true});
+    lengths.Populate();
+    EXPECT_EQ(RowKeys(lengths), (Keys{L"a", L"b", L"zz", L"bb", L"ccc"}));
+}
+
+// Grouped by city: 0 #上海 1 r2 2 #北京 3 r1 4 r3 5 #广州 6 r4
+class ReportGridCollapseTest : public ReportGridCoreTest {
+protected:
+    void SetUp() override
+    {
+        ReportGridCoreTest::SetUp();
+        grid.GroupOrder().push_back({grid.GetColumn(3), true});
+        grid.Populate();
+    }
+    std::vector<int> Displayed() { return grid.GetDisplayedRows(); }
+    Keys Ticked()
+    {
+        Keys keys;
+        grid.GetCheckedRecordKeys(keys);
+        return keys;
+    }
+};
+
+TEST_F(ReportGridCollapseTest, CollapsedGroupHidesItsRowsOnly)
+{
+    EXPECT_EQ(Displayed(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(grid.SetGroupExpanded(2, false));
+    EXPECT_FALSE(grid.SetGroupExpanded(2, false)); // already collapsed
+    EXPECT_FALSE(grid.SetGroupExpanded(3, false)); // a record row has nothing to collapse
+    EXPECT_EQ(Displayed(), (std::vector<int>{0, 1, 2, 5, 6}));
+    EXPECT_EQ(grid.DisplayPosition(5), 3);
+    EXPECT_EQ(grid.DisplayPosition(4), -1);
+    // The row list and the numbers are those of the full grouping.
+    EXPECT_EQ(grid.GetRows().size(), 7u);
+    EXPECT_EQ(grid.GetRows()[6].number, 1);
+
+    EXPECT_TRUE(grid.SetGroupExpanded(2, true));
+    EXPECT_EQ(Displayed().size(), 7u);
+}
+
+TEST_F(ReportGridCollapseTest, TicksAndKeysReachRowsOfCollapsedGroups)
+{
+    grid.SetGroupExpanded(2, false);
+    grid.CheckAllRows(kTickAll);
+    EXPECT_EQ(Ticked(), (Keys{L"r2", L"r1", L"r3", L"r4"}));
+    grid.CheckAllRows(kTickNone);
+    grid.SelectOnly(2); // the collapsed group row
+    grid.CheckSelectedRows(kTickAll);
+    EXPECT_EQ(Ticked(), (Keys{L"r1", L"r3"}));
+}
+
+TEST_F(ReportGridCollapseTest, CollapsingMovesSelectionAndFocusToTheGroupRow)
+{
+    grid.SelectOnly(4); // r3
+    grid.SetFocusedRow(4);
+    grid.SetGroupExpanded(2, false);
+    EXPECT_FALSE(grid.IsRowSelected(4));
+    EXPECT_TRUE(grid.IsRowSelected(2));
+    EXPECT_EQ(grid.GetFocusedRow(), 2);
+
+    // A range selected across the collapsed group skips the hidden rows.
+    grid.ClearSelection();
+    grid.SelectRange(6, 0);
+    for (int row : {0, 1, 2, 5, 6})
+        EXPECT_TRUE(grid.IsRowSelected(row)) << row;
+    EXPECT_FALSE(grid.IsRowSelected(3));
+    EXPECT_FALSE(grid.IsRowSelected(4));
+}
+
+TEST_F(ReportGridCollapseTest, CollapsedStateSurvivesPopulateUntilTheGroupingChanges)
+{
+    grid.SetGroupExpanded(2, false); // 北京
+    AddTextRecord(grid, L"r5", {L"new", L"北京", L""});
+    grid.Populate();
+    ASSERT_EQ(RowKeys(grid)[2], L"#北京");
+    EXPECT_FALSE(grid.GetRows()[2].expanded);
+    EXPECT_EQ(grid.GetRows()[2].recordCount, 3);
+    EXPECT_EQ(Displayed(), (std::vector<int>{0, 1, 2, 6, 7}));
+
+    grid.GroupOrder().clear();
+    grid.GroupOrder().push_back({grid.GetColumn(2), true});
+    grid.Populate();
+    grid.GroupOrder().assign(1, {grid.GetColumn(3), true});
+    grid.Populate();
+    EXPECT_EQ(Displayed().size(), grid.GetRows().size()); // another grouping in between
+}
+
+TEST(ReportGridCoreGroups, CollapseAllLeavesTopGroupsAndExpandAllRestores)
+{
+    CReportGridCore grid;
+    daxtest::AddStandardColumns(grid, {L"city", L"shop"});
+    AddTextRecord(grid, L"a", {L"北京", L"x"});
+    AddTextRecord(grid, L"b", {L"北京", L"y"});
+    AddTextRecord(grid, L"c", {L"上海", L"x"});
+    grid.GroupOrder().push_back({grid.GetColumn(2), true});
+    grid.GroupOrder().push_back({grid.GetColumn(3), true});
+    grid.Populate(); // 0 #上海 1 #x 2 c 3 #北京 4 #x 5 a 6 #y 7 b
+    ASSERT_EQ(grid.GetRows().size(), 8u);
+    grid.SelectOnly(7);
+    grid.SetFocusedRow(7);
+    grid.CollapseAll();
+    EXPECT_EQ(grid.GetDisplayedRows(), (std::vector<int>{0, 3}));
+    EXPECT_EQ(grid.GetFocusedRow(), 3);
+    EXPECT_TRUE(grid.IsRowSelected(3));
+
+    // Expanding one top group shows its sub-groups still collapsed.
+    grid.SetGroupExpanded(3, true);
+    EXPECT_EQ(grid.GetDisplayedRows(), (std::vector<int>{0, 3, 4, 6}));
+    // Nested groups of the same caption under different parents are told apart.
+    grid.SetGroupExpanded(4, true);
+    grid.Populate();
+    EXPECT_EQ(grid.GetDisplayedRows(), (std::vector<int>{0, 3, 4, 5, 6}));
+
+    grid.ExpandAll();
+    EXPECT_EQ(grid.GetDisplayedRows().size(), 8u);
+    grid.Populate();
+    EXPECT_EQ(grid.GetDisplayedRows().size(), 8u);
+}
+
+TEST_F(ReportGridCoreTest, MoveColumnInDisplayOrder)
+{
+    grid.MoveColumn(4, 2);
+    EXPECT_EQ(grid.GetDisplayOrder(), (std::vector<int>{0, 1, 4, 2, 3}));
+    grid.MoveColumn(0, -1); // to the end
+    EXPECT_EQ(grid.GetDisplayOrder(), (std::vector<int>{1, 4, 2, 3, 0}));
+    grid.MoveColumn(3, 3);
+    grid.MoveColumn(9, 1);
+    EXPECT_EQ(grid.GetDisplayOrder(), (std::vector<int>{1, 4, 2, 3, 0}));
+}
+
+TEST(ReportGridCoreColumns, AutomaticSizingFillsTheWidth)
+{
+    CReportGridCore grid;
+    daxtest::AddStandardColumns(grid, {L"a", L"b"}); // widths 32 auto, 18 fixed, 80, 80
+    grid.GetColumn(3)->SetWidth(240);
+    const std::vector<int> visible{0, 1, 2, 3};
+    EXPECT_EQ(grid.ComputeColumnWidths(visible, 1000), (std::vector<int>{32, 18, 80, 240}));
+
+    grid.SetAutoColumnSizing(true);
+    struct Case {
+        const char* note;
+        int client;
+        std::vector<int> widths;
+    } cases[] = {
+        {"wider: auto-size columns share 982 by 32:80:240", 1000, {89, 18, 223, 670}},
+        {"exactly the widths", 370, {32, 18, 80, 240}},
+        {"narrower than the fixed part: minimum widths", 40, {16, 18, 16, 16}},
+        {"no client area yet: own widths", 0, {32, 18, 80, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::vector<int> widths = grid.ComputeColumnWidths(visible, c.client);
+        EXPECT_EQ(widths, c.widths);
+    }
+    std::vector<int> wide = grid.ComputeColumnWidths(visible, 1000);
+    int sum = 0;
+    for (int w : wide)
+        sum += w;
+    EXPECT_EQ(sum, 1000);
+}
+
+TEST(ReportGridCoreColumns, ResizingWithAutomaticSizingTakesFromTheRight)
+{
+    CReportGridCore grid;
+    daxtest::AddStandardColumns(grid, {L"a", L"b", L"c"});
+    const std::vector<int> visible{0, 1, 2, 3, 4};
+    grid.ResizeColumn(2, 130, visible, 400); // sizing off: just the column
+    EXPECT_EQ(grid.ComputeColumnWidths(visible, 400), (std::vector<int>{32, 18, 130, 80, 80}));
+    grid.GetColumn(2)->SetWidth(80);
+
+    grid.SetAutoColumnSizing(true); // 32 18 80 80 80 fill 290 exactly
+    grid.ResizeColumn(2, 120, visible, 290);
+    EXPECT_EQ(grid.ComputeColumnWidths(visible, 290), (std::vector<int>{32, 18, 120, 60, 60}));
+    grid.ResizeColumn(2, 1000, visible, 290); // the right-hand columns keep their minimum
+    EXPECT_EQ(grid.ComputeColumnWidths(visible, 290), (std::vector<int>{32, 18, 208, 16, 16}));
+    grid.ResizeColumn(4, 200, visible, 290); // nothing to its right: unchanged
+    EXPECT_EQ(grid.ComputeColumnWidths(visible, 290), (std::vector<int>{32, 18, 208, 16, 16}));
+}
+
 } // namespace

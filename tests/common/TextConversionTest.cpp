@@ -192,6 +192,31 @@ TEST(TextConversionTest, AllocatingMembersGiveZeroTerminatedBuffers)
     EXPECT_STREQ(broken.get(), "?");
 }
 
+// Runs of ASCII are converted eight bytes at a time and common three-byte
+// characters without the general decoder: every offset of the text against
+// those blocks must give the same characters, bad sequences included.
+TEST(TextConversionTest, Utf8DecodingIsTheSameAtEveryBlockOffset)
+{
+    const std::string tail = "\xE4\xB8\xAD\xE6\x96\x87" // 中文
+                             "\xE0\xA4\x80"             // U+0900: E0 bounds the second byte
+                             "\xE0\x80\x80"             // overlong
+                             "\xED\x9F\xBF"             // U+D7FF: ED bounds the second byte
+                             "\xED\xA0\x80"             // a surrogate
+                             "\xEF\xBF\xBD"             // U+FFFD itself
+                             "x\x80y\xE4\xB8z";         // stray and cut-short sequences
+    const std::wstring wideTail = L"\u4E2D\u6587\u0900\uFFFD\uFFFD\uFFFD\uD7FF\uFFFD\uFFFD\uFFFD"
+                                  L"\uFFFDx\uFFFDy\uFFFDz";
+    for (size_t offset = 0; offset <= 17; ++offset) {
+        SCOPED_TRACE(offset);
+        const std::string text = std::string(offset, 'a') + tail + std::string(9, 'b');
+        EXPECT_EQ(Utf8ToWide(text), std::wstring(offset, L'a') + wideTail + std::wstring(9, L'b'));
+        const std::string valid = std::string(offset, 'a') + "\xE4\xB8\xAD" + std::string(8, 'c');
+        EXPECT_EQ(IsUtf8Text(valid.data(), valid.size()), 1);
+        const std::string cut = std::string(offset, 'a') + "\xE4\xB8" + std::string(8, 'c');
+        EXPECT_EQ(IsUtf8Text(cut.data(), cut.size()), 0);
+    }
+}
+
 TEST(TextConversionTest, IsUtf8TextFollowsTheImportRule)
 {
     struct Case {

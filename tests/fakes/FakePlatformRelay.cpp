@@ -134,8 +134,16 @@ struct FakePlatformRelay::Impl {
 
 FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
 {
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        const RelayAnswer answer = m_impl->Answer(request.path, request.body);
+    // The body is read through a content reader: cpp-httplib's own reading
+    // refuses form bodies above 8 KiB, which the platform takes (event batches).
+    auto handler = [this](const httplib::Request& request, httplib::Response& response,
+                          const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&body](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        const RelayAnswer answer = m_impl->Answer(request.path, body);
         response.status = answer.status;
         response.set_content(answer.body, "application/json;charset=UTF-8");
     };

@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t mark = ByteOrderMarkLength(encoding);
     CsvRowList rows;
     CCsvSplitter splitter(rows);
-    DecodeTextPieces(data + mark, size - mark, encoding,
-                     [&splitter](std::wstring_view piece) { return splitter.Feed(piece); });
+    DecodeTextPieces(data + mark, size - mark, encoding, [&splitter](std::wstring_view piece) {
+        splitter.Feed(piece);
+        return true;
+    });
     splitter.Finish();
     for (const CsvRow& row : rows) {
         if (row.empty())

@@ -121,8 +121,13 @@ TEST_F(DReportCtrlTest, HeaderMenuGroupsTogglesColumnsAndGroupBox)
     EXPECT_EQ(grid->GetCore().GroupOrder().size(), 1u);
 
     menu = grid->BuildHeaderMenu(2);
-    EXPECT_FALSE(menu->IsEnabled(kHeaderCmdGroupByColumn));
+    EXPECT_TRUE(menu->IsEnabled(kHeaderCmdGroupByColumn)); // a second level may follow
     EXPECT_TRUE(menu->IsChecked(kHeaderCmdGroupBox));
+    grid->ExecuteHeaderCommand(kHeaderCmdGroupByColumn, 4); // 备注 beneath 城市
+    ASSERT_EQ(grid->GetCore().GroupOrder().size(), 2u);
+    EXPECT_EQ(RowKeys(), (Keys{L"#上海", L"#", L"t2", L"#北京", L"#", L"t3", L"#急", L"t1",
+                               L"#广州", L"#", L""}));
+    grid->RemoveGroupColumn(4);
 
     grid->ExecuteHeaderCommand(kHeaderCmdFirstColumn + 4, 2);
     EXPECT_FALSE(grid->GetCore().GetColumn(4)->IsVisible());
@@ -165,6 +170,152 @@ TEST_F(DReportCtrlTest, DraggedHeaderColumnGroupsHidesOrMoves)
     SendMouse(grid->GetGroupBox(), wxEVT_LEFT_UP, wxPoint(20, 10));
     EXPECT_TRUE(grid->GetCore().GroupOrder().empty());
     EXPECT_EQ(RowKeys().size(), 4u);
+}
+
+TEST_F(DReportCtrlTest, ChooserColumnDraggedOntoTheHeaderShowsWhereDropped)
+{
+    AddSample();
+    grid->SetColumnVisible(4, false); // 备注
+    grid->SetColumnVisible(3, false); // 城市
+    CReportFieldsChooserDlg* chooser = grid->GetFieldChooser();
+    ASSERT_EQ(chooser->GetList()->GetCount(), 2u);
+    ASSERT_EQ(chooser->GetListedColumns(), (std::vector<int>{3, 4}));
+    CDReportHeader* header = grid->GetHeader();
+    auto headerPoint = [&](int x) { return header->ClientToScreen(wxPoint(x, 5)); };
+
+    // 备注 onto the tick column: lands before it.
+    chooser->DropListedColumn(1, headerPoint(grid->GetRowsWindow()->ColumnLeft(1) + 5));
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 4, 1, 2}));
+    ASSERT_EQ(chooser->GetListedColumns(), std::vector<int>{3});
+
+    // Dropped away from the header: stays hidden.
+    chooser->DropListedColumn(0, wxPoint(-500, -500));
+    EXPECT_FALSE(grid->GetCore().GetColumn(3)->IsVisible());
+
+    // Past the last column: at the end.
+    chooser->DropListedColumn(0, headerPoint(header->GetClientSize().x - 2));
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 4, 1, 2, 3}));
+    EXPECT_EQ(chooser->GetList()->GetCount(), 0u);
+
+    // The list's own mouse path: press, move past the threshold, release over the header.
+    grid->SetColumnVisible(4, false);
+    chooser->Show();
+    Pump();
+    wxListBox* list = chooser->GetList();
+    const wxPoint entry(10, 5);
+    ASSERT_EQ(list->HitTest(entry), 0);
+    SendMouse(list, wxEVT_LEFT_DOWN, entry);
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(entry + wxPoint(20, 20));
+    motion.SetLeftDown(true);
+    list->GetEventHandler()->ProcessEvent(motion);
+    const wxPoint onOrderColumn =
+        list->ScreenToClient(headerPoint(grid->GetRowsWindow()->ColumnLeft(2) + 5));
+    SendMouse(list, wxEVT_LEFT_UP, onOrderColumn);
+    EXPECT_FALSE(list->HasCapture());
+    EXPECT_EQ(grid->GetVisibleColumns(), (std::vector<int>{0, 1, 4, 2, 3}));
+}
+
+TEST_F(DReportCtrlTest, GroupRowsCollapseByExpanderAndKeys)
+{
+    AddSample();
+    grid->GroupByColumn(3); // 0 #上海 1 t2 2 #北京 3 t1 4 t3 5 #广州 6 ""
+    Pump();
+    CDReportRows* rows = grid->GetRowsWindow();
+    ASSERT_EQ(rows->GetRowCount(), 7u);
+    const wxRect groupRect = rows->GetRowRect(2);
+    const wxPoint expander(3 + 4, groupRect.y + groupRect.height / 2);
+    ASSERT_TRUE(rows->IsOnExpander(2, expander));
+    EXPECT_FALSE(rows->IsOnExpander(2, wxPoint(300, expander.y)));
+    EXPECT_FALSE(rows->IsOnExpander(3, expander)); // a record row has none
+
+    SendMouse(rows, wxEVT_LEFT_DOWN, RowPoint(4, 200)); // t3 focused
+    SendMouse(rows, wxEVT_LEFT_DOWN, expander);
+    EXPECT_FALSE(grid->GetCore().GetRows()[2].expanded);
+    EXPECT_EQ(rows->GetRowCount(), 5u);
+    EXPECT_EQ(grid->GetCore().GetFocusedRow(), 2); // the focus moved up to the group
+    // The row below the collapsed group is drawn right under it.
+    EXPECT_EQ(rows->GetRowRect(5).y, groupRect.GetBottom() + 1);
+    EXPECT_TRUE(rows->GetRowRect(3).IsEmpty());
+    daxtest::PaintRows(*grid);
+    EXPECT_EQ(grid->GetCore().GetRows()[6].record->m_rowNumber.GetCaption(), L"1");
+
+    // Double-clicking the expander neither switches a preview nor notifies.
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(expander);
+    rows->GetEventHandler()->ProcessEvent(dclick);
+    EXPECT_FALSE(grid->GetCore().GetRows()[2].expanded);
+
+    // Keys on the focused group row: plus and right expand, minus and left collapse.
+    auto press = [&](int key) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        rows->GetEventHandler()->ProcessEvent(event);
+    };
+    press(WXK_RIGHT);
+    EXPECT_TRUE(grid->GetCore().GetRows()[2].expanded);
+    press(WXK_NUMPAD_SUBTRACT);
+    EXPECT_FALSE(grid->GetCore().GetRows()[2].expanded);
+    press(WXK_DOWN); // the next displayed row is the 广州 group row
+    EXPECT_EQ(grid->GetCore().GetFocusedRow(), 5);
+    press('+');
+    EXPECT_TRUE(grid->GetCore().GetRows()[5].expanded); // already open: stays open
+
+    grid->CollapseAllGroups();
+    EXPECT_EQ(rows->GetRowCount(), 3u);
+    grid->ExpandAllGroups();
+    EXPECT_EQ(rows->GetRowCount(), 7u);
+}
+
+TEST_F(DReportCtrlTest, CollapsingKeepsTheTopRowInPlace)
+{
+    // 40 cities of 5 records: group row g * 6, its records g * 6 + 1 .. + 5.
+    for (int i = 0; i < 200; ++i)
+        Add(L"k" + std::to_wstring(i),
+            {std::to_wstring(1000 + i), L"city" + std::to_wstring(100 + i / 5), L""});
+    grid->GroupByColumn(3);
+    Pump();
+    grid->SetTopRowIndex(62); // a record of group 10
+    ASSERT_EQ(grid->GetTopRowIndex(), 62);
+    grid->SetGroupExpanded(6, false); // a group above
+    EXPECT_EQ(grid->GetTopRowIndex(), 62);
+    grid->SetGroupExpanded(60, false); // the top row's own group
+    EXPECT_EQ(grid->GetTopRowIndex(), 60);
+    grid->ExpandAllGroups();
+    EXPECT_EQ(grid->GetTopRowIndex(), 60);
+    grid->SetTopRowIndex(63);
+    grid->CollapseAllGroups();
+    EXPECT_EQ(grid->GetTopRowIndex(), 60);
+}
+
+TEST_F(DReportCtrlTest, AutomaticColumnSizingFillsTheRowsArea)
+{
+    AddSample();
+    CDReportRows* rows = grid->GetRowsWindow();
+    auto total = [&] {
+        int sum = 0;
+        for (int w : grid->GetColumnWidths())
+            sum += w;
+        return sum;
+    };
+    EXPECT_EQ(grid->GetColumnWidths(), (std::vector<int>{32, 18, 100, 100, 100}));
+    grid->SetAutoColumnSizing(true);
+    EXPECT_EQ(total(), rows->GetClientSize().x);
+    EXPECT_EQ(grid->GetColumnWidths()[1], 18); // the tick column keeps its width
+
+    frame->SetSize(wxSize(600, 600));
+    Pump();
+    EXPECT_EQ(total(), rows->GetClientSize().x);
+
+    // Dragging a border: the columns to its right give the width.
+    const std::vector<int> before = grid->GetColumnWidths();
+    grid->ResizeColumn(2, before[2] + 40);
+    EXPECT_EQ(grid->GetColumnWidths()[2], before[2] + 40);
+    EXPECT_EQ(total(), rows->GetClientSize().x);
+    EXPECT_EQ(grid->GetColumnWidths()[0], before[0]);
+
+    grid->SetAutoColumnSizing(false);
+    EXPECT_EQ(grid->GetColumnWidths()[2], before[2] + 40); // the widths it showed stay
 }
 
 TEST_F(DReportCtrlTest, MarkupCaptionsAreDrawnAsMarkup)

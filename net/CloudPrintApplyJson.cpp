@@ -1,0 +1,124 @@
+#include "net/CloudPrintApplyJson.h"
+
+#include "common/JsonReadHelpers.h"
+#include "common/JsonWriteHelpers.h"
+#include "net/TopRequestText.h"
+
+#include <json/value.h>
+
+namespace {
+
+Json::Value AddressOf(const WaybillContact& contact)
+{
+    Json::Value address;
+    JsonSetStringUtf8(address, "city", contact.city);
+    JsonSetStringUtf8(address, "detail", contact.detail);
+    JsonSetStringUtf8(address, "district", contact.district);
+    JsonSetStringUtf8(address, "province", contact.province);
+    JsonSetStringUtf8(address, "town", contact.town);
+    return address;
+}
+
+Json::Value ContactOf(const WaybillContact& contact)
+{
+    Json::Value value;
+    value["address"] = AddressOf(contact);
+    JsonSetStringUtf8(value, "mobile", contact.mobile);
+    JsonSetStringUtf8(value, "name", contact.name);
+    JsonSetStringUtf8(value, "phone", contact.phone);
+    return value;
+}
+
+Json::Value RecipientOf(const WaybillContact& contact)
+{
+    Json::Value value = ContactOf(contact);
+    if (!contact.oaid.empty()) {
+        JsonSetStringUtf8(value, "oaid", contact.oaid);
+        JsonSetStringUtf8(value, "tid", contact.tid);
+    }
+    return value;
+}
+
+Json::Value PackageInfoOf(const CloudPrintPackageInfo& info)
+{
+    Json::Value value;
+    JsonSetStringUtf8(value, "id", info.id);
+    Json::Value items;
+    for (const auto& item : info.items) {
+        Json::Value element;
+        element["count"] = item.count;
+        JsonSetStringUtf8(element, "name", item.name);
+        items.append(std::move(element));
+    }
+    value["items"] = std::move(items);
+    value["volume"] = info.volume;
+    value["weight"] = info.weight;
+    return value;
+}
+
+Json::Value TradeOrderInfoOf(const CloudPrintTradeOrderInfo& info,
+                             const std::wstring& accountUserId)
+{
+    Json::Value value;
+    JsonSetStringUtf8(value, "logistics_service", info.logistics_service);
+    JsonSetStringUtf8(value, "object_id", info.object_id);
+    Json::Value orderInfo;
+    JsonSetStringUtf8(orderInfo, "order_channels_type", info.order_channels_type);
+    JsonSetStringArrayUtf8(orderInfo, "trade_order_list", info.trade_order_list);
+    value["order_info"] = std::move(orderInfo);
+    value["package_info"] = PackageInfoOf(info.package_info);
+    value["recipient"] = RecipientOf(info.recipient);
+    JsonSetStringUtf8(value, "template_url", info.template_url);
+    JsonSetStringUtf8(value, "user_id", info.user_id.empty() ? accountUserId : info.user_id);
+    return value;
+}
+
+} // namespace
+
+std::wstring BuildCloudPrintApplyJson(const CloudPrintApplyRequest& request,
+                                      const std::wstring& accountUserId)
+{
+    Json::Value root;
+    JsonSetStringUtf8(root, "cp_code", request.cp_code);
+    JsonSetNeedEncrypt(root);
+    root["sender"] = ContactOf(request.sender);
+    Json::Value infos;
+    for (const auto& info : request.trade_order_infos)
+        infos.append(TradeOrderInfoOf(info, accountUserId));
+    root["trade_order_info_dtos"] = std::move(infos);
+    return JsonValueToStringUtf8(root);
+}
+
+std::wstring BuildWaybillIiGetRequest(const std::wstring& sellerNick,
+                                      const CloudPrintApplyRequest& request, bool withEagleEye,
+                                      const CCredentialList& list)
+{
+    return BuildShopTopRequest(
+        sellerNick, L"cainiao.waybill.ii.get",
+        [&](CTOPRequestParams& params) {
+            params.SetParam(L"param_waybill_cloud_print_apply_new_request",
+                            BuildCloudPrintApplyJson(request, params.Credential().userId));
+            if (withEagleEye)
+                params.SetParam(L"tb_eagleeyex_t", L"1");
+        },
+        list);
+}
+
+ApiResult ReadCloudPrintApplyAnswer(const JsonItemRef& answer, CloudPrintApplyResponse& response)
+{
+    const cJSON* array =
+        JsonFindItem(answer, "waybill_cloud_print_response", true, kJsonUnlimitedDepth);
+    if (!cJSON_IsArray(array) || array->child == nullptr) {
+        response.message = kEmptyWaybillAnswerText;
+        return kApiCancelled;
+    }
+    for (cJSON* element = array->child; element != nullptr; element = element->next) {
+        const JsonItemRef item(element, false);
+        response.items.push_back(
+            {JsonGetStringEx(item, "object_id", kJsonUnlimitedDepth),
+             JsonGetStringEx(item, "waybill_code", kJsonUnlimitedDepth),
+             JsonGetStringEx(item, "print_data", kJsonUnlimitedDepth),
+             JsonGetStringEx(item, "parent_waybill_code", kJsonUnlimitedDepth)});
+    }
+    return kApiOk;
+}

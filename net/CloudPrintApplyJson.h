@@ -1,0 +1,36 @@
+#pragma once
+
+// The request and answer of "cainiao.waybill.ii.get": one e-waybill number
+// with its print data per package. Pure functions over the records; any
+// thread.
+
+#include "common/JsonItemRef.h"
+#include "net/ApiResult.h"
+#include "net/CloudPrintApply.h"
+#include "net/CredentialList.h"
+
+#include <string>
+
+/// Message of an answer that carries no waybill.
+inline constexpr const wchar_t* kEmptyWaybillAnswerText = L"服务器返回数据为空";
+
+/// The JSON text of "param_waybill_cloud_print_apply_new_request", UTF-8 end
+/// to end: empty texts are left out, lists and objects without an element or
+/// member are null, lone backslashes in texts become spaces, and an element
+/// without a user id carries accountUserId. Compact, ends with a line feed.
+std::wstring BuildCloudPrintApplyJson(const CloudPrintApplyRequest& request,
+                                      const std::wstring& accountUserId);
+
+/// The signed parameter text for the seller's account, or empty when the
+/// account has no credential entry. "tb_eagleeyex_t" = "1" only with
+/// withEagleEye set.
+std::wstring BuildWaybillIiGetRequest(const std::wstring& sellerNick,
+                                      const CloudPrintApplyRequest& request,
+                                      bool withEagleEye = false,
+                                      const CCredentialList& list = g_CredentialList);
+
+/// Appends one item per element of the first "waybill_cloud_print_response"
+/// array of the answer and returns kApiOk; without such a non-empty array
+/// sets the response's message to kEmptyWaybillAnswerText and returns
+/// kApiCancelled.
+ApiResult ReadCloudPrintApplyAnswer(const JsonItemRef& answer, CloudPrintApplyResponse& response);

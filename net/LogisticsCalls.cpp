@@ -1,0 +1,146 @@
+#include "net/LogisticsCalls.h"
+
+#include "common/JsonReadHelpers.h"
+#include "common/TextConversion.h"
+#include "db/SqlText.h"
+#include "db/UserDB.h"
+#include "net/LogisticsCompanyRows.h"
+#include "net/LogisticsRequests.h"
+
+CCallErrorText g_LogisticsErrorText;
+
+namespace {
+
+constexpr const wchar_t* kCompaniesNotStoredText = L"保存物流公司失败";
+constexpr const wchar_t* kNoCompaniesText = L"服务器返回物流公司为空";
+
+ApiResult Execute(const PlatformCallContext& context, const std::wstring& nick,
+                  const std::wstring& text, ManualResetEvent* stop, JsonItemRef& json)
+{
+    return ExecuteTopRequest(g_LogisticsErrorText, nick, text, stop, json, *context.top);
+}
+
+// Steps after an answered call: the confirmation decides the result, and the
+// call is counted whether or not it confirmed.
+ApiResult Confirm(const PlatformCallContext& context, const std::wstring& nick,
+                  const JsonItemRef& json, ManualResetEvent* stop)
+{
+    const bool sent = JsonGetStringAEx(json, "success", kJsonUnlimitedDepth) == "true";
+    CountShopApiCall(context, nick, TopApiCounter::AddApi, stop);
+    return sent ? kLogisticsSent : kApiCancelled;
+}
+
+ApiResult Send(const PlatformCallContext& context, const std::wstring& nick,
+               const std::wstring& text, ManualResetEvent* stop)
+{
+    JsonItemRef json;
+    const ApiResult code = Execute(context, nick, text, stop, json);
+    return code != kApiOk ? code : Confirm(context, nick, json, stop);
+}
+
+} // namespace
+
+ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstring& tid,
+                               const wchar_t* subTid, const std::wstring& outSid,
+                               const std::wstring& companyCode, ManualResetEvent* stop,
+                               const PlatformCallContext& context)
+{
+    return Send(context, sellerNick,
+                BuildLogisticsOfflineSendRequest(sellerNick, tid, subTid, outSid, companyCode,
+                                                 nullptr, *context.credentials),
+                stop);
+}
+
+ApiResult LogisticsOfflineSendWithIdentCodes(const std::wstring& sellerNick,
+                                             const std::wstring& tid, const std::wstring& outSid,
+                                             const std::wstring& companyCode,
+                                             ManualResetEvent* stop,
+                                             const PlatformCallContext& context)
+{
+    JsonItemRef json;
+    ApiResult code =
+        Execute(context, sellerNick,
+                BuildLogisticsOfflineSendRequest(sellerNick, tid, nullptr, outSid, companyCode,
+                                                 nullptr, *context.credentials),
+                stop, json);
+    if (code == kApiConsignRefused) {
+        const std::wstring feature = BuildIdentCodeFeature(tid, LoadTradeOids(tid, context));
+        json = JsonItemRef();
+        code =
+            Execute(context, sellerNick,
+                    BuildLogisticsOfflineSendRequest(sellerNick, tid, nullptr, outSid, companyCode,
+                                                     feature.c_str(), *context.credentials),
+                    stop, json);
+    }
+    return code != kApiOk ? code : Confirm(context, sellerNick, json, stop);
+}
+
+ApiResult LogisticsDummySend(const std::wstring& sellerNick, const std::wstring& tid,
+                             ManualResetEvent* stop, const PlatformCallContext& context)
+{
+    return Send(context, sellerNick,
+                BuildLogisticsDummySendRequest(sellerNick, tid, *context.credentials), stop);
+}
+
+ApiResult LogisticsSellerSend(const std::wstring& sellerNick, const std::wstring& tid,
+                              const std::wstring& deliveryMobile, const std::wstring& deliveryName,
+                              const std::wstring& feature, ManualResetEvent* stop,
+                              const PlatformCallContext& context)
+{
+    return Send(context, sellerNick,
+                BuildLogisticsSellerSendRequest(sellerNick, tid, deliveryMobile, deliveryName,
+                                                feature, *context.credentials),
+                stop);
+}
+
+ApiResult LogisticsConsignResend(const std::wstring& sellerNick, const std::wstring& tid,
+                                 const std::wstring& outSid, const std::wstring& companyCode,
+                                 ManualResetEvent* stop, const PlatformCallContext& context)
+{
+    return Send(context, sellerNick,
+                BuildLogisticsConsignResendRequest(sellerNick, tid, outSid, companyCode,
+                                                   *context.credentials),
+                stop);
+}
+
+std::vector<std::wstring> LoadTradeOids(const std::wstring& tid, const PlatformCallContext& context)
+{
+    std::vector<std::wstring> oids;
+    CUserDB* db = OpenTradeDB(context);
+    if (db == nullptr)
+        return oids;
+    CppSQLite3Table table =
+        db->GetTableWide(L"select oid from tradeorder where tid=" + SqlQuote(tid) + L";");
+    for (int row = 0; row < table.numRows(); ++row) {
+        table.setRow(row);
+        oids.push_back(Utf8ToWide(table.getStringField(0, "")));
+    }
+    return oids;
+}
+
+ApiResult SyncLogisticsCompanies(bool onlyIfMissing, const PlatformCallContext& context)
+{
+    CUserDB* db = OpenTradeDB(context);
+    if (db == nullptr) {
+        g_LogisticsErrorText.Set(kCompaniesNotStoredText);
+        return kApiError;
+    }
+    if (onlyIfMissing &&
+        db->GetTable("select name from logistics_companies where code='EMS';").numRows() > 0)
+        return kApiOk;
+    JsonItemRef json;
+    const ApiResult code =
+        Execute(context, L"", BuildLogisticsCpGetRequest(*context.credentials), nullptr, json);
+    if (code != kApiOk)
+        return code;
+    const auto rows = ReadLogisticsCompanyRows(json);
+    if (!rows) {
+        g_LogisticsErrorText.Set(kNoCompaniesText);
+        return kApiBadAnswer;
+    }
+    if (db->ExecDMLWide(BuildReplaceLogisticsCompaniesSql(*rows)) < 0) {
+        g_LogisticsErrorText.Set(kCompaniesNotStoredText);
+        return kApiError;
+    }
+    return kApiOk;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Telling the platform that a trade's goods have left: offline sending with
+// a waybill number (repeated with identification codes when refused),
+// sending without logistics, delivery by the seller's courier and
+// re-sending; and the local list of logistics companies. Each call blocks
+// the caller's thread (a consignment worker) until the platform answered or
+// the platform client gave up; several workers may call at once. The stop
+// event (may be null) ends the retry waits.
+//
+// The senders return kLogisticsSent when the answer confirms the sending,
+// kApiCancelled when it does not, and otherwise the platform client's code
+// with the reason in g_LogisticsErrorText. Every answered call is counted
+// as a write call of the shop.
+
+#include "net/CallErrorText.h"
+#include "net/PlatformCallContext.h"
+
+#include <string>
+#include <vector>
+
+class ManualResetEvent;
+
+extern CCallErrorText g_LogisticsErrorText;
+
+/// The platform confirmed the sending.
+inline constexpr ApiResult kLogisticsSent = 1;
+
+/// subTid: comma-separated sub-order ids, or null (or empty) for the whole trade.
+ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstring& tid,
+                               const wchar_t* subTid, const std::wstring& outSid,
+                               const std::wstring& companyCode, ManualResetEvent* stop,
+                               const PlatformCallContext& context = DefaultPlatformCallContext());
+
+/// Offline sending of the whole trade; when the platform refuses the
+/// consignment it is sent once more with the identification codes of the
+/// trade's stored sub-orders, and that answer counts.
+ApiResult LogisticsOfflineSendWithIdentCodes(
+    const std::wstring& sellerNick, const std::wstring& tid, const std::wstring& outSid,
+    const std::wstring& companyCode, ManualResetEvent* stop,
+    const PlatformCallContext& context = DefaultPlatformCallContext());
+
+/// The trade needs no logistics.
+ApiResult LogisticsDummySend(const std::wstring& sellerNick, const std::wstring& tid,
+                             ManualResetEvent* stop,
+                             const PlatformCallContext& context = DefaultPlatformCallContext());
+
+/// Delivered by the seller's own courier.
+ApiResult LogisticsSellerSend(const std::wstring& sellerNick, const std::wstring& tid,
+                              const std::wstring& deliveryMobile, const std::wstring& deliveryName,
+                              const std::wstring& feature, ManualResetEvent* stop,
+                              const PlatformCallContext& context = DefaultPlatformCallContext());
+
+/// Replaces the waybill of a trade already shipped.
+ApiResult LogisticsConsignResend(const std::wstring& sellerNick, const std::wstring& tid,
+                                 const std::wstring& outSid, const std::wstring& companyCode,
+                                 ManualResetEvent* stop,
+                                 const PlatformCallContext& context = DefaultPlatformCallContext());
+
+/// The trade's sub-order ids as the trade database returns them; empty when
+/// there is none or the database cannot be read.
+std::vector<std::wstring> LoadTradeOids(const std::wstring& tid,
+                                        const PlatformCallContext& context);
+
+/// Replaces logistics_companies by the platform's list, in one transaction,
+/// and only from an answer that holds a non-empty list. With onlyIfMissing
+/// nothing is asked while the table holds "EMS". kApiOk also when nothing
+/// was asked; kApiBadAnswer for an answer without the list; kApiError when
+/// the database cannot be opened or written.
+ApiResult SyncLogisticsCompanies(bool onlyIfMissing,
+                                 const PlatformCallContext& context = DefaultPlatformCallContext());
