@@ -1,6 +1,5 @@
 #include "net/ui/ShopAccountDialogs.h"
 
-#include "common/AccountInfoText.h"
 #include "common/TextConversion.h"
 #include "net/AccountCalls.h"
 #include "net/ui/BindUserSessionDlg.h"
@@ -103,16 +102,4 @@ int ManageShopAccounts(wxWindow* parent, const ShopAccountDialogContext& context
     CUserSessionManageDlg dialog(parent, manage);
     dialog.SetMessageFunction(context.message);
     return dialog.ShowModal();
-}
-
-void ShowAccountInformation(wxWindow* parent, const ShopAccountDialogContext& context)
-{
-    const std::optional<std::wstring> text = AccountInformationText(context.accounts.users);
-    if (!text) {
-        ShowDialogMessage(context.message, parent, wxString(kAccountInfoNoAccount),
-                          wxString(kAccountInfoTitle), wxOK | wxICON_INFORMATION);
-        return;
-    }
-    ShowDialogMessage(context.message, parent, wxString(*text), wxString(kAccountInfoTitle),
-                      wxOK | wxICON_INFORMATION);
 }

@@ -54,6 +54,3 @@ void ImportAuthCodeFile(wxWindow* parent, const ShopAccountDialogContext& contex
 
 /// The account manager; its answer (wxID_OK after a deletion).
 int ManageShopAccounts(wxWindow* parent, const ShopAccountDialogContext& context);
-
-/// The account information box ("账号信息"), or "请登录账号" without trade shops.
-void ShowAccountInformation(wxWindow* parent, const ShopAccountDialogContext& context);

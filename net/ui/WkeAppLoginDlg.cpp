@@ -1,5 +1,6 @@
 #include "net/ui/WkeAppLoginDlg.h"
 
+#include "common/TextConversion.h"
 #include "ui/DStatusBar.h"
 
 #include <wx/button.h>
@@ -67,9 +68,9 @@ void CWkeAppLoginDlg::OnInitDialog()
 
     auto* view = new CWkeHookHtmlView;
     view->SetOwner(this);
-    view->SetStartUrl(m_pages.startUrl);
     const wxSize client = GetClientSize();
-    if (view->Create(this, kViewId, wxRect(0, kViewTop, client.x, client.y - kViewTop))) {
+    if (view->CreateOver(this, kViewId, wxRect(0, kViewTop, client.x, client.y - kViewTop),
+                         Utf8ToWide(m_pages.startUrl))) {
         m_view = view;
         m_view->Show();
     } else {

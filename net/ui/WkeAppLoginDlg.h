@@ -2,10 +2,10 @@
 
 // CWkeAppLoginDlg: the web login (dialog 313): an embedded web view shows the
 // platform's login page and reports each address it navigates to; a
-// subclass recognises the platform's redirect and fills the record. As no
-// web engine is bound, the view is never made: the status bar says so and
-// "切换到授权码登录" (ending with kSwitchLoginMode) leads to the code login.
-// UI thread only.
+// subclass recognises the platform's redirect and fills the record. Without
+// a web engine (this build binds none) the view is not made: the status bar
+// says so and "切换到授权码登录" (ending with kSwitchLoginMode) leads to the
+// code login. UI thread only.
 
 #include "db/AppUserSession.h"
 #include "net/ui/LoginDialogSupport.h"

@@ -1,22 +1,27 @@
 #include "net/ui/WkeHookHtmlView.h"
 
+#include "common/TextConversion.h"
 #include "net/ui/WkeAppLoginDlg.h"
 
-bool CWkeHookHtmlView::Create(wxWindow* parent, wxWindowID id, const wxRect& rect)
+bool CWkeHookHtmlView::CreateOver(wxWindow* parent, wxWindowID id, const wxRect& rect,
+                                  const std::wstring& url)
 {
-    // The page is the engine's: without one there is nothing to show, and the
-    // window is not made, as a view whose creation failed.
-    if (!IsEngineBound())
+    SetUrl(url);
+    if (!Create(parent, id))
         return false;
-    return wxWindow::Create(parent, id, rect.GetPosition(), rect.GetSize());
+    SetSize(rect);
+    return true;
 }
 
 bool CWkeHookHtmlView::Reload()
 {
-    return HasPage() && IsEngineBound();
+    if (!HasPage() || !g_WebEngine.loadUrl)
+        return false;
+    g_WebEngine.loadUrl(GetViewHandle(), GetUrl().c_str());
+    return true;
 }
 
-int CWkeHookHtmlView::OnNavigate(WebHandle handle, const std::string& url)
+int CWkeHookHtmlView::OnNavigate(int, const std::wstring& url)
 {
-    return m_owner ? m_owner->OnNavigateUrl(handle, url) : 1;
+    return m_owner ? m_owner->OnNavigateUrl(GetViewHandle(), WideToUtf8A(url)) : 1;
 }

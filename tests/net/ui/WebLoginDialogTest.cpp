@@ -13,6 +13,35 @@ using daxtest::ShownWindow;
 
 class WebLoginDialogTest : public daxtest::LoginDialogTest {};
 
+// A stand-in web engine in the program's entry table: one view whose
+// navigation callback the test calls as the engine would.
+struct FakeWebEngine {
+    using Handle = WebEngineEntryPoints::ViewHandle;
+    static inline WebEngineEntryPoints::NavigationCallback navigate = nullptr;
+    static inline void* user = nullptr;
+    static inline std::vector<std::wstring> loaded;
+    static inline int destroyed = 0;
+
+    FakeWebEngine()
+    {
+        navigate = nullptr;
+        user = nullptr;
+        loaded.clear();
+        destroyed = 0;
+        g_WebEngine = {};
+        g_WebEngine.loaded = true;
+        g_WebEngine.createView = [](int, void*, int, int, int, int) -> Handle { return 7; };
+        g_WebEngine.onNavigation = [](Handle, WebEngineEntryPoints::NavigationCallback callback,
+                                      void* owner) {
+            navigate = callback;
+            user = owner;
+        };
+        g_WebEngine.loadUrl = [](Handle, const wchar_t* url) { loaded.emplace_back(url); };
+        g_WebEngine.destroyView = [](Handle) { ++destroyed; };
+    }
+    ~FakeWebEngine() { g_WebEngine = {}; }
+};
+
 } // namespace
 
 TEST_F(WebLoginDialogTest, WithoutAWebEngineThePageFailsAndTheCodeLoginIsOffered)
@@ -41,33 +70,35 @@ TEST_F(WebLoginDialogTest, WithoutAWebEngineThePageFailsAndTheCodeLoginIsOffered
     EXPECT_EQ(dialog.StatusBar()->GetStatusText(0), wxString(kWebLoginUnavailableText));
 }
 
-TEST_F(WebLoginDialogTest, NavigationNoticesReachTheStatusBarThroughTheView)
+TEST_F(WebLoginDialogTest, WithAnEngineThePageReportsItsNavigationToTheStatusBar)
 {
-    CWkeAppLoginDlg dialog(m_frame, 2, {});
+    FakeWebEngine engine;
+    CWkeAppLoginDlg dialog(m_frame, 2, {"https://oauth.test/authorize?view=web", "", ""});
     dialog.Show();
-    CWkeHookHtmlView view;
-    EXPECT_EQ(view.OnNavigate(nullptr, "https://x.test/"), 1) << "no owner";
-    view.SetOwner(&dialog);
-    EXPECT_FALSE(view.HasPage());
-    EXPECT_FALSE(view.Reload());
-    EXPECT_EQ(view.OnNavigate(nullptr, "https://oauth.test/oauth2?view=web#access_token=t"), 1);
+    CWkeHookHtmlView* view = dialog.View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetId(), CWkeAppLoginDlg::kViewId);
+    EXPECT_EQ(view->GetPosition().y, CWkeAppLoginDlg::kViewTop);
+    EXPECT_TRUE(view->HasPage());
+    EXPECT_EQ(FakeWebEngine::loaded,
+              std::vector<std::wstring>{L"https://oauth.test/authorize?view=web"});
+    EXPECT_TRUE(dialog.StatusBar()->GetStatusText(0).empty());
+
+    ASSERT_NE(FakeWebEngine::navigate, nullptr);
+    EXPECT_EQ(FakeWebEngine::navigate(FakeWebEngine::user, 1,
+                                      L"https://oauth.test/oauth2?view=web#access_token=t"),
+              1);
     EXPECT_EQ(dialog.StatusBar()->GetStatusText(0),
               wxString("https://oauth.test/oauth2?view=web#access_token=t"));
-    EXPECT_EQ(view.OnNavigate(nullptr, ""), 1);
+    EXPECT_EQ(FakeWebEngine::navigate(FakeWebEngine::user, 0, L""), 1);
     EXPECT_EQ(dialog.StatusBar()->GetStatusText(0), wxString(L"url内容为空"));
-    dialog.Hide();
-}
 
-TEST_F(WebLoginDialogTest, AccountInformationNeedsATradeShop)
-{
-    ShowAccountInformation(m_frame, Dialogs());
-    AppUserSession login{kAppTypeTradeShop, L"s", L"甲店", L"1", L"r", L""};
-    AddOrUpdateShopAccount(Accounts(), login);
-    ShowAccountInformation(m_frame, Dialogs());
-    ASSERT_EQ(m_messages.size(), 2u);
-    EXPECT_EQ(m_messages[0].text, L"请登录账号");
-    EXPECT_EQ(m_messages[1].caption, L"账号信息");
-    EXPECT_EQ(m_messages[1].text.rfind(L"当前服务期API使用统计(按月清零)\r\n账号：甲店\r\n", 0), 0u)
-        << m_messages[1].text;
-    EXPECT_TRUE(m_messages[1].style & wxICON_INFORMATION);
+    dialog.OnReload(); // "重新登录"
+    EXPECT_EQ(FakeWebEngine::loaded.size(), 2u);
+    dialog.Close();
+    EXPECT_EQ(dialog.View(), nullptr);
+    EXPECT_EQ(FakeWebEngine::destroyed, 1);
+
+    CWkeHookHtmlView orphan;
+    EXPECT_EQ(orphan.OnNavigate(0, L"https://x.test/"), 1) << "a view without owner allows all";
 }
