@@ -59,12 +59,13 @@ void ParseSellerUser(const cJSON* user, SellerUserRecord& record)
 }
 
 ApiResult CreateAuthToken(int appType, const std::wstring& code, AppUserSession& login,
-                          CTaobaoClient& client, const CCredentialList& list)
+                          CTaobaoClient& client, const CCredentialList& list,
+                          ManualResetEvent* cancel)
 {
     JsonItemRef answer;
     const ApiResult result =
         ExecuteTopRequest(g_AccountErrorText, L"", BuildAuthTokenCreateRequest(appType, code, list),
-                          nullptr, answer, client);
+                          cancel, answer, client);
     if (result != kApiOk)
         return result;
 

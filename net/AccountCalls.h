@@ -29,10 +29,12 @@ void ParseSellerUser(const cJSON* user, SellerUserRecord& record);
 /// "token_result" is JSON inside a text: when it is missing or not JSON the
 /// result is kApiCancelled and the login untouched. The nick is
 /// percent-decoded UTF-8; the user id falls back to the sub-account's; the
-/// expiry becomes a local date-time text.
+/// expiry becomes a local date-time text. A set cancel event ends the retry
+/// waits.
 ApiResult CreateAuthToken(int appType, const std::wstring& code, AppUserSession& login,
                           CTaobaoClient& client = g_TaobaoClient,
-                          const CCredentialList& list = g_CredentialList);
+                          const CCredentialList& list = g_CredentialList,
+                          ManualResetEvent* cancel = nullptr);
 
 /// Fetches the shop's secret of that version ("taobao.top.secret.get"); the
 /// record is filled only on kApiOk. A missing "secret" gives empty bytes.

@@ -97,6 +97,7 @@ struct FakePlatformRelay::Impl {
     mutable std::mutex mutex;
     std::map<std::string, std::string> secrets;
     std::map<std::string, std::deque<RelayAnswer>> scripts;
+    std::map<std::string, std::function<RelayAnswer(const RelayCall&)>> responders;
     std::vector<RelayCall> calls;
 
     RelayAnswer Answer(const std::string& path, const std::string& body)
@@ -119,6 +120,9 @@ struct FakePlatformRelay::Impl {
             if (!script.empty()) {
                 answer = script.front();
                 script.pop_front();
+            } else if (const auto responder = responders.find(method);
+                       responder != responders.end()) {
+                answer = responder->second(call);
             } else {
                 answer.body = doudian ? DoudianSuccessAnswer() : SuccessAnswer(method);
             }
@@ -171,6 +175,13 @@ void FakePlatformRelay::Script(const std::string& method, std::vector<RelayAnswe
     std::lock_guard lock(m_impl->mutex);
     auto& script = m_impl->scripts[method];
     script.insert(script.end(), answers.begin(), answers.end());
+}
+
+void FakePlatformRelay::Respond(const std::string& method,
+                                std::function<RelayAnswer(const RelayCall&)> responder)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->responders[method] = std::move(responder);
 }
 
 std::string FakePlatformRelay::Url(const std::string& path) const

@@ -11,9 +11,11 @@
 // in Doudian's envelope:
 //   {"code": 10000, "msg": "success", "data": {...}}
 //   {"code": N, "msg": "...", "sub_code": "...", "sub_msg": "..."}
-// Each method may be given a script of answers used one per call before the
-// default answer. Every call is recorded.
+// Each method may be given a script of answers used one per call, then a
+// responder that answers from the call's parameters, before the default
+// answer. Every call is recorded.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +46,9 @@ public:
     void AddApp(const std::string& appKey, const std::string& secret);
     /// Answers for the next calls of a method, in order (appended to any left).
     void Script(const std::string& method, std::vector<RelayAnswer> answers);
+    /// Answers the method's calls once its script is used up (on the relay's
+    /// thread, under its lock).
+    void Respond(const std::string& method, std::function<RelayAnswer(const RelayCall&)> responder);
     /// "http://127.0.0.1:PORT" + path; the relay serves "/top/rest", "/dax/rest"
     /// and "/doudian/router".
     std::string Url(const std::string& path = "/top/rest") const;

@@ -1,0 +1,56 @@
+#pragma once
+
+// The account dialogs as the main frame's commands open them:
+//   32847 "添加授权账号"         AddShopAccountByAuthCode(accounts,
+//   MakeTradeAuthCodeLoginDialog(...)) 32823 "通过绑定session添加账号"
+//   AddShopAccountBySession(accounts, MakeBindSessionDialog(...)) 32856 "批量导入授权码"
+//   ImportAuthCodeFileWithDialog(...) 32848 / 32890 (manager)      ManageShopAccounts(...) 32821
+//   "账号信息"             ShowAccountInformation(...)
+// The frame builds one ShopAccountDialogContext from its account context
+// (ProgramShopAccountDialogs for the process's objects). UI thread only.
+
+#include "db/ShopAccountCommands.h"
+#include "net/CredentialList.h"
+#include "net/LoginPages.h"
+#include "net/TaobaoClient.h"
+#include "net/ui/DialogMessage.h"
+#include "net/ui/LoginDialogSupport.h"
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+struct ShopAccountDialogContext {
+    ShopAccountContext accounts;
+    CCredentialList& credentials;
+    CTaobaoClient& client;
+    LoginPageSettings pages;
+    UrlOpener openUrl;
+    /// Empty: real message boxes.
+    DialogMessageFunction message;
+    /// Empty: the desktop's clipboard.
+    TextClipboard clipboard;
+};
+
+/// The process's credential list, platform client and browser, and the
+/// login pages of the settings file.
+ShopAccountDialogContext ProgramShopAccountDialogs(const ShopAccountContext& accounts);
+
+/// The code login of trade shops for AddShopAccountByAuthCode. The login
+/// mode does not change the dialog: without a web engine the code login is
+/// the only one.
+AuthCodeLoginDialog MakeTradeAuthCodeLoginDialog(wxWindow* parent,
+                                                 const ShopAccountDialogContext& context);
+/// The session binding for AddShopAccountBySession.
+BindSessionDialog MakeBindSessionDialog(wxWindow* parent, const ShopAccountDialogContext& context);
+
+/// Asks for a code file ("导入文件(*.txt)") and imports it; each accepted
+/// code is stored with AddOrUpdateShopAccount.
+void ImportAuthCodeFileWithDialog(wxWindow* parent, const ShopAccountDialogContext& context);
+/// The import of a chosen file.
+void ImportAuthCodeFile(wxWindow* parent, const ShopAccountDialogContext& context,
+                        const std::wstring& file);
+
+/// The account manager; its answer (wxID_OK after a deletion).
+int ManageShopAccounts(wxWindow* parent, const ShopAccountDialogContext& context);

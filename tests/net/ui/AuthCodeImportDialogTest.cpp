@@ -1,0 +1,109 @@
+#include "net/ui/LoadUserAuthCodeFileDlg.h"
+#include "tests/net/ui/LoginDialogTestSupport.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using daxtest::CStepDriver;
+using daxtest::PostClick;
+using daxtest::ShownWindow;
+
+class AuthCodeImportDialogTest : public daxtest::LoginDialogTest {
+protected:
+    std::wstring WriteCodes(const std::string& bytes)
+    {
+        const auto file = m_folder / "codes.txt";
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.wstring();
+    }
+    /// The step that waits for the job's end ("关闭"), keeps the log lines
+    /// (at least count) and the title, and closes the window.
+    std::function<bool()> KeepLinesAndClose(size_t count)
+    {
+        return [this, count] {
+            auto* dialog = ShownWindow<CLoadUserAuthCodeFileDlg>();
+            if (dialog == nullptr || dialog->State() != OutputJobState::Finished ||
+                dialog->StopButton()->GetLabel() != wxString(L"关闭"))
+                return false;
+            daxtest::PumpUntil([&] { return dialog->LogList()->GetItemCount() >= count; }, 2s);
+            for (size_t i = 0; i < dialog->LogList()->GetItemCount(); ++i)
+                m_lines.push_back(dialog->LogList()->Line(i).text);
+            m_title = dialog->GetTitle().ToStdWstring();
+            PostClick(dialog->StopButton());
+            return true;
+        };
+    }
+
+    std::vector<std::wstring> m_lines;
+    std::wstring m_title;
+};
+
+} // namespace
+
+TEST_F(AuthCodeImportDialogTest, TheImportAddsEveryAcceptedShopAndStaysOpen)
+{
+    m_platform.AddCode("TOP-code-aaaa1", {"甲店", "1", "token-a"});
+    m_platform.AddCode("TOP-code-bbbb2", {"乙店", "2", "token-b"});
+    m_platform.AddCode("TOP-code-cccc3", {"丙店", "3", "token-c"});
+    m_platform.Refuse("TOP-code-bbbb2");
+    const std::wstring file =
+        WriteCodes(std::string("TOP-code-aaaa1\r\n\r\nshort\r\nTOP-code-bbbb2") +
+                   std::string(1, '\0') + "TOP-code-cccc3");
+    CStepDriver driver({
+        KeepLinesAndClose(5),
+    });
+    ImportAuthCodeFile(m_frame, Dialogs(), file);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(m_title, kImportAuthCodeTitle);
+    EXPECT_EQ(m_lines, (std::vector<std::wstring>{
+                           kImportAuthCodeBegin,
+                           L"1  TOP-code-aaaa1  账号：甲店  授权码成功",
+                           L"2  TOP-code-bbbb2授权码失败******",
+                           L"3  TOP-code-cccc3  账号：丙店  授权码成功",
+                           kImportAuthCodeDone,
+                       }));
+    EXPECT_EQ(StoredShops(), (std::vector<std::wstring>{L"甲店:1:token-a", L"丙店:1:token-c"}));
+    EXPECT_EQ(g_AppUserList.Count(), 2u);
+    EXPECT_TRUE(daxtest::PumpUntil([&] {
+        return PaneShops() == std::vector<std::wstring>{L"甲店", L"丙店"};
+    }));
+}
+
+TEST_F(AuthCodeImportDialogTest, StopEndsTheImportWhileACodeWaitsForItsRetry)
+{
+    m_platform.AddCode("TOP-code-bbbb2", {"乙店", "2", "token-b"});
+    const ShopAccountDialogContext slow = SlowDialogs("taobao.top.auth.token.create");
+    const std::wstring file = WriteCodes("TOP-code-aaaa1\nTOP-code-bbbb2\nTOP-code-cccc3\n");
+    CStepDriver driver({
+        [&] {
+            auto* dialog = ShownWindow<CLoadUserAuthCodeFileDlg>();
+            if (dialog == nullptr || !m_slowWaiter.Waiting())
+                return false;
+            PostClick(dialog->StopButton());
+            return true;
+        },
+        KeepLinesAndClose(3),
+    });
+    ImportAuthCodeFile(m_frame, slow, file);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(m_lines,
+              (std::vector<std::wstring>{kImportAuthCodeBegin, L"1  TOP-code-aaaa1授权码失败******",
+                                         kImportAuthCodeStopped}));
+    EXPECT_EQ(m_relay.CallCount("taobao.top.auth.token.create"), 1);
+    EXPECT_TRUE(StoredShops().empty());
+}
+
+TEST_F(AuthCodeImportDialogTest, AnUnreadableFileEndsWithItsLine)
+{
+    const std::wstring file = (m_folder / "absent.txt").wstring();
+    CStepDriver driver({
+        KeepLinesAndClose(3),
+    });
+    ImportAuthCodeFile(m_frame, Dialogs(), file);
+    EXPECT_EQ(m_lines, (std::vector<std::wstring>{kImportAuthCodeBegin,
+                                                  L"导入文件读取失败！文件路径:" + file,
+                                                  kImportAuthCodeDone}));
+    EXPECT_TRUE(m_relay.Calls().empty());
+}

@@ -1,0 +1,219 @@
+#include "net/AuthCodeLogin.h"
+#include "net/ui/PlatformCallProgressDlg.h"
+#include "net/ui/TaobaoTradeAuthCodeLoginDlg.h"
+#include "tests/net/ui/LoginDialogTestSupport.h"
+#include "ui/MarkupStatic.h"
+
+#include <wx/checkbox.h>
+#include <wx/hyperlink.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+using daxtest::CStepDriver;
+using daxtest::PostClick;
+using daxtest::ShownWindow;
+using Dialog = CTaobaoTradeAuthCodeLoginDlg;
+
+class AuthCodeLoginDialogTest : public daxtest::LoginDialogTest {
+protected:
+    /// The command 32847 as the main frame runs it.
+    void RunAddCommand()
+    {
+        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, Dialogs()));
+    }
+    /// Steps: the dialog is up, the authorise page opened, the code pasted and started.
+    std::vector<std::function<bool()>> PasteAndStart(const wxString& clipboard)
+    {
+        return {[] { return ShownWindow<Dialog>() != nullptr; },
+                [] {
+                    PostClick(ShownWindow<Dialog>()->GetCodeButton());
+                    return true;
+                },
+                [this, clipboard] {
+                    if (!ShownWindow<Dialog>()->PasteButton()->IsEnabled())
+                        return false;
+                    m_clipboardText = clipboard;
+                    PostClick(ShownWindow<Dialog>()->PasteButton());
+                    return true;
+                },
+                [clipboard] {
+                    if (ShownWindow<Dialog>()->CodeEdit()->GetValue() != clipboard)
+                        return false;
+                    PostClick(ShownWindow<Dialog>()->StartButton());
+                    return true;
+                }};
+    }
+};
+
+} // namespace
+
+TEST_F(AuthCodeLoginDialogTest, TheDialogAsItOpens)
+{
+    Dialog dialog(m_frame, Dialogs().pages, "main-key", m_client, m_credentials);
+    dialog.Show();
+    EXPECT_EQ(dialog.GetId(), 315);
+    EXPECT_EQ(dialog.GetTitle(), wxString(L"授权码方式登录"));
+    EXPECT_EQ(dialog.Record().appType, 1);
+    EXPECT_EQ(dialog.Pages().authorizeUrl,
+              "https://oauth.test/authorize?response_type=code&client_id=main-key"
+              "&redirect_uri=https://vendor.test/trademanage/auth.htm&state=1&view=web");
+    EXPECT_EQ(dialog.Pages().helpUrl, "https://vendor.test/help");
+    EXPECT_EQ(dialog.Pages().homeUrl, "https://vendor.test/trademanage/index.html");
+    EXPECT_TRUE(dialog.GetCodeButton()->IsEnabled());
+    EXPECT_FALSE(dialog.PasteButton()->IsEnabled());
+    EXPECT_FALSE(dialog.StartButton()->IsEnabled());
+    EXPECT_FALSE(dialog.SwitchButton()->IsShown());
+    EXPECT_TRUE(dialog.SaveLoginCheck()->GetValue());
+    EXPECT_EQ(dialog.ManualCodeLink()->GetToolTipText(),
+              wxString(L"点击【获取授权码】按钮没有弹出授权窗口怎么办"));
+    ASSERT_NE(dialog.StepPanel()->GetElement(), nullptr);
+    EXPECT_EQ(dialog.StartButton()->GetId(), 1);
+    EXPECT_EQ(dialog.CodeEdit()->GetId(), 1017);
+
+    std::vector<std::string> opened;
+    dialog.SetUrlOpener([&](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    dialog.CodeEdit()->SetValue("left over");
+    dialog.OnGetCode();
+    EXPECT_EQ(opened, std::vector<std::string>{dialog.Pages().authorizeUrl});
+    EXPECT_TRUE(dialog.CodeEdit()->IsEmpty());
+    EXPECT_TRUE(dialog.PasteButton()->IsEnabled());
+    EXPECT_TRUE(dialog.StartButton()->IsEnabled());
+
+    // "授权不弹框？" copies the authorise address when asked to, and only then.
+    dialog.SetClipboard(Clipboard());
+    std::vector<wxString> asked;
+    bool copy = false;
+    dialog.SetManualCodeQuestion([&](wxWindow*, const wxString& address) {
+        asked.push_back(address);
+        return copy;
+    });
+    dialog.OnManualCode();
+    EXPECT_FALSE(m_clipboardText.has_value());
+    copy = true;
+    dialog.OnManualCode();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(m_clipboardText, wxString::FromUTF8(dialog.Pages().authorizeUrl));
+
+    // Pasting from an empty or unavailable clipboard leaves the code alone.
+    dialog.CodeEdit()->SetValue("typed");
+    m_clipboardText.reset();
+    dialog.OnPaste();
+    EXPECT_EQ(dialog.CodeEdit()->GetValue(), wxString("typed"));
+    dialog.Hide();
+}
+
+TEST_F(AuthCodeLoginDialogTest, ACodeLoginAddsTheShopAndARepeatedOneRenewsIt)
+{
+    m_platform.AddCode("TOP-code-first", {"甲店", "77", "token-1"});
+    m_platform.AddCode("TOP-code-again", {"甲店", "77", "token-2"});
+
+    // The pasted code carries blanks and a line break, as copied from the page.
+    CStepDriver first(PasteAndStart(L"  TOP-code-first\r\n"));
+    RunAddCommand();
+    EXPECT_TRUE(first.Finished());
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_FALSE(m_opened.empty());
+    EXPECT_NE(m_opened.front().find("response_type=code"), std::string::npos);
+    EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"甲店:1:token-1"});
+    ASSERT_NE(g_AppUserList.FindAppUser(L"甲店", kAppTypeTradeShop), nullptr);
+    EXPECT_TRUE(
+        daxtest::PumpUntil([&] { return PaneShops() == std::vector<std::wstring>{L"甲店"}; }));
+    EXPECT_EQ(m_relay.Calls().back().params.at("code"), "TOP-code-first");
+    int mode = 0;
+    m_db.GetSystemConfig(kSystemConfigUserLoginType, nullptr, &mode);
+    EXPECT_EQ(mode, kLoginModeSecond);
+
+    CStepDriver again(PasteAndStart(L"TOP-code-again"));
+    RunAddCommand();
+    EXPECT_TRUE(again.Finished());
+    EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"甲店:1:token-2"});
+    EXPECT_EQ(g_AppUserList.Count(), 1u);
+    CredentialEntry entry;
+    ASSERT_TRUE(m_credentials.CopyCredentialEntry(L"甲店", kCredentialTradeShop, entry));
+    EXPECT_EQ(entry.session, L"token-2");
+}
+
+TEST_F(AuthCodeLoginDialogTest, BadCodesKeepTheDialogOpenUntilAGoodOne)
+{
+    m_platform.AddCode("TOP-code-good", {"乙店", "88", "token-b"});
+    m_platform.AddCode("TOP-code-refused", {"乙店", "88", "token-x"});
+    m_platform.Refuse("TOP-code-refused");
+    const auto enter = [](const wxString& text) {
+        return [text] {
+            Dialog* dialog = ShownWindow<Dialog>();
+            dialog->CodeEdit()->SetValue(text);
+            PostClick(dialog->StartButton());
+            return true;
+        };
+    };
+    const auto messagesReach = [this](size_t count) {
+        return [this, count] {
+            return m_messages.size() >= count && ShownWindow<CPlatformCallProgressDlg>() == nullptr;
+        };
+    };
+    std::vector<std::function<bool()>> steps = {
+        [] { return ShownWindow<Dialog>() != nullptr; },
+        [] {
+            PostClick(ShownWindow<Dialog>()->GetCodeButton());
+            return true;
+        },
+        [] { return ShownWindow<Dialog>()->StartButton()->IsEnabled(); },
+        enter(L""),
+        messagesReach(1),
+        enter(L"   "),
+        messagesReach(2),
+        enter(L"TOP-code-refused"),
+        messagesReach(3),
+        enter(L"TOP-code-unknown"),
+        messagesReach(4),
+        enter(L"TOP-code-good"),
+    };
+    CStepDriver driver(steps);
+    RunAddCommand();
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(m_messages.size(), 4u);
+    EXPECT_EQ(m_messages[0].text, kEnterAuthCodeText);
+    EXPECT_TRUE(m_messages[0].style & wxICON_INFORMATION);
+    for (size_t i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(m_messages[i].style & wxICON_WARNING);
+        EXPECT_NE(m_messages[i].text.find(L"授权码无效或已过期"), std::wstring::npos)
+            << m_messages[i].text;
+    }
+    // The empty edit asked nothing of the platform; the blank code went as none.
+    const auto calls = m_relay.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].params.count("code"), 0u);
+    EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"乙店:1:token-b"});
+}
+
+TEST_F(AuthCodeLoginDialogTest, ACancelledExchangeLeavesTheDialogOpenAndClosingItStoresNothing)
+{
+    const ShopAccountDialogContext slow = SlowDialogs("taobao.top.auth.token.create");
+
+    auto steps = PasteAndStart(L"TOP-code-slow");
+    steps.push_back([&] {
+        auto* progress = ShownWindow<CPlatformCallProgressDlg>();
+        if (progress == nullptr || !m_slowWaiter.Waiting())
+            return false;
+        PostClick(progress->CancelButton());
+        return true;
+    });
+    steps.push_back([] { return ShownWindow<CPlatformCallProgressDlg>() == nullptr; });
+    steps.push_back([] {
+        ShownWindow<Dialog>()->Close();
+        return true;
+    });
+    CStepDriver driver(steps);
+    AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, slow));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(m_messages.empty()) << "the user cancelled; nothing to warn about";
+    EXPECT_EQ(m_relay.CallCount("taobao.top.auth.token.create"), 1);
+    EXPECT_TRUE(StoredShops().empty());
+    int mode = 0;
+    EXPECT_EQ(m_db.GetSystemConfig(kSystemConfigUserLoginType, nullptr, &mode), 0);
+}
