@@ -24,6 +24,18 @@ void CReportGridCore::ResetContent()
     m_records.clear();
 }
 
+int CReportGridCore::RemoveCheckedRecords()
+{
+    const size_t before = m_records.size();
+    std::erase_if(m_records, [](const std::unique_ptr<CDReportRecordBase>& record) {
+        return record->m_tick.IsChecked();
+    });
+    m_rows.clear();
+    m_selected.clear();
+    m_focusedRow = -1;
+    return int(before - m_records.size());
+}
+
 CDReportColumn* CReportGridCore::AddColumn(std::unique_ptr<CDReportColumn> column)
 {
     m_columns.push_back(std::move(column));

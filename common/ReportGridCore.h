@@ -52,6 +52,9 @@ public:
     void ReserveRecords(size_t count) { m_records.reserve(count); }
     /// Removes every record and row.
     void ResetContent();
+    /// Removes the ticked records; the row list (with the selection) goes
+    /// with them until the next Populate. Returns how many were removed.
+    int RemoveCheckedRecords();
     const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
 
     // Columns, in creation order; the index is the column's number.

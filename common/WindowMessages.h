@@ -10,6 +10,8 @@ constexpr unsigned SetStatusPaneText = 0x7EA;   ///< wParam pane, text; sent by 
 constexpr unsigned TaskPanelNotify = 0x27EC;    ///< wParam 1: an item was clicked, lParam the item
 constexpr unsigned ThemeChanged = 0x1398;       ///< wParam the theme command id
 constexpr unsigned TaskPanelEditChanged = 3025; ///< the 0x4001 edit box of a task panel changed
+constexpr unsigned ShortcutBarNotify =
+    10215; ///< wParam 1 selection changing, 2 right click, 4 minimise
 } // namespace WindowMessage
 
 /// The progress messages of the task dialog, sent by its worker.

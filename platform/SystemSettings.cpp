@@ -15,6 +15,7 @@ namespace {
 // The vendor's servers; only the hosts are ours to choose.
 constexpr const char* kVersionFileUrl =
     "https://www.orvanesoft.example/topclient/soft_version_20240426.xml";
+constexpr const char* kUpdaterVersionFileUrl = "https://www.orvanesoft.example/topclient/version.xml";
 constexpr const wchar_t* kWebAddress = L"https://www.orvanesoft.example/trademanage";
 
 // [system] openurlexe is read into a buffer of this many characters.
@@ -70,6 +71,7 @@ bool IsBrowserProgramUsable(const std::string& program)
 
 SystemSettings::SystemSettings()
     : m_versionStamp(Utf8ToWide(DAX_VERSION_STAMP)), m_versionFileUrl(kVersionFileUrl),
+      m_updaterVersionFileUrl(kUpdaterVersionFileUrl),
       m_webAddress(kWebAddress)
 {
 }
@@ -162,18 +164,4 @@ void LoadMainSettings(SystemSettings& settings, const std::filesystem::path& fil
 void LoadMainSettings(const std::filesystem::path& file)
 {
     LoadMainSettings(g_Settings, file);
-}
-
-bool IsWebAddress(std::string_view address)
-{
-    const auto startsWithIgnoringCase = [&](std::string_view prefix) {
-        return address.size() > prefix.size() &&
-               std::equal(prefix.begin(), prefix.end(), address.begin(), [](char p, char a) {
-                   return p == (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a);
-               });
-    };
-    if (!startsWithIgnoringCase("http://") && !startsWithIgnoringCase("https://"))
-        return false;
-    return std::none_of(address.begin(), address.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }

@@ -9,6 +9,8 @@
 // restore). Worker threads read the numbers, which are atomics for that; the
 // browser program is a text and sits behind a lock.
 
+#include "common/WebAddress.h"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +45,8 @@ public:
     std::wstring m_versionStamp;
     /// The vendor's version file (a setting of the build; its host is ours to choose).
     std::string m_versionFileUrl;
+    /// The updater's own version file, the updater's whole command line.
+    std::string m_updaterVersionFileUrl;
     /// The program folder with its trailing separator, set by start-up.
     std::filesystem::path m_programFolder;
     /// The executable whose digest GetExeMd5Text gives, set by start-up.
@@ -112,7 +116,3 @@ extern SystemSettings g_Settings;
 /// to 1 in memory. A missing file leaves every default.
 void LoadMainSettings(SystemSettings& settings, const std::filesystem::path& file);
 void LoadMainSettings(const std::filesystem::path& file);
-
-/// True for "http://" and "https://" addresses (scheme in any case) with
-/// something after the scheme and no blanks or control characters.
-bool IsWebAddress(std::string_view address);

@@ -151,6 +151,12 @@ void CDReportCtrlBase::ResetContent()
         m_rows->RowsChanged();
 }
 
+void CDReportCtrlBase::RemoveCheckedRecords()
+{
+    m_core.RemoveCheckedRecords();
+    Populate();
+}
+
 int CDReportCtrlBase::FilterRecord(CDReportRecordBase*, const std::wstring&, bool)
 {
     return 0;

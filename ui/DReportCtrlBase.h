@@ -90,6 +90,8 @@ public:
     void Populate();
     /// Removes every record and row and redraws.
     void ResetContent();
+    /// Removes the ticked records (the database is not touched) and populates.
+    void RemoveCheckedRecords();
 
     /// 1 hides the record whatever the keywords say; the default lets them decide.
     virtual int FilterRecord(CDReportRecordBase* record, const std::wstring& filterText,

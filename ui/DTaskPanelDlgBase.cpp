@@ -21,6 +21,11 @@ int CDTaskPanelDlgBase::CurrentThemeCommand()
     return s_themeCommand.load();
 }
 
+void CDTaskPanelDlgBase::SetCurrentThemeCommand(int command)
+{
+    s_themeCommand = command;
+}
+
 void CDTaskPanelDlgBase::OnInitDialog()
 {
     if (!HasFlag(wxRESIZE_BORDER))
@@ -43,7 +48,7 @@ void CDTaskPanelDlgBase::OnWindowMessage(CWindowMessageEvent& event)
         event.Skip();
         return;
     }
-    s_themeCommand = static_cast<int>(event.WParam());
+    SetCurrentThemeCommand(static_cast<int>(event.WParam()));
     if (m_taskPanel)
         m_taskPanel->SetTheme(TaskPanelTheme::ForCommand(CurrentThemeCommand()));
     event.SetResult(0);

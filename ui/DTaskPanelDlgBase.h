@@ -18,6 +18,8 @@ public:
     CDTaskPanel* TaskPanel() const { return m_taskPanel; }
     /// The current theme command id, shared by every task-panel dialog (32790 at start).
     static int CurrentThemeCommand();
+    /// Stores the theme command id the user chose (any window that hears of it).
+    static void SetCurrentThemeCommand(int command);
 
 protected:
     void OnInitDialog() override;

@@ -1,6 +1,7 @@
-#include "app/MainFrame.h"
+#include "app/core/StartUp.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TestData.h"
+#include "ui/MainFrame.h"
 
 #include <chrono>
 #include <csignal>
@@ -105,7 +106,7 @@ TEST(MainFrameGuiTest, IsShownOnThreeQuartersOfTheScreenCentred)
     const wxRect screen = wxDisplay(0u).GetGeometry();
     const FrameRect expected = MainFrameRect(screen.GetWidth(), screen.GetHeight());
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "DaxClient");
+    EXPECT_EQ(frame->GetTitle(), L"Orvane软件【淘宝】");
     EXPECT_EQ(frame->GetSize(), wxSize(expected.width, expected.height));
     EXPECT_EQ(frame->GetPosition(), wxPoint(expected.left, expected.top));
     frame->Destroy();

@@ -120,6 +120,26 @@ TEST(DoorbellQueue, NoItemIsLostBetweenProducerAndConsumer)
     EXPECT_LE(rings.load(), kItems);
 }
 
+TEST(DoorbellQueue, BatchesKeepTheirOrderAndRingLikeSingleItems)
+{
+    CDoorbellQueue<int> queue;
+    std::vector<int> batch{1, 2, 3};
+    EXPECT_TRUE(queue.PushAll(batch));
+    EXPECT_TRUE(batch.empty());
+    EXPECT_FALSE(queue.Push(4));
+    batch = {5, 6};
+    EXPECT_FALSE(queue.PushAll(batch));
+
+    // Taking into a used vector drops its old content.
+    std::vector<int> taken{99};
+    queue.TakeAll(taken);
+    EXPECT_EQ(taken, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    batch = {7};
+    EXPECT_TRUE(queue.PushAll(batch)) << "re-armed by the drain";
+    queue.TakeAll(taken);
+    EXPECT_EQ(taken, std::vector<int>{7});
+}
+
 TEST(TaskDialogRange, IsClampedNotWrapped)
 {
     const std::pair<long long, int> cases[] = {{0, 0},         {-5, 0},        {70, 70},

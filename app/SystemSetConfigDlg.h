@@ -1,0 +1,56 @@
+#pragma once
+
+// CSystemSetConfigDlg: the system settings dialog ("系统配置窗口"). A property
+// grid of the daxClient.ini switches; every change goes into the settings
+// record and is written to the file at once, and the workspace-button
+// choices show or hide the main frame's buttons at once. Below the grid the
+// description of the chosen item and the verb "同步平台标准电子面单模板".
+// UI thread only.
+
+#include "platform/SystemSettings.h"
+
+#include <functional>
+#include <wx/dialog.h>
+
+class CMainFrame;
+class wxButton;
+class wxPropertyGrid;
+class wxPropertyGridEvent;
+class wxPropertyGridManager;
+
+class CSystemSetConfigDlg : public wxDialog {
+public:
+    /// Property ids.
+    enum Item {
+        LogLevel = 4,
+        Browser = 1,
+        BuildThenPrint = 2,
+        PrintThenConsign = 16,
+        ShortcutPageSize = 3,
+        ShortcutShowsHidden = 17,
+        ReportFontSize = 12,
+        ShowTrade = 15,
+        ShowWaybill = 13,
+        ShowPackage = 14,
+    };
+
+    static constexpr int kSyncTemplatesVerb = 11;
+
+    /// syncTemplates refreshes the platform's standard templates and the
+    /// logistics companies (empty: the verb is disabled).
+    CSystemSetConfigDlg(wxWindow* parent, SystemSettings& settings, CMainFrame* frame,
+                        std::function<void()> syncTemplates = {});
+
+    wxPropertyGrid* Grid() const;
+    wxButton* SyncTemplatesButton() const { return m_syncButton; }
+    /// The property of an item id.
+    static wxString PropertyName(Item item);
+
+private:
+    void OnChanged(wxPropertyGridEvent& event);
+
+    SystemSettings& m_settings;
+    CMainFrame* m_frame;
+    wxPropertyGridManager* m_manager;
+    wxButton* m_syncButton;
+};

@@ -1,0 +1,136 @@
+#include "app/SystemSetConfigDlg.h"
+#include "common/MainFrameCommands.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TestData.h"
+#include "ui/MainFrame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/propgrid/propgrid.h>
+
+namespace {
+
+// A settings record whose file lies in a fresh folder.
+class SystemSetConfigDlgGuiTest : public ::testing::Test {
+protected:
+    SystemSetConfigDlgGuiTest() : m_folder(daxtest::MakeTempDir("setconfig"))
+    {
+        m_file = m_folder / "daxClient.ini";
+        LoadMainSettings(m_settings, m_file);
+    }
+    ~SystemSetConfigDlgGuiTest() override { std::filesystem::remove_all(m_folder); }
+
+    // Changes an item as the user would: the grid reports the change.
+    static void Choose(CSystemSetConfigDlg& dialog, CSystemSetConfigDlg::Item item, wxVariant value)
+    {
+        ASSERT_TRUE(
+            dialog.Grid()->ChangePropertyValue(CSystemSetConfigDlg::PropertyName(item), value));
+    }
+
+    // The settings as the next start reads them.
+    void Reload(SystemSettings& into) const { LoadMainSettings(into, m_file); }
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+    SystemSettings m_settings;
+};
+
+TEST_F(SystemSetConfigDlgGuiTest, EachChangeIsWrittenToTheFileAtOnce)
+{
+    CSystemSetConfigDlg dialog(nullptr, m_settings, nullptr);
+    EXPECT_EQ(dialog.GetTitle(), L"系统配置窗口");
+    EXPECT_FALSE(std::filesystem::exists(m_file)); // opening writes nothing
+
+    Choose(dialog, CSystemSetConfigDlg::LogLevel, 700L);
+    Choose(dialog, CSystemSetConfigDlg::BuildThenPrint, 2L);
+    Choose(dialog, CSystemSetConfigDlg::PrintThenConsign, 1L);
+    Choose(dialog, CSystemSetConfigDlg::ShortcutPageSize, 1234L);
+    Choose(dialog, CSystemSetConfigDlg::ShortcutShowsHidden, 1L);
+    Choose(dialog, CSystemSetConfigDlg::ReportFontSize, 18L);
+    const std::filesystem::path browser = m_folder / "browser";
+    std::ofstream(browser) << "#!/bin/sh\n";
+    Choose(dialog, CSystemSetConfigDlg::Browser, wxString(browser.string()));
+
+    EXPECT_EQ(m_settings.m_logLevel, 700);
+    EXPECT_EQ(m_settings.m_buildThenPrint, 2);
+    SystemSettings next;
+    Reload(next);
+    EXPECT_EQ(next.m_logLevel, 700);
+    EXPECT_EQ(next.m_buildThenPrint, 2);
+    EXPECT_EQ(next.m_printThenConsign, 1);
+    EXPECT_EQ(next.m_shortcutPageSize, 1234);
+    EXPECT_EQ(next.m_shortcutShowsHidden, 1);
+    EXPECT_EQ(next.m_reportFontSize, 18);
+    EXPECT_EQ(next.BrowserProgram(), browser.string());
+    const std::string text = daxtest::ReadFileText(m_file);
+    EXPECT_NE(text.find("shortcutsearchpagesize=1234"), std::string::npos) << text;
+}
+
+TEST_F(SystemSetConfigDlgGuiTest, WorkspaceChoicesShowOrHideTheButtonsAndStoreTwoForShown)
+{
+    MainFrameSetup setup;
+    setup.trayAvailable = false;
+    auto* frame = new CMainFrame(std::move(setup));
+    {
+        CSystemSetConfigDlg dialog(frame, m_settings, frame);
+        Choose(dialog, CSystemSetConfigDlg::ShowWaybill, 0L);
+        EXPECT_FALSE(frame->IsWorkspaceButtonVisible(MainCommand::WaybillWorkspace));
+        Choose(dialog, CSystemSetConfigDlg::ShowTrade, 1L);
+        EXPECT_TRUE(frame->IsWorkspaceButtonVisible(MainCommand::TradeWorkspace));
+    }
+    SystemSettings next;
+    Reload(next);
+    EXPECT_EQ(next.m_showWaybillWorkspace, 0);
+    // 2, not 1: the pelkplug override of 1 does not undo the user's choice.
+    EXPECT_EQ(next.m_showTradeWorkspace, 2);
+    EXPECT_EQ(next.m_showPackageWorkspace, 1);
+
+    // The dialog shows the buttons as they are.
+    CSystemSetConfigDlg again(frame, m_settings, frame);
+    EXPECT_EQ(
+        again.Grid()
+            ->GetPropertyValue(CSystemSetConfigDlg::PropertyName(CSystemSetConfigDlg::ShowWaybill))
+            .GetLong(),
+        0);
+    frame->Destroy();
+}
+
+TEST_F(SystemSetConfigDlgGuiTest, AValueMatchingNoChoiceIsShownAndKept)
+{
+    {
+        std::ofstream(m_file) << "[log]\nlevel=500\n";
+    }
+    LoadMainSettings(m_settings, m_file);
+    CSystemSetConfigDlg dialog(nullptr, m_settings, nullptr);
+    const wxString name = CSystemSetConfigDlg::PropertyName(CSystemSetConfigDlg::LogLevel);
+    EXPECT_EQ(dialog.Grid()->GetPropertyValue(name).GetLong(), 500);
+    EXPECT_EQ(dialog.Grid()->GetPropertyValueAsString(name), "500");
+    EXPECT_EQ(daxtest::ReadFileText(m_file), "[log]\nlevel=500\n");
+}
+
+TEST_F(SystemSetConfigDlgGuiTest, AFileThatCannotBeWrittenLeavesTheValueChangedInMemory)
+{
+    // A folder where the file should be: every write fails.
+    std::filesystem::create_directories(m_file);
+    CSystemSetConfigDlg dialog(nullptr, m_settings, nullptr);
+    Choose(dialog, CSystemSetConfigDlg::ShortcutPageSize, 77L);
+    EXPECT_EQ(m_settings.m_shortcutPageSize, 77);
+    EXPECT_TRUE(std::filesystem::is_directory(m_file));
+}
+
+TEST_F(SystemSetConfigDlgGuiTest, TheTemplateVerbRunsOnlyWhenItHasATarget)
+{
+    CSystemSetConfigDlg without(nullptr, m_settings, nullptr);
+    EXPECT_FALSE(without.SyncTemplatesButton()->IsEnabled());
+    int runs = 0;
+    CSystemSetConfigDlg with(nullptr, m_settings, nullptr, [&runs] { ++runs; });
+    ASSERT_TRUE(with.SyncTemplatesButton()->IsEnabled());
+    EXPECT_EQ(with.SyncTemplatesButton()->GetLabel(), L"同步平台标准电子面单模板");
+    wxCommandEvent click(wxEVT_BUTTON, with.SyncTemplatesButton()->GetId());
+    with.SyncTemplatesButton()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

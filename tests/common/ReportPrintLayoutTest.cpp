@@ -1,0 +1,50 @@
+#include "common/ReportPrintLayout.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace {
+
+TEST(ReportPrintLayout, ColumnsShareThePageWidthInProportion)
+{
+    struct Case {
+        const char* note;
+        std::vector<int> widths;
+        int pageWidth;
+        std::vector<int> expected;
+    } cases[] = {
+        {"doubled", {32, 100, 68}, 400, {64, 200, 136}},
+        {"rounding keeps the total", {1, 1, 1}, 100, {33, 33, 34}},
+        {"all zero: equal shares", {0, 0}, 50, {25, 25}},
+        {"negative widths count as zero", {-5, 10}, 30, {0, 30}},
+        {"no page width", {10, 20}, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ReportPrintLayout layout = LayoutReportPrint(c.widths, c.pageWidth, 1000, 10, 0);
+        EXPECT_EQ(layout.columnWidths, c.expected);
+    }
+}
+
+TEST(ReportPrintLayout, RowsFillPagesBelowTheirHeader)
+{
+    struct Case {
+        int height, lineHeight, rows;
+        int rowsPerPage, pages;
+    } cases[] = {
+        {1000, 10, 0, 99, 1},   // an empty list still prints its header
+        {1000, 10, 99, 99, 1},  // exactly one page
+        {1000, 10, 100, 99, 2}, // one row over
+        {1000, 10, 50000, 99, 506},
+        {5, 10, 3, 1, 3},  // a page smaller than a line still takes one row
+        {100, 0, 3, 1, 3}, // no line height
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ReportPrintLayout layout = LayoutReportPrint({10}, 100, c.height, c.lineHeight, c.rows);
+        EXPECT_EQ(layout.rowsPerPage, c.rowsPerPage);
+        EXPECT_EQ(layout.pageCount, c.pages);
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "ui/ReportPrintout.h"
+
+#include "tests/ui/ReportGridTestSupport.h"
+#include "tests/ui/UiTestPump.h"
+#include "ui/DReportViewBase.h"
+
+#include <wx/dcmemory.h>
+#include <wx/print.h>
+
+namespace {
+
+class ReportPrintoutTest : public daxtest::GridFixture {
+protected:
+    /// An A4 page at screen resolution, drawn into a bitmap.
+    void PreparePage(CReportPrintout& printout, wxMemoryDC& dc, wxBitmap& page)
+    {
+        page.Create(794, 1123);
+        dc.SelectObject(page);
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(96, 96);
+        printout.SetPageSizePixels(794, 1123);
+        printout.SetPaperRectPixels(wxRect(0, 0, 794, 1123));
+        printout.OnPreparePrinting();
+    }
+};
+
+TEST_F(ReportPrintoutTest, PrintsTheShownRowsOnAsManyPagesAsTheyNeed)
+{
+    for (int i = 0; i < 250; ++i)
+        Add(L"k" + std::to_wstring(i), {std::to_wstring(1000 + i), L"北京", L""});
+    grid->Populate();
+
+    CReportPrintout printout(*grid, "list");
+    wxMemoryDC dc;
+    wxBitmap page;
+    PreparePage(printout, dc, page);
+    const int pages = printout.GetPageCount();
+    EXPECT_GT(pages, 1);
+    EXPECT_LT(pages, 25);
+    EXPECT_TRUE(printout.HasPage(pages));
+    EXPECT_FALSE(printout.HasPage(pages + 1));
+    EXPECT_FALSE(printout.HasPage(0));
+    for (int p : {pages, 1}) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        EXPECT_TRUE(printout.OnPrintPage(p)) << p;
+    }
+
+    // A filter narrows what is printed to what the grid shows.
+    grid->SetFilterText(L"1003");
+    grid->Populate();
+    CReportPrintout filtered(*grid, "list");
+    wxMemoryDC dc2;
+    wxBitmap page2;
+    PreparePage(filtered, dc2, page2);
+    EXPECT_EQ(filtered.GetPageCount(), 1);
+}
+
+TEST_F(ReportPrintoutTest, CellsPrintNumbersCaptionsAndTheTextOfMarkup)
+{
+    Add(L"a", {L"1001", L"<TextBlock>王五</TextBlock>", L""});
+    Add(L"b", {L"1002", L"上海", L""});
+    grid->Populate();
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 1, 0), "2") << "row numbers count from 1";
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 1, 3), wxString::FromUTF8("上海"));
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 0, 3), wxString(L"<TextBlock>王五</TextBlock>"));
+    grid->EnableMarkup(true);
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 0, 3).Trim(), wxString::FromUTF8("王五"));
+}
+
+TEST(ReportViewPrintPreview, OpensAPreviewWindowOfTheList)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("列表"), wxDefaultPosition,
+                              wxSize(600, 400));
+    auto* view = new CDReportViewBase;
+    ASSERT_TRUE(view->Create(frame));
+    frame->Show();
+    {
+        wxPrintPreview probe(new CReportPrintout(view->GetReportCtrl(), "p"),
+                             new CReportPrintout(view->GetReportCtrl(), "p"));
+        if (!probe.IsOk())
+            GTEST_SKIP() << "no print preview on this display";
+    }
+    view->OnFilePrintPreview();
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window))
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle(), wxString::FromUTF8("列表"));
+    preview->Destroy();
+    frame->Destroy();
+    daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(20));
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "ui/DReportDBViewBase.h"
+
+#include "common/Log.h"
+#include "db/SQLite3DBEx.h"
+#include "ui/DReportRows.h"
+
+#include <chrono>
+#include <unordered_map>
+#include <wx/gauge.h>
+
+struct CDReportDBViewBase::LoadRequest {
+    CSQLite3DBEx* database;
+    std::wstring sql;
+    bool keepTicks;
+    std::uint64_t load;
+};
+
+namespace {
+
+constexpr const char* kTextEmptyGrid = "空白表格";
+constexpr const char* kTextLoading = "正在加载数据......";
+constexpr const char* kTextNothingFound = "没有找到符合条件的订单";
+
+// How long one drain may keep the UI thread before it lets paints and input in.
+constexpr auto kDrainSlice = std::chrono::milliseconds(20);
+
+// Rows the worker hands over at a time.
+constexpr size_t kFeedChunk = 256;
+
+} // namespace
+
+CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Begin(std::uint64_t load, int rowCount)
+{
+    FeedItem item;
+    item.kind = Kind::Begin;
+    item.load = load;
+    item.rowCount = rowCount;
+    return item;
+}
+
+CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Row(std::uint64_t load,
+                                                               std::unique_ptr<CDReportRowData> row)
+{
+    FeedItem item;
+    item.kind = Kind::Row;
+    item.load = load;
+    item.row = std::move(row);
+    return item;
+}
+
+CDReportDBViewBase::FeedItem
+CDReportDBViewBase::FeedItem::End(std::uint64_t load, bool complete,
+                                  std::shared_ptr<std::vector<std::wstring>> ticks)
+{
+    FeedItem item;
+    item.kind = Kind::End;
+    item.load = load;
+    item.complete = complete;
+    item.ticks = std::move(ticks);
+    return item;
+}
+
+CDReportDBViewBase::CDReportDBViewBase()
+    : m_link(CWindowLink::Create(this)), m_batcher(SharedRowCounter(), kFirstBatchSize)
+{
+    m_drainTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { DrainFeed(); });
+}
+
+CDReportDBViewBase::~CDReportDBViewBase()
+{
+    StopLoader();
+}
+
+int& CDReportDBViewBase::SharedRowCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+bool CDReportDBViewBase::Create(wxWindow* parent, wxWindowID id)
+{
+    if (!CDReportViewBase::Create(parent, id))
+        return false;
+    m_progressBar = new wxGauge(this, kProgressBarId, 1, wxDefaultPosition, wxDefaultSize,
+                                wxGA_HORIZONTAL | wxGA_SMOOTH);
+    m_progressBar->Hide();
+    return StartThread();
+}
+
+bool CDReportDBViewBase::Destroy()
+{
+    StopLoader();
+    return CDReportViewBase::Destroy();
+}
+
+void CDReportDBViewBase::StopLoader()
+{
+    // Queued rows and drains that run while Stop pumps events see the flag
+    // and leave the grid alone.
+    m_closing = true;
+    m_drainTimer.Stop();
+    m_cancel.Set();
+    Stop();
+}
+
+void CDReportDBViewBase::LoadRecords(CSQLite3DBEx* database, const std::wstring& sql,
+                                     bool keepTicks)
+{
+    if (!database || sql.empty()) {
+        ShowEmptyText(kTextEmptyGrid);
+        return;
+    }
+    if (m_closing)
+        return;
+    m_cancel.Set();
+    ShowEmptyText(kTextLoading);
+    ++m_pendingLoads;
+    m_lastDatabase = database;
+    m_lastSql = sql;
+    m_lastKeepTicks = keepTicks;
+    auto* request = new LoadRequest{database, sql, keepTicks, ++m_nextLoad};
+    PostJob(WorkKey::Start, 0, request);
+}
+
+std::unique_ptr<CDReportRowData> CDReportDBViewBase::ReadRow(CppSQLite3Table&)
+{
+    return nullptr;
+}
+
+void CDReportDBViewBase::DoWork(std::uintptr_t key, std::uint32_t, void* overlapped)
+{
+    if (key != WorkKey::Start) {
+        PostToWindow(m_link, [](wxWindow& window) {
+            static_cast<CDReportDBViewBase&>(window).ShowEmptyText(kTextEmptyGrid);
+        });
+        return;
+    }
+    std::unique_ptr<LoadRequest> request(static_cast<LoadRequest*>(overlapped));
+    const std::uint64_t load = request->load;
+    try {
+        RunQuery(std::move(request));
+    } catch (const std::exception& error) {
+        LogError("list view: loading stopped: %s", error.what());
+        Queue(FeedItem::End(load));
+    } catch (...) {
+        LogError("list view: loading stopped by an unknown error");
+        Queue(FeedItem::End(load));
+    }
+}
+
+void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
+{
+    // A newer request is queued: this one is dropped unrun (and leaves the
+    // "loading" text alone, the newer one is on its way).
+    if (--m_pendingLoads > 0)
+        return;
+    m_cancel.Reset();
+    // A request made between the count and the reset set the event before
+    // the reset cleared it: leave the work to that newer request.
+    if (m_pendingLoads.load() > 0)
+        return;
+    auto ticks = std::make_shared<std::vector<std::wstring>>();
+    if (!StartLoadOnUi(request->load, request->keepTicks, ticks))
+        return;
+    CppSQLite3Table table = request->database->GetTableWide(request->sql);
+    if (table.numRows() > 0)
+        FeedRows(table, request->load, ticks);
+    else
+        Queue(FeedItem::End(request->load, false, ticks));
+}
+
+bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
+                                       const std::shared_ptr<std::vector<std::wstring>>& ticks)
+{
+    // One synchronous call: read the ticks, empty the grid and make this
+    // load the one whose rows are shown; rows of older loads still queued
+    // are dropped from here on.
+    std::optional<long> started = SendToWindow(
+        m_link,
+        [load, keepTicks, ticks](wxWindow& window) -> long {
+            auto& view = static_cast<CDReportDBViewBase&>(window);
+            if (view.m_closing)
+                return 0;
+            if (keepTicks)
+                view.GetReportCtrl().GetCheckedRecordKeys(*ticks);
+            view.m_shownLoad = load;
+            view.m_rowsFed = 0;
+            view.m_progressBar->Hide();
+            view.GetReportCtrl().ResetContent();
+            // A stopped older load may have said "nothing found" meanwhile.
+            view.ShowEmptyText(kTextLoading);
+            return 1;
+        },
+        &QuitEvent());
+    return started.value_or(0) == 1;
+}
+
+void CDReportDBViewBase::FeedRows(CppSQLite3Table& table, std::uint64_t load,
+                                  const std::shared_ptr<std::vector<std::wstring>>& ticks)
+{
+    const int rows = table.numRows();
+    std::vector<FeedItem> chunk;
+    chunk.reserve(kFeedChunk + 1);
+    chunk.push_back(FeedItem::Begin(load, rows));
+    int fed = 0;
+    for (; fed < rows; ++fed) {
+        if (m_cancel.IsSet())
+            break;
+        table.setRow(fed);
+        chunk.push_back(FeedItem::Row(load, ReadRow(table)));
+        if (chunk.size() >= kFeedChunk)
+            Queue(chunk);
+    }
+    chunk.push_back(FeedItem::End(load, fed == rows, ticks));
+    Queue(chunk);
+}
+
+void CDReportDBViewBase::Queue(FeedItem item)
+{
+    std::vector<FeedItem> one;
+    one.push_back(std::move(item));
+    Queue(one);
+}
+
+void CDReportDBViewBase::Queue(std::vector<FeedItem>& items)
+{
+    if (m_feed.PushAll(items))
+        PostToWindow(m_link, [](wxWindow& window) {
+            static_cast<CDReportDBViewBase&>(window).ScheduleDrain();
+        });
+}
+
+void CDReportDBViewBase::ScheduleDrain()
+{
+    // Rows are added from the timer, never from the posted call itself: the
+    // worker rings again as soon as a drain has emptied the queue, and the
+    // application handles posted calls until none is left, so draining there
+    // would hold the UI thread for as long as the worker keeps reading.
+    if (!m_closing && !m_drainTimer.IsRunning())
+        m_drainTimer.StartOnce(1);
+}
+
+void CDReportDBViewBase::DrainFeed()
+{
+    if (m_closing)
+        return;
+    // Added a slice at a time; the next slice waits for a timer, so paints
+    // and input get their turn between slices. The queue is taken whole only
+    // when the backlog is used up: tens of thousands of rows can wait there.
+    const auto end = std::chrono::steady_clock::now() + kDrainSlice;
+    int sinceClockCheck = 0;
+    for (;;) {
+        if (m_backlogNext == m_backlog.size()) {
+            m_feed.TakeAll(m_backlog);
+            m_backlogNext = 0;
+            if (m_backlog.empty())
+                break;
+        }
+        FeedItem item = std::move(m_backlog[m_backlogNext++]);
+        TakeItem(item);
+        if (++sinceClockCheck == 64 || item.kind != FeedItem::Kind::Row) {
+            sinceClockCheck = 0;
+            if (std::chrono::steady_clock::now() >= end)
+                break;
+        }
+    }
+    if (m_progressBar->IsShown())
+        m_progressBar->SetValue(std::min(m_rowsFed, m_progressBar->GetRange()));
+    if (m_backlogNext < m_backlog.size() && !m_drainTimer.IsRunning())
+        m_drainTimer.StartOnce(1);
+}
+
+void CDReportDBViewBase::TakeItem(FeedItem& item)
+{
+    if (item.load != m_shownLoad)
+        return;
+    switch (item.kind) {
+    case FeedItem::Kind::Begin:
+        m_progressBar->SetRange(std::max(1, item.rowCount));
+        m_progressBar->SetValue(0);
+        PlaceProgressBar();
+        m_progressBar->Show();
+        m_progressBar->Raise();
+        return;
+    case FeedItem::Kind::Row:
+        RowReady(std::move(item.row));
+        return;
+    case FeedItem::Kind::End:
+        EndLoad(item);
+        return;
+    }
+}
+
+void CDReportDBViewBase::RowReady(std::unique_ptr<CDReportRowData> row)
+{
+    AddRecordFromRow(std::move(row));
+    ++m_rowsFed;
+    if (!m_batcher.RowAdded())
+        return;
+    CDReportCtrlBase& grid = GetReportCtrl();
+    int top = grid.GetTopRowIndex();
+    grid.Populate();
+    if (top > 0)
+        grid.SetTopRowIndex(top);
+}
+
+void CDReportDBViewBase::EndLoad(const FeedItem& item)
+{
+    CDReportCtrlBase& grid = GetReportCtrl();
+    if (item.complete)
+        grid.Populate();
+    if (item.ticks && !item.ticks->empty()) {
+        // The last record of a key is the one ticked, as a search from the
+        // end would find it; a map keeps this linear for long lists.
+        std::unordered_map<std::wstring, CDReportRecordBase*> byKey;
+        for (const auto& record : grid.GetCore().GetRecords())
+            byKey[record->m_key] = record.get();
+        for (const std::wstring& key : *item.ticks) {
+            auto found = byKey.find(key);
+            if (found != byKey.end())
+                found->second->m_tick.SetChecked(true);
+        }
+        if (grid.GetRowsWindow())
+            grid.GetRowsWindow()->Refresh();
+    }
+    m_progressBar->Hide();
+    // A load stopped for a newer one leaves the "loading" text to that one.
+    if (item.complete || m_pendingLoads.load() == 0)
+        ShowEmptyText(kTextNothingFound);
+}
+
+void CDReportDBViewBase::PlaceProgressBar()
+{
+    // Along the bottom edge of the grid's rows area, full width.
+    CDReportCtrlBase& grid = GetReportCtrl();
+    wxRect area = grid.GetRect();
+    if (wxWindow* rows = grid.GetRowsWindow()) {
+        wxRect inGrid = rows->GetRect();
+        area = wxRect(area.GetPosition() + inGrid.GetPosition(), inGrid.GetSize());
+    }
+    m_progressBar->SetSize(area.x, area.GetBottom() + 1 - kProgressBarHeight, area.width,
+                           kProgressBarHeight);
+}
+
+void CDReportDBViewBase::ShowEmptyText(const char* utf8Text)
+{
+    GetReportCtrl().SetEmptyGridText(wxString::FromUTF8(utf8Text));
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+// CDReportDBViewBase: a list view that loads the result of one SQL statement
+// on its own worker thread. The list frame calls LoadRecords; the worker runs
+// the newest queued request only (older queued ones are dropped unrun, a
+// running one stops at its next row), reads the whole result, turns each row
+// into a value with ReadRow and queues it for the UI thread, which adds one
+// record per value with AddRecordFromRow and populates the grid in growing
+// batches (after rows 51, 152, 353, 754, then every 801) and once at the end.
+// A refresh (keep ticks) ticks again the records whose keys were ticked.
+//
+// Threads: LoadRecords, AddRecordFromRow and everything touching the grid
+// run on the UI thread; ReadRow runs on the worker. Rows cross through a
+// queue with a doorbell and are added in time slices, so the UI thread stays
+// responsive however large the result. Because the worker does not wait for
+// each row, ReadRow hands over a value of its own (not a member of the view).
+//
+// Lifetime: the view stops and joins its worker when it is destroyed (Destroy,
+// the frame's destructor, or here). A subclass whose ReadRow uses its own
+// members must call StopLoader() in its destructor.
+
+#include "common/DoorbellQueue.h"
+#include "common/PopulateBatcher.h"
+#include "common/StopEvent.h"
+#include "common/WorkThread.h"
+#include "ui/DReportViewBase.h"
+#include "ui/WindowCall.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/timer.h>
+
+class CSQLite3DBEx;
+class CppSQLite3Table;
+class wxGauge;
+
+/// A row read on the worker, on its way to the UI thread. Lists derive their
+/// row structure (or a holder of a finished record) from it.
+class CDReportRowData {
+public:
+    virtual ~CDReportRowData() = default;
+};
+
+class CDReportDBViewBase : public CDReportViewBase, public CWorkThread {
+public:
+    static constexpr int kProgressBarId = 1222;
+    static constexpr int kProgressBarHeight = 15;
+    static constexpr int kFirstBatchSize = 50;
+
+    CDReportDBViewBase();
+    ~CDReportDBViewBase() override;
+
+    /// The view with its hidden progress bar; starts the worker.
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY) override;
+    bool Destroy() override;
+
+    /// Starts loading and returns at once. Without a database or with an
+    /// empty statement it only shows "空白表格" and keeps the last request.
+    void LoadRecords(CSQLite3DBEx* database, const std::wstring& sql, bool keepTicks);
+    /// Stops a running load and ends the worker; safe to call twice.
+    void StopLoader();
+
+    /// The last non-empty request (the frame's refresh re-runs it).
+    CSQLite3DBEx* GetLastDatabase() const { return m_lastDatabase; }
+    const std::wstring& GetLastSql() const { return m_lastSql; }
+    bool GetLastKeepTicks() const { return m_lastKeepTicks; }
+
+    int GetBatchSize() const { return m_batcher.BatchSize(); }
+    wxGauge* GetProgressBar() const { return m_progressBar; }
+    /// Rows added since the last intermediate populate, shared by all views.
+    static int& SharedRowCounter();
+
+protected:
+    /// Worker thread: reads the current row of the result; null adds nothing.
+    virtual std::unique_ptr<CDReportRowData> ReadRow(CppSQLite3Table& table);
+    /// UI thread: adds exactly one record for the row to the grid and sets its key.
+    virtual void AddRecordFromRow(std::unique_ptr<CDReportRowData> row) {}
+
+    void DoWork(std::uintptr_t key, std::uint32_t bytes, void* overlapped) override;
+
+private:
+    struct LoadRequest;
+    /// What the worker queues for the UI thread, in order: Begin, the rows, End.
+    struct FeedItem {
+        enum class Kind { Begin, Row, End } kind = Kind::Row;
+        std::uint64_t load = 0;
+        int rowCount = 0;                                 ///< Begin: rows to come
+        std::unique_ptr<CDReportRowData> row;             ///< Row
+        bool complete = false;                            ///< End: every row was fed
+        std::shared_ptr<std::vector<std::wstring>> ticks; ///< End: keys to tick again
+
+        static FeedItem Begin(std::uint64_t load, int rowCount);
+        static FeedItem Row(std::uint64_t load, std::unique_ptr<CDReportRowData> row);
+        static FeedItem End(std::uint64_t load, bool complete = false,
+                            std::shared_ptr<std::vector<std::wstring>> ticks = nullptr);
+    };
+
+    void RunQuery(std::unique_ptr<LoadRequest> request);
+    bool StartLoadOnUi(std::uint64_t load, bool keepTicks,
+                       const std::shared_ptr<std::vector<std::wstring>>& ticks);
+    void FeedRows(CppSQLite3Table& table, std::uint64_t load,
+                  const std::shared_ptr<std::vector<std::wstring>>& ticks);
+    void Queue(FeedItem item);
+    void Queue(std::vector<FeedItem>& items);
+    void ScheduleDrain();
+    void DrainFeed();
+    void TakeItem(FeedItem& item);
+    void EndLoad(const FeedItem& item);
+    void RowReady(std::unique_ptr<CDReportRowData> row);
+    void PlaceProgressBar();
+    void ShowEmptyText(const char* utf8Text);
+
+    WindowLinkPtr m_link;
+    CStopEvent m_cancel;
+    CPopulateBatcher m_batcher;
+    std::atomic<int> m_pendingLoads{0};
+    CSQLite3DBEx* m_lastDatabase = nullptr;
+    std::wstring m_lastSql;
+    bool m_lastKeepTicks = false;
+    wxGauge* m_progressBar = nullptr;
+
+    // UI thread only.
+    std::uint64_t m_nextLoad = 0;
+    std::uint64_t m_shownLoad = 0;
+    int m_rowsFed = 0;
+    bool m_closing = false;
+    CDoorbellQueue<FeedItem> m_feed;
+    std::vector<FeedItem> m_backlog; ///< taken from m_feed, added from m_backlogNext on
+    size_t m_backlogNext = 0;
+    wxTimer m_drainTimer;
+};

@@ -1,0 +1,121 @@
+#include "ui/ReportPrintout.h"
+
+#include "common/MarkupParser.h"
+#include "common/MarkupPlainText.h"
+#include "ui/DReportCtrlBase.h"
+
+#include <wx/dc.h>
+
+namespace {
+
+constexpr int kMarginMm = 10;
+
+} // namespace
+
+CReportPrintout::CReportPrintout(const CDReportCtrlBase& grid, const wxString& title)
+    : wxPrintout(title), m_grid(grid)
+{
+}
+
+wxRect CReportPrintout::PrintableRect()
+{
+    // The page is mapped so that a screen pixel prints at its screen size:
+    // widths from the grid keep their proportions and text its size.
+    MapScreenSizeToPaper();
+    wxRect page = GetLogicalPageRect();
+    int ppiX = 0, ppiY = 0;
+    GetPPIScreen(&ppiX, &ppiY);
+    page.Deflate(ppiX * kMarginMm * 10 / 254, ppiY * kMarginMm * 10 / 254);
+    return page;
+}
+
+void CReportPrintout::OnPreparePrinting()
+{
+    wxDC* dc = GetDC();
+    if (!dc)
+        return;
+    const CReportGridCore& core = m_grid.GetCore();
+    m_columns.clear();
+    std::vector<int> widths;
+    for (int number : m_grid.GetVisibleColumns()) {
+        const CDReportColumn* column = core.GetColumn(number);
+        if (!column || column->m_tickColumn)
+            continue;
+        m_columns.push_back(number);
+        widths.push_back(column->GetWidth());
+    }
+    const wxRect area = PrintableRect();
+    dc->SetFont(m_grid.GetFont());
+    m_lineHeight = std::max(1, dc->GetCharHeight() * 3 / 2);
+    m_layout = LayoutReportPrint(widths, area.width, area.height, m_lineHeight,
+                                 int(core.GetRows().size()));
+}
+
+bool CReportPrintout::HasPage(int page)
+{
+    return page >= 1 && page <= m_layout.pageCount;
+}
+
+void CReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
+{
+    *minPage = *pageFrom = 1;
+    *maxPage = *pageTo = m_layout.pageCount;
+}
+
+wxString CReportPrintout::CellText(const CDReportCtrlBase& grid, int rowIndex, int columnNumber)
+{
+    const CReportGridCore& core = grid.GetCore();
+    const CReportRow& row = core.GetRows()[rowIndex];
+    const CDReportColumn* column = core.GetColumn(columnNumber);
+    if (!row.record || !column)
+        return wxString();
+    if (column->GetItemIndex() == 0)
+        return wxString::Format("%d", row.number);
+    CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
+    if (!item)
+        return wxString();
+    const std::wstring& caption = item->GetCaption();
+    if (grid.IsMarkupEnabled() && !caption.empty() && caption[0] == L'<') {
+        if (MarkupDocumentPtr document = ParseMarkup(caption))
+            return wxString(GetMarkupPlainText(document.get()));
+    }
+    return wxString(caption);
+}
+
+bool CReportPrintout::OnPrintPage(int page)
+{
+    wxDC* dc = GetDC();
+    if (!dc || !HasPage(page))
+        return false;
+    const wxRect area = PrintableRect();
+    const CReportGridCore& core = m_grid.GetCore();
+    dc->SetFont(m_grid.GetFont());
+    dc->SetPen(*wxBLACK_PEN);
+    dc->SetTextForeground(*wxBLACK);
+
+    auto drawLine = [&](int y, auto&& textOf) {
+        int x = area.x;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const int width = m_layout.columnWidths[i];
+            wxDCClipper clip(*dc, wxRect(x, y, width, m_lineHeight));
+            dc->DrawText(textOf(m_columns[i]), x + 2, y + (m_lineHeight - dc->GetCharHeight()) / 2);
+            x += width;
+        }
+    };
+    int y = area.y;
+    drawLine(y, [&](int number) { return wxString(core.GetColumn(number)->GetCaption()); });
+    y += m_lineHeight;
+    dc->DrawLine(area.x, y - 1, area.GetRight(), y - 1);
+
+    const int first = (page - 1) * m_layout.rowsPerPage;
+    const int end = std::min(first + m_layout.rowsPerPage, int(core.GetRows().size()));
+    for (int rowIndex = first; rowIndex < end; ++rowIndex, y += m_lineHeight) {
+        const CReportRow& row = core.GetRows()[rowIndex];
+        if (row.IsGroupRow()) {
+            dc->DrawText(wxString(row.groupCaption), area.x + 2 + row.level * m_lineHeight, y);
+            continue;
+        }
+        drawLine(y, [&](int number) { return CellText(m_grid, rowIndex, number); });
+    }
+    return true;
+}

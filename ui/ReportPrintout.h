@@ -1,0 +1,36 @@
+#pragma once
+
+// The printout of a list: the rows the grid shows (filtered, sorted,
+// grouped), under a header of its visible columns on every page. The tick
+// column is left out; group rows print their caption across the page.
+// UI thread only; the grid must outlive the printout.
+
+#include "common/ReportPrintLayout.h"
+
+#include <vector>
+#include <wx/print.h>
+
+class CDReportCtrlBase;
+
+class CReportPrintout : public wxPrintout {
+public:
+    CReportPrintout(const CDReportCtrlBase& grid, const wxString& title);
+
+    void OnPreparePrinting() override;
+    bool HasPage(int page) override;
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool OnPrintPage(int page) override;
+
+    int GetPageCount() const { return m_layout.pageCount; }
+    /// The printed text of a record row's cell (the row's number in the
+    /// row-number column, markup reduced to its text).
+    static wxString CellText(const CDReportCtrlBase& grid, int rowIndex, int columnNumber);
+
+private:
+    wxRect PrintableRect();
+
+    const CDReportCtrlBase& m_grid;
+    std::vector<int> m_columns; ///< column numbers printed, left to right
+    ReportPrintLayout m_layout;
+    int m_lineHeight = 1;
+};
