@@ -1,6 +1,7 @@
 #include "net/AlibabaProtect.h"
 
 #include "common/Log.h"
+#include "common/TextConversion.h"
 #include "net/DecryptionKit.h"
 #include "platform/ProcessLauncher.h"
 
@@ -35,14 +36,24 @@ std::wstring CAlibabaProtect::GetSDKDirectoryPath() const
     return std::wstring(buffer.data(), wcsnlen(buffer.data(), buffer.size()));
 }
 
-int CAlibabaProtect::InstallSDK() const
+void CAlibabaProtect::RunInstaller(const char* operation,
+                                   const std::vector<std::string>& arguments) const
 {
     const std::string installer = m_settings.InProgramFolder(m_settings.m_installer).string();
-    const std::vector<std::string> arguments = {
-        "/local_load", m_settings.InProgramFolder(m_settings.m_setupPackage).string(),
-        m_settings.InProgramFolder(m_settings.m_installFolder).string()};
     if (LaunchAndWait(installer, arguments, m_settings.m_installerTimeout) ==
         LaunchWaitResult::NotStarted)
-        LogError("CAlibabaProtect::InstallSDK cannot start the installer %s", installer.c_str());
+        LogError("CAlibabaProtect::%s cannot start the installer %s", operation, installer.c_str());
+}
+
+int CAlibabaProtect::InstallSDK() const
+{
+    RunInstaller("InstallSDK",
+                 {"/local_load", m_settings.InProgramFolder(m_settings.m_setupPackage).string(),
+                  m_settings.InProgramFolder(m_settings.m_installFolder).string()});
     return 0;
+}
+
+void CAlibabaProtect::UninstallSDK() const
+{
+    RunInstaller("UninstallSDK", {"/unload_third", WideToUtf8A(GetSDKDirectoryPath())});
 }

@@ -9,6 +9,7 @@
 #include "net/DecryptionKitSettings.h"
 
 #include <string>
+#include <vector>
 
 class CAlibabaProtect {
 public:
@@ -23,6 +24,12 @@ public:
     /// waits for it up to the settings' time-out; returns 0 whatever happened.
     int InstallSDK() const;
 
+    /// Runs the installer's uninstall of the kit in the folder the path
+    /// library reports, waiting as for the install; the started proxy stays.
+    void UninstallSDK() const;
+
 private:
+    void RunInstaller(const char* operation, const std::vector<std::string>& arguments) const;
+
     const DecryptionKitSettings& m_settings;
 };

@@ -19,7 +19,7 @@ struct DecryptionKitSettings {
     std::filesystem::path m_installer{"alibabaprotectCon.exe"};
     std::filesystem::path m_setupPackage{"pc-sdk-setup.exe"};
     std::filesystem::path m_installFolder{"AliProtect"};
-    /// The proxy library's file name, appended directly to the kit's folder.
+    /// The proxy library's file name in the kit's folder.
     std::string m_proxyLibraryName{"AliSafeProxy.dll"};
     /// How long start-up waits for the installer.
     std::chrono::milliseconds m_installerTimeout{10000};

@@ -29,7 +29,12 @@ bool HoldInterface(Interface*& held, DynamicLibrary& module, const std::filesyst
 
 std::filesystem::path CEndpointDecrypt::ProxyLibraryPath(const std::wstring& kitFolder) const
 {
-    return m_settings.InProgramFolder(WideToUtf8A(kitFolder) + m_settings.m_proxyLibraryName);
+    // The path library normally reports the folder with its trailing
+    // separator; one without it must not run into the file name.
+    std::string folder = WideToUtf8A(kitFolder);
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return m_settings.InProgramFolder(folder + m_settings.m_proxyLibraryName);
 }
 
 bool CEndpointDecrypt::Start(const std::wstring& kitFolder)

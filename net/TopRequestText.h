@@ -12,6 +12,10 @@
 
 using TopParamsFiller = std::function<void(CTOPRequestParams&)>;
 
+/// For the credential entry (kind, name); empty when there is none.
+std::wstring BuildTopRequest(int kind, const std::wstring& name, const wchar_t* method,
+                             const TopParamsFiller& fill,
+                             const CCredentialList& list = g_CredentialList);
 /// For the seller's shop account (kind 1, keyed by nick); empty when the
 /// account has no credential entry.
 std::wstring BuildShopTopRequest(const std::wstring& sellerNick, const wchar_t* method,

@@ -1,22 +1,20 @@
 #include "db/ui/QueryResultWindow.h"
 
-#include <wx/html/htmlwin.h>
-#include <wx/sizer.h>
-
-CQueryResultFrame::CQueryResultFrame(wxWindow* owner, const std::wstring& html)
-    : wxFrame(owner, wxID_ANY, wxString(L"WebFrame"), wxPoint(0, 0), wxSize(800, 600),
-              wxDEFAULT_FRAME_STYLE)
-{
-    m_view = new wxHtmlWindow(this);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_view, 1, wxEXPAND);
-    SetSizer(sizer);
-    m_view->SetPage(wxString(html));
-}
+#include "common/Log.h"
+#include "ui/html/HtmlFrame.h"
 
 void ShowQueryResultPage(wxWindow* owner, const std::wstring& html)
 {
-    auto* frame = new CQueryResultFrame(owner, html);
+    auto* frame = new CHtmlFrame;
+    // A failed Create has destroyed the frame itself.
+    if (!frame->Create(owner, L"WebFrame", wxPoint(0, 0), wxSize(800, 600))) {
+        LogError("query tool: the result window cannot be created");
+        return;
+    }
+    // The browser stays enabled: a disabled web view gets no click, focus or
+    // key, so it could never be enabled again and the page could not be
+    // selected or copied.
+    frame->GetBrowse()->LoadHtmlText(html);
     frame->Centre();
     frame->Show();
 }

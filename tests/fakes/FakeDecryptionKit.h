@@ -36,6 +36,32 @@ public:
     int StartCalls() const { return Call<int()>("FakeKitStartCalls"); }
     std::string LastStartMode() const { return Call<const char*()>("FakeKitLastStartMode"); }
 
+    enum class Request { Token = 0, Data = 1 };
+    struct Result {
+        bool success = true;
+        int32_t code = 0;
+        std::string msg = "success";
+        std::string data;
+        std::string subCode;
+        std::wstring subMsg;
+    };
+    /// What every following request of that kind answers.
+    void Script(Request kind, const Result& r)
+    {
+        Call<void(int, int, int, const char*, const char*, const char*, const wchar_t*)>(
+            "FakeKitScript", static_cast<int>(kind), r.success ? 1 : 0, r.code, r.msg.c_str(),
+            r.data.c_str(), r.subCode.c_str(), r.subMsg.c_str());
+    }
+    int RequestCalls(Request kind) const
+    {
+        return Call<int(int)>("FakeKitRequestCalls", static_cast<int>(kind));
+    }
+    /// A member of the last request as the kit received it (ANSI bytes).
+    std::string LastRequest(const char* member) const
+    {
+        return Call<const char*(const char*)>("FakeKitLastRequest", member);
+    }
+
     const std::filesystem::path& File() const { return m_file; }
 
 private:

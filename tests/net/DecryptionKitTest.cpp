@@ -140,6 +140,16 @@ TEST_F(DecryptionKitTest, InstallerGetsTheSetupPackageAndTargetAsSeparateArgumen
                                         InProgram("AliProtect").string()}));
 }
 
+TEST_F(DecryptionKitTest, UninstallGivesTheInstallerTheKitFolder)
+{
+    FakeKitLibrary path(InProgram("AliSafePath.dll"));
+    path.ReportFolder(L"/opt/kit/");
+    const auto record = WriteInstaller(false);
+    CAlibabaProtect(m_settings).UninstallSDK();
+    EXPECT_EQ(daxtest::WaitForRecordedArguments(record),
+              (std::vector<std::string>{"/unload_third", "/opt/kit/"}));
+}
+
 TEST_F(DecryptionKitTest, MissingInstallerIsLoggedAndStillAnswersZero)
 {
     daxtest::LogCapture log;
@@ -181,7 +191,7 @@ TEST_F(DecryptionKitTest, StartFailsWithTheRefusedInterfaceNamed)
     } cases[] = {
         {"no proxy library", (m_root / "none" / "").wstring(), 0,
          m_root / "none" / "AliSafeProxy.dll", kErrorCodeRefused, "Get IErrorCode error\n"},
-        {"relative folder, no separator added", L"kit", 0, InProgram("kitAliSafeProxy.dll"),
+        {"relative folder gets its separator", L"kit", 0, InProgram("kit/AliSafeProxy.dll"),
          kErrorCodeRefused, "Get IErrorCode error\n"},
         {"error code refused", m_programFolder.wstring(), kKitErrorCodeInterfaceId,
          InProgram("AliSafeProxy.dll"), kErrorCodeRefused, "Get IErrorCode error\n"},

@@ -3,9 +3,11 @@
 #include "db/ui/QueryResultWindow.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/ui/UiTestPump.h"
+#include "ui/html/HtmlFrame.h"
 
 #include <gtest/gtest.h>
-#include <wx/html/htmlwin.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
 
 namespace {
 
@@ -83,23 +85,70 @@ TEST_F(DBQueryDlgTest, AnswersEachClickAndStaysOpen)
     EXPECT_TRUE(m_dialog->IsShown());
 }
 
+// The result window the last query opened; null when none did.
+CHtmlFrame* ResultWindowOf(CDBQueryDlg& dialog)
+{
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* found = dynamic_cast<CHtmlFrame*>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+wxString Script(CHtmlBrowse& browse, const wxString& code)
+{
+    wxString result;
+    browse.GetWebView()->RunScript(code, &result);
+    return result;
+}
+
+// The text the page shows, once the browser engine (another process) has
+// loaded it; what it showed last when that does not happen in time.
+wxString ShownText(CHtmlBrowse& browse, const wxString& expected)
+{
+    wxString text;
+    daxtest::PumpUntil([&] {
+        text = Script(browse, "document.body ? document.body.innerText : ''");
+        return text.Contains(expected);
+    });
+    return text;
+}
+
 TEST_F(DBQueryDlgTest, ResultWindowShowsTheEscapedPage)
 {
     m_dialog->SetPageFn(ShowQueryResultPage);
-    Click(0, L"select name as 列 from t");
-    CQueryResultFrame* frame = nullptr;
-    for (wxWindow* child : m_dialog->GetChildren()) {
-        if (auto* found = dynamic_cast<CQueryResultFrame*>(child))
-            frame = found;
-    }
+    Click(0, L"select name as \"<i>列</i>\" from t");
+    CHtmlFrame* frame = ResultWindowOf(*m_dialog);
     ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetBrowse(), nullptr);
     EXPECT_EQ(frame->GetTitle(), wxString(L"WebFrame"));
     EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
     EXPECT_TRUE(frame->IsShown());
-    const wxString text = frame->HtmlView()->ToText();
-    EXPECT_NE(text.Find(L"<系统>"), wxNOT_FOUND); // shown as text, not taken as a tag
+    const wxString text = ShownText(*frame->GetBrowse(), L"一共搜到 1 条符合条件的数据");
     EXPECT_NE(text.Find(L"一共搜到 1 条符合条件的数据"), wxNOT_FOUND);
+    EXPECT_NE(text.Find(L"<系统>"), wxNOT_FOUND); // shown as text, not taken as a tag
+    EXPECT_NE(text.Find(L"<i>列</i>"), wxNOT_FOUND);
     EXPECT_EQ(text.Find(L"font-size"), wxNOT_FOUND);
+}
+
+// A disabled browser gets no clicks, focus or keys here, so it could never
+// enable itself again: the page must take the user's click from the start.
+TEST_F(DBQueryDlgTest, ResultPageTakesTheUsersClick)
+{
+    m_dialog->SetPageFn(ShowQueryResultPage);
+    Click(0, L"select name from t");
+    CHtmlFrame* frame = ResultWindowOf(*m_dialog);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(ShownText(*frame->GetBrowse(), L"<系统>").Find(L"<系统>"), wxNOT_FOUND);
+    EXPECT_TRUE(frame->GetBrowse()->GetWebView()->IsEnabled());
+
+    frame->Raise();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(frame->GetBrowse()->GetWebView()->GetScreenRect().GetPosition() +
+                    wxPoint(300, 300));
+    mouse.MouseClick();
+    EXPECT_TRUE(daxtest::PumpUntil(
+        [&] { return Script(*frame->GetBrowse(), "document.hasFocus() ? 1 : 0") == "1"; }));
 }
 
 } // namespace
