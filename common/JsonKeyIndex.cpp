@@ -32,21 +32,23 @@ JsonKeyIndex::JsonKeyIndex(const JsonItemRef& holder, int depth)
         });
 }
 
-size_t JsonKeyIndex::SlotOf(std::string_view key) const
+size_t JsonKeyIndex::SlotOf(std::string_view key, size_t hash) const
 {
     const size_t mask = m_size - 1;
-    size_t slot = HashOf(key) & mask;
-    while (m_slots[slot].item != nullptr && m_slots[slot].key != key)
+    size_t slot = hash & mask;
+    while (m_slots[slot].item != nullptr &&
+           (m_slots[slot].hash != hash || m_slots[slot].key != key))
         slot = (slot + 1) & mask;
     return slot;
 }
 
 void JsonKeyIndex::Insert(std::string_view key, cJSON* item)
 {
-    Slot& slot = m_slots[SlotOf(key)];
+    const size_t hash = HashOf(key);
+    Slot& slot = m_slots[SlotOf(key, hash)];
     if (slot.item != nullptr)
         return; // an earlier item of this key wins
-    slot = {key, item};
+    slot = {key, hash, item};
     if (++m_count * 2 <= m_size)
         return;
     // The old slots (inline, or the previous heap block now in previous) stay
@@ -59,12 +61,15 @@ void JsonKeyIndex::Insert(std::string_view key, cJSON* item)
     m_size = m_grown.size();
     for (size_t i = 0; i < oldSize; ++i)
         if (old[i].item != nullptr)
-            m_slots[SlotOf(old[i].key)] = old[i];
+            m_slots[SlotOf(old[i].key, old[i].hash)] = old[i];
 }
 
 cJSON* JsonKeyIndex::Find(const char* key) const
 {
-    return key != nullptr ? m_slots[SlotOf(key)].item : nullptr;
+    if (key == nullptr)
+        return nullptr;
+    const std::string_view name(key);
+    return m_slots[SlotOf(name, HashOf(name))].item;
 }
 
 std::wstring JsonKeyIndex::Text(const char* key) const

@@ -31,11 +31,12 @@ public:
 private:
     struct Slot {
         std::string_view key;
+        size_t hash = 0;
         cJSON* item = nullptr;
     };
 
     void Insert(std::string_view key, cJSON* item);
-    size_t SlotOf(std::string_view key) const;
+    size_t SlotOf(std::string_view key, size_t hash) const;
 
     static constexpr size_t kInlineSlots = 128;
 

@@ -46,7 +46,8 @@ TradeParts FindTradeParts(const JsonItemRef& trade)
             if (item->string == nullptr)
                 return false;
             for (const auto& part : wanted)
-                if (parts.*part.slot == nullptr && std::strcmp(item->string, part.key) == 0) {
+                if (parts.*part.slot == nullptr && item->string[0] == part.key[0] &&
+                    std::strcmp(item->string, part.key) == 0) {
                     parts.*part.slot = item;
                     ++found;
                 }

@@ -34,3 +34,11 @@ ApiResult HchSafeReporter::ReportAction(const char* action)
                             {g_SecurityEventSettings.m_auditHelper,
                              g_SecurityEventSettings.m_helperTimeout, &s_helperTried}));
 }
+
+void ReleaseHchSafe()
+{
+    if (!g_HchSafeBinding.module.IsLoaded())
+        return;
+    HchSafeReporter::ReportAction("logout");
+    ClearHchSafe(g_HchSafeBinding);
+}

@@ -26,3 +26,7 @@ struct HchSafeHelper {
 /// tried) and returns the answer to the repeated report.
 int ReportHchSafeAction(const HchSafeBinding& binding, const char* action,
                         const HchSafeHelper& helper);
+
+/// At exit: reports "logout" through the process's binding when the library
+/// is loaded, then forgets its entries and unloads it.
+void ReleaseHchSafe();

@@ -13,6 +13,7 @@
 #include "net/ApiClientSettings.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HchSafe.h"
+#include "net/HchSafeReport.h"
 #include "net/HttpClient.h"
 #include "net/ProtectedFieldSettings.h"
 #include "net/SecurityEventSettings.h"
@@ -51,7 +52,11 @@ StartUpHooks ProgramStartUpHooks()
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };
     hooks.restoreShopAccounts = &StartShopAccountRestore;
-    hooks.stopShopAccountRestore = [] { s_accountRestore.reset(); };
+    hooks.stopShopAccountRestore = [] {
+        s_accountRestore.reset();
+        // The restore bound the audit-log library; it hears "logout" before the log closes.
+        ReleaseHchSafe();
+    };
     hooks.releaseGoodsDatabases = [] { ReleaseUserStockDBs(); };
     hooks.configureApiClients = [](const SystemSettings& settings) {
         ApiClientSettings endpoints;

@@ -122,6 +122,21 @@ TEST_F(HchSafeReportTest, MissingHelperStillRepeatsTheReport)
     EXPECT_TRUE(m_tried.load());
 }
 
+TEST_F(HchSafeReportTest, ReleaseReportsLogoutThenUnloads)
+{
+    FakeHchSafeLibrary library(In("HchSafe.dll"));
+    library.SetSessionId("sess-9");
+    g_HchSafeBinding.appKey = L"23456789";
+    ASSERT_TRUE(BindHchSafe(g_HchSafeBinding, In("HchSafe.dll")));
+    ReleaseHchSafe();
+    EXPECT_FALSE(g_HchSafeBinding.module.IsLoaded());
+    EXPECT_EQ(g_HchSafeBinding.syncReportActionV2, nullptr);
+    EXPECT_EQ(library.Reports(), (std::vector<std::string>{"sess-9|23456789|logout"}));
+    ReleaseHchSafe(); // nothing bound: nothing reported
+    EXPECT_EQ(library.Reports().size(), 1u);
+    g_HchSafeBinding.appKey.clear();
+}
+
 // The credential the events carry once the library is bound (or missing).
 class SecurityEventIdentityTest : public HchSafeReportTest {
 protected:

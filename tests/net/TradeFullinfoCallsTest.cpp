@@ -1,6 +1,7 @@
 #include "net/TradeFullinfoCalls.h"
 
 #include "common/TextConversion.h"
+#include "tests/fakes/FakeVendorServer.h"
 #include "tests/net/TradeCallFixture.h"
 
 #include <chrono>
@@ -120,6 +121,43 @@ TEST_F(TradeFullinfoCallsTest, QueuedCallWithoutLoginDataQueuesNothing)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(probe.Count(), 0u);
     EXPECT_TRUE(m_relay.Calls().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The 200th counted call of a shop reports its usage to the vendor's server once.
+TEST_F(TradeFullinfoCallsTest, TwoHundredthCountedCallReportsTheUsage)
+{
+    // Outlives the test: the report's answer may still be on its way.
+    static auto* vendorClient = new CDaxHttpClient;
+    daxfake::FakeVendorServer vendor;
+    vendor.AddApp("main-key", "main-secret");
+    vendorClient->SetServerUrls(vendor.FirstUrl(), vendor.SecondUrl());
+    m_context.dax = vendorClient;
+
+    m_counters->pending[static_cast<int>(TopApiCounter::PropImg)] = 150;
+    m_counters->pending[static_cast<int>(TopApiCounter::Picture)] = 48;
+    m_counters->pendingTotal = 198;
+    m_relay.Script(kMethod, {{FixtureText("trade_fullinfo_get_oaid.json")},
+                             {FixtureText("trade_fullinfo_get_oaid.json")}});
+    TradeRecord record;
+    OrderItemList orders;
+    ASSERT_EQ(Get(record, orders), kApiOk);
+    EXPECT_EQ(m_counters->pendingTotal.load(), 199) << "199 pending calls stay here";
+    ASSERT_EQ(Get(record, orders), kApiOk);
+    EXPECT_EQ(m_counters->pendingTotal.load(), 0) << "taken by the report";
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (vendor.First().CallCount("dax.topapiuse.add") == 0 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto calls = vendor.First().Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].signatureValid);
+    EXPECT_EQ(calls[0].params.at("propimgcount"), "152");
+    EXPECT_EQ(calls[0].params.at("picturecount"), "48");
 }
 
 } // namespace
