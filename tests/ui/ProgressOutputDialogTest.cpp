@@ -221,26 +221,34 @@ TEST(ProgressOutputDialog, LogLinesShowLiterallyInWritingOrderOrNewestFirst)
     }
 }
 
-// The list takes a flood a slice at a time; every line arrives, in order.
+// The list takes a flood a slice at a time; every line arrives, in writing
+// order or newest first, across the slices.
 TEST(ProgressOutputDialog, AHundredThousandLinesAllArrive)
 {
     constexpr size_t kLines = 100000;
-    TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
-        for (size_t i = 0; i < kLines; ++i)
-            d.AppendLog(std::to_wstring(i));
-        return 0; // stays open for the reader
-    });
-    CMarkupListCtrl* log = dialog.LogList();
-    daxtest::CModalDriver driver([&] {
-        if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
-            return false;
-        Click(dialog.StopButton());
-        return true;
-    });
-    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
-    ASSERT_EQ(log->GetItemCount(), kLines);
-    EXPECT_EQ(log->GetItemMarkup(kLines / 2), Line(std::to_wstring(kLines / 2)));
-    EXPECT_EQ(log->GetItemMarkup(kLines - 1), Line(std::to_wstring(kLines - 1)));
+    for (bool appendAtEnd : {true, false}) {
+        SCOPED_TRACE(appendAtEnd ? "append at end" : "newest on top");
+        TestOutputDialog dialog(appendAtEnd, [&](TestOutputDialog& d) {
+            for (size_t i = 0; i < kLines; ++i)
+                d.AppendLog(std::to_wstring(i));
+            return 0; // stays open for the reader
+        });
+        CMarkupListCtrl* log = dialog.LogList();
+        daxtest::CModalDriver driver([&] {
+            if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
+                return false;
+            Click(dialog.StopButton());
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        ASSERT_EQ(log->GetItemCount(), kLines);
+        for (size_t item = 0; item < kLines; item += 997) {
+            size_t written = appendAtEnd ? item : kLines - 1 - item;
+            ASSERT_EQ(log->GetItemMarkup(item), Line(std::to_wstring(written))) << item;
+        }
+        EXPECT_EQ(log->GetItemMarkup(kLines - 1),
+                  Line(std::to_wstring(appendAtEnd ? kLines - 1 : 0)));
+    }
 }
 
 // A dialog destroyed while its job runs stops and joins the worker; the
