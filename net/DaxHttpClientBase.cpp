@@ -42,8 +42,16 @@ ApiResult CDaxHttpClientBase::SendSync(int kind, const std::string& body, const 
 {
     CHttp* http = new ComObject<CHttp>;
     std::string reply;
-    ApiResult code = http->PostUrlRequestAndRecvResponse(GetUrl(kind), header, body, reply);
-    if (code == kApiOk) {
+    std::string transferError;
+    ApiResult code =
+        http->PostUrlRequestAndRecvResponse(GetUrl(kind), header, body, reply, transferError);
+    if (code != kApiOk) {
+        // The failing transfer's own text: a caller on another thread must not
+        // report it with whatever the last call left in the shared field.
+        std::wstring failure = AnsiToWide(transferError);
+        SetLastErrorText(failure);
+        errorText = std::move(failure);
+    } else {
         if (cancel != nullptr && cancel->IsSet()) {
             code = kApiCancelled;
         } else {

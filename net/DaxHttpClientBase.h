@@ -54,9 +54,11 @@ public:
                                 const xnet::HttpResponse& response) = 0;
 
     /// One transfer on the calling thread. A failed transfer gives its code
-    /// (kApiCancelled) and leaves both error texts alone; a cancel event found
-    /// set afterwards gives kApiCancelled without parsing. Otherwise the parse's
-    /// code; its error text goes to errorText and the client's last error text.
+    /// (kApiCancelled) and its own error text (libcurl's, or the HTTP status)
+    /// in errorText and the client's last error text; a cancel event found set
+    /// afterwards gives kApiCancelled without parsing and leaves both texts
+    /// alone. Otherwise the parse's code; its error text goes to errorText and
+    /// the client's last error text.
     ApiResult SendSync(int kind, const std::string& body, const std::string& header,
                        ManualResetEvent* cancel, JsonItemRef& json, std::wstring& errorText);
     /// Queues the request (or runs it here when its run-inline flag is set);
@@ -70,7 +72,8 @@ public:
     /// (when enabled) for kApiOk.
     void LogExchange(ApiResult code, const std::string& request, const std::string& reply) const;
 
-    /// A copy of the last synchronous parse's error text.
+    /// A copy of the last synchronous send's error text (its parse's or its
+    /// failed transfer's).
     std::wstring LastErrorText() const;
     void SetLastErrorText(const std::wstring& text);
 

@@ -47,8 +47,25 @@ uint32_t CHttp::QueryInterface(const InterfaceId& id, void** object)
     return kComNoInterface;
 }
 
+std::string HttpFailureText(const xnet::HttpResponse& response)
+{
+    if (!response.errorText.empty())
+        return response.errorText;
+    if (response.status > 0)
+        return "HTTP status " + std::to_string(response.status);
+    return "transfer failed";
+}
+
 uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
                                               const std::string& body, std::string& reply)
+{
+    std::string errorText;
+    return PostUrlRequestAndRecvResponse(url, header, body, reply, errorText);
+}
+
+uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
+                                              const std::string& body, std::string& reply,
+                                              std::string& errorText)
 {
     const auto response = RunHere(BuildRequest(xnet::kHttpPost, url, header, body));
     if (response->success) {
@@ -59,6 +76,7 @@ uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std:
         "CHttp::PostUrlRequestAndRecvResponse error! url:" + MaskCredentialParams(url) +
         " requestData:" + MaskCredentialParams(body) + " error:" + response->errorText;
     LogError("%s", line.c_str());
+    errorText = HttpFailureText(*response);
     return kHttpFailed;
 }
 

@@ -27,6 +27,10 @@ inline constexpr uint32_t kHttpGetOk = 1;
 /// Reply of a successful transfer whose body was empty.
 inline constexpr const char* kHttpEmptyReply = "receive data is empty!";
 
+/// The error text of a failed transfer: libcurl's text, else "HTTP status "
+/// and the status read, else (no status at all) "transfer failed".
+std::string HttpFailureText(const xnet::HttpResponse& response);
+
 class CHttp : public IHttpInterface {
 public:
     static constexpr std::chrono::milliseconds kWaitTimeout{300000};
@@ -37,6 +41,12 @@ public:
 
     uint32_t PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
                                            const std::string& body, std::string& reply) override;
+    /// The same post; a failure also hands out this transfer's own error text
+    /// (libcurl's text, or the HTTP status when only the status was wrong), so
+    /// concurrent callers never read each other's.
+    uint32_t PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
+                                           const std::string& body, std::string& reply,
+                                           std::string& errorText);
     uint32_t PostUrlRequestAndRecvResponseNoHeaders(const std::string& url, const std::string& body,
                                                     std::string& reply) override;
     uint32_t GetUrl(const std::string& url, const std::string& header, std::string& reply) override;

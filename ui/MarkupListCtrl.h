@@ -10,9 +10,9 @@
 #include "common/MarkupElement.h"
 #include "ui/MarkupContext.h"
 
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/vlbox.h>
@@ -74,7 +74,7 @@ private:
     // Drawing happens in const overrides but lays out through the context's
     // caches.
     mutable CMarkupContext m_context;
-    std::vector<Item> m_items;
+    std::deque<Item> m_items; // newest-on-top log lists insert every line at the front
     std::unique_ptr<wxMenu> m_menu;
     int m_measuredWidth = -1;
     bool m_remeasurePending = false;

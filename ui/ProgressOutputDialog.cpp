@@ -4,11 +4,15 @@
 #include "common/WindowMessages.h"
 #include "ui/DStatusBar.h"
 
+#include <chrono>
 #include <wx/thread.h>
 
 namespace {
 constexpr int kMarqueeStepMs = 50;
 constexpr int kStatusPaneWidth = 200;
+// Each line is parsed and measured as it is added; a slice of a flood stops
+// after this long, well inside the 100 ms the window may be kept busy.
+constexpr std::chrono::milliseconds kDrainSliceBudget{30};
 } // namespace
 
 CProgressOutputDialog::CProgressOutputDialog(wxWindow* parent, bool appendAtEnd)
@@ -21,7 +25,8 @@ CProgressOutputDialog::CProgressOutputDialog(wxWindow* parent, bool appendAtEnd)
                                 ConvertDialogToPixels(wxSize(371, 14)));
     m_stopButton = new wxButton(this, kStopButtonId, wxString(L"停止"), wxDefaultPosition,
                                 ConvertDialogToPixels(wxSize(50, 14)));
-    m_logList = new CLogListCtrl(this, kLogListId, appendAtEnd);
+    m_logList =
+        new CMarkupListCtrl(this, kLogListId, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     m_logList->SetMinSize(ConvertDialogToPixels(wxSize(421, 110)));
 
     // The bar stretches with the width, the button keeps to the right edge,
@@ -168,8 +173,9 @@ void CProgressOutputDialog::Log(LogSeverity severity, std::wstring text)
 void CProgressOutputDialog::QueueLine(LogSeverity severity, std::wstring text)
 {
     // Lines from the worker queue up and one posted drain takes them all, so
-    // a fast job costs one cross-thread call per burst, not per line.
-    bool ring = m_pending.Push({severity, std::move(text)});
+    // a fast job costs one cross-thread call per burst, not per line. The
+    // markup is built here, on the writer's thread, to spare the UI thread.
+    bool ring = m_pending.Push(LogLineMarkup(text, severity));
     if (wxThread::IsMain())
         DrainLog();
     else if (ring)
@@ -178,25 +184,41 @@ void CProgressOutputDialog::QueueLine(LogSeverity severity, std::wstring text)
 
 void CProgressOutputDialog::PostDrain()
 {
-    PostToWindow(m_link,
-                 [](wxWindow& window) { static_cast<CProgressOutputDialog&>(window).DrainLog(); });
+    // The doorbell only arms the drain timer: posted calls all run in one go
+    // before any paint or input, so slices run from them would follow each
+    // other without a break while a busy writer keeps ringing.
+    PostToWindow(m_link, [](wxWindow& window) {
+        static_cast<CProgressOutputDialog&>(window).ScheduleDrain();
+    });
+}
+
+void CProgressOutputDialog::ScheduleDrain()
+{
+    if (!m_drainTimer.IsRunning())
+        m_drainTimer.StartOnce(1);
 }
 
 void CProgressOutputDialog::DrainLog()
 {
     // A flood is added a slice at a time, so the window stays responsive
-    // however fast the job writes. The next slice waits for a timer, not a
-    // posted call: posted calls all run in one go before any paint or input.
-    constexpr size_t kLinesPerSlice = 2000;
-    for (LogLine& line : m_pending.TakeAll())
-        m_backlog.push_back(std::move(line));
-    const size_t count = std::min(kLinesPerSlice, m_backlog.size());
-    std::vector<LogLine> slice(std::make_move_iterator(m_backlog.begin()),
-                               std::make_move_iterator(m_backlog.begin() + count));
-    m_backlog.erase(m_backlog.begin(), m_backlog.begin() + count);
-    m_logList->AppendLines(std::move(slice));
-    if (!m_backlog.empty() && !m_drainTimer.IsRunning())
-        m_drainTimer.StartOnce(1);
+    // however fast the job writes; the next slice waits for the timer.
+    for (std::wstring& markup : m_pending.TakeAll())
+        m_backlog.push_back(std::move(markup));
+    if (m_backlog.empty())
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + kDrainSliceBudget;
+    do {
+        if (m_appendAtEnd)
+            m_logList->AddMarkupString(m_backlog.front());
+        else
+            m_logList->InsertMarkupString(0, m_backlog.front());
+        m_backlog.pop_front();
+    } while (!m_backlog.empty() && std::chrono::steady_clock::now() < deadline);
+    // Adding changes the rows in view (all of them, newest on top) without
+    // scrolling the list.
+    m_logList->RefreshAll();
+    if (!m_backlog.empty())
+        ScheduleDrain();
 }
 
 void CProgressOutputDialog::SetStatusText(int pane, std::wstring text)

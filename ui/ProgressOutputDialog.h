@@ -1,8 +1,9 @@
 #pragma once
 
 // CProgressOutputDialog: the output dialog of batch jobs. A marquee bar, a log
-// list, a Stop button that becomes Close, and a status bar; its worker thread
-// runs the subclass's RunJob once the dialog has been open for a moment.
+// list of markup lines (errors large, bold, on red), a Stop button that
+// becomes Close, and a status bar; its worker thread runs the subclass's
+// RunJob once the dialog has been open for a moment.
 //
 // Threads: the window and its controls live on the UI thread. RunJob runs on
 // the worker and reaches the window only through AppendLog, AppendErrorLog
@@ -18,7 +19,7 @@
 #include "common/DoorbellQueue.h"
 #include "common/OutputJob.h"
 #include "common/WorkThread.h"
-#include "ui/LogListCtrl.h"
+#include "ui/MarkupListCtrl.h"
 #include "ui/ResizeDialog.h"
 #include "ui/WindowCall.h"
 
@@ -43,7 +44,8 @@ public:
     int ShowModal() override;
     bool Destroy() override;
 
-    /// Adds a log line; any thread.
+    /// Adds a log line, shown literally; any thread. It goes to the bottom of
+    /// the list or, without append at end, on top.
     void AppendLog(std::wstring text);
     void AppendErrorLog(std::wstring text);
     /// Sets a status-bar pane; any thread (waits for the UI thread unless stopped).
@@ -58,7 +60,7 @@ public:
     void SetStartDelay(int milliseconds) { m_startDelayMs = milliseconds; }
 
     // What tests and subclasses look at.
-    CLogListCtrl* LogList() const { return m_logList; }
+    CMarkupListCtrl* LogList() const { return m_logList; }
     CDStatusBar* StatusBar() const { return m_statusBar; }
     wxButton* StopButton() const { return m_stopButton; }
     wxGauge* ProgressBar() const { return m_progressBar; }
@@ -82,6 +84,7 @@ private:
     void QueueLine(LogSeverity severity, std::wstring text);
     void DrainLog();
     void PostDrain();
+    void ScheduleDrain();
     void OnJobEnded(OutputJobOutcome outcome);
     void OnStopOrClose();
     void EndOnce(int code);
@@ -89,12 +92,12 @@ private:
     void OnTimer(wxTimerEvent& event);
 
     COutputJob m_job;
-    CDoorbellQueue<LogLine> m_pending;
-    std::deque<LogLine> m_backlog; // taken from the queue, not yet in the list (UI thread)
+    CDoorbellQueue<std::wstring> m_pending; // markup of lines written, not yet taken
+    std::deque<std::wstring> m_backlog;     // taken, not yet in the list (UI thread)
     WindowLinkPtr m_link;
     WindowLinkPtr m_statusLink;
     CDStatusBar* m_statusBar = nullptr;
-    CLogListCtrl* m_logList = nullptr;
+    CMarkupListCtrl* m_logList = nullptr;
     wxGauge* m_progressBar = nullptr;
     wxButton* m_stopButton = nullptr;
     wxTimer m_startTimer;

@@ -12,6 +12,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -64,7 +65,10 @@ BENCHMARK(BM_SynchronousHandOffs)->Arg(10000)->Unit(benchmark::kMillisecond)->Us
 class FloodDialog : public CProgressOutputDialog {
 public:
     // The usual 200 ms start delay: the window is on screen before lines come.
-    explicit FloodDialog(int lines) : CProgressOutputDialog(nullptr, true), m_lines(lines) {}
+    FloodDialog(int lines, bool appendAtEnd)
+        : CProgressOutputDialog(nullptr, appendAtEnd), m_lines(lines)
+    {
+    }
     ~FloodDialog() override { Stop(); }
     std::atomic<bool> done{false};
 
@@ -84,24 +88,38 @@ private:
     int m_lines;
 };
 
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Arguments: lines, append at end (0: newest on top). The longest block is
+// taken while the lines arrive; closing the dialog (freeing every parsed
+// line) is counted apart.
 void BM_OutputDialogFlood(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
     double longestMs = 0;
+    double closeMs = 0;
     for (auto _ : state) {
-        auto* dialog = new FloodDialog(lines);
+        auto* dialog = new FloodDialog(lines, state.range(1) != 0);
         dialog->Show();
         auto longest = PumpUntil(
             [&] { return dialog->done && dialog->LogList()->GetItemCount() == size_t(lines) + 2; });
-        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(longest).count());
+        longestMs = std::max(longestMs, Milliseconds(longest));
+        state.PauseTiming();
+        wxWeakRef<wxWindow> open(dialog);
         dialog->Destroy();
-        PumpUntil([] { return true; });
+        closeMs = std::max(closeMs, Milliseconds(PumpUntil([&] { return !open; })));
+        state.ResumeTiming();
     }
     state.counters["longest_ui_block_ms"] = longestMs;
+    state.counters["close_ui_block_ms"] = closeMs;
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_OutputDialogFlood)
-    ->Arg(100000)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -12,9 +12,11 @@
 #include "tests/net/ApiTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using daxfake::FakePlatformRelay;
@@ -150,21 +152,25 @@ TEST_F(ApiClientTest, SyncSendParsesAndKeepsTheErrorText)
     }
 }
 
-TEST_F(ApiClientTest, SyncTransferFailureAndCancelLeaveTheTextsAlone)
+// A failed transfer reports its own text; a cancelled call has none and
+// leaves both texts as they were.
+TEST_F(ApiClientTest, SyncTransferFailureGivesItsOwnTextAndCancelLeavesTheTextsAlone)
 {
-    m_client.SetLastErrorText(L"earlier");
     {
         SCOPED_TRACE("HTTP 500");
+        m_client.SetLastErrorText(L"earlier");
         m_relay.Script(kMethod, {{"{}", 500}});
         JsonItemRef json;
         std::wstring errorText = L"mine";
         EXPECT_EQ(m_client.SendSync(1, Body(), m_client.FormHeader(), nullptr, json, errorText),
                   kApiCancelled);
-        EXPECT_EQ(errorText, L"mine");
-        EXPECT_EQ(m_client.LastErrorText(), L"earlier");
+        EXPECT_EQ(errorText, L"HTTP status 500");
+        EXPECT_EQ(m_client.LastErrorText(), L"HTTP status 500");
+        EXPECT_EQ(json.Get(), nullptr);
     }
     {
         SCOPED_TRACE("cancel event set when the answer arrives");
+        m_client.SetLastErrorText(L"earlier");
         daxtest::LogCapture log;
         ManualResetEvent cancel;
         cancel.Set();
@@ -185,7 +191,51 @@ TEST_F(ApiClientTest, SyncTransferFailureAndCancelLeaveTheTextsAlone)
         std::wstring errorText;
         EXPECT_EQ(closed.SendSync(1, Body(), closed.FormHeader(), nullptr, json, errorText),
                   kApiCancelled);
+        EXPECT_FALSE(errorText.empty()) << "libcurl's text of the refused connection";
+        EXPECT_EQ(errorText.find(L"HTTP status"), std::wstring::npos);
+        EXPECT_EQ(closed.LastErrorText(), errorText);
     }
+}
+
+// Threads failing differently through one client, two with transfers
+// refused by status and one with an error answer: each caller gets its own
+// call's text, never the other threads'.
+TEST_F(ApiClientTest, EachFailedSyncTransferGetsItsOwnErrorText)
+{
+    constexpr int kCalls = 40;
+    const struct {
+        const char* method;
+        RelayAnswer answer;
+        std::wstring text;
+    } threads[] = {
+        {"taobao.a", {"{}", 500}, L"HTTP status 500"},
+        {"taobao.b", {"busy", 503}, L"HTTP status 503"},
+        {"taobao.c", {FakePlatformRelay::ErrorAnswer(41, "failure C")}, L"(41)failure C()"},
+    };
+    std::vector<std::thread> running;
+    for (const auto& row : threads) {
+        m_relay.Script(row.method, std::vector<RelayAnswer>(kCalls, row.answer));
+        running.emplace_back([this, &row] {
+            const std::string body = Body(row.method);
+            for (int i = 0; i < kCalls; ++i) {
+                JsonItemRef json;
+                std::wstring errorText;
+                EXPECT_NE(
+                    m_client.SendSync(1, body, m_client.FormHeader(), nullptr, json, errorText),
+                    kApiOk);
+                EXPECT_EQ(errorText, row.text) << row.method << " call " << i;
+            }
+        });
+    }
+    for (std::thread& thread : running)
+        thread.join();
+    std::vector<std::wstring> texts;
+    for (const auto& row : threads) {
+        EXPECT_EQ(m_relay.CallCount(row.method), kCalls);
+        texts.push_back(row.text);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), m_client.LastErrorText()), texts.end())
+        << "the shared field holds one of the calls' texts";
 }
 
 TEST_F(ApiClientTest, EachSyncCallGetsItsOwnErrorText)

@@ -86,6 +86,36 @@ TEST_F(HttpObjectTest, FailedPostLogsTheBodyWithCredentialsMasked)
     EXPECT_FALSE(log.Contains("s1"));
 }
 
+// A failed post hands out its own transfer text; a successful one leaves
+// the caller's text alone.
+TEST_F(HttpObjectTest, PostHandsOutItsTransferErrorText)
+{
+    const struct {
+        const char* note;
+        std::string url;
+        uint32_t result;
+        std::string text; ///< empty: any libcurl text
+    } cases[] = {
+        {"success", m_server.Url("/echo"), 0u, kUntouched},
+        {"bad status", m_server.Url("/error"), kHttpFailed, "HTTP status 500"},
+        {"nothing listening", "http://127.0.0.1:1/x", kHttpFailed, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        std::string reply;
+        std::string errorText = kUntouched;
+        EXPECT_EQ(m_http->PostUrlRequestAndRecvResponse(row.url, "", "a=1", reply, errorText),
+                  row.result);
+        if (row.text.empty()) {
+            EXPECT_FALSE(errorText.empty());
+            EXPECT_NE(errorText, kUntouched);
+            EXPECT_EQ(errorText.find("HTTP status"), std::string::npos) << errorText;
+        } else {
+            EXPECT_EQ(errorText, row.text);
+        }
+    }
+}
+
 TEST_F(HttpObjectTest, WaitingPostReturnsTheReplyOrFailure)
 {
     ManualResetEvent stop;

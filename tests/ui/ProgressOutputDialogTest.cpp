@@ -60,6 +60,16 @@ void Click(wxButton* button)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+// The list item a log line becomes.
+std::wstring Line(const std::wstring& text)
+{
+    return LogLineMarkup(text, LogSeverity::Info);
+}
+std::wstring ErrorLine(const std::wstring& text)
+{
+    return LogLineMarkup(text, LogSeverity::Error);
+}
+
 bool WaitsForClose(CProgressOutputDialog& dialog)
 {
     return dialog.State() == OutputJobState::Finished &&
@@ -74,11 +84,12 @@ TEST(ProgressOutputDialog, AFinishedJobClosesItselfWithOk)
     EXPECT_TRUE(dialog.prepared);
     EXPECT_EQ(dialog.GetTitle(), wxString(L"配送发货"));
     EXPECT_FALSE(dialog.HasThread()) << "the worker is joined when the dialog ends";
-    CLogListCtrl* log = dialog.LogList();
+    CMarkupListCtrl* log = dialog.LogList();
     ASSERT_EQ(log->GetItemCount(), 6u);
-    EXPECT_EQ(log->Line(0).text, L"开始处理");
-    EXPECT_EQ(log->Line(2).severity, LogSeverity::Error);
-    EXPECT_EQ(log->Line(5).text, L"完成处理");
+    EXPECT_EQ(log->GetItemMarkup(0), Line(L"开始处理"));
+    EXPECT_EQ(log->GetItemMarkup(2), ErrorLine(L"第1项失败"));
+    EXPECT_EQ(log->GetItemMarkup(5), Line(L"完成处理"));
+    EXPECT_GT(log->GetItemHeight(2), log->GetItemHeight(0)) << "error lines in the larger font";
     EXPECT_EQ(dialog.StatusBar()->GetStatusText(0), wxString(L"完成处理"));
     EXPECT_EQ(dialog.ProgressBarState(), ProgressState::Normal) << "the bar is left running";
 }
@@ -115,11 +126,10 @@ TEST(ProgressOutputDialog, JobsThatDoNotFinishLeaveTheDialogOpenForClose)
         EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
         EXPECT_EQ(dialog.ProgressBarState(), c.barState);
         EXPECT_FALSE(dialog.ProgressBar()->IsShown());
-        CLogListCtrl* log = dialog.LogList();
-        const LogLine& last = log->Line(log->GetItemCount() - 1);
-        EXPECT_EQ(last.text, c.lastLine);
+        CMarkupListCtrl* log = dialog.LogList();
+        const std::wstring& last = log->GetItemMarkup(log->GetItemCount() - 1);
+        EXPECT_EQ(last, c.throws ? ErrorLine(c.lastLine) : Line(c.lastLine));
         if (c.throws) {
-            EXPECT_EQ(last.severity, LogSeverity::Error);
             EXPECT_EQ(dialog.StatusBar()->GetStatusText(0), wxString(kJobFailedLine));
         }
     }
@@ -157,7 +167,7 @@ TEST(ProgressOutputDialog, StopAndCloseWhileRunningOnlyAskTheJobToStop)
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_EQ(dialog.ProgressBarState(), ProgressState::Paused);
     EXPECT_FALSE(dialog.ProgressBar()->IsShown());
-    EXPECT_EQ(dialog.LogList()->Line(1).text, L"退出");
+    EXPECT_EQ(dialog.LogList()->GetItemMarkup(1), Line(L"退出"));
 }
 
 TEST(ProgressOutputDialog, EscapeDoesNothing)
@@ -195,41 +205,50 @@ TEST(ProgressOutputDialog, LogLinesShowLiterallyInWritingOrderOrNewestFirst)
             return 1;
         });
         EXPECT_EQ(dialog.ShowModal(), wxID_OK);
-        CLogListCtrl* log = dialog.LogList();
+        CMarkupListCtrl* log = dialog.LogList();
         ASSERT_EQ(log->GetItemCount(), written.size());
         for (size_t i = 0; i < written.size(); ++i) {
             size_t item = appendAtEnd ? i : written.size() - 1 - i;
-            EXPECT_EQ(log->Line(item).text, written[i]);
+            EXPECT_EQ(log->GetItemMarkup(item), Line(written[i]));
+            EXPECT_EQ(log->GetItemPlainText(item).rfind(written[i], 0), 0u) << "shown as written";
         }
         size_t first = appendAtEnd ? 0 : 2;
-        EXPECT_NE(log->LineMarkup(first).find(L"a &lt; b &amp; c &gt; d"), std::wstring::npos);
+        EXPECT_NE(log->GetItemMarkup(first).find(L"a &lt; b &amp; c &gt; d"), std::wstring::npos);
         // The long line wraps into many rows instead of one endless row.
         size_t longItem = 1;
-        EXPECT_GT(log->WrappedRows(longItem), 4u);
-        EXPECT_EQ(log->WrappedRows(first), 1u);
+        EXPECT_GT(log->GetItemHeight(longItem), 4 * log->GetItemHeight(first));
+        EXPECT_LT(log->GetItemHeight(first), 2 * log->GetDefaultItemHeight()) << "one row";
     }
 }
 
-// The list takes a flood a slice at a time; every line arrives, in order.
+// The list takes a flood a slice at a time; every line arrives, in writing
+// order or newest first, across the slices.
 TEST(ProgressOutputDialog, AHundredThousandLinesAllArrive)
 {
     constexpr size_t kLines = 100000;
-    TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
-        for (size_t i = 0; i < kLines; ++i)
-            d.AppendLog(std::to_wstring(i));
-        return 0; // stays open for the reader
-    });
-    CLogListCtrl* log = dialog.LogList();
-    daxtest::CModalDriver driver([&] {
-        if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
-            return false;
-        Click(dialog.StopButton());
-        return true;
-    });
-    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
-    ASSERT_EQ(log->GetItemCount(), kLines);
-    EXPECT_EQ(log->Line(kLines / 2).text, std::to_wstring(kLines / 2));
-    EXPECT_EQ(log->Line(kLines - 1).text, std::to_wstring(kLines - 1));
+    for (bool appendAtEnd : {true, false}) {
+        SCOPED_TRACE(appendAtEnd ? "append at end" : "newest on top");
+        TestOutputDialog dialog(appendAtEnd, [&](TestOutputDialog& d) {
+            for (size_t i = 0; i < kLines; ++i)
+                d.AppendLog(std::to_wstring(i));
+            return 0; // stays open for the reader
+        });
+        CMarkupListCtrl* log = dialog.LogList();
+        daxtest::CModalDriver driver([&] {
+            if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
+                return false;
+            Click(dialog.StopButton());
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        ASSERT_EQ(log->GetItemCount(), kLines);
+        for (size_t item = 0; item < kLines; item += 997) {
+            size_t written = appendAtEnd ? item : kLines - 1 - item;
+            ASSERT_EQ(log->GetItemMarkup(item), Line(std::to_wstring(written))) << item;
+        }
+        EXPECT_EQ(log->GetItemMarkup(kLines - 1),
+                  Line(std::to_wstring(appendAtEnd ? kLines - 1 : 0)));
+    }
 }
 
 // A dialog destroyed while its job runs stops and joins the worker; the
