@@ -1,3 +1,4 @@
+#include "common/OutputJob.h"
 #include "net/ui/LoadUserAuthCodeFileDlg.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
 
@@ -9,6 +10,24 @@ using namespace std::chrono_literals;
 using daxtest::CStepDriver;
 using daxtest::PostClick;
 using daxtest::ShownWindow;
+
+/// Whether each log line's markup is the output dialog's line (normal or
+/// error) of the expected text, in order.
+::testing::AssertionResult LinesAre(const std::vector<std::wstring>& markups,
+                                    const std::vector<std::wstring>& texts)
+{
+    if (markups.size() != texts.size())
+        return ::testing::AssertionFailure()
+               << markups.size() << " lines instead of " << texts.size();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (markups[i] != LogLineMarkup(texts[i], LogSeverity::Info) &&
+            markups[i] != LogLineMarkup(texts[i], LogSeverity::Error))
+            return ::testing::AssertionFailure()
+                   << "line " << i << " is " << ::testing::PrintToString(markups[i])
+                   << ", expected the line of " << ::testing::PrintToString(texts[i]);
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class AuthCodeImportDialogTest : public daxtest::LoginDialogTest {
 protected:
@@ -29,13 +48,14 @@ protected:
                 return false;
             daxtest::PumpUntil([&] { return dialog->LogList()->GetItemCount() >= count; }, 2s);
             for (size_t i = 0; i < dialog->LogList()->GetItemCount(); ++i)
-                m_lines.push_back(dialog->LogList()->Line(i).text);
+                m_lines.push_back(dialog->LogList()->GetItemMarkup(i));
             m_title = dialog->GetTitle().ToStdWstring();
             PostClick(dialog->StopButton());
             return true;
         };
     }
 
+    /// The markup of each log line, as the list holds it.
     std::vector<std::wstring> m_lines;
     std::wstring m_title;
 };
@@ -57,13 +77,13 @@ TEST_F(AuthCodeImportDialogTest, TheImportAddsEveryAcceptedShopAndStaysOpen)
     ImportAuthCodeFile(m_frame, Dialogs(), file);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(m_title, kImportAuthCodeTitle);
-    EXPECT_EQ(m_lines, (std::vector<std::wstring>{
-                           kImportAuthCodeBegin,
-                           L"1  TOP-code-aaaa1  账号：甲店  授权码成功",
-                           L"2  TOP-code-bbbb2授权码失败******",
-                           L"3  TOP-code-cccc3  账号：丙店  授权码成功",
-                           kImportAuthCodeDone,
-                       }));
+    EXPECT_TRUE(LinesAre(m_lines, std::vector<std::wstring>{
+                                      kImportAuthCodeBegin,
+                                      L"1  TOP-code-aaaa1  账号：甲店  授权码成功",
+                                      L"2  TOP-code-bbbb2授权码失败******",
+                                      L"3  TOP-code-cccc3  账号：丙店  授权码成功",
+                                      kImportAuthCodeDone,
+                                  }));
     EXPECT_EQ(StoredShops(), (std::vector<std::wstring>{L"甲店:1:token-a", L"丙店:1:token-c"}));
     EXPECT_EQ(g_AppUserList.Count(), 2u);
     EXPECT_TRUE(daxtest::PumpUntil([&] {
@@ -88,9 +108,9 @@ TEST_F(AuthCodeImportDialogTest, StopEndsTheImportWhileACodeWaitsForItsRetry)
     });
     ImportAuthCodeFile(m_frame, slow, file);
     EXPECT_TRUE(driver.Finished());
-    EXPECT_EQ(m_lines,
-              (std::vector<std::wstring>{kImportAuthCodeBegin, L"1  TOP-code-aaaa1授权码失败******",
-                                         kImportAuthCodeStopped}));
+    EXPECT_TRUE(LinesAre(m_lines, std::vector<std::wstring>{kImportAuthCodeBegin,
+                                                            L"1  TOP-code-aaaa1授权码失败******",
+                                                            kImportAuthCodeStopped}));
     EXPECT_EQ(m_relay.CallCount("taobao.top.auth.token.create"), 1);
     EXPECT_TRUE(StoredShops().empty());
 }
@@ -102,8 +122,8 @@ TEST_F(AuthCodeImportDialogTest, AnUnreadableFileEndsWithItsLine)
         KeepLinesAndClose(3),
     });
     ImportAuthCodeFile(m_frame, Dialogs(), file);
-    EXPECT_EQ(m_lines, (std::vector<std::wstring>{kImportAuthCodeBegin,
-                                                  L"导入文件读取失败！文件路径:" + file,
-                                                  kImportAuthCodeDone}));
+    EXPECT_TRUE(LinesAre(m_lines, std::vector<std::wstring>{kImportAuthCodeBegin,
+                                                            L"导入文件读取失败！文件路径:" + file,
+                                                            kImportAuthCodeDone}));
     EXPECT_TRUE(m_relay.Calls().empty());
 }
