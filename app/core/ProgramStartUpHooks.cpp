@@ -7,10 +7,12 @@
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
+#include "db/DatabaseKey.h"
 #include "db/SearchShortcutRows.h"
 #include "db/StockDBList.h"
 #include "db/SystemDB.h"
 #include "net/ApiClientSettings.h"
+#include "net/CredentialList.h"
 #include "net/DecryptionKitStart.h"
 #include "net/HchSafe.h"
 #include "net/HchSafeReport.h"
@@ -48,7 +50,9 @@ StartUpHooks ProgramStartUpHooks()
     StartUpHooks hooks;
     std::vector<ShortcutLinkRow> (*tradeLinks)(int) = &LoadShortcutLinkRows;
     SetShortcutLinkSource(tradeLinks);
-    hooks.openSystemDatabase = [](const std::filesystem::path& file) {
+    hooks.openSystemDatabase = [](const SystemSettings& settings,
+                                  const std::filesystem::path& file) {
+        LoadDatabaseKeySetting(settings.m_settingsFile);
         OpenSystemDatabase(Utf8ToWide(file.string()));
     };
     hooks.restoreShopAccounts = &StartShopAccountRestore;
@@ -66,6 +70,10 @@ StartUpHooks ProgramStartUpHooks()
         DefaultPlatformCallContext().findShop = [](const std::wstring& nick) {
             return FindShopApiUse(nick);
         };
+        // Before the accounts are restored: their entries copy the main application's.
+        AppCredentialSettings applications;
+        if (LoadAppCredentialSettings(settings.m_settingsFile, applications))
+            g_CredentialList.BuildAppCredentialList(applications);
         // Before any trade is parsed: the chain value of the protected fields.
         LoadProtectedFieldSettings(g_ProtectedFieldSettings, settings.m_settingsFile);
         // Before the audit-log binding and the first security event.

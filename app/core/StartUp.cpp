@@ -45,7 +45,8 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
 
     RunHook(hooks.configureApiClients, "the API clients", settings);
 
-    RunHook(hooks.openSystemDatabase, "the system database", programFolder / "daxsystem.db");
+    RunHook(hooks.openSystemDatabase, "the system database", settings,
+            programFolder / "daxsystem.db");
     if (!InstallCrashHandler(programFolder))
         LogError("crash reports are off: the program folder's name is too long");
     RunHook(hooks.startDecryptionKit, "the decryption kit", settings);

@@ -15,9 +15,11 @@
 /// library and is filled by ProgramStartUpHooks(); an empty hook means the
 /// subsystem is not part of this build, and start-up goes on without it.
 struct StartUpHooks {
-    /// Opens the system database (creating its missing tables). Its failures
+    /// Keys the databases with the passphrase of the loaded settings file and
+    /// opens the system database (creating its missing tables). Its failures
     /// are the database's to log; start-up does not look at the result.
-    std::function<void(const std::filesystem::path& file)> openSystemDatabase;
+    std::function<void(const SystemSettings& settings, const std::filesystem::path& file)>
+        openSystemDatabase;
     /// Points the API clients at the endpoints of the loaded settings file.
     std::function<void(const SystemSettings& settings)> configureApiClients;
     /// Locates the decryption kit, installs it when missing and starts its

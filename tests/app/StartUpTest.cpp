@@ -3,10 +3,14 @@
 #include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "db/CppSQLite3.h"
+#include "db/DatabaseKey.h"
+#include "net/CredentialList.h"
 #include "net/ProtectedFieldSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
 #include "tests/fakes/FakeDecryptionKit.h"
+#include "tests/fakes/FakePlatformRelay.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TestData.h"
 
@@ -14,8 +18,24 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <tuple>
 
 namespace {
+
+// The program's three platform applications as a configured installation has
+// them; with them the account restore calls the platform, here the loopback relay.
+std::string ApplicationSections(daxfake::FakePlatformRelay& relay)
+{
+    relay.AddApp("order-key", "order-secret");
+    relay.AddApp("goods-key", "goods-secret");
+    relay.AddApp("main-key", "main-secret");
+    return "[endpoints]\ntoprelay=" + relay.Url("/top/rest") +
+           "\ntopdaxrest=" + relay.Url("/dax/rest") +
+           "\n"
+           "[app_order]\nappkey=order-key\nappsecret=order-secret\nrandom_num=aaaa\n"
+           "[app_goods]\nappkey=goods-key\nappsecret=goods-secret\nrandom_num=bbbb\n"
+           "[app_main]\nappkey=main-key\nappsecret=main-secret\nrandom_num=0123456789abcdef\n";
+}
 
 // A program folder and a different current folder, as when the program is
 // started from a shortcut with its own working folder.
@@ -43,7 +63,8 @@ protected:
     StartUpHooks RecordingHooks()
     {
         StartUpHooks hooks;
-        hooks.openSystemDatabase = [this](const std::filesystem::path& file) {
+        hooks.openSystemDatabase = [this](const SystemSettings&,
+                                          const std::filesystem::path& file) {
             m_calls.push_back("database " + file.string());
             LogError("database hook");
         };
@@ -164,7 +185,9 @@ TEST_F(StartUpTest, TheDecryptionKitNamedInTheSettingsFileIsStarted)
     std::filesystem::create_directories(kit);
     daxtest::FakeKitLibrary pathLibrary(kit / "libkitpath.so");
     daxtest::FakeKitLibrary proxy(kit / "AliSafeProxy.dll");
-    WriteIni("[decryptkit]\npathlibrary=" + pathLibrary.File().string() + "\n");
+    daxfake::FakePlatformRelay relay;
+    WriteIni(ApplicationSections(relay) +
+             "[decryptkit]\npathlibrary=" + pathLibrary.File().string() + "\n");
 
     const StartUpHooks hooks = ProgramStartUpHooks();
     PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
@@ -182,6 +205,43 @@ TEST_F(StartUpTest, ProtectedFieldChainValueComesFromTheSettingsFile)
     ShutDownProcess(hooks);
     EXPECT_EQ(g_ProtectedFieldSettings.m_chainValue, "0011223344556677");
     g_ProtectedFieldSettings = {};
+}
+
+TEST_F(StartUpTest, ApplicationsAndDatabaseKeyComeFromTheSettingsFile)
+{
+    const std::string key = "configured key of 28 chars..";
+    daxfake::FakePlatformRelay relay;
+    WriteIni(ApplicationSections(relay) + "[database]\nkey=" + key + "\n");
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    ShutDownProcess(hooks);
+
+    // The system database was written under the configured key, not the default.
+    SetDatabaseKey("");
+    const std::string file = (m_programFolder / "daxsystem.db").string();
+    CppSQLite3DB withDefault;
+    withDefault.open(file.c_str());
+    EXPECT_THROW(withDefault.key(DatabaseKey()), CppSQLite3Exception);
+    CppSQLite3DB withSetting;
+    withSetting.open(file.c_str());
+    ASSERT_NO_THROW(withSetting.key(key));
+    EXPECT_TRUE(withSetting.tableExists("appuser"));
+
+    EXPECT_EQ(g_CredentialList.MainAppKey(), L"main-key");
+    for (const auto& [appKey, secret, random] :
+         {std::tuple{L"order-key", L"order-secret", L"aaaa"},
+          std::tuple{L"goods-key", L"goods-secret", L"bbbb"},
+          std::tuple{L"main-key", L"main-secret", L"0123456789abcdef"}}) {
+        SCOPED_TRACE(WideToUtf8A(appKey));
+        CredentialEntry entry;
+        ASSERT_TRUE(g_CredentialList.CopyCredentialEntry(appKey, kCredentialApplication, entry));
+        EXPECT_EQ(entry.appSecret, secret);
+        EXPECT_EQ(entry.randomNumber, random);
+    }
+
+    const std::string text = LogText();
+    for (const char* secret : {"order-secret", "main-secret", "0123456789abcdef", key.c_str()})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
 TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)
