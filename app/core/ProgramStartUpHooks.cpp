@@ -17,6 +17,7 @@
 #include "net/HchSafe.h"
 #include "net/HchSafeReport.h"
 #include "net/HttpClient.h"
+#include "net/HttpTransportSettings.h"
 #include "net/ProtectedFieldSettings.h"
 #include "net/SecurityEventSettings.h"
 #include "net/ShopApiUse.h"
@@ -66,6 +67,9 @@ StartUpHooks ProgramStartUpHooks()
         ApiClientSettings endpoints;
         LoadApiClientSettings(endpoints, settings.m_settingsFile);
         ApplyApiClientSettings(endpoints);
+        HttpTransportSettings transport;
+        LoadHttpTransportSettings(transport, settings.m_settingsFile);
+        ApplyHttpTransportSettings(transport, *g_HttpThreadPool);
         // The platform calls count their use in the logged-in shops' records.
         DefaultPlatformCallContext().findShop = [](const std::wstring& nick) {
             return FindShopApiUse(nick);

@@ -20,7 +20,9 @@ struct StartUpHooks {
     /// are the database's to log; start-up does not look at the result.
     std::function<void(const SystemSettings& settings, const std::filesystem::path& file)>
         openSystemDatabase;
-    /// Points the API clients at the endpoints of the loaded settings file.
+    /// Gives the HTTP transport, the API clients and the credential list their
+    /// values from the loaded settings file (endpoints, CA file, body cap,
+    /// application credentials).
     std::function<void(const SystemSettings& settings)> configureApiClients;
     /// Locates the decryption kit, installs it when missing and starts its
     /// proxy, with the kit's settings taken from the loaded settings file;
