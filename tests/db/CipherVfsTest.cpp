@@ -61,7 +61,7 @@ TEST_F(CipherVfsTest, ReferenceFilesOpenWithTheirPassphrase)
 {
     for (const char* name : {"aes128cbc-legacy0.db", "aes128cbc-legacy1.db"}) {
         SCOPED_TRACE(name);
-        // Copies: the shared fixtures are read-only and a write converts page 1.
+        // Copies: a write converts page 1, and the fixtures stay as they were made.
         const std::string copy = PathOf(name);
         std::filesystem::copy_file(daxtest::FixturePath(name), copy);
         CppSQLite3DB db;

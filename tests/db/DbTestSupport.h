@@ -75,7 +75,7 @@ inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint
 
 inline std::filesystem::path FixturePath(const char* name)
 {
-    return SharedDir() / "fixtures" / name;
+    return TestDataDir() / "cipher" / name;
 }
 
 /// The passphrase the reference fixtures were made with.

@@ -11,11 +11,6 @@ std::filesystem::path TestDataDir()
     return DAX_TEST_DATA_DIR;
 }
 
-std::filesystem::path SharedDir()
-{
-    return DAX_SHARED_DIR;
-}
-
 std::filesystem::path MakeTempDir(const char* tag)
 {
     static std::atomic<int> counter{0};
