@@ -108,6 +108,10 @@ void FakeHttpServer::Impl::Routes()
                                      return true;
                                  });
     });
+    s.Get("/setcookie", [](const auto&, auto& res) {
+        res.set_header("Set-Cookie", "visit=v1; Path=/");
+        res.set_content("set", "text/plain");
+    });
     auto echo = [](const httplib::Request& req, httplib::Response& res) {
         std::string text = req.method + "\n";
         for (const auto& [name, value] : req.headers)

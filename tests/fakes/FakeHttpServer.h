@@ -11,6 +11,7 @@
 //   /bytes?n=N    200 with N bytes       /endless     a chunked body that never ends
 //   /cut          declares 1000 bytes, sends 10, then drops the connection
 //   /echo         200 with the request's method, headers and body (see LastRequest)
+//   /setcookie    200 that sets the cookie visit=v1 for every path
 // Every request is recorded.
 
 #include <map>

@@ -234,6 +234,26 @@ TEST_F(HttpClientTest, PutSendsTheBodyOrTheUploadFile)
     EXPECT_EQ(m_server.RequestCount(), before);
 }
 
+TEST_F(HttpClientTest, CookiesTravelOnlyThroughTheCookieFile)
+{
+    const auto folder = daxtest::MakeTempDir("cookies");
+    const auto cookieOf = [&] {
+        EXPECT_TRUE(Run(Request(xnet::kHttpGet, m_server.Url("/echo")))->success);
+        return m_server.LastRequest().Header("Cookie");
+    };
+
+    ASSERT_TRUE(Run(Request(xnet::kHttpGet, m_server.Url("/setcookie")))->success);
+    EXPECT_EQ(cookieOf(), "") << "cookies are off by default";
+
+    m_client.SetCookieFile((folder / "cookies.txt").string());
+    ASSERT_TRUE(Run(Request(xnet::kHttpGet, m_server.Url("/setcookie")))->success);
+    EXPECT_EQ(cookieOf(), "visit=v1") << "a later transfer reads the stored cookie";
+
+    m_client.SetCookieFile("");
+    EXPECT_EQ(cookieOf(), "");
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(HttpClientTest, UnsetTypeMakesNoTransferButCompletes)
 {
     const auto response = Run(Request(xnet::kHttpNone, m_server.Url("/ok")));
