@@ -7,6 +7,7 @@
 //    whose opening marks every row unchanged: once when every row is
 //    unchanged already, once when every row was added since the last opening.
 
+#include "bench/RatioReporter.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/OrderStatements.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -423,31 +423,12 @@ BENCHMARK(BM_OpenLargeTradeDB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Keeps each benchmark's mean real time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    double Seconds(const std::string& name) const
-    {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
