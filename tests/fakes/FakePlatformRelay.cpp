@@ -1,5 +1,7 @@
 #include "tests/fakes/FakePlatformRelay.h"
 
+#include "tests/fakes/JsonText.h"
+
 #include <algorithm>
 #include <deque>
 #include <httplib.h>
@@ -74,17 +76,6 @@ std::u16string Utf16Of(const std::string& text)
         }
     }
     return units;
-}
-
-std::string JsonQuoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out + "\"";
 }
 
 } // namespace
@@ -209,11 +200,11 @@ std::string FakePlatformRelay::ErrorAnswer(int code, const std::string& msg,
                                            const std::string& subCode, const std::string& subMsg)
 {
     std::string body =
-        "{\"error_response\":{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonQuoted(msg);
+        "{\"error_response\":{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonText(msg);
     if (!subCode.empty())
-        body += ",\"sub_code\":" + JsonQuoted(subCode);
+        body += ",\"sub_code\":" + JsonText(subCode);
     if (!subMsg.empty())
-        body += ",\"sub_msg\":" + JsonQuoted(subMsg);
+        body += ",\"sub_msg\":" + JsonText(subMsg);
     return body + ",\"request_id\":\"fake\"}}";
 }
 
@@ -221,8 +212,8 @@ std::string FakePlatformRelay::DoudianErrorAnswer(int code, const std::string& m
                                                   const std::string& subCode,
                                                   const std::string& subMsg)
 {
-    return "{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonQuoted(msg) +
-           ",\"sub_code\":" + JsonQuoted(subCode) + ",\"sub_msg\":" + JsonQuoted(subMsg) +
+    return "{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonText(msg) +
+           ",\"sub_code\":" + JsonText(subCode) + ",\"sub_msg\":" + JsonText(subMsg) +
            ",\"log_id\":\"fake\"}";
 }
 
@@ -235,7 +226,7 @@ std::string FakePlatformRelay::SuccessAnswer(const std::string& method)
 {
     std::string name = method.rfind("taobao.", 0) == 0 ? method.substr(7) : method;
     std::replace(name.begin(), name.end(), '.', '_');
-    return "{\"" + name + "_response\":{\"method\":" + JsonQuoted(method) +
+    return "{\"" + name + "_response\":{\"method\":" + JsonText(method) +
            ",\"request_id\":\"fake\"}}";
 }
 
