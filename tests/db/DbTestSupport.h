@@ -1,10 +1,11 @@
 #pragma once
 
 // Helpers of the database tests: a temporary root folder for the account
-// databases, log capture, raw file access.
+// databases, log capture, raw file access, rows as text.
 
 #include "common/Log.h"
 #include "db/DatabaseFolders.h"
+#include "db/SQLite3DBEx.h"
 #include "tests/support/TestData.h"
 
 #include <filesystem>
@@ -76,6 +77,21 @@ inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint
 inline std::filesystem::path FixturePath(const char* name)
 {
     return SharedDir() / "fixtures" / name;
+}
+
+/// The rows of the select, fields joined by "|"; NULL as "<null>".
+inline std::vector<std::string> JoinedRows(CSQLite3DBEx& db, const std::string& sql)
+{
+    std::vector<std::string> rows;
+    CppSQLite3Table table = db.GetTable(sql);
+    for (int row = 0; row < table.numRows(); ++row) {
+        table.setRow(row);
+        std::string text;
+        for (int i = 0; i < table.numFields(); ++i)
+            text += (i ? "|" : "") + std::string(table.getStringField(i, "<null>"));
+        rows.push_back(text);
+    }
+    return rows;
 }
 
 /// The passphrase the reference fixtures were made with.

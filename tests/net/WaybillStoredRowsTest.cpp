@@ -21,18 +21,7 @@ protected:
         DatabaseFolderTest::SetUp();
         ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
     }
-    std::vector<std::string> Rows(const std::string& sql)
-    {
-        std::vector<std::string> rows;
-        CppSQLite3Query query = m_db.ExecQuery(sql);
-        for (; !query.eof(); query.nextRow()) {
-            std::string row;
-            for (int i = 0; i < query.numFields(); ++i)
-                row += (i ? "|" : "") + std::string(query.getStringField(i, "<null>"));
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows(const std::string& sql) { return daxtest::JoinedRows(m_db, sql); }
 
     CUserTradeDB m_db;
 };
