@@ -1,13 +1,13 @@
 #include "tests/fakes/FakePlatformRelay.h"
 
 #include "tests/fakes/JsonText.h"
+#include "tests/fakes/LoopbackListen.h"
 
 #include <algorithm>
 #include <deque>
 #include <httplib.h>
 #include <mutex>
 #include <openssl/evp.h>
-#include <stdexcept>
 #include <thread>
 
 namespace daxfake {
@@ -141,18 +141,12 @@ FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
     m_impl->server.Post("/top/rest", handler);
     m_impl->server.Post("/dax/rest", handler);
     m_impl->server.Post("/doudian/router", handler);
-    m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
-    if (m_impl->port <= 0)
-        throw std::runtime_error("fake relay cannot bind");
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    while (!m_impl->server.is_running())
-        std::this_thread::yield();
+    m_impl->port = ListenOnLoopback(m_impl->server, m_impl->thread, "fake relay cannot bind");
 }
 
 FakePlatformRelay::~FakePlatformRelay()
 {
-    m_impl->server.stop();
-    m_impl->thread.join();
+    StopListening(m_impl->server, m_impl->thread);
 }
 
 void FakePlatformRelay::AddApp(const std::string& appKey, const std::string& secret)
