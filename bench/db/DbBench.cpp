@@ -3,6 +3,7 @@
 // Prints each benchmark, then the two ratios: encrypted / plain time of the
 // same workload, and text-batch / prepared-statement insert throughput.
 
+#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 #include "db/SQLite3DBEx.h"
 
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,11 +23,7 @@ constexpr int kBatchRows = 1000;
 
 fs::path BenchFolder()
 {
-    static const fs::path folder = [] {
-        auto dir = fs::temp_directory_path() / ("dax-db-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        return dir;
-    }();
+    static const fs::path folder = daxbench::ProcessTempFolder("dax-db-bench");
     return folder;
 }
 

@@ -7,6 +7,7 @@
 //    whose opening marks every row unchanged: once when every row is
 //    unchanged already, once when every row was added since the last opening.
 
+#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,8 +33,7 @@ constexpr int kLargeTrades = 200000;
 fs::path BenchFolder()
 {
     static const fs::path folder = [] {
-        auto dir = fs::temp_directory_path() / ("dax-tradedb-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        auto dir = daxbench::ProcessTempFolder("dax-tradedb-bench");
         SetDatabaseRootFolder(dir);
         return dir;
     }();
