@@ -1,14 +1,12 @@
 #include "net/TradeLevelCalls.h"
 
 #include "common/JsonReadHelpers.h"
+#include "common/StringHelpers.h"
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
 #include "net/AnswerValues.h"
 #include "net/SecurityEvents.h"
 #include "net/TradeLevelRequests.h"
-
-#include <algorithm>
-#include <cwctype>
 
 namespace {
 
@@ -17,12 +15,6 @@ ApiResult RunTradeRequest(const std::wstring& nick, const std::wstring& text,
                           const PlatformCallContext& context)
 {
     return ExecuteTopRequest(g_TradeErrorText, nick, text, cancel, answer, *context.top);
-}
-
-bool EqualsIgnoringCase(const std::wstring& text, std::wstring_view lower)
-{
-    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == b; });
 }
 
 } // namespace
@@ -107,7 +99,7 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
     const JsonItemRef receiver(receivers->child, false);
     record.receiver_name = AnswerText(receiver, "name");
     const std::wstring mobile = AnswerText(receiver, "mobile");
-    const bool isVirtual = EqualsIgnoringCase(AnswerText(receiver, "privacy_protection"), L"true");
+    const bool isVirtual = EqualsNoCase(AnswerText(receiver, "privacy_protection"), L"true");
     record.receiver_mobile = isVirtual ? mobile + kVirtualNumberMarker : mobile;
     record.receiver_address = AnswerText(receiver, "address_detail");
     record.receiver_phone = AnswerText(receiver, "phone");
