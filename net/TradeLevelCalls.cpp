@@ -17,6 +17,21 @@ ApiResult RunTradeRequest(const std::wstring& nick, const std::wstring& text,
     return ExecuteTopRequest(g_TradeErrorText, nick, text, cancel, answer, *context.top);
 }
 
+// A memo call: on success the answer's `member` text goes to `value` and the
+// shop's update usage is counted.
+ApiResult RunMemoRequest(const std::wstring& nick, const std::wstring& text,
+                         ManualResetEvent* cancel, const char* member, std::wstring& value,
+                         const PlatformCallContext& context)
+{
+    JsonItemRef answer;
+    const ApiResult result = RunTradeRequest(nick, text, cancel, answer, context);
+    if (result != kApiOk)
+        return result;
+    value = AnswerText(answer, member);
+    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
+    return kApiOk;
+}
+
 } // namespace
 
 bool HasNumberExtension(const std::wstring& mobile)
@@ -28,15 +43,9 @@ ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& memo, int32_t flag, ManualResetEvent* cancel,
                           std::wstring& modified, const PlatformCallContext& context)
 {
-    JsonItemRef answer;
-    const ApiResult result = RunTradeRequest(
-        nick, BuildTradeMemoUpdateRequest(nick, tid, memo, flag, *context.credentials), cancel,
-        answer, context);
-    if (result != kApiOk)
-        return result;
-    modified = AnswerText(answer, "modified");
-    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
-    return kApiOk;
+    return RunMemoRequest(nick,
+                          BuildTradeMemoUpdateRequest(nick, tid, memo, flag, *context.credentials),
+                          cancel, "modified", modified, context);
 }
 
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,
@@ -44,17 +53,10 @@ ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const 
                        ManualResetEvent* cancel, std::wstring& created,
                        const PlatformCallContext& context)
 {
-    JsonItemRef answer;
-    const ApiResult result =
-        RunTradeRequest(nick,
-                        BuildTradeMemoAddRequest(nick, tid, memo, flag, flagTag, operatorName,
-                                                 *context.credentials),
-                        cancel, answer, context);
-    if (result != kApiOk)
-        return result;
-    created = AnswerText(answer, "created");
-    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
-    return kApiOk;
+    return RunMemoRequest(nick,
+                          BuildTradeMemoAddRequest(nick, tid, memo, flag, flagTag, operatorName,
+                                                   *context.credentials),
+                          cancel, "created", created, context);
 }
 
 std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
