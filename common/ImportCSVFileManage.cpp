@@ -1,24 +1,8 @@
 #include "common/ImportCSVFileManage.h"
 
-#include <cwctype>
+#include "common/StringHelpers.h"
+
 #include <string_view>
-
-namespace {
-
-bool EndsWithNoCase(std::wstring_view path, std::wstring_view ending)
-{
-    // A path shorter than the ending is compared whole, so it never matches.
-    if (path.size() < ending.size())
-        return false;
-    const std::wstring_view tail = path.substr(path.size() - ending.size());
-    for (size_t i = 0; i < ending.size(); ++i) {
-        if (std::towlower(tail[i]) != std::towlower(ending[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 CImportCSVFileManage::CImportCSVFileManage(const ImportMessageFn& showMessage)
     : CSVFile(showMessage), CWideCharFile(showMessage), m_showMessage(showMessage)

@@ -1,5 +1,7 @@
 #include "common/MarkupValues.h"
 
+#include "common/StringHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,19 +18,6 @@ std::wstring_view Trim(std::wstring_view text)
     while (!text.empty() && std::iswspace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
-
-bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix)
-{
-    return text.size() >= suffix.size() &&
-           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 template <typename T, std::size_t N>

@@ -1,23 +1,13 @@
 #include "common/PageCommand.h"
 
+#include "common/StringHelpers.h"
+
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
 constexpr std::wstring_view kCommandPrefix = L"about:tb_orv";
 constexpr std::wstring_view kAboutScheme = L"about:";
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::towlower(text[i]) != std::towlower(prefix[i]))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 

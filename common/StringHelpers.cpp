@@ -2,7 +2,9 @@
 
 #include "common/TextConversion.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cwctype>
 #include <limits>
 
 namespace {
@@ -265,4 +267,21 @@ std::wstring IncrementTrailingNumber(std::wstring_view text)
         out.append(run.size() - number.size(), L'0');
     out += number;
     return out;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix)
+{
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix)
+{
+    return text.size() >= suffix.size() &&
+           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }

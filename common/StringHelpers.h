@@ -1,7 +1,8 @@
 #pragma once
 
 // List split and join for SQL value lists, escaping for CSV cells, URLs and
-// HTML, and the increment of codes that end in digits. No state; any thread.
+// HTML, the increment of codes that end in digits and comparisons that
+// ignore case. No state; any thread.
 
 #include <string>
 #include <string_view>
@@ -55,3 +56,8 @@ std::wstring IncrementTrailingNumber(std::wstring_view text);
 
 /// The text without white space (space, tab, CR, LF, VT, FF) at both ends.
 std::wstring_view TrimWhiteSpace(std::wstring_view text);
+
+/// Comparisons that take each character through towlower.
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix);
+bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix);

@@ -1,24 +1,12 @@
 #include "db/DBQuery.h"
 
+#include "common/StringHelpers.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
 #include "db/QueryHtml.h"
 #include "db/SqliteErrorText.h"
 
-#include <cwctype>
-
 namespace {
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view word)
-{
-    if (text.size() < word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (static_cast<wchar_t>(std::towlower(text[i])) != word[i])
-            return false;
-    }
-    return true;
-}
 
 DBQueryOutcome Hint(const wchar_t* message)
 {

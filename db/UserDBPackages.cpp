@@ -43,6 +43,33 @@ bool IsDateTimeText(std::wstring_view text)
     return copy.size() >= 16 && ParseDateTimeToTime(copy.c_str()) != -1;
 }
 
+struct StoredVirtualNumber {
+    bool found = false;
+    int id = 0;
+    std::wstring secretNo;
+    std::wstring expireTime;
+    std::wstring scene;
+};
+
+// The first virtualmobile row of the trade and oaid: the number of rows, or
+// -1 when the lookup failed.
+int LookUpVirtualNumber(CUserDB& db, std::wstring_view tid, std::wstring_view oaid,
+                        StoredVirtualNumber& stored)
+{
+    return ForEachRow(db,
+                      L"select id,secret_no,expire_time,scene from virtualmobile where tid=" +
+                          SqlQuote(tid) + L" and oaid=" + SqlQuote(oaid) + L';',
+                      "virtual number lookup", [&](const CppSQLite3Query& query, int row) {
+                          if (row > 0)
+                              return;
+                          stored.found = true;
+                          stored.id = query.getIntField(0);
+                          stored.secretNo = Utf8ToWide(query.getStringField(1));
+                          stored.expireTime = Utf8ToWide(query.getStringField(2));
+                          stored.scene = Utf8ToWide(query.getStringField(3));
+                      });
+}
+
 } // namespace
 
 std::unique_ptr<PackageBatchRecord> CUserDB::LoadPackage(const std::wstring& id)
@@ -93,20 +120,8 @@ void CUserDB::UpsertVirtualMobile(std::wstring_view sellerNick, std::wstring_vie
     const std::wstring expiry = IsDateTimeText(expireTime)
                                     ? std::wstring(expireTime)
                                     : FormatNowPlusSeconds(days * kSecondsPerDay);
-    int storedId = 0;
-    std::wstring storedNumber;
-    std::wstring storedExpiry;
-    const int rows =
-        ForEachRow(*this,
-                   L"select id,secret_no,expire_time from virtualmobile where tid=" +
-                       SqlQuote(tid) + L" and oaid=" + SqlQuote(oaid) + L';',
-                   "virtual number lookup", [&](const CppSQLite3Query& query, int row) {
-                       if (row > 0)
-                           return;
-                       storedId = query.getIntField(0);
-                       storedNumber = Utf8ToWide(query.getStringField(1));
-                       storedExpiry = Utf8ToWide(query.getStringField(2));
-                   });
+    StoredVirtualNumber stored;
+    const int rows = LookUpVirtualNumber(*this, tid, oaid, stored);
     if (rows < 0)
         return; // unknown: an insert could duplicate the stored row
 
@@ -124,13 +139,13 @@ void CUserDB::UpsertVirtualMobile(std::wstring_view sellerNick, std::wstring_vie
         sql += L',';
         AppendSqlQuoted(sql, expiry);
         sql += L");";
-    } else if (storedNumber != secretNo ||
-               CompareDateTime(expiry.c_str(), storedExpiry.c_str()) > 0) {
+    } else if (stored.secretNo != secretNo ||
+               CompareDateTime(expiry.c_str(), stored.expireTime.c_str()) > 0) {
         sql = L"update virtualmobile set ver=ver+1,dbmodified=" + SqlQuote(now) + L",secret_no=" +
               SqlQuote(secretNo) + L",expire_time=" + SqlQuote(expiry) + L",secret_no_days=";
         AppendDecimal(sql, days);
         sql += L" where id=";
-        AppendDecimal(sql, storedId);
+        AppendDecimal(sql, stored.id);
         sql += L';';
     } else {
         return;
@@ -141,14 +156,12 @@ void CUserDB::UpsertVirtualMobile(std::wstring_view sellerNick, std::wstring_vie
 int CUserDB::FindVirtualMobile(std::wstring_view tid, std::wstring_view oaid, std::wstring& scene,
                                std::wstring& secretNo, std::wstring& expireTime)
 {
-    return ForEachRow(*this,
-                      L"select id,secret_no,expire_time,scene from virtualmobile where tid=" +
-                          SqlQuote(tid) + L" and oaid=" + SqlQuote(oaid) + L';',
-                      "virtual number lookup", [&](const CppSQLite3Query& query, int row) {
-                          if (row > 0)
-                              return;
-                          secretNo = Utf8ToWide(query.getStringField(1));
-                          expireTime = Utf8ToWide(query.getStringField(2));
-                          scene = Utf8ToWide(query.getStringField(3));
-                      });
+    StoredVirtualNumber stored;
+    const int rows = LookUpVirtualNumber(*this, tid, oaid, stored);
+    if (stored.found) {
+        secretNo = std::move(stored.secretNo);
+        expireTime = std::move(stored.expireTime);
+        scene = std::move(stored.scene);
+    }
+    return rows;
 }

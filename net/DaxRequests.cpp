@@ -8,13 +8,6 @@ namespace {
 // id is not known to the program and is left out.
 constexpr const wchar_t* kDaxAppId = L"2";
 
-std::wstring SignedText(CDAXRequestParams& params)
-{
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
-}
-
 // A method under the program's own credential with one parameter of its own.
 std::wstring SignedAppRequest(const wchar_t* method, const wchar_t* key, const std::wstring& value,
                               const CCredentialList& list)
@@ -23,7 +16,7 @@ std::wstring SignedAppRequest(const wchar_t* method, const wchar_t* key, const s
     if (!params.InitByAppKey(method, list))
         return {};
     params.SetParam(key, value);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 } // namespace
@@ -40,7 +33,7 @@ std::wstring BuildDaxJdpTbTradesGetRequest(const std::wstring& sellerNick,
     params.SetParam(L"page_no", std::to_wstring(pageNo));
     params.SetParam(L"page_size", L"80");
     params.SetParam(L"order_by", L"asc");
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildDaxJdpTbTradesCountGetRequest(const std::wstring& sellerNick,
@@ -52,7 +45,7 @@ std::wstring BuildDaxJdpTbTradesCountGetRequest(const std::wstring& sellerNick,
         return {};
     params.SetParam(L"seller_nick", sellerNick);
     params.SetParam(L"start_modified", startModified);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildDaxTopApiUseGetRequest(const AppUserSession& login,
@@ -69,7 +62,7 @@ std::wstring BuildDaxTopApiUseGetRequest(const AppUserSession& login,
     params.SetParam(L"refresh_token", login.refreshToken);
     params.SetParam(L"appid", kDaxAppId);
     params.SetParam(L"appver", productCode);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildDaxTopApiUseAddRequest(const std::wstring& userId,
@@ -85,7 +78,7 @@ std::wstring BuildDaxTopApiUseAddRequest(const std::wstring& userId,
         const std::string name = kTopApiCounterNames[i];
         params.SetParam(std::wstring(name.begin(), name.end()), std::to_wstring(counters[i]));
     }
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildDaxAddressParseRequest(const std::wstring& text, const CCredentialList& list)

@@ -41,9 +41,7 @@ std::wstring BuildLogisticsRecommendedExpressRequest(const std::wstring& nick,
         return {};
     params.SetParam(L"sender_address", SenderAddressText(query.senderAddress));
     params.SetParam(L"order_info_list", OrderListText(query.orderIds));
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
+    return params.SignedText();
 }
 
 ApiResult LogisticsGetRecommendedExpress(const std::wstring& nick, const DoudianExpressQuery& query,

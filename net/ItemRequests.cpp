@@ -6,12 +6,6 @@ ItemClientSettings g_ItemClientSettings;
 
 namespace {
 
-void SetPageParam(CRequestParams& params, const wchar_t* key, int32_t value)
-{
-    if (value > 0)
-        params.SetParam(key, std::to_wstring(value));
-}
-
 // The members both methods send; the method's own ones are set around them.
 void SetSharedItemParams(CRequestParams& params, const ItemsQuery& query)
 {
@@ -26,8 +20,8 @@ void SetSharedItemParams(CRequestParams& params, const ItemsQuery& query)
     params.SetParam(L"start_modified", query.start_modified);
     params.SetParam(L"end_modified", query.end_modified);
     params.SetParam(L"auction_type", query.auction_type);
-    SetPageParam(params, L"page_size", query.page_size);
-    SetPageParam(params, L"page_no", query.page_no);
+    params.SetPositiveParam(L"page_size", query.page_size);
+    params.SetPositiveParam(L"page_no", query.page_no);
 }
 
 } // namespace

@@ -65,6 +65,12 @@ void CRequestParams::SetBoolParam(const std::wstring& key, int flag)
         SetParam(key, L"true");
 }
 
+void CRequestParams::SetPositiveParam(const std::wstring& key, int value)
+{
+    if (value > 0)
+        SetParam(key, std::to_wstring(value));
+}
+
 std::string CRequestParams::ComputeMd5Sign(const std::wstring& secret) const
 {
     std::wstring text = secret;

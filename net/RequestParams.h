@@ -29,6 +29,8 @@ public:
     }
     /// 0 sets "false", 1 sets "true", any other flag sets nothing.
     void SetBoolParam(const std::wstring& key, int flag);
+    /// A count such as a page number or size; 0 or less sets nothing.
+    void SetPositiveParam(const std::wstring& key, int value);
 
     /// MD5 of the UTF-8 form of secret + key1 value1 key2 value2 ... + secret,
     /// as 32 upper-case hexadecimal digits.

@@ -25,6 +25,14 @@ public:
     /// The copied entry; empty until Init succeeds.
     const CredentialEntry& Credential() const { return m_credential; }
 
+    /// SignAndJoin under the copied entry's secret.
+    std::wstring SignedText()
+    {
+        std::wstring text;
+        SignAndJoin(text, m_credential.appSecret);
+        return text;
+    }
+
 protected:
     /// Adds the family's system parameters; an empty value adds nothing.
     virtual void AddSystemParams(const std::wstring& appKey, const std::wstring& method,

@@ -12,13 +12,6 @@ constexpr const wchar_t* kSellerFields =
     L"is_lightning_consignment,has_sub_stock,is_golden_seller,magazine_subscribe,"
     L"vertical_market,online_gaming,vip_info,seller_credit";
 
-std::wstring SignedText(CTOPRequestParams& params)
-{
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
-}
-
 } // namespace
 
 std::wstring BuildRefundsApplyGetRequest(const std::wstring& nick, const RefundQuery& query,
@@ -31,11 +24,9 @@ std::wstring BuildRefundsApplyGetRequest(const std::wstring& nick, const RefundQ
     params.SetParam(L"status", query.status);
     params.SetParam(L"seller_nick", query.seller_nick);
     params.SetParam(L"type", query.type);
-    if (query.page_size > 0)
-        params.SetParam(L"page_size", std::to_wstring(query.page_size));
-    if (query.page_no > 0)
-        params.SetParam(L"page_no", std::to_wstring(query.page_no));
-    return SignedText(params);
+    params.SetPositiveParam(L"page_size", query.page_size);
+    params.SetPositiveParam(L"page_no", query.page_no);
+    return params.SignedText();
 }
 
 std::wstring BuildRefundsAgreeRequest(const std::wstring& nick, const std::wstring& refundInfos,
@@ -45,7 +36,7 @@ std::wstring BuildRefundsAgreeRequest(const std::wstring& nick, const std::wstri
     if (!params.Init(kCredentialTradeShop, nick, L"taobao.rp.refunds.agree", list))
         return {};
     params.SetParam(L"refund_infos", refundInfos);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildTimeGetRequest(const CCredentialList& list)
@@ -53,7 +44,7 @@ std::wstring BuildTimeGetRequest(const CCredentialList& list)
     CTOPRequestParams params;
     if (!params.InitByAppKey(L"taobao.time.get", list))
         return {};
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildAreasGetRequest(const CCredentialList& list)
@@ -62,7 +53,7 @@ std::wstring BuildAreasGetRequest(const CCredentialList& list)
     if (!params.InitByAppKey(L"taobao.areas.get", list))
         return {};
     params.SetParam(L"fields", L"id,type,name,parent_id,zip");
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildTopSecretGetRequest(const std::wstring& nick, int secretVersion,
@@ -74,7 +65,7 @@ std::wstring BuildTopSecretGetRequest(const std::wstring& nick, int secretVersio
     params.SetParam(L"secret_version", std::to_wstring(secretVersion));
     params.SetParam(L"random_num", params.Credential().randomNumber);
     params.SetParam(L"customer_user_id", params.Credential().userId);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildUserSellerGetRequest(const std::wstring& session, const CCredentialList& list)
@@ -84,7 +75,7 @@ std::wstring BuildUserSellerGetRequest(const std::wstring& session, const CCrede
         return {};
     params.SetParam(L"fields", kSellerFields);
     params.SetParam(L"session", session);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildAuthTokenCreateRequest(int appType, const std::wstring& code,
@@ -96,7 +87,7 @@ std::wstring BuildAuthTokenCreateRequest(int appType, const std::wstring& code,
     if (!params.InitByAppKey(L"taobao.top.auth.token.create", list))
         return {};
     params.SetParam(L"code", code);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildOpenUidGetByNickRequest(const std::wstring& buyerNicks,
@@ -106,7 +97,7 @@ std::wstring BuildOpenUidGetByNickRequest(const std::wstring& buyerNicks,
     if (!params.InitByAppKey(L"taobao.user.openuid.getbynick", list))
         return {};
     params.SetParam(L"buyer_nicks", buyerNicks);
-    return SignedText(params);
+    return params.SignedText();
 }
 
 std::wstring BuildOpenUidGetByOrderRequest(const std::wstring& buyerNick, const std::wstring& tid,
@@ -121,5 +112,5 @@ std::wstring BuildOpenUidGetByOrderRequest(const std::wstring& buyerNick, const 
     Json::Value infos(Json::arrayValue);
     infos.append(info);
     params.SetParam(L"tid_infos", JsonValueToString(infos));
-    return SignedText(params);
+    return params.SignedText();
 }

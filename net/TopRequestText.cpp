@@ -2,13 +2,11 @@
 
 namespace {
 
-std::wstring SignedText(CTOPRequestParams& params, const TopParamsFiller& fill)
+std::wstring FillAndSign(CTOPRequestParams& params, const TopParamsFiller& fill)
 {
     if (fill)
         fill(params);
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
+    return params.SignedText();
 }
 
 } // namespace
@@ -19,7 +17,7 @@ std::wstring BuildTopRequest(int kind, const std::wstring& name, const wchar_t* 
     CTOPRequestParams params;
     if (!params.Init(kind, name, method, list))
         return {};
-    return SignedText(params, fill);
+    return FillAndSign(params, fill);
 }
 
 std::wstring BuildShopTopRequest(const std::wstring& sellerNick, const wchar_t* method,
@@ -34,5 +32,5 @@ std::wstring BuildAppTopRequest(const wchar_t* method, const TopParamsFiller& fi
     CTOPRequestParams params;
     if (!params.InitByAppKey(method, list))
         return {};
-    return SignedText(params, fill);
+    return FillAndSign(params, fill);
 }

@@ -21,14 +21,7 @@ int UnsignedDecimal(std::wstring_view text)
 
 int TrueFlag(std::wstring_view text)
 {
-    const std::wstring_view trimmed = TrimWhiteSpace(text);
-    if (trimmed.size() != 4)
-        return 0;
-    constexpr std::wstring_view kTrue = L"true";
-    for (size_t i = 0; i < 4; ++i)
-        if (static_cast<wchar_t>(std::towlower(trimmed[i])) != kTrue[i])
-            return 0;
-    return 1;
+    return EqualsNoCase(TrimWhiteSpace(text), L"true") ? 1 : 0;
 }
 
 FieldListTest::FieldListTest(const std::wstring& list, bool emptyNamesAll)

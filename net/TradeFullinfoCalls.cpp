@@ -21,9 +21,7 @@ std::wstring BuildTradeFullinfoGetRequest(const std::wstring& nick, const std::w
     params.SetParam(L"include_oaid", L"true");
     params.SetParam(L"tid", tid);
     params.SetParam(L"fields", fields);
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
+    return params.SignedText();
 }
 
 ApiResult TradeFullinfoGet(const std::wstring& nick, const std::wstring& tid,

@@ -1,14 +1,12 @@
 #include "net/TradeLevelCalls.h"
 
 #include "common/JsonReadHelpers.h"
+#include "common/StringHelpers.h"
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
 #include "net/AnswerValues.h"
 #include "net/SecurityEvents.h"
 #include "net/TradeLevelRequests.h"
-
-#include <algorithm>
-#include <cwctype>
 
 namespace {
 
@@ -19,10 +17,19 @@ ApiResult RunTradeRequest(const std::wstring& nick, const std::wstring& text,
     return ExecuteTopRequest(g_TradeErrorText, nick, text, cancel, answer, *context.top);
 }
 
-bool EqualsIgnoringCase(const std::wstring& text, std::wstring_view lower)
+// A memo call: on success the answer's `member` text goes to `value` and the
+// shop's update usage is counted.
+ApiResult RunMemoRequest(const std::wstring& nick, const std::wstring& text,
+                         ManualResetEvent* cancel, const char* member, std::wstring& value,
+                         const PlatformCallContext& context)
 {
-    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == b; });
+    JsonItemRef answer;
+    const ApiResult result = RunTradeRequest(nick, text, cancel, answer, context);
+    if (result != kApiOk)
+        return result;
+    value = AnswerText(answer, member);
+    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
+    return kApiOk;
 }
 
 } // namespace
@@ -36,15 +43,9 @@ ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& memo, int32_t flag, ManualResetEvent* cancel,
                           std::wstring& modified, const PlatformCallContext& context)
 {
-    JsonItemRef answer;
-    const ApiResult result = RunTradeRequest(
-        nick, BuildTradeMemoUpdateRequest(nick, tid, memo, flag, *context.credentials), cancel,
-        answer, context);
-    if (result != kApiOk)
-        return result;
-    modified = AnswerText(answer, "modified");
-    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
-    return kApiOk;
+    return RunMemoRequest(nick,
+                          BuildTradeMemoUpdateRequest(nick, tid, memo, flag, *context.credentials),
+                          cancel, "modified", modified, context);
 }
 
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,
@@ -52,17 +53,10 @@ ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const 
                        ManualResetEvent* cancel, std::wstring& created,
                        const PlatformCallContext& context)
 {
-    JsonItemRef answer;
-    const ApiResult result =
-        RunTradeRequest(nick,
-                        BuildTradeMemoAddRequest(nick, tid, memo, flag, flagTag, operatorName,
-                                                 *context.credentials),
-                        cancel, answer, context);
-    if (result != kApiOk)
-        return result;
-    created = AnswerText(answer, "created");
-    CountShopApiCall(context, nick, TopApiCounter::UpdateApi, cancel);
-    return kApiOk;
+    return RunMemoRequest(nick,
+                          BuildTradeMemoAddRequest(nick, tid, memo, flag, flagTag, operatorName,
+                                                   *context.credentials),
+                          cancel, "created", created, context);
 }
 
 std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
@@ -107,7 +101,7 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
     const JsonItemRef receiver(receivers->child, false);
     record.receiver_name = AnswerText(receiver, "name");
     const std::wstring mobile = AnswerText(receiver, "mobile");
-    const bool isVirtual = EqualsIgnoringCase(AnswerText(receiver, "privacy_protection"), L"true");
+    const bool isVirtual = EqualsNoCase(AnswerText(receiver, "privacy_protection"), L"true");
     record.receiver_mobile = isVirtual ? mobile + kVirtualNumberMarker : mobile;
     record.receiver_address = AnswerText(receiver, "address_detail");
     record.receiver_phone = AnswerText(receiver, "phone");

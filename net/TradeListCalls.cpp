@@ -31,13 +31,9 @@ std::wstring BuildListRequest(TradeList kind, const std::wstring& nick, const Tr
     if (sold)
         params.SetParam(L"rate_status", query.rate_status);
     params.SetParam(L"use_has_next", query.use_has_next);
-    if (query.page_size > 0)
-        params.SetParam(L"page_size", std::to_wstring(query.page_size));
-    if (query.page_no > 0)
-        params.SetParam(L"page_no", std::to_wstring(query.page_no));
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
+    params.SetPositiveParam(L"page_size", query.page_size);
+    params.SetPositiveParam(L"page_no", query.page_no);
+    return params.SignedText();
 }
 
 ApiResult Count(TradeList kind, const std::wstring& nick, const TradeListQuery& query,

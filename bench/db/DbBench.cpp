@@ -3,14 +3,14 @@
 // Prints each benchmark, then the two ratios: encrypted / plain time of the
 // same workload, and text-batch / prepared-statement insert throughput.
 
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
 #include "db/SQLite3DBEx.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <map>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,11 +23,7 @@ constexpr int kBatchRows = 1000;
 
 fs::path BenchFolder()
 {
-    static const fs::path folder = [] {
-        auto dir = fs::temp_directory_path() / ("dax-db-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        return dir;
-    }();
+    static const fs::path folder = daxbench::ProcessTempFolder("dax-db-bench");
     return folder;
 }
 
@@ -135,31 +131,12 @@ void BM_InsertPrepared(benchmark::State& state)
 }
 BENCHMARK(BM_InsertPrepared)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's mean real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    double Seconds(const std::string& name) const
-    {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -7,6 +7,8 @@
 //    whose opening marks every row unchanged: once when every row is
 //    unchanged already, once when every row was added since the last opening.
 
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/OrderStatements.h"
@@ -16,10 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,8 +33,7 @@ constexpr int kLargeTrades = 200000;
 fs::path BenchFolder()
 {
     static const fs::path folder = [] {
-        auto dir = fs::temp_directory_path() / ("dax-tradedb-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        auto dir = daxbench::ProcessTempFolder("dax-tradedb-bench");
         SetDatabaseRootFolder(dir);
         return dir;
     }();
@@ -423,31 +422,12 @@ BENCHMARK(BM_OpenLargeTradeDB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Keeps each benchmark's mean real time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    double Seconds(const std::string& name) const
-    {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

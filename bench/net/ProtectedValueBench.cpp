@@ -9,6 +9,7 @@
 // and the HTTP pool do. The area rebuild writes the platform's list (about
 // 3,500 areas) into the system database in transactions of 200.
 
+#include "bench/BenchFolder.h"
 #include "common/TextConversion.h"
 #include "db/SystemDB.h"
 #include "net/CredentialList.h"
@@ -24,7 +25,6 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -128,9 +128,7 @@ void BM_AreaRebuild(benchmark::State& state)
     CTaobaoClient client;
     client.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dax-area-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = daxbench::ProcessTempFolder("dax-area-bench");
     CSystemDB db;
     if (OpenSystemDatabase(db, Utf8ToWide((folder / "daxsystem.db").string())) != 1) {
         state.SkipWithError("system database could not be opened");

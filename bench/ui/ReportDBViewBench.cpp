@@ -4,6 +4,7 @@
 // Counters: the longest time one dispatch round kept the UI thread busy, the
 // number of intermediate populates and the row after which the fifth came.
 
+#include "bench/BenchFolder.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/TradeStatements.h"
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -65,8 +65,7 @@ CUserTradeDB& TradeDB()
 {
     static CUserTradeDB db;
     static bool filled = [] {
-        auto dir = fs::temp_directory_path() / ("dax-listview-bench-" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        auto dir = daxbench::ProcessTempFolder("dax-listview-bench");
         SetDatabaseRootFolder(dir);
         if (db.Open(L"listview", 1) != 1)
             return false;

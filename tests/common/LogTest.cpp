@@ -1,6 +1,7 @@
 #include "common/Log.h"
 
 #include "tests/support/FileText.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
 #include <clocale>
@@ -8,30 +9,13 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <log4cpp/Appender.hh>
-#include <log4cpp/StringQueueAppender.hh>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Captures the root category's lines in memory for one test.
-class LogCapture {
-public:
-    explicit LogCapture(int level)
-    {
-        g_Logger.removeAllAppenders();
-        m_appender = new log4cpp::StringQueueAppender("capture");
-        g_Logger.addAppender(m_appender);
-        g_Logger.setPriority(level);
-    }
-    ~LogCapture() { g_Logger.removeAllAppenders(); }
-    size_t Count() const { return m_appender->queueSize(); }
-    std::string Last() { return m_appender->getQueue().back(); }
-
-private:
-    log4cpp::StringQueueAppender* m_appender;
-};
+using daxtest::LogCapture;
 
 // Runs a test in a fresh current folder, where InitLogging puts its file.
 class LogFileTest : public testing::Test {

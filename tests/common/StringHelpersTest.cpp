@@ -154,3 +154,28 @@ TEST(StringHelpersTest, IncrementTrailingNumber)
         EXPECT_EQ(IncrementTrailingNumber(c.text), c.next);
     }
 }
+
+TEST(StringHelpersTest, NoCaseComparisonsFoldEitherSide)
+{
+    struct Case {
+        const char* note;
+        const wchar_t* text;
+        const wchar_t* other;
+        bool equals, startsWith, endsWith;
+    };
+    const Case cases[] = {
+        {"same letters, other case", L"Select", L"sELECT", true, true, true},
+        {"prefix", L"HTTPS://host", L"https://", false, true, false},
+        {"suffix", L"report.XLSX", L".xlsx", false, false, true},
+        {"longer than the text", L".csv", L"a.csv", false, false, false},
+        {"empty other", L"abc", L"", false, true, true},
+        {"both empty", L"", L"", true, true, true},
+        {"different letters", L"px", L"pt", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(EqualsNoCase(c.text, c.other), c.equals);
+        EXPECT_EQ(StartsWithNoCase(c.text, c.other), c.startsWith);
+        EXPECT_EQ(EndsWithNoCase(c.text, c.other), c.endsWith);
+    }
+}

@@ -1,19 +1,13 @@
 #include "db/CustomQueryRows.h"
 
-#include "db/UserTradeDB.h"
-#include "tests/db/DbTestSupport.h"
+#include "tests/db/TradeDBFolderTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CustomQueryRowsTest : public daxtest::DatabaseFolderTest {
+class CustomQueryRowsTest : public daxtest::TradeDBFolderTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseFolderTest::SetUp();
-        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
-    }
     void Insert(int id, int cmdtype, const std::string& name, int position, int isShow, int state)
     {
         m_db.execDML(("insert into advancesearch_shortcut_lnk(id,cmdtype,name,desc,position,"
@@ -23,7 +17,6 @@ protected:
                       std::to_string(state) + ")")
                          .c_str());
     }
-    CUserTradeDB m_db;
 };
 
 TEST_F(CustomQueryRowsTest, ListsTheShownUsableQueriesOfTheTypeByPosition)

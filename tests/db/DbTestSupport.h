@@ -1,48 +1,21 @@
 #pragma once
 
 // Helpers of the database tests: a temporary root folder for the account
-// databases, log capture, raw file access.
+// databases, log capture, raw file access, rows as text.
 
-#include "common/Log.h"
 #include "db/DatabaseFolders.h"
+#include "db/SQLite3DBEx.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <log4cpp/StringQueueAppender.hh>
 #include <string>
 #include <vector>
 
 namespace daxtest {
-
-// Captures the root category's lines in memory for one test.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        g_Logger.removeAllAppenders();
-        m_appender = new log4cpp::StringQueueAppender("capture");
-        g_Logger.addAppender(m_appender);
-        g_Logger.setPriority(700);
-    }
-    ~LogCapture() { g_Logger.removeAllAppenders(); }
-    size_t Count() const { return m_appender->queueSize(); }
-    std::string All() const
-    {
-        std::string all;
-        auto copy = m_appender->getQueue();
-        while (!copy.empty()) {
-            all += copy.front();
-            copy.pop();
-        }
-        return all;
-    }
-
-private:
-    log4cpp::StringQueueAppender* m_appender;
-};
 
 // Each test gets its own root folder for the account databases.
 class DatabaseFolderTest : public ::testing::Test {
@@ -76,6 +49,21 @@ inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint
 inline std::filesystem::path FixturePath(const char* name)
 {
     return TestDataDir() / "cipher" / name;
+}
+
+/// The rows of the select, fields joined by "|"; NULL as "<null>".
+inline std::vector<std::string> JoinedRows(CSQLite3DBEx& db, const std::string& sql)
+{
+    std::vector<std::string> rows;
+    CppSQLite3Table table = db.GetTable(sql);
+    for (int row = 0; row < table.numRows(); ++row) {
+        table.setRow(row);
+        std::string text;
+        for (int i = 0; i < table.numFields(); ++i)
+            text += (i ? "|" : "") + std::string(table.getStringField(i, "<null>"));
+        rows.push_back(text);
+    }
+    return rows;
 }
 
 /// The passphrase the reference fixtures were made with.

@@ -1,21 +1,14 @@
 #include "db/SearchShortcutRows.h"
 
-#include "db/UserTradeDB.h"
-#include "tests/db/DbTestSupport.h"
+#include "tests/db/TradeDBFolderTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SearchShortcutRowsTest : public daxtest::DatabaseFolderTest {
+class SearchShortcutRowsTest : public daxtest::TradeDBFolderTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseFolderTest::SetUp();
-        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
-    }
     int Scalar(const std::string& sql) { return m_db.execScalar(sql.c_str()); }
-    CUserTradeDB m_db;
 };
 
 TEST_F(SearchShortcutRowsTest, DefaultsAreWrittenOnceAndKeepTheUsersChoices)

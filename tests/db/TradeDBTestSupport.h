@@ -56,24 +56,16 @@ protected:
     /// The trade stored under `tid`, read with the column list; nullopt when none.
     std::optional<TradeRecord> LoadTrade(const std::wstring& tid)
     {
-        CppSQLite3Query query = m_db.ExecQueryWide(L"select " + GetTradeColumnList() +
-                                                   L" from trade where tid=" + SqlQuote(tid));
-        if (query.eof())
-            return std::nullopt;
-        TradeRecord trade;
-        EXPECT_EQ(ReadTradeRow(query, trade), 65);
-        return trade;
+        return LoadRecord<TradeRecord>(L"select " + GetTradeColumnList() +
+                                           L" from trade where tid=" + SqlQuote(tid),
+                                       &ReadTradeRow, 65);
     }
 
     std::optional<CTBOrderItem> LoadOrder(const std::wstring& oid)
     {
-        CppSQLite3Query query = m_db.ExecQueryWide(L"select " + GetOrderColumnList() +
-                                                   L" from tradeorder where oid=" + SqlQuote(oid));
-        if (query.eof())
-            return std::nullopt;
-        CTBOrderItem order;
-        EXPECT_EQ(ReadOrderRow(query, order), 73);
-        return order;
+        return LoadRecord<CTBOrderItem>(L"select " + GetOrderColumnList() +
+                                            L" from tradeorder where oid=" + SqlQuote(oid),
+                                        &ReadOrderRow, 73);
     }
 
     /// Every column of the first row the select finds, as text; NULL as "<null>".
@@ -92,6 +84,20 @@ protected:
     CUserTradeDB m_db;
 
 private:
+    /// The first row the select finds, through the reader, which must fill
+    /// `columns` fields; nullopt when none.
+    template <typename Record>
+    std::optional<Record> LoadRecord(const std::wstring& sql,
+                                     int (*read)(const CppSQLite3Query&, Record&), int columns)
+    {
+        CppSQLite3Query query = m_db.ExecQueryWide(sql);
+        if (query.eof())
+            return std::nullopt;
+        Record record;
+        EXPECT_EQ(read(query, record), columns);
+        return record;
+    }
+
     std::optional<std::string> m_oldTz;
 };
 

@@ -4,31 +4,12 @@
 // real envelopes, for the loopback relay's scripts. Written by hand, not by
 // the program's JSON code.
 
+#include "tests/fakes/JsonText.h"
+
 #include <string>
 #include <vector>
 
 namespace daxfake {
-
-/// A JSON string literal of UTF-8 text (quotes, backslashes and control
-/// characters escaped).
-inline std::string JsonText(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            static const char* kHex = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 /// "taobao.time.get" with "YYYY-MM-DD hh:mm:ss".
 inline std::string TimeGetAnswer(const std::string& time)

@@ -1,5 +1,6 @@
 #include "tests/fakes/FakeHttpServer.h"
 
+#include "tests/fakes/LoopbackListen.h"
 #include "tests/fakes/TestCertificates.h"
 
 #include <atomic>
@@ -142,12 +143,8 @@ FakeHttpServer::FakeHttpServer(Tls tls, int serverThreads) : m_impl(std::make_un
         return new httplib::ThreadPool(static_cast<size_t>(serverThreads));
     };
     m_impl->Routes();
-    m_impl->port = m_impl->server->bind_to_any_port("127.0.0.1");
-    if (m_impl->port <= 0)
-        throw std::runtime_error("fake HTTP server: cannot bind");
-    m_impl->thread = std::thread([this] { m_impl->server->listen_after_bind(); });
-    while (!m_impl->server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_impl->port =
+        ListenOnLoopback(*m_impl->server, m_impl->thread, "fake HTTP server: cannot bind");
 }
 
 FakeHttpServer::~FakeHttpServer()
@@ -157,8 +154,7 @@ FakeHttpServer::~FakeHttpServer()
         m_impl->stopped = true;
     }
     m_impl->stopping.notify_all();
-    m_impl->server->stop();
-    m_impl->thread.join();
+    StopListening(*m_impl->server, m_impl->thread);
 }
 
 int FakeHttpServer::Port() const

@@ -1,11 +1,13 @@
 #include "tests/fakes/FakePlatformRelay.h"
 
+#include "tests/fakes/JsonText.h"
+#include "tests/fakes/LoopbackListen.h"
+
 #include <algorithm>
 #include <deque>
 #include <httplib.h>
 #include <mutex>
 #include <openssl/evp.h>
-#include <stdexcept>
 #include <thread>
 
 namespace daxfake {
@@ -76,17 +78,6 @@ std::u16string Utf16Of(const std::string& text)
     return units;
 }
 
-std::string JsonQuoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 struct FakePlatformRelay::Impl {
@@ -150,18 +141,12 @@ FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
     m_impl->server.Post("/top/rest", handler);
     m_impl->server.Post("/dax/rest", handler);
     m_impl->server.Post("/doudian/router", handler);
-    m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
-    if (m_impl->port <= 0)
-        throw std::runtime_error("fake relay cannot bind");
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    while (!m_impl->server.is_running())
-        std::this_thread::yield();
+    m_impl->port = ListenOnLoopback(m_impl->server, m_impl->thread, "fake relay cannot bind");
 }
 
 FakePlatformRelay::~FakePlatformRelay()
 {
-    m_impl->server.stop();
-    m_impl->thread.join();
+    StopListening(m_impl->server, m_impl->thread);
 }
 
 void FakePlatformRelay::AddApp(const std::string& appKey, const std::string& secret)
@@ -209,11 +194,11 @@ std::string FakePlatformRelay::ErrorAnswer(int code, const std::string& msg,
                                            const std::string& subCode, const std::string& subMsg)
 {
     std::string body =
-        "{\"error_response\":{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonQuoted(msg);
+        "{\"error_response\":{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonText(msg);
     if (!subCode.empty())
-        body += ",\"sub_code\":" + JsonQuoted(subCode);
+        body += ",\"sub_code\":" + JsonText(subCode);
     if (!subMsg.empty())
-        body += ",\"sub_msg\":" + JsonQuoted(subMsg);
+        body += ",\"sub_msg\":" + JsonText(subMsg);
     return body + ",\"request_id\":\"fake\"}}";
 }
 
@@ -221,8 +206,8 @@ std::string FakePlatformRelay::DoudianErrorAnswer(int code, const std::string& m
                                                   const std::string& subCode,
                                                   const std::string& subMsg)
 {
-    return "{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonQuoted(msg) +
-           ",\"sub_code\":" + JsonQuoted(subCode) + ",\"sub_msg\":" + JsonQuoted(subMsg) +
+    return "{\"code\":" + std::to_string(code) + ",\"msg\":" + JsonText(msg) +
+           ",\"sub_code\":" + JsonText(subCode) + ",\"sub_msg\":" + JsonText(subMsg) +
            ",\"log_id\":\"fake\"}";
 }
 
@@ -235,7 +220,7 @@ std::string FakePlatformRelay::SuccessAnswer(const std::string& method)
 {
     std::string name = method.rfind("taobao.", 0) == 0 ? method.substr(7) : method;
     std::replace(name.begin(), name.end(), '.', '_');
-    return "{\"" + name + "_response\":{\"method\":" + JsonQuoted(method) +
+    return "{\"" + name + "_response\":{\"method\":" + JsonText(method) +
            ",\"request_id\":\"fake\"}}";
 }
 

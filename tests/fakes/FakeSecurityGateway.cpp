@@ -1,9 +1,10 @@
 #include "tests/fakes/FakeSecurityGateway.h"
 
+#include "tests/fakes/LoopbackListen.h"
+
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 namespace daxfake {
@@ -52,18 +53,12 @@ FakeSecurityGateway::FakeSecurityGateway() : m_impl(std::make_unique<Impl>())
     };
     m_impl->server.Get("/dyndns/getip", ip);
     m_impl->server.Get("/getip", ip);
-    m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
-    if (m_impl->port <= 0)
-        throw std::runtime_error("fake gateway cannot bind");
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    while (!m_impl->server.is_running())
-        std::this_thread::yield();
+    m_impl->port = ListenOnLoopback(m_impl->server, m_impl->thread, "fake gateway cannot bind");
 }
 
 FakeSecurityGateway::~FakeSecurityGateway()
 {
-    m_impl->server.stop();
-    m_impl->thread.join();
+    StopListening(m_impl->server, m_impl->thread);
 }
 
 std::string FakeSecurityGateway::Base() const

@@ -1,5 +1,6 @@
 #include "tests/fakes/FakeTradeAnswers.h"
 
+#include "tests/fakes/JsonText.h"
 #include "tests/support/TestData.h"
 
 #include <fstream>
@@ -10,24 +11,13 @@ namespace daxfake {
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out + "\"";
-}
-
 void Member(std::string& object, const char* key, const std::string& value)
 {
     if (value.empty())
         return;
     if (object.size() > 1)
         object += ",";
-    object += Quoted(key) + ":" + Quoted(value);
+    object += JsonText(key) + ":" + JsonText(value);
 }
 
 } // namespace

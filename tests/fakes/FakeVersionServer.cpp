@@ -1,9 +1,9 @@
 #include "tests/fakes/FakeVersionServer.h"
 
-#include <chrono>
+#include "tests/fakes/LoopbackListen.h"
+
 #include <httplib.h>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 namespace daxfake {
@@ -30,18 +30,12 @@ FakeVersionServer::FakeVersionServer() : m_impl(std::make_unique<Impl>())
         }
         response.set_content(impl.body, "text/xml");
     });
-    impl.port = impl.server.bind_to_any_port("127.0.0.1");
-    if (impl.port <= 0)
-        throw std::runtime_error("FakeVersionServer cannot bind");
-    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
-    while (!impl.server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl.port = ListenOnLoopback(impl.server, impl.thread, "FakeVersionServer cannot bind");
 }
 
 FakeVersionServer::~FakeVersionServer()
 {
-    m_impl->server.stop();
-    m_impl->thread.join();
+    StopListening(m_impl->server, m_impl->thread);
 }
 
 void FakeVersionServer::SetBody(std::string body)

@@ -32,21 +32,6 @@ protected:
         m_context.top = &m_client;
         m_context.credentials = &m_list;
     }
-    daxfake::RelayCall LastCall() const
-    {
-        const auto calls = m_relay.Calls();
-        if (calls.empty()) {
-            ADD_FAILURE() << "no call";
-            return {};
-        }
-        EXPECT_TRUE(calls.back().signatureValid);
-        return calls.back();
-    }
-    static Param ParamOf(const daxfake::RelayCall& call, const char* key)
-    {
-        const auto found = call.params.find(key);
-        return found == call.params.end() ? std::nullopt : Param(found->second);
-    }
     ApiResult Download(const ShopItemQuery& query, JsonItemRef& answer)
     {
         return DownloadShopItems(kShopNick, query, nullptr, answer, m_context);

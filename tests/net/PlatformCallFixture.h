@@ -10,6 +10,7 @@
 #include "tests/net/ApiTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace daxtest {
@@ -39,6 +40,23 @@ protected:
             return {};
         EXPECT_TRUE(calls.front().signatureValid);
         return calls.front();
+    }
+    /// The newest call the relay saw, which must carry a valid signature.
+    daxfake::RelayCall LastCall() const
+    {
+        const auto calls = m_relay.Calls();
+        if (calls.empty()) {
+            ADD_FAILURE() << "no call";
+            return {};
+        }
+        EXPECT_TRUE(calls.back().signatureValid);
+        return calls.back();
+    }
+    /// The call's parameter `key`; nullopt when it was not sent.
+    static std::optional<std::string> ParamOf(const daxfake::RelayCall& call, const char* key)
+    {
+        const auto found = call.params.find(key);
+        return found == call.params.end() ? std::nullopt : std::optional(found->second);
     }
 
     daxfake::FakePlatformRelay m_relay;

@@ -79,19 +79,7 @@ protected:
         return sent;
     }
     /// The rows of the select, fields joined by "|"; NULL as "<null>".
-    std::vector<std::string> Rows(const std::string& sql)
-    {
-        std::vector<std::string> rows;
-        CppSQLite3Table table = m_db.GetTable(sql);
-        for (int row = 0; row < table.numRows(); ++row) {
-            table.setRow(row);
-            std::string text;
-            for (int i = 0; i < table.numFields(); ++i)
-                text += (i ? "|" : "") + std::string(table.getStringField(i, "<null>"));
-            rows.push_back(text);
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows(const std::string& sql) { return JoinedRows(m_db, sql); }
     /// Waits until the relay saw count calls of the method (queued sends).
     bool WaitForCalls(const std::string& method, int count)
     {

@@ -21,22 +21,6 @@ using Param = std::optional<std::string>;
 
 class TradeLevelCallsTest : public daxtest::TradeCallDBFixture {
 protected:
-    // The newest call the relay saw, which must carry a valid signature.
-    daxfake::RelayCall LastCall() const
-    {
-        const auto calls = m_relay.Calls();
-        if (calls.empty()) {
-            ADD_FAILURE() << "no call";
-            return {};
-        }
-        EXPECT_TRUE(calls.back().signatureValid);
-        return calls.back();
-    }
-    static Param ParamOf(const daxfake::RelayCall& call, const char* key)
-    {
-        const auto found = call.params.find(key);
-        return found == call.params.end() ? std::nullopt : Param(found->second);
-    }
     void Answer(const std::string& method, const std::string& body)
     {
         m_relay.Script(method, {{body}});

@@ -2,8 +2,7 @@
 
 #include "common/Base64.h"
 #include "common/TextConversion.h"
-#include "db/UserTradeDB.h"
-#include "tests/db/DbTestSupport.h"
+#include "tests/db/TradeDBFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +13,9 @@ JsonItemRef Parsed(const char* text)
     return JsonItemRef(cJSON_Parse(text), true);
 }
 
-class WaybillStoredRowsTest : public daxtest::DatabaseFolderTest {
+class WaybillStoredRowsTest : public daxtest::TradeDBFolderTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseFolderTest::SetUp();
-        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
-    }
-    std::vector<std::string> Rows(const std::string& sql)
-    {
-        std::vector<std::string> rows;
-        CppSQLite3Query query = m_db.ExecQuery(sql);
-        for (; !query.eof(); query.nextRow()) {
-            std::string row;
-            for (int i = 0; i < query.numFields(); ++i)
-                row += (i ? "|" : "") + std::string(query.getStringField(i, "<null>"));
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-    CUserTradeDB m_db;
+    std::vector<std::string> Rows(const std::string& sql) { return daxtest::JoinedRows(m_db, sql); }
 };
 
 } // namespace

@@ -24,6 +24,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    size_t Count() const { return m_appender->queueSize(); }
+    /// The newest line; there must be one.
+    std::string Last() const { return m_appender->getQueue().back(); }
     std::vector<std::string> Lines() const
     {
         auto queue = m_appender->getQueue();
@@ -39,6 +42,14 @@ public:
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.find(text) != std::string::npos;
         });
+    }
+    /// Every line, joined without a separator.
+    std::string All() const
+    {
+        std::string all;
+        for (const std::string& line : Lines())
+            all += line;
+        return all;
     }
 
 private:
