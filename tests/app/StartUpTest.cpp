@@ -1,8 +1,12 @@
 #include "app/core/StartUp.h"
 
+#include "app/core/ProgramShopAccounts.h"
+#include "common/AccountSlots.h"
+#include "common/AppUserList.h"
 #include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
+#include "db/DatabaseGlobals.h"
 #include "net/ProtectedFieldSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
@@ -182,6 +186,20 @@ TEST_F(StartUpTest, ProtectedFieldChainValueComesFromTheSettingsFile)
     ShutDownProcess(hooks);
     EXPECT_EQ(g_ProtectedFieldSettings.m_chainValue, "0011223344556677");
     g_ProtectedFieldSettings = {};
+}
+
+TEST_F(StartUpTest, TheAccountRestoreLeavesTheProcessAccountsBeyondTheShutDown)
+{
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    const ShopAccountContext* accounts = ProgramShopAccounts();
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_EQ(&accounts->db, &g_SystemDB);
+    EXPECT_EQ(&accounts->users, &g_AppUserList);
+    EXPECT_EQ(&accounts->slots, &g_AccountSlots);
+    ShutDownProcess(hooks);
+    // The main frame, whose commands use them, is destroyed after the shut-down.
+    EXPECT_EQ(ProgramShopAccounts(), accounts);
 }
 
 TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)
