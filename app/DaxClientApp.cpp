@@ -1,6 +1,7 @@
 #include "app/DaxClientApp.h"
 
 #include "app/MainFrameSetup.h"
+#include "app/core/ProgramShopAccounts.h"
 #include "app/core/VelmoraSettings.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
@@ -43,7 +44,7 @@ bool CDaxClientApp::OnInit()
     m_hooks = ProgramStartUpHooks();
     PrepareProcess(g_Settings, folder, ProgramFilePath(), m_hooks);
 
-    auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings));
+    auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTopWindow(frame);
     frame->ShowCentredOnScreen();
     return true;

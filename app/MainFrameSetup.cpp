@@ -1,6 +1,7 @@
 #include "app/MainFrameSetup.h"
 
 #include "app/AboutDlg.h"
+#include "app/ShopAccountFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
 #include "app/core/VersionFetch.h"
 #include "common/AccountInfoText.h"
@@ -15,6 +16,7 @@
 #include "db/TradeBackup.h"
 #include "db/ui/DBQueryDlg.h"
 #include "net/AccountPlatformCalls.h"
+#include "net/ui/ShopAccountDialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "ui/DReportCtrlBase.h"
@@ -76,7 +78,7 @@ std::string SiteRoot(const std::string& address)
     return path == std::string::npos ? address : address.substr(0, path);
 }
 
-MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
+MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountContext* accounts)
 {
     SetProgramWorkspaceServices(settings);
     MainFrameSetup setup;
@@ -135,5 +137,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings)
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
+    if (accounts)
+        SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));
     return setup;
 }

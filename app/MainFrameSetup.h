@@ -7,8 +7,10 @@
 #include "ui/MainFrame.h"
 
 class SystemSettings;
+struct ShopAccountContext;
 
-MainFrameSetup MakeMainFrameSetup(SystemSettings& settings);
+/// The account commands work on accounts; without them they stay disabled.
+MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountContext* accounts);
 
 /// The scheme and host of an address ("https://a.test/x/y" gives "https://a.test").
 std::string SiteRoot(const std::string& address);

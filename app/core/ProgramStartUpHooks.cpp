@@ -1,9 +1,7 @@
-#include "app/core/ProgramShopAccountServices.h"
+#include "app/core/ProgramShopAccounts.h"
 #include "app/core/ShopAccountRestoreThread.h"
 #include "app/core/StartUp.h"
 #include "app/core/VelmoraSettings.h"
-#include "common/AccountSlots.h"
-#include "common/AppUserList.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
@@ -14,7 +12,6 @@
 #include "net/ApiClientSettings.h"
 #include "net/CredentialList.h"
 #include "net/DecryptionKitStart.h"
-#include "net/HchSafe.h"
 #include "net/HchSafeReport.h"
 #include "net/HttpClient.h"
 #include "net/HttpTransportSettings.h"
@@ -30,16 +27,14 @@ namespace {
 [[gnu::used]] const void* const s_processObjects[] = {&g_Settings, &g_Logger, &g_VelmoraSettings,
                                                       &g_HttpThreadPool};
 
-std::unique_ptr<CProgramShopAccountServices> s_accountServices;
 std::unique_ptr<CShopAccountRestoreThread> s_accountRestore;
 
 void StartShopAccountRestore(const SystemSettings& settings)
 {
-    s_accountServices = std::make_unique<CProgramShopAccountServices>(
-        HchSafeLibraryFile(settings.m_programFolder, settings.m_settingsFile));
-    s_accountRestore = std::make_unique<CShopAccountRestoreThread>(
-        ShopAccountContext{g_SystemDB, g_AppUserList, g_AccountSlots, *s_accountServices,
-                           g_Settings.m_platformClockOffset});
+    // Stopped first: an earlier start's worker would still use the accounts replaced here.
+    s_accountRestore.reset();
+    s_accountRestore =
+        std::make_unique<CShopAccountRestoreThread>(MakeProgramShopAccounts(settings));
     s_accountRestore->Restore();
 }
 

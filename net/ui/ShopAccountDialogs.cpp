@@ -37,9 +37,13 @@ std::string MainAppKey(const CCredentialList& credentials)
 
 ShopAccountDialogContext ProgramShopAccountDialogs(const ShopAccountContext& accounts)
 {
-    return {accounts,           g_CredentialList,
-            g_TaobaoClient,     LoadLoginPageSettings(g_Settings.m_settingsFile),
-            ProgramUrlOpener(), {}};
+    return {accounts,
+            g_CredentialList,
+            g_TaobaoClient,
+            LoadLoginPageSettings(g_Settings.m_settingsFile),
+            ProgramUrlOpener(),
+            {},
+            {}};
 }
 
 AuthCodeLoginDialog MakeTradeAuthCodeLoginDialog(wxWindow* parent,

@@ -1,13 +1,11 @@
 #pragma once
 
-// The account dialogs as the main frame's commands open them:
-//   32847 "添加授权账号"         AddShopAccountByAuthCode(accounts,
-//   MakeTradeAuthCodeLoginDialog(...)) 32823 "通过绑定session添加账号"
-//   AddShopAccountBySession(accounts, MakeBindSessionDialog(...)) 32856 "批量导入授权码"
-//   ImportAuthCodeFileWithDialog(...) 32848 / 32890 (manager)      ManageShopAccounts(...) 32821
-//   "账号信息"             ShowAccountInformation(...)
-// The frame builds one ShopAccountDialogContext from its account context
-// (ProgramShopAccountDialogs for the process's objects). UI thread only.
+// The account dialogs as the main frame's commands open them: the code
+// login and the session binding for AddShopAccountByAuthCode and
+// AddShopAccountBySession, the import of a code file and the account
+// manager. The frame builds one ShopAccountDialogContext from its account
+// context (ProgramShopAccountDialogs for the process's objects). UI thread
+// only.
 
 #include "db/ShopAccountCommands.h"
 #include "net/CredentialList.h"

@@ -1,9 +1,13 @@
 #include "app/core/StartUp.h"
 
+#include "app/core/ProgramShopAccounts.h"
+#include "common/AccountSlots.h"
+#include "common/AppUserList.h"
 #include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/CppSQLite3.h"
+#include "db/DatabaseGlobals.h"
 #include "db/DatabaseKey.h"
 #include "net/CredentialList.h"
 #include "net/ProtectedFieldSettings.h"
@@ -242,6 +246,20 @@ TEST_F(StartUpTest, ApplicationsAndDatabaseKeyComeFromTheSettingsFile)
     const std::string text = LogText();
     for (const char* secret : {"order-secret", "main-secret", "0123456789abcdef", key.c_str()})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(StartUpTest, TheAccountRestoreLeavesTheProcessAccountsBeyondTheShutDown)
+{
+    const StartUpHooks hooks = ProgramStartUpHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    const ShopAccountContext* accounts = ProgramShopAccounts();
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_EQ(&accounts->db, &g_SystemDB);
+    EXPECT_EQ(&accounts->users, &g_AppUserList);
+    EXPECT_EQ(&accounts->slots, &g_AccountSlots);
+    ShutDownProcess(hooks);
+    // The main frame, whose commands use them, is destroyed after the shut-down.
+    EXPECT_EQ(ProgramShopAccounts(), accounts);
 }
 
 TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)
