@@ -6,8 +6,10 @@
 // aggregates) should cost no more than the parse itself: it must keep at
 // least half of cJSON's throughput. Both benchmarks walk the same 10,000
 // answers, alternating a trade whose receiver is protected (decrypted with
-// the shop's cached secret) and one with an OAID.
+// the shop's cached secret) and one with an OAID; the argument 1 sends their
+// ids as bare 19- and 20-digit numbers, which the parser keeps exact.
 
+#include "common/JsonParse.h"
 #include "net/FullTradeParser.h"
 #include "net/SecretRecord.h"
 #include "net/TopSecurityClient.h"
@@ -23,27 +25,40 @@ namespace {
 constexpr int kAnswers = 10000;
 constexpr const wchar_t* kShop = L"丹青旗舰店";
 
-const std::vector<std::string>& Answers()
+void PrimeShopSecret()
 {
-    static const std::vector<std::string> answers = [] {
-        SecretRecord secret;
-        secret.nick = kShop;
-        secret.secretVersion = 3;
-        secret.secret = "0123456789abcdef";
-        g_SecretCache.Add(secret);
-        const std::string texts[] = {daxfake::FixtureText("trade_fullinfo_get.json"),
-                                     daxfake::FixtureText("trade_fullinfo_get_oaid.json")};
-        std::vector<std::string> all;
-        for (int i = 0; i < kAnswers; ++i)
-            all.push_back(texts[i % 2]);
-        return all;
-    }();
-    return answers;
+    SecretRecord secret;
+    secret.nick = kShop;
+    secret.secretVersion = 3;
+    secret.secret = "0123456789abcdef";
+    g_SecretCache.Add(secret);
+}
+
+std::vector<std::string> MakeAnswers(bool numericIds)
+{
+    std::string texts[] = {daxfake::FixtureText("trade_fullinfo_get.json"),
+                           daxfake::FixtureText("trade_fullinfo_get_oaid.json")};
+    if (numericIds)
+        for (std::string& text : texts)
+            text = daxfake::WithNumericIds(text);
+    std::vector<std::string> all;
+    for (int i = 0; i < kAnswers; ++i)
+        all.push_back(texts[i % 2]);
+    return all;
+}
+
+const std::vector<std::string>& Answers(int64_t numericIds)
+{
+    static const bool primed = (PrimeShopSecret(), true);
+    static const std::vector<std::string> quoted = MakeAnswers(false);
+    static const std::vector<std::string> numeric = MakeAnswers(true);
+    (void)primed;
+    return numericIds != 0 ? numeric : quoted;
 }
 
 void BM_CjsonParseOnly(benchmark::State& state)
 {
-    const auto& answers = Answers();
+    const auto& answers = Answers(state.range(0));
     for (auto _ : state) {
         for (const std::string& text : answers) {
             cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
@@ -56,10 +71,10 @@ void BM_CjsonParseOnly(benchmark::State& state)
 
 void BM_ParseFullTradeIntoRecords(benchmark::State& state)
 {
-    const auto& answers = Answers();
+    const auto& answers = Answers(state.range(0));
     for (auto _ : state) {
         for (const std::string& text : answers) {
-            const JsonItemRef root(cJSON_ParseWithLength(text.data(), text.size()), true);
+            const JsonItemRef root = JsonParse(text);
             const JsonItemRef trade(cJSON_GetObjectItem(root.Get()->child, "trade"), false);
             TradeRecord record;
             OrderItemList orders;
@@ -70,7 +85,7 @@ void BM_ParseFullTradeIntoRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAnswers);
 }
 
-BENCHMARK(BM_CjsonParseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseFullTradeIntoRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjsonParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFullTradeIntoRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
