@@ -1,101 +1,59 @@
 #include "common/JsonParse.h"
 
+#include "common/JsonIntegerLiterals.h"
 #include "common/JsonReadHelpers.h"
 #include "common/TreeSearch.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
 
-// Up to 15 significant digits a double always holds exactly (10^15 < 2^53).
-constexpr size_t kAlwaysExactDigits = 15;
+// Up to 38 digits fit in 128 bits (10^38 < 2^128), so the literals of ids
+// are compared without printing the double.
+constexpr size_t kUint128Digits = 38;
+__extension__ using Uint128 = unsigned __int128;
 
-// An integer literal with more significant digits than a double always holds.
-struct LongInteger {
-    size_t ordinal = 0; // among the text's number literals, in document order
-    std::string digits; // sign and significant digits
-};
-
-bool IsDigit(char c)
+// Whether the double cJSON read from the literal is the literal's value.
+bool HoldsExactly(double value, const LongIntegerLiteral& literal)
 {
-    return c >= '0' && c <= '9';
-}
-
-// The bytes cJSON takes into a number literal.
-bool IsNumberByte(char c)
-{
-    return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// The literal's sign and digits without leading zeros when it is an integer
-// of more than kAlwaysExactDigits significant digits; empty otherwise.
-std::string LongIntegerDigits(std::string_view literal)
-{
-    const bool negative = literal.front() == '-';
-    size_t first = negative ? 1 : 0;
-    for (size_t i = first; i < literal.size(); ++i)
-        if (!IsDigit(literal[i]))
-            return {};
-    while (first + 1 < literal.size() && literal[first] == '0')
-        ++first;
-    if (literal.size() - first <= kAlwaysExactDigits)
-        return {};
-    return (negative ? "-" : "") + std::string(literal.substr(first));
-}
-
-// Walks the text as cJSON reads it (strings end at the first quote that no
-// backslash escapes, numbers start with a minus or a digit outside strings)
-// and lists the long integer literals.
-std::vector<LongInteger> FindLongIntegers(std::string_view text)
-{
-    std::vector<LongInteger> found;
-    size_t ordinal = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\')
-                    ++i;
-            ++i;
-        } else if (c == '-' || IsDigit(c)) {
-            const size_t start = i;
-            while (i < text.size() && IsNumberByte(text[i]))
-                ++i;
-            std::string digits = LongIntegerDigits(text.substr(start, i - start));
-            if (!digits.empty())
-                found.push_back({ordinal, std::move(digits)});
-            ++ordinal;
-        } else {
-            ++i;
-        }
+    const double magnitude = std::fabs(value);
+    if (literal.digits.size() <= kUint128Digits) {
+        Uint128 digits = 0;
+        for (char c : literal.digits)
+            digits = digits * 10 + static_cast<Uint128>(c - '0');
+        return magnitude < 0x1p128 && static_cast<Uint128>(magnitude) == digits;
     }
-    return found;
+    // A finite double prints as at most 309 digits.
+    char printed[320];
+    const int length = std::snprintf(printed, sizeof printed, "%.0f", magnitude);
+    return length > 0 && static_cast<size_t>(length) < sizeof printed &&
+           literal.digits == std::string_view(printed, static_cast<size_t>(length));
 }
 
-// Makes the number item a raw item of its digits unless its double prints
-// as exactly those digits.
-void KeepDigits(cJSON* item, const std::string& digits)
+// Makes the number item a raw item of the literal's digits unless its double
+// holds them exactly.
+void KeepDigits(cJSON* item, const LongIntegerLiteral& literal)
 {
-    // A finite double prints as at most 309 digits and a sign.
-    char printed[320];
-    const int length = std::snprintf(printed, sizeof printed, "%.0f", item->valuedouble);
-    if (length > 0 && static_cast<size_t>(length) < sizeof printed && digits == printed)
+    if (HoldsExactly(item->valuedouble, literal))
         return;
-    auto* copy = static_cast<char*>(cJSON_malloc(digits.size() + 1));
-    if (copy == nullptr)
+    const size_t sign = literal.negative ? 1 : 0;
+    auto* text = static_cast<char*>(cJSON_malloc(sign + literal.digits.size() + 1));
+    if (text == nullptr)
         return;
-    std::memcpy(copy, digits.c_str(), digits.size() + 1);
-    item->valuestring = copy;
+    if (literal.negative)
+        text[0] = '-';
+    std::memcpy(text + sign, literal.digits.data(), literal.digits.size());
+    text[sign + literal.digits.size()] = '\0';
+    item->valuestring = text;
     item->type = (item->type & ~0xFF) | cJSON_Raw;
 }
 
 // cJSON keeps items in document order, so the tree's number items in
 // pre-order are the text's number literals in turn.
-void KeepLongIntegers(cJSON* root, const std::vector<LongInteger>& longIntegers)
+void KeepLongIntegers(cJSON* root, const std::vector<LongIntegerLiteral>& longIntegers)
 {
     size_t ordinal = 0;
     size_t next = 0;
@@ -107,7 +65,7 @@ void KeepLongIntegers(cJSON* root, const std::vector<LongInteger>& longIntegers)
                 return false;
             if (ordinal++ != longIntegers[next].ordinal)
                 return false;
-            KeepDigits(item, longIntegers[next].digits);
+            KeepDigits(item, longIntegers[next]);
             return ++next == longIntegers.size();
         });
 }
@@ -119,7 +77,7 @@ JsonItemRef JsonParse(std::string_view text)
     JsonItemRef root(cJSON_ParseWithLength(text.data(), text.size()), true);
     if (root.Get() == nullptr)
         return root;
-    const std::vector<LongInteger> longIntegers = FindLongIntegers(text);
+    const std::vector<LongIntegerLiteral> longIntegers = FindLongIntegerLiterals(text);
     if (!longIntegers.empty())
         KeepLongIntegers(root.Get(), longIntegers);
     return root;

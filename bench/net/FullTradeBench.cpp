@@ -16,6 +16,7 @@
 #include "tests/fakes/FakeTradeAnswers.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cjson/cJSON.h>
 #include <string>
 #include <vector>
@@ -56,6 +57,17 @@ const std::vector<std::string>& Answers(int64_t numericIds)
     return numericIds != 0 ? numeric : quoted;
 }
 
+// One answer as the download handles it: parsed, then read into records.
+TradeRecord ParseIntoRecords(const std::string& text)
+{
+    const JsonItemRef root = JsonParse(text);
+    const JsonItemRef trade(cJSON_GetObjectItem(root.Get()->child, "trade"), false);
+    TradeRecord record;
+    OrderItemList orders;
+    ParseFullTrade(kShop, trade, L"", L"", record, orders);
+    return record;
+}
+
 void BM_CjsonParseOnly(benchmark::State& state)
 {
     const auto& answers = Answers(state.range(0));
@@ -73,19 +85,39 @@ void BM_ParseFullTradeIntoRecords(benchmark::State& state)
 {
     const auto& answers = Answers(state.range(0));
     for (auto _ : state) {
-        for (const std::string& text : answers) {
-            const JsonItemRef root = JsonParse(text);
-            const JsonItemRef trade(cJSON_GetObjectItem(root.Get()->child, "trade"), false);
-            TradeRecord record;
-            OrderItemList orders;
-            ParseFullTrade(kShop, trade, L"", L"", record, orders);
-            benchmark::DoNotOptimize(record);
-        }
+        for (const std::string& text : answers)
+            benchmark::DoNotOptimize(ParseIntoRecords(text));
     }
     state.SetItemsProcessed(state.iterations() * kAnswers);
 }
 
+// Both in the same iterations, so a machine busy with other work slows them
+// alike: the counter records_to_cjson is the records' throughput over
+// cJSON's and must stay at least 0.5.
+void BM_FullTradeAgainstCjson(benchmark::State& state)
+{
+    const auto& answers = Answers(state.range(0));
+    std::chrono::steady_clock::duration cjson{};
+    std::chrono::steady_clock::duration records{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& text : answers) {
+            cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
+            benchmark::DoNotOptimize(root);
+            cJSON_Delete(root);
+        }
+        const auto parsed = std::chrono::steady_clock::now();
+        for (const std::string& text : answers)
+            benchmark::DoNotOptimize(ParseIntoRecords(text));
+        records += std::chrono::steady_clock::now() - parsed;
+        cjson += parsed - start;
+    }
+    state.counters["records_to_cjson"] = std::chrono::duration<double>(cjson).count() /
+                                         std::chrono::duration<double>(records).count();
+}
+
 BENCHMARK(BM_CjsonParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFullTradeIntoRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTradeAgainstCjson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
