@@ -53,6 +53,9 @@ std::string ScalarText(const cJSON* item)
         return "null";
     case cJSON_Number:
         return PrintNumber(item->valuedouble);
+    case cJSON_Raw:
+        // JsonParse keeps integers a double cannot hold as their digits.
+        return item->valuestring != nullptr ? item->valuestring : std::string();
     default:
         return {};
     }

@@ -16,7 +16,8 @@
 inline constexpr int kJsonUnlimitedDepth = 0x7FFFFFFF;
 
 /// The item's value as text: a string's UTF-8 bytes, "false", "true",
-/// "null", or a printed number; empty for arrays, objects and null items.
+/// "null", a printed number, or a raw item's text (the exact digits JsonParse
+/// keeps of long integers); empty for arrays, objects and null items.
 /// Trimmed of white space at both ends.
 std::string JsonItemToStringA(const cJSON* item);
 

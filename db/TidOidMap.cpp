@@ -1,6 +1,7 @@
 #include "db/TidOidMap.h"
 
 #include "common/JsonItemRef.h"
+#include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
 #include "common/TextConversion.h"
 
@@ -73,7 +74,7 @@ std::wstring CTidOidMap::ToJson() const
 int CTidOidMap::FromJson(std::wstring_view text)
 {
     const std::string utf8 = WideToUtf8A(text);
-    const JsonItemRef root(cJSON_ParseWithLength(utf8.data(), utf8.size()), true);
+    const JsonItemRef root = JsonParse(utf8);
     if (!cJSON_IsArray(root.Get()))
         return 0;
     int added = 0;

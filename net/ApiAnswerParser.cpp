@@ -1,5 +1,6 @@
 #include "net/ApiAnswerParser.h"
 
+#include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
 
 #include <algorithm>
@@ -81,12 +82,12 @@ ApiResult ParseAnswerJson(const std::string& reply, JsonItemRef& json, std::wstr
     size_t start = 0;
     while (start < end && static_cast<unsigned char>(reply[start]) <= 0x20)
         ++start;
-    cJSON* root = cJSON_ParseWithLength(reply.data() + start, end - start);
-    if (root == nullptr) {
+    JsonItemRef root = JsonParse(std::string_view(reply).substr(start, end - start));
+    if (root.Get() == nullptr) {
         errorText = kNotJsonText;
         return kApiNotJson;
     }
-    json = JsonItemRef(root, true);
+    json = std::move(root);
     return kApiOk;
 }
 

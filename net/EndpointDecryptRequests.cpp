@@ -1,6 +1,7 @@
 // The kit's token and data requests and the decryption of a receiver
 // through them.
 
+#include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
@@ -110,7 +111,8 @@ ApiResult CEndpointDecrypt::DecryptReceiver(const std::wstring& nick, const std:
     size_t start = 0;
     while (start < answer.size() && static_cast<unsigned char>(answer[start]) <= ' ')
         ++start;
-    JsonItemRef root(cJSON_Parse(answer.c_str() + start), true);
+    // Read as a C text: it ends at its first NUL.
+    const JsonItemRef root = JsonParse(std::string_view(answer.c_str() + start));
     if (root.Get() == nullptr) {
         g_EndpointDecryptError.Set(kKitUnreadableAnswerText);
         LogError("%s", answer.c_str());

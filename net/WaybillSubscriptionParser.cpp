@@ -1,6 +1,7 @@
 #include "net/WaybillSubscriptionParser.h"
 
 #include "common/Base64.h"
+#include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
 #include "common/TextConversion.h"
 #include "net/AnswerNumber.h"
@@ -93,7 +94,7 @@ bool ParseWaybillSubscriptions(const std::wstring& storedText, WaybillSubscripti
 {
     subscription = WaybillSubscription();
     const std::string json = Base64DecodeToStringA(WideToUtf8A(storedText).c_str());
-    JsonItemRef root(cJSON_Parse(json.c_str()), true);
+    const JsonItemRef root = JsonParse(std::string_view(json.c_str()));
     if (root.Get() == nullptr)
         return false;
     ParseWaybillSubscriptionJson(root, subscription);

@@ -1,5 +1,6 @@
 // Finding the last key of a large answer against parsing that answer.
 
+#include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
 
 #include <benchmark/benchmark.h>
@@ -9,14 +10,15 @@
 namespace {
 
 // An answer shaped like a trade list: elements trades with a few members
-// each, and the key searched for after all of them.
-std::string MakeAnswer(int elements)
+// each, and the key searched for after all of them. The ids are bare numbers
+// from firstTid on.
+std::string MakeAnswer(int elements, long long firstTid = 1000000000)
 {
     std::string text = R"({"trades_sold_get_response":{"trades":{"trade":[)";
     for (int i = 0; i < elements; ++i) {
         if (i > 0)
             text += ',';
-        text += R"({"tid":)" + std::to_string(1000000000 + i) +
+        text += R"({"tid":)" + std::to_string(firstTid + i) +
                 R"(,"status":"WAIT_SELLER_SEND_GOODS","buyer_nick":"nick)" + std::to_string(i) +
                 R"(","payment":"12.50"})";
     }
@@ -34,6 +36,21 @@ void AnswerSizes(benchmark::internal::Benchmark* benchmark)
 double Seconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
+}
+
+struct Measured {
+    const char* counter;
+    double seconds;
+};
+
+// Two steps timed in the same iterations: milliseconds of each per iteration
+// and the second's time over the first's.
+void ReportPair(benchmark::State& state, Measured first, Measured second, const char* ratio)
+{
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters[first.counter] = first.seconds * 1e3 / iterations;
+    state.counters[second.counter] = second.seconds * 1e3 / iterations;
+    state.counters[ratio] = second.seconds / first.seconds;
 }
 
 void BM_JsonCjsonParse(benchmark::State& state)
@@ -76,11 +93,33 @@ void BM_JsonFindLastKeyAgainstParse(benchmark::State& state)
         parseSeconds += Seconds(parsed - start);
         findSeconds += Seconds(found - parsed);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["parse_ms"] = parseSeconds * 1e3 / iterations;
-    state.counters["find_ms"] = findSeconds * 1e3 / iterations;
-    state.counters["find_to_parse"] = findSeconds / parseSeconds;
+    ReportPair(state, {"parse_ms", parseSeconds}, {"find_ms", findSeconds}, "find_to_parse");
 }
 BENCHMARK(BM_JsonFindLastKeyAgainstParse)->Unit(benchmark::kMillisecond);
+
+// The parser that keeps long integers exact against cJSON alone, both in the
+// same iteration, on the 100,000-element answer with 10-digit ids (argument
+// 0: nothing to keep) and 19-digit ones (1: every id kept as its digits).
+void BM_JsonParseAgainstCjson(benchmark::State& state)
+{
+    const std::string answer =
+        MakeAnswer(100000, state.range(0) != 0 ? 3456789012345000000 : 1000000000);
+    double cjsonSeconds = 0;
+    double exactSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        cJSON* plain = cJSON_ParseWithLength(answer.data(), answer.size());
+        const auto parsed = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plain);
+        const JsonItemRef exact = JsonParse(answer);
+        const auto exactParsed = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(exact.Get());
+        cJSON_Delete(plain);
+        cjsonSeconds += Seconds(parsed - start);
+        exactSeconds += Seconds(exactParsed - parsed);
+    }
+    ReportPair(state, {"cjson_ms", cjsonSeconds}, {"exact_ms", exactSeconds}, "exact_to_cjson");
+}
+BENCHMARK(BM_JsonParseAgainstCjson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

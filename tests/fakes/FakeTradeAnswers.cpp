@@ -4,6 +4,7 @@
 #include "tests/support/TestData.h"
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -60,6 +61,12 @@ std::string FixtureText(const std::string& name)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string WithNumericIds(const std::string& answer)
+{
+    static const std::regex id(R"re("(tid|oid|num_iid|sku_id)"(\s*):(\s*)"([0-9]+)")re");
+    return std::regex_replace(answer, id, R"("$1"$2:$3$4)");
 }
 
 } // namespace daxfake

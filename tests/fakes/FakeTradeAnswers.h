@@ -31,4 +31,8 @@ std::string TradeListAnswer(const std::string& method, const std::vector<SoldTra
 /// A fixture file of tests/data/ as text.
 std::string FixtureText(const std::string& name);
 
+/// The answer with its tid, oid, num_iid and sku_id members turned from
+/// strings of digits into bare JSON numbers, as the platform also sends them.
+std::string WithNumericIds(const std::string& answer);
+
 } // namespace daxfake

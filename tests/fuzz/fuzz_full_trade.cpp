@@ -1,6 +1,7 @@
 // Any bytes as a trade answer: the full-details reader and the list page
 // reader over whatever parses, records freed.
 
+#include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
 #include "net/FullTradeParser.h"
 #include "net/TradeListCalls.h"
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const JsonItemRef root(cJSON_ParseWithLength(bytes.data(), bytes.size()), true);
+    const JsonItemRef root = JsonParse(bytes);
     if (root.Get() == nullptr)
         return 0;
     const JsonItemRef trade(JsonFindItem(root, "trade", false, kJsonUnlimitedDepth), false);

@@ -64,6 +64,39 @@ TEST_F(TradeFullinfoCallsTest, TradeIsParsedReportedAndCounted)
     EXPECT_EQ(events[0].params.at("operation"), "query");
 }
 
+TEST_F(TradeFullinfoCallsTest, NumericIdsBeyondDoublesArriveDigitForDigit)
+{
+    // The platform also sends the ids as bare numbers; 19 and 20 digits are
+    // more than a double holds, so a reader going through doubles would store
+    // the trade under a neighbouring id.
+    const std::string numeric = daxfake::WithNumericIds(FixtureText("trade_fullinfo_get.json"));
+    ASSERT_NE(numeric.find("\"tid\": 4012233445566771234,"), std::string::npos);
+    ASSERT_NE(numeric.find("\"oid\": 40122334455667712343,"), std::string::npos);
+    ASSERT_NE(std::to_string(static_cast<long long>(4012233445566771234.0)), WideToUtf8A(kTid));
+    m_relay.Script(kMethod, {{numeric}, {FixtureText("trade_fullinfo_get.json")}});
+    TradeRecord record;
+    OrderItemList orders;
+    ASSERT_EQ(Get(record, orders), kApiOk);
+    TradeRecord quoted;
+    OrderItemList quotedOrders;
+    ASSERT_EQ(Get(quoted, quotedOrders), kApiOk);
+
+    EXPECT_EQ(record.tid, kTid);
+    EXPECT_EQ(record.num_iids, L"652967712341,652967712342,652967712343");
+    EXPECT_EQ(record, quoted) << "the same trade as with the ids quoted";
+    ASSERT_EQ(orders.size(), 3u);
+    ASSERT_EQ(quotedOrders.size(), 3u);
+    EXPECT_EQ(orders[0]->oid, L"40122334455667712341");
+    EXPECT_EQ(orders[2]->oid, L"40122334455667712343");
+    EXPECT_EQ(orders[2]->tid, kTid);
+    EXPECT_EQ(orders[2]->sku_id, L"555667712343");
+    for (size_t i = 0; i < orders.size(); ++i)
+        EXPECT_EQ(*orders[i], *quotedOrders[i]) << "sub-order " << i;
+    const auto events = PostsSettled("/event/Order");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].params.at("tradeIds"), WideToUtf8A(kTid));
+}
+
 TEST_F(TradeFullinfoCallsTest, FailuresLeaveTheRecordAlone)
 {
     m_relay.Script(kMethod,

@@ -234,6 +234,27 @@ TEST_F(TradeListCallsTest, DownloadPagesUntilTheLastAndLogsEachPage)
     EXPECT_EQ(ids, (std::vector<std::string>{"11", "12", "13", "14", "15"}));
 }
 
+TEST_F(TradeListCallsTest, NumericTidsKeepEveryDigit)
+{
+    // Neighbouring 19-digit ids share one double: read through it, both trades
+    // would become the same (wrong) one.
+    const std::string page = daxfake::WithNumericIds(TradeListAnswer(
+        kSold, Trades({"4012233445566771234", "4012233445566771235"}), "2", "false"));
+    ASSERT_NE(page.find("\"tid\":4012233445566771235,"), std::string::npos);
+    m_relay.Script(kSold, {{page}});
+    TradeListRows rows;
+    int32_t lastPage = 0;
+    ASSERT_EQ(Page(List::Sold, kShopNick, PageQuery(L"tid,modified", 1), rows, lastPage), kApiOk);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->tid, L"4012233445566771234");
+    EXPECT_EQ(rows[1]->tid, L"4012233445566771235");
+    const auto logs = PostsSettled("/event/batchLog");
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string& data = logs[0].params.at("data");
+    EXPECT_NE(data.find("\"tradeIds\":\"4012233445566771234\""), std::string::npos) << data;
+    EXPECT_NE(data.find("\"tradeIds\":\"4012233445566771235\""), std::string::npos) << data;
+}
+
 TEST_F(TradeListCallsTest, FieldsFramedByCommasDecideWhatRowsHold)
 {
     const std::wstring cipher = daxtest::CipherTextOf("tb_王芳", daxtest::kFixtureSecret);
