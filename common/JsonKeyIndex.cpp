@@ -4,16 +4,32 @@
 #include "common/TextConversion.h"
 #include "common/TreeSearch.h"
 
+#include <cstring>
+
 namespace {
 
-constexpr const char* kBlankBytes = " \t\n\v\f\r";
-
-size_t HashOf(std::string_view key)
+bool IsBlankByte(char c)
 {
-    size_t hash = 14695981039346656037ull; // FNV-1a
-    for (unsigned char c : key)
-        hash = (hash ^ c) * 1099511628211ull;
-    return hash;
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Eight bytes at a time: the keys are short, and a byte-wise hash would cost
+// a multiplication per byte on each of some four hundred lookups a trade.
+uint32_t HashOf(const char* key, size_t length)
+{
+    constexpr uint64_t kFactor = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = length * kFactor;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, key + i, 8);
+        hash = ((hash ^ word) * kFactor) ^ (hash >> 29);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, key + i, length - i);
+    hash = (hash ^ tail) * kFactor;
+    hash ^= hash >> 32;
+    return static_cast<uint32_t>(hash);
 }
 
 } // namespace
@@ -32,23 +48,25 @@ JsonKeyIndex::JsonKeyIndex(const JsonItemRef& holder, int depth)
         });
 }
 
-size_t JsonKeyIndex::SlotOf(std::string_view key, size_t hash) const
+size_t JsonKeyIndex::SlotOf(const char* key, size_t length, uint32_t hash) const
 {
     const size_t mask = m_size - 1;
     size_t slot = hash & mask;
     while (m_slots[slot].item != nullptr &&
-           (m_slots[slot].hash != hash || m_slots[slot].key != key))
+           (m_slots[slot].hash != hash || m_slots[slot].length != length ||
+            std::memcmp(m_slots[slot].key, key, length) != 0))
         slot = (slot + 1) & mask;
     return slot;
 }
 
-void JsonKeyIndex::Insert(std::string_view key, cJSON* item)
+void JsonKeyIndex::Insert(const char* key, cJSON* item)
 {
-    const size_t hash = HashOf(key);
-    Slot& slot = m_slots[SlotOf(key, hash)];
+    const size_t length = std::strlen(key);
+    const uint32_t hash = HashOf(key, length);
+    Slot& slot = m_slots[SlotOf(key, length, hash)];
     if (slot.item != nullptr)
         return; // an earlier item of this key wins
-    slot = {key, hash, item};
+    slot = {key, length, hash, item};
     if (++m_count * 2 <= m_size)
         return;
     // The old slots (inline, or the previous heap block now in previous) stay
@@ -61,34 +79,58 @@ void JsonKeyIndex::Insert(std::string_view key, cJSON* item)
     m_size = m_grown.size();
     for (size_t i = 0; i < oldSize; ++i)
         if (old[i].item != nullptr)
-            m_slots[SlotOf(old[i].key, old[i].hash)] = old[i];
+            m_slots[SlotOf(old[i].key, old[i].length, old[i].hash)] = old[i];
 }
 
 cJSON* JsonKeyIndex::Find(const char* key) const
 {
-    if (key == nullptr)
-        return nullptr;
-    const std::string_view name(key);
-    return m_slots[SlotOf(name, HashOf(name))].item;
+    return key != nullptr ? Find(std::string_view(key)) : nullptr;
+}
+
+cJSON* JsonKeyIndex::Find(std::string_view key) const
+{
+    return m_slots[SlotOf(key.data(), key.size(), HashOf(key.data(), key.size()))].item;
 }
 
 std::wstring JsonKeyIndex::Text(const char* key) const
 {
-    const cJSON* item = Find(key);
+    return TextOf(Find(key));
+}
+
+std::wstring JsonKeyIndex::Text(std::string_view key) const
+{
+    return TextOf(Find(key));
+}
+
+std::wstring JsonKeyIndex::TextOf(const cJSON* item)
+{
     if (item == nullptr || (item->type & 0xFF) != cJSON_String || item->valuestring == nullptr)
         return JsonItemToString(item);
     // Trimming the bytes first gives the same text (white space is ASCII in
     // UTF-8 and no replacement character is white space) with one conversion
     // instead of a conversion and a copy: the readers of whole trades ask for
     // some two hundred texts each.
-    std::string_view text(item->valuestring);
-    const size_t first = text.find_first_not_of(kBlankBytes);
-    if (first == std::string_view::npos)
-        return {};
-    return Utf8ToWide(text.substr(first, text.find_last_not_of(kBlankBytes) - first + 1));
+    const char* first = item->valuestring;
+    while (IsBlankByte(*first))
+        ++first;
+    const char* last = first + std::strlen(first);
+    while (last > first && IsBlankByte(last[-1]))
+        --last;
+    // Most values are ASCII, whose bytes are their characters.
+    unsigned char high = 0;
+    for (const char* c = first; c < last; ++c)
+        high |= static_cast<unsigned char>(*c);
+    if (high < 0x80)
+        return std::wstring(first, last);
+    return Utf8ToWide(std::string_view(first, static_cast<size_t>(last - first)));
 }
 
 std::string JsonKeyIndex::TextA(const char* key) const
+{
+    return JsonItemToStringA(Find(key));
+}
+
+std::string JsonKeyIndex::TextA(std::string_view key) const
 {
     return JsonItemToStringA(Find(key));
 }

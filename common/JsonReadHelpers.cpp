@@ -6,6 +6,7 @@
 #include "common/TreeSearch.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -30,9 +31,14 @@ std::string PrintNumber(double value)
     const bool integral = std::fabs(std::floor(value) - value) <= DBL_EPSILON;
     if (value == 0)
         return "0";
-    if (integral && value >= INT_MIN && value <= INT_MAX)
-        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
-    else if (integral && magnitude < 1e60)
+    // Below 2^63 the test lets through whole numbers and values within an
+    // epsilon of one, which the cast truncates as %d does: the same digits as
+    // printf's, without its cost (trades carry dozens of numeric ids).
+    if (integral && magnitude < 0x1p63)
+        return std::string(
+            buffer,
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr);
+    if (integral && magnitude < 1e60)
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
     else if (magnitude < 1e-6 || magnitude > 1e9)
         std::snprintf(buffer, sizeof buffer, "%e", value);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -67,7 +68,7 @@ int TradeFlag(const JsonKeyIndex& members, const JsonItemRef& trade, const char*
     const cJSON* found = members.Find(key);
     const std::string text =
         found != nullptr ? JsonItemToStringA(found) : JsonGetStringAEx(trade, key, kDirectMembers);
-    return TrueFlag(std::wstring(text.begin(), text.end()));
+    return TrueFlag(text);
 }
 
 void AppendJoined(std::wstring& joined, const std::wstring& value, bool first)
@@ -75,12 +76,6 @@ void AppendJoined(std::wstring& joined, const std::wstring& value, bool first)
     if (!first)
         joined.push_back(L',');
     joined.append(value);
-}
-
-std::wstring WithoutCommas(std::wstring text)
-{
-    text.erase(std::remove(text.begin(), text.end(), L','), text.end());
-    return text;
 }
 
 void FillTrade(const std::wstring& nick, const JsonItemRef& trade, const TradeParts& parts,
@@ -115,17 +110,17 @@ void FillTrade(const std::wstring& nick, const JsonItemRef& trade, const TradePa
     const JsonKeyIndex members(trade, kDirectMembers);
     const std::wstring oaid = members.Text("oaid");
     const bool hasOaid = !oaid.empty();
-    const auto text = [&](std::wstring& field, const char* key, const wchar_t* name) {
+    const auto text = [&](std::wstring& field, std::string_view key, const wchar_t* name) {
         if (listed.Names(name))
             field = members.Text(key);
     };
     // With an OAID the platform's masked values are kept as they came.
-    const auto protectedText = [&](std::wstring& field, const char* key, const wchar_t* name,
+    const auto protectedText = [&](std::wstring& field, std::string_view key, const wchar_t* name,
                                    int kind) {
         if (!listed.Names(name))
             return;
-        const std::wstring value = members.Text(key);
-        field = hasOaid ? value : DecryptProtectedValue(value, kind, nick);
+        std::wstring value = members.Text(key);
+        field = hasOaid ? std::move(value) : DecryptProtectedValue(value, kind, nick);
     };
     const auto flag = [&](int& field, const char* key, const wchar_t* name) {
         if (listed.Names(name))
@@ -166,8 +161,9 @@ void FillTrade(const std::wstring& nick, const JsonItemRef& trade, const TradePa
     if (listed.Names(L"seller_flag"))
         record.seller_flag = UnsignedDecimal(members.Text("seller_flag"));
     if (listed.Names(L"buyer_nick")) {
-        const std::wstring buyer = members.Text("buyer_nick");
-        record.buyer_nick = hasOaid ? buyer : DecryptProtectedValue(buyer, kProtectedNick, nick);
+        std::wstring buyer = members.Text("buyer_nick");
+        record.buyer_nick =
+            hasOaid ? std::move(buyer) : DecryptProtectedValue(buyer, kProtectedNick, nick);
         record.encrypt_buyer_nick = members.Text("buyer_open_uid");
     }
     text(record.step_trade_status, "step_trade_status", L"step_trade_status");
@@ -220,18 +216,18 @@ int FillOrderFromJson(const std::wstring& nick, const JsonItemRef& order,
 {
     const FieldListTest listed(fields);
     const JsonKeyIndex values(order, kJsonUnlimitedDepth);
-    const auto text = [&](std::wstring& field, const char* key, const wchar_t* name) {
+    const auto text = [&](std::wstring& field, std::string_view key, const wchar_t* name) {
         if (listed.Names(name))
             field = values.Text(key);
     };
     // These five were always tested by their bare names; kept so, as callers rely on it.
-    const auto looseText = [&](std::wstring& field, const char* key, const wchar_t* name) {
+    const auto looseText = [&](std::wstring& field, std::string_view key, const wchar_t* name) {
         if (listed.Contains(name))
             field = values.Text(key);
     };
-    const auto flag = [&](int& field, const char* key, const wchar_t* name) {
+    const auto flag = [&](int& field, std::string_view key, const wchar_t* name) {
         if (listed.Names(name))
-            field = TrueFlag(values.Text(key));
+            field = TrueFlag(values.TextA(key));
     };
 
     text(item.item_meal_name, "item_meal_name", L"item_meal_name");
@@ -295,9 +291,24 @@ int FillOrderFromJson(const std::wstring& nick, const JsonItemRef& order,
 
 std::wstring BuildReceiverKey(const TradeRecord& record)
 {
-    return record.buyer_nick + L"," + record.receiver_mobile + L"," + record.receiver_name + L"," +
-           WithoutCommas(record.receiver_state + record.receiver_city + record.receiver_district +
-                         record.receiver_town + record.receiver_address);
+    // Built in one buffer: it is made for every trade of a download.
+    const std::wstring* const joined[] = {&record.buyer_nick, &record.receiver_mobile,
+                                          &record.receiver_name};
+    const std::wstring* const address[] = {&record.receiver_state, &record.receiver_city,
+                                           &record.receiver_district, &record.receiver_town,
+                                           &record.receiver_address};
+    size_t length = std::size(joined);
+    for (const std::wstring* part : joined)
+        length += part->size();
+    for (const std::wstring* part : address)
+        length += part->size();
+    std::wstring key;
+    key.reserve(length);
+    for (const std::wstring* part : joined)
+        key.append(*part).push_back(L',');
+    for (const std::wstring* part : address)
+        std::remove_copy(part->begin(), part->end(), std::back_inserter(key), L',');
+    return key;
 }
 
 int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,

@@ -2,6 +2,7 @@
 
 #include "common/StringHelpers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwctype>
 
@@ -22,6 +23,23 @@ int UnsignedDecimal(std::wstring_view text)
 int TrueFlag(std::wstring_view text)
 {
     return EqualsNoCase(TrimWhiteSpace(text), L"true") ? 1 : 0;
+}
+
+int TrueFlag(std::string_view text)
+{
+    // Only ASCII letters lower to those of "true", and white space is ASCII.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    constexpr std::string_view kTrue = "true";
+    return text.size() == kTrue.size() &&
+                   std::equal(
+                       text.begin(), text.end(), kTrue.begin(),
+                       [](char c, char t) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == t; })
+               ? 1
+               : 0;
 }
 
 FieldListTest::FieldListTest(const std::wstring& list, bool emptyNamesAll)

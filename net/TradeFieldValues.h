@@ -15,6 +15,8 @@ int UnsignedDecimal(std::wstring_view text);
 
 /// 1 when the trimmed text equals "true" ignoring case, else 0.
 int TrueFlag(std::wstring_view text);
+/// The same test of UTF-8 bytes, without converting them first.
+int TrueFlag(std::string_view text);
 
 /// A comma-separated list of requested member names.
 class FieldListTest {
