@@ -30,6 +30,9 @@ TEST(JsonReadHelpersTest, ItemTextByType)
         "zero": 0, "negzero": -0.0, "int": 42, "negint": -7, "int32max": 2147483647,
         "beyond32": 12345678901, "half": 3.5, "negfrac": -0.25, "tiny": 1e-7,
         "bigfrac": 10000000000.5, "integral1e20": 1e20, "integral1e61": 1e61,
+        "below2p63": 9223372036854774784, "at2p63": 9223372036854775807,
+        "negbeyond32": -12345678901, "justaboveone": 1.0000000000000002,
+        "denormal": 5e-324, "justaboveminusone": -0.9999999999999999,
         "array": [1], "object": {"a": 1}, "empty": ""})");
     ASSERT_NE(root.Get(), nullptr);
     struct Case {
@@ -53,6 +56,12 @@ TEST(JsonReadHelpersTest, ItemTextByType)
         {"bigfrac", "1.000000e+10"},
         {"integral1e20", "100000000000000000000"},
         {"integral1e61", "1.000000e+61"},
+        {"below2p63", "9223372036854774784"},
+        {"at2p63", "9223372036854775808"},
+        {"negbeyond32", "-12345678901"},
+        {"justaboveone", "1"},
+        {"denormal", "0"},
+        {"justaboveminusone", "0"},
         {"array", ""},
         {"object", ""},
         {"empty", ""},

@@ -223,6 +223,26 @@ TEST_F(FullTradeParserTest, FlagsAndNumbers)
     }
 }
 
+TEST_F(FullTradeParserTest, TradeAndSubOrderFlagsAgree)
+{
+    const struct {
+        const char* value;
+        int flag;
+    } cases[] = {
+        {"true", 1},       {"false", 0},         {R"("tRuE")", 1},   {R"("\t\ntrue\r ")", 1},
+        {R"("true!")", 0}, {R"("ｔｒｕｅ")", 0}, {R"("　true")", 0}, {R"("trué")", 0},
+        {R"("")", 0},      {"null", 0},          {"1", 0},           {R"("t\u0000rue")", 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        ParseTrade(std::string(R"({"has_post_fee":)") + row.value +
+                   R"(,"orders":{"order":[{"is_oversold":)" + row.value + "}]}}");
+        EXPECT_EQ(m_record.has_post_fee, row.flag);
+        ASSERT_EQ(m_orders.size(), 1u);
+        EXPECT_EQ(m_orders[0]->is_oversold, row.flag);
+    }
+}
+
 TEST_F(FullTradeParserTest, FlagMissingInTradeIsSoughtInFollowingObjects)
 {
     ParseAnswer(R"({"r":{"trade":{"tid":"5"},"extra":{"buyer_rate":true,"seller_flag":3}}})");
