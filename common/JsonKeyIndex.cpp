@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t kStackChars = 512;
+
 bool IsBlankByte(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -122,7 +124,13 @@ std::wstring JsonKeyIndex::TextOf(const cJSON* item)
         high |= static_cast<unsigned char>(*c);
     if (high < 0x80)
         return std::wstring(first, last);
-    return Utf8ToWide(std::string_view(first, static_cast<size_t>(last - first)));
+    // Names, titles and addresses are converted on the stack, so the string
+    // is allocated once at its size rather than at its byte count.
+    const std::string_view bytes(first, static_cast<size_t>(last - first));
+    wchar_t converted[kStackChars];
+    if (bytes.size() > kStackChars)
+        return Utf8ToWide(bytes);
+    return std::wstring(converted, Utf8ToWideInto(bytes, converted));
 }
 
 std::string JsonKeyIndex::TextA(const char* key) const

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -327,7 +328,7 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
     const std::wstring receiverKey = BuildReceiverKey(record);
 
     const cJSON* list = parts.order;
-    int count = 0;
+    const size_t firstOrder = orders.size();
     for (cJSON* element = list != nullptr ? list->child : nullptr; element != nullptr;
          element = element->next) {
         auto item = std::make_unique<CTBOrderItem>();
@@ -336,23 +337,33 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
         item->tradeinfo = receiverKey;
         item->buyer_nick = record.buyer_nick;
         item->seller_nick = record.seller_nick;
-
-        const bool first = count == 0;
-        AppendJoined(record.pic_paths, item->pic_path, first);
-        AppendJoined(record.nums, std::to_wstring(item->num), first);
-        AppendJoined(record.num_iids, item->num_iid, first);
-        AppendJoined(record.titles, item->title, first);
-        AppendJoined(record.prices, item->price, first);
-        AppendJoined(record.item_meal_names, item->item_meal_name, first);
-        AppendJoined(record.outer_iids, item->outer_iid, first);
-        AppendJoined(record.outer_sku_ids, item->outer_sku_id, first);
-        AppendJoined(record.sku_properties_names, item->sku_properties_name, first);
         record.num_count += item->num;
         if (IsRefundActive(item->refund_status))
             ++record.refund_num;
         orders.push_back(std::move(item));
-        ++count;
     }
-    record.ordernum = count;
+    const std::span<const std::unique_ptr<CTBOrderItem>> own(orders.begin() + firstOrder,
+                                                             orders.end());
+    // Each summary is sized before it is filled: one allocation instead of
+    // one per doubling.
+    const auto join = [&own](std::wstring& joined, std::wstring CTBOrderItem::*field) {
+        size_t length = own.empty() ? 0 : own.size() - 1;
+        for (const auto& item : own)
+            length += ((*item).*field).size();
+        joined.reserve(length);
+        for (size_t i = 0; i < own.size(); ++i)
+            AppendJoined(joined, (*own[i]).*field, i == 0);
+    };
+    join(record.pic_paths, &CTBOrderItem::pic_path);
+    for (size_t i = 0; i < own.size(); ++i)
+        AppendJoined(record.nums, std::to_wstring(own[i]->num), i == 0);
+    join(record.num_iids, &CTBOrderItem::num_iid);
+    join(record.titles, &CTBOrderItem::title);
+    join(record.prices, &CTBOrderItem::price);
+    join(record.item_meal_names, &CTBOrderItem::item_meal_name);
+    join(record.outer_iids, &CTBOrderItem::outer_iid);
+    join(record.outer_sku_ids, &CTBOrderItem::outer_sku_id);
+    join(record.sku_properties_names, &CTBOrderItem::sku_properties_name);
+    record.ordernum = static_cast<int>(own.size());
     return 1;
 }
