@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kAlwaysExactDigits = 15;
 constexpr size_t kLongRun = kAlwaysExactDigits + 1;
+constexpr size_t kFewIds = 16;
 
 // The strings and numbers of a text are told apart 64 bytes at a time, one
 // bit per byte, without a branch per string: answers hold hundreds of short
@@ -90,8 +91,11 @@ std::vector<Candidate> FindCandidates(std::string_view text)
             (end < text.size() && !MayFollowNumber(text[end])))
             continue;
         Candidate candidate;
-        if (ReadLongInteger(text, literal, candidate))
-            found.push_back(candidate);
+        if (!ReadLongInteger(text, literal, candidate))
+            continue;
+        if (found.empty())
+            found.reserve(kFewIds); // a trade's ids without regrowing
+        found.push_back(candidate);
     }
     return found;
 }
@@ -175,6 +179,7 @@ std::vector<LongIntegerLiteral> NumberCandidates(std::string_view text,
                                                  const std::vector<Candidate>& candidates)
 {
     std::vector<LongIntegerLiteral> found;
+    found.reserve(candidates.size());
     size_t ordinal = 0;
     bool escapeCarry = false;
     uint64_t inStringCarry = 0; // all ones while a string runs on

@@ -27,8 +27,14 @@ uint32_t HashOf(const char* key, size_t length)
         std::memcpy(&word, key + i, 8);
         hash = ((hash ^ word) * kFactor) ^ (hash >> 29);
     }
+    // The last eight bytes again when there are so many (a fixed-size load,
+    // where a copy of the remainder would be a call), else byte by byte.
     uint64_t tail = 0;
-    std::memcpy(&tail, key + i, length - i);
+    if (length >= 8)
+        std::memcpy(&tail, key + length - 8, 8);
+    else
+        for (; i < length; ++i)
+            tail = (tail << 8) | static_cast<unsigned char>(key[i]);
     hash = (hash ^ tail) * kFactor;
     hash ^= hash >> 32;
     return static_cast<uint32_t>(hash);

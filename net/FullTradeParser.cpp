@@ -329,6 +329,11 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
 
     const cJSON* list = parts.order;
     const size_t firstOrder = orders.size();
+    size_t listed = 0;
+    for (const cJSON* element = list != nullptr ? list->child : nullptr; element != nullptr;
+         element = element->next)
+        ++listed;
+    orders.reserve(firstOrder + listed);
     for (cJSON* element = list != nullptr ? list->child : nullptr; element != nullptr;
          element = element->next) {
         auto item = std::make_unique<CTBOrderItem>();
