@@ -15,6 +15,13 @@ bool IsBlankByte(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+uint64_t Load8(const char* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
 // Eight bytes at a time: the keys are short, and a byte-wise hash would cost
 // a multiplication per byte on each of some four hundred lookups a trade.
 uint32_t HashOf(const char* key, size_t length)
@@ -23,21 +30,33 @@ uint32_t HashOf(const char* key, size_t length)
     uint64_t hash = length * kFactor;
     size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, key + i, 8);
-        hash = ((hash ^ word) * kFactor) ^ (hash >> 29);
+        hash = ((hash ^ Load8(key + i)) * kFactor) ^ (hash >> 29);
     }
     // The last eight bytes again when there are so many (a fixed-size load,
     // where a copy of the remainder would be a call), else byte by byte.
     uint64_t tail = 0;
     if (length >= 8)
-        std::memcpy(&tail, key + length - 8, 8);
+        tail = Load8(key + length - 8);
     else
         for (; i < length; ++i)
             tail = (tail << 8) | static_cast<unsigned char>(key[i]);
     hash = (hash ^ tail) * kFactor;
     hash ^= hash >> 32;
     return static_cast<uint32_t>(hash);
+}
+
+// memcmp without its call for the short keys compared on every hit.
+bool SameBytes(const char* a, const char* b, size_t length)
+{
+    if (length < 8) {
+        for (size_t i = 0; i < length; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    if (Load8(a) != Load8(b) || Load8(a + length - 8) != Load8(b + length - 8))
+        return false;
+    return length <= 16 || std::memcmp(a + 8, b + 8, length - 16) == 0;
 }
 
 } // namespace
@@ -62,7 +81,7 @@ size_t JsonKeyIndex::SlotOf(const char* key, size_t length, uint32_t hash) const
     size_t slot = hash & mask;
     while (m_slots[slot].item != nullptr &&
            (m_slots[slot].hash != hash || m_slots[slot].length != length ||
-            std::memcmp(m_slots[slot].key, key, length) != 0))
+            !SameBytes(m_slots[slot].key, key, length)))
         slot = (slot + 1) & mask;
     return slot;
 }
