@@ -121,8 +121,9 @@ BlockMasks MasksOf(const char* block)
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
                                             _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
         const __m128i start = _mm_or_si128(digit, same(bytes, '-'));
+        // Setting bit 5 folds 'E' onto 'e' and nothing else onto it.
         const __m128i other = _mm_or_si128(_mm_or_si128(same(bytes, '+'), same(bytes, '.')),
-                                           _mm_or_si128(same(bytes, 'e'), same(bytes, 'E')));
+                                           same(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'e'));
         masks.quote |= bits(same(bytes, '"')) << offset;
         masks.backslash |= bits(same(bytes, '\\')) << offset;
         masks.numberStart |= bits(start) << offset;

@@ -47,10 +47,8 @@ FieldListTest::FieldListTest(const std::wstring& list, bool emptyNamesAll)
 {
 }
 
-bool FieldListTest::Names(const wchar_t* name) const
+bool FieldListTest::Listed(const wchar_t* name) const
 {
-    if (m_all)
-        return true;
     std::wstring framed = L",";
     framed.append(name).push_back(L',');
     return m_framed.find(framed) != std::wstring::npos;

@@ -25,12 +25,14 @@ public:
     /// details) or none (the list pages).
     explicit FieldListTest(const std::wstring& list, bool emptyNamesAll = true);
     /// Whether the name, framed by commas, occurs in "," + list + ",".
-    bool Names(const wchar_t* name) const;
+    bool Names(const wchar_t* name) const { return m_all || Listed(name); }
     /// Whether the bare name occurs anywhere in the list (so "payment" is
     /// also found inside "received_payment").
     bool Contains(const wchar_t* name) const;
 
 private:
+    bool Listed(const wchar_t* name) const;
+
     bool m_all;
     std::wstring m_framed;
 };
