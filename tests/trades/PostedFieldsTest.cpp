@@ -1,5 +1,8 @@
 #include "trades/PostedFields.h"
 
+#include "common/TextConversion.h"
+#include "tests/support/MangledInput.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -42,6 +45,17 @@ TEST(PostedFields, ChatFormOpensOnlyWithABuyer)
     EXPECT_FALSE(OpenBuyerChatFromForm(L"seller_nick=小店\tbuyer_nick=\t", open));
     EXPECT_FALSE(OpenBuyerChatFromForm(L"", open));
     EXPECT_EQ(opened, (std::vector<std::wstring>{L"小店|AAopen1", L"|b"}));
+}
+
+TEST(PostedFields, MangledBodiesNeverCrashAndGiveAPieceOfTheBody)
+{
+    const std::string sample = "seller_nick=\"小店\"\ttid=30\"21\ttid=\"3022\"\tbuyer_nick=AA\t";
+    daxtest::ForEachMangledCopy(sample, "\t\"=tid", 400, 20231115u, [](const std::string& text) {
+        const std::wstring body = Utf8ToWide(text);
+        const std::wstring tid = PostedFieldValue(body, L"tid");
+        EXPECT_LE(tid.size(), body.size()) << text;
+        OpenBuyerChatFromForm(body, [](const std::wstring&, const std::wstring&) {});
+    });
 }
 
 } // namespace

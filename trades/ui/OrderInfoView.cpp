@@ -35,6 +35,12 @@ void COrderInfoView::SetKey(const std::wstring& tid, const std::wstring& oid)
         ShowTab(GetTabControl()->GetSelection());
 }
 
+void COrderInfoView::ShowOrderByOid(const std::wstring& oid)
+{
+    CUserDB* db = m_services.tradeDB();
+    SetKey(db ? db->GetTidOfOid(oid) : std::wstring(), oid);
+}
+
 std::wstring COrderInfoView::BuildTabPage(int index)
 {
     if (!m_trade)

@@ -27,6 +27,8 @@ public:
     /// is loaded only when the tid differs from the current one; a trade
     /// that is not stored leaves the browser on its page.
     void SetKey(const std::wstring& tid, const std::wstring& oid);
+    /// SetKey with the stored sub-order's tid (empty when it is not stored).
+    void ShowOrderByOid(const std::wstring& oid);
     /// The page of the tab; empty for an unknown tab or without a trade.
     std::wstring BuildTabPage(int index);
     void ShowTab(int index) override;

@@ -4,6 +4,7 @@
 #include "db/OrderStatements.h"
 #include "db/TradeStatements.h"
 #include "db/UserTradeDB.h"
+#include "net/BuyerChat.h"
 #include "net/DaxDecrypt.h"
 #include "net/ReceiverDecrypt.h"
 #include "net/TradeLevelCalls.h"
@@ -38,6 +39,15 @@ wxString Script(CHtmlBrowse& browse, const wxString& code)
     browse.GetWebView()->RunScript(code, &result);
     return result;
 }
+
+class RecordingImClient : public IImClient {
+public:
+    explicit RecordingImClient(std::vector<std::wstring>& sent) : m_sent(sent) {}
+    void SendMessageUrl(const std::wstring& address) override { m_sent.push_back(address); }
+
+private:
+    std::vector<std::wstring>& m_sent;
+};
 
 // The world of both views: a trade database of the test's own holding one
 // trade of three sub-orders with a package and log entries, the loopback
@@ -124,7 +134,7 @@ protected:
         };
         services.now = [] { return FormatNow(); };
         services.openChat = [this](const std::wstring& seller, const std::wstring& buyer) {
-            m_chats.push_back(seller + L"|" + buyer);
+            m_chatOpener.OpenBuyerChat(seller, buyer.c_str());
         };
         services.openUrl = [this](const std::string& address) {
             m_opened.push_back(address);
@@ -189,7 +199,11 @@ protected:
     daxtest::CancelWaiter m_slowWaiter;
     CTaobaoClient m_slowClient{nullptr, &m_scheduler, &m_slowWaiter};
     wxFrame* m_frame = nullptr;
+    /// The addresses the IM client was sent.
     std::vector<std::wstring> m_chats;
+    CBuyerChatOpener m_chatOpener{
+        [this] { return std::unique_ptr<IImClient>(std::make_unique<RecordingImClient>(m_chats)); },
+        L"app-key"};
     std::vector<std::string> m_opened;
     std::vector<daxtest::ShownMessage> m_messages;
 };
@@ -374,12 +388,14 @@ TEST_F(DetailViewsTest, ChatFormSendsTheSellerAndTheBuyersOpenId)
     view->ShowTradeByTid(L"3021");
     Click(*view->GetBrowse(), "form[action$=\"dax_open_aliim\"] input[type=submit]");
     ASSERT_TRUE(PumpUntil([&] { return !m_chats.empty(); }));
-    EXPECT_EQ(m_chats, std::vector<std::wstring>{L"小店|AAopen1"});
+    EXPECT_EQ(m_chats,
+              std::vector<std::wstring>{BuildBuyerChatUrl(L"小店", L"AAopen1", L"app-key")});
 
     view->OnPageCommand(L"TB_ORV:DAX_OPEN_ALIIM", L"seller_nick=小店\tbuyer_nick=B2\t");
     view->OnPageCommand(L"tb_orv:dax_open_aliim", L"seller_nick=小店\t");
     view->OnPageCommand(L"tb_orv:unknown", L"buyer_nick=B3\t");
-    EXPECT_EQ(m_chats, (std::vector<std::wstring>{L"小店|AAopen1", L"小店|B2"}));
+    ASSERT_EQ(m_chats.size(), 2u);
+    EXPECT_EQ(m_chats[1], BuildBuyerChatUrl(L"小店", L"B2", L"app-key"));
 }
 
 TEST_F(DetailViewsTest, CommandsWithoutATidOrTradeDoNothing)
@@ -417,7 +433,8 @@ TEST_F(DetailViewsTest, OrderViewOpensOnTheSubOrderAndReadsATradeOnce)
     EXPECT_EQ(tabs->GetPageText(3), wxString::FromUTF8("操作日志"));
     EXPECT_EQ(tabs->GetSelection(), 1);
 
-    view->SetKey(L"3021", L"301");
+    view->ShowOrderByOid(L"301");
+    EXPECT_EQ(view->GetTid(), L"3021");
     EXPECT_TRUE(Has(view->GetShownPage(), L"宝贝301"));
     ASSERT_EQ(m_db.ExecDML("update tradeorder set title='改名' where oid='302';"), 1);
     view->SetKey(L"3021", L"302");
