@@ -4,7 +4,7 @@
 #include "common/JsonWriteHelpers.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
-#include "platform/SystemSettings.h"
+#include "printing/PrintComponentPages.h"
 #include "printing/PrintComponentSettings.h"
 
 #include <ctime>
@@ -36,7 +36,7 @@ std::vector<std::wstring> UsablePrinterNames(const std::vector<_tag_CaiNiaoPrint
 CTBCaiNiaoPrinterManage::CTBCaiNiaoPrinterManage()
     : m_address(GetPrintComponentSettings().address),
       m_clock([] { return static_cast<int64_t>(std::time(nullptr)); }),
-      m_openUrl([](std::string_view address) { return g_Settings.OpenUrl(address); })
+      m_openUrl(DefaultPrintComponentUrlOpener())
 {
 }
 

@@ -15,6 +15,7 @@
 // which no waiting thread holds.
 
 #include "common/ManualResetEvent.h"
+#include "printing/PrintComponentPages.h"
 #include "printing/PrinterManager.h"
 
 #include <atomic>
@@ -55,7 +56,6 @@ inline constexpr const wchar_t* kGetPrintersFailedText =
 class CTBCaiNiaoPrinterManage {
 public:
     using WarningFunction = std::function<void(const std::wstring& text)>;
-    using UrlOpener = std::function<bool(std::string_view address)>;
     using Clock = std::function<int64_t()>; ///< seconds since 1970-01-01 UTC
 
     static constexpr std::chrono::milliseconds kReplyTimeout{60000};
@@ -99,7 +99,7 @@ public:
     /// Shows GetUsablePrinters' warning; by default it is only logged.
     void SetWarningFunction(WarningFunction warn) { m_warn = std::move(warn); }
     /// Opens the preview page; by default the settings' browser.
-    void SetUrlOpener(UrlOpener open) { m_openUrl = std::move(open); }
+    void SetUrlOpener(PrintComponentUrlOpener open) { m_openUrl = std::move(open); }
 
 private:
     /// Sends the request object and waits for its answer; true with the
@@ -118,5 +118,5 @@ private:
     std::chrono::milliseconds m_replyTimeout = kReplyTimeout;
     Clock m_clock;
     WarningFunction m_warn;
-    UrlOpener m_openUrl;
+    PrintComponentUrlOpener m_openUrl;
 };
