@@ -163,6 +163,7 @@ TEST(PrinterManagerTest, CallbackRunsOutsideTheMutexAndNeverAfterDestruction)
     manager->setRecvDataCallback(&Received::Callback, &received);
     ASSERT_TRUE(WaitUntil([&] { return fake.OpenSessions() == 1; }));
     fake.SendText("one");
+    fake.SendText(""); // empty messages are dropped
     fake.SendText("two");
     ASSERT_TRUE(WaitUntil([&] { return received.Count() == 2; }));
     EXPECT_EQ(received.messages, (std::vector<std::string>{"one", "two"}));

@@ -1,6 +1,7 @@
 #include "printing/TBCaiNiaoPrinterManage.h"
 
 #include "common/JsonWriteHelpers.h"
+#include "common/TextConversion.h"
 #include "tests/fakes/FakePrintComponent.h"
 #include "tests/fakes/FakeWebSocketServer.h"
 
@@ -277,6 +278,27 @@ TEST_F(TBCaiNiaoPrinterManageTest, PrintSendsTheTaskAsUtf8WithTheTextRules)
     EXPECT_EQ(m_client.Print(task, 0), 1);
     EXPECT_EQ(LastFrame(), "{\"cmd\":\"print\",\"requestID\":\"17660000001\",\"task\":{\"printer\":"
                            "\"KM 118 \xF0\xA0\x80\x80\",\"taskID\":\"7\"},\"version\":\"1.0\"}\n");
+}
+
+TEST_F(TBCaiNiaoPrinterManageTest, TextThatCodePage936HoldsGoesOutAsTheCodePageRouteWouldSendIt)
+{
+    // The code page 936 route: texts set as GBK, written as GBK, converted to
+    // UTF-8 by the transport. The UTF-8 route must give the same bytes.
+    const wchar_t* printer = L"菜鸟\\面单 a\\\\b \"KM\" C:\\x";
+    Json::Value gbkTask(Json::objectValue);
+    JsonSetString(gbkTask, "printer", printer);
+    Json::Value gbkRequest(Json::objectValue);
+    gbkRequest["cmd"] = "print";
+    gbkRequest["requestID"] = "17660000001";
+    gbkRequest["task"] = gbkTask;
+    gbkRequest["version"] = "1.0";
+    const std::string expected = WideToUtf8A(JsonValueToString(gbkRequest));
+
+    ASSERT_EQ(ConnectToFake(), 1);
+    Json::Value task(Json::objectValue);
+    JsonSetStringUtf8(task, "printer", printer);
+    EXPECT_EQ(m_client.Print(task, 0), 1);
+    EXPECT_EQ(LastFrame(), expected);
 }
 
 TEST_F(TBCaiNiaoPrinterManageTest, ConnectUsesTheStoredAddressUnlessOneIsGiven)
