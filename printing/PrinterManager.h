@@ -31,7 +31,7 @@ public:
     /// How long connecting and the opening handshake may take.
     static constexpr std::chrono::milliseconds kConnectTimeout{5000};
     /// Larger messages from the component end the session.
-    static constexpr size_t kMaxMessageBytes = 256u << 20;
+    static constexpr size_t kMaxMessageBytes = 64u << 20;
 
     PrinterManager();
     explicit PrinterManager(std::string url);

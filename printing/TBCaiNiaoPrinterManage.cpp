@@ -24,6 +24,19 @@ std::string StringMember(const cJSON* object, const char* key)
 
 } // namespace
 
+int ReadPrintersAnswer(const std::string& answer, std::vector<_tag_CaiNiaoPrinterInfo>& list)
+{
+    const JsonItemRef document = JsonParse(answer);
+    const cJSON* printers = cJSON_GetObjectItemCaseSensitive(document.Get(), "printers");
+    if (!cJSON_IsArray(printers))
+        return 0;
+    int count = 0;
+    for (const cJSON* item = printers->child; item; item = item->next, ++count)
+        list.push_back(
+            {StringMember(item, "name"), StringMember(item, "status"), StringMember(item, "type")});
+    return count;
+}
+
 std::vector<std::wstring> UsablePrinterNames(const std::vector<_tag_CaiNiaoPrinterInfo>& printers)
 {
     std::vector<std::wstring> names;
@@ -138,15 +151,7 @@ int CTBCaiNiaoPrinterManage::GetPrinters(std::vector<_tag_CaiNiaoPrinterInfo>& l
     std::string answer;
     if (!Exchange(std::move(request), answer, cancel))
         return 0;
-    const JsonItemRef document = JsonParse(answer);
-    const cJSON* printers = cJSON_GetObjectItemCaseSensitive(document.Get(), "printers");
-    if (!cJSON_IsArray(printers))
-        return 0;
-    int count = 0;
-    for (const cJSON* item = printers->child; item; item = item->next, ++count)
-        list.push_back(
-            {StringMember(item, "name"), StringMember(item, "status"), StringMember(item, "type")});
-    return count;
+    return ReadPrintersAnswer(answer, list);
 }
 
 int CTBCaiNiaoPrinterManage::GetUsablePrinters(std::vector<std::wstring>& names)

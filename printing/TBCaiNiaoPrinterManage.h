@@ -46,6 +46,11 @@ struct _tag_CaiNiaoPrinterInfo {
     std::string type;
 };
 
+/// Appends one record per element of the "printers" array of a getPrinters
+/// answer; returns the array's size, or 0 when the text is not JSON or has
+/// no such array.
+int ReadPrintersAnswer(const std::string& answer, std::vector<_tag_CaiNiaoPrinterInfo>& list);
+
 /// The names of the printers that may be offered: status empty or exactly
 /// "enable", in the component's order, duplicates kept.
 std::vector<std::wstring> UsablePrinterNames(const std::vector<_tag_CaiNiaoPrinterInfo>& printers);

@@ -4,6 +4,7 @@
 #include "common/TextConversion.h"
 #include "tests/fakes/FakePrintComponent.h"
 #include "tests/fakes/FakeWebSocketServer.h"
+#include "tests/support/MangledInput.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -316,6 +317,30 @@ TEST_F(TBCaiNiaoPrinterManageTest, ConnectUsesTheStoredAddressUnlessOneIsGiven)
     m_client.Disconnect();
     EXPECT_FALSE(m_client.Connected());
     EXPECT_TRUE(WaitUntil([&] { return m_fake.OpenSessions() == 0; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TBCaiNiaoPrinterManageMangledTest, MangledAnswersAreReadOrDroppedWithoutCrashing)
+{
+    const std::string sample = "{\"cmd\":\"getPrinters\",\"requestID\":\"17660000001\","
+                               "\"printers\":[{\"name\":\"KM\",\"status\":\"enable\","
+                               "\"type\":\"local\"},{\"name\":\"\xE9\x9D\xA2\"}]}";
+    CTBCaiNiaoPrinterManage client;
+    int parsed = 0;
+    daxtest::ForEachMangledCopy(sample, "{}[]\":,\\\x80\xE9", 2000, 34u,
+                                [&](const std::string& text) {
+                                    std::vector<_tag_CaiNiaoPrinterInfo> list;
+                                    const int count = ReadPrintersAnswer(text, list);
+                                    EXPECT_EQ(static_cast<size_t>(count), list.size());
+                                    parsed += count > 0;
+                                    CTBCaiNiaoPrinterManage::OnReceive(text, &client);
+                                    CTBCaiNiaoPrinterManage::OnReceive(text, nullptr);
+                                });
+    EXPECT_GT(parsed, 0);
+    EXPECT_EQ(client.PendingCount(), 0);
 }
 
 } // namespace
