@@ -2,6 +2,7 @@
 
 #include "tests/fakes/FakePrintComponent.h"
 #include "tests/fakes/FakeWebSocketServer.h"
+#include "tests/fakes/RawTcpServer.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -217,6 +218,68 @@ TEST(PrinterManagerTest, AddressesThatAreNoWebSocketFailToConnect)
          {"http://127.0.0.1:" + port, "wss://127.0.0.1:" + port, "ws://:" + port, std::string()}) {
         SCOPED_TRACE(url);
         EXPECT_EQ(PrinterManager(url).getPrinterManagerStatus(), -1);
+    }
+}
+
+// The close code of the first client frame in bytes when it is a close frame
+// (client frames are masked: the code follows the four mask bytes).
+int CloseCodeOfFirstFrame(const std::string& bytes)
+{
+    if (bytes.size() < 8 || static_cast<uint8_t>(bytes[0]) != 0x88)
+        return -1;
+    return ((static_cast<uint8_t>(bytes[6]) ^ static_cast<uint8_t>(bytes[2])) << 8) |
+           (static_cast<uint8_t>(bytes[7]) ^ static_cast<uint8_t>(bytes[3]));
+}
+
+TEST(PrinterManagerTest, MisbehavingPeersBelowWhatWebsocketppSends)
+{
+    struct Case {
+        const char* note;
+        std::string handshake; // empty: a correct 101 answer
+        std::string frames;    // written right behind the handshake answer
+        int status;
+        std::string message; // what the callback gets
+        int closeCode;       // what the transport answers; -1: nothing
+    };
+    const Case cases[] = {
+        {"no upgrade", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "", -1, "", -1},
+        {"a frame in the same packet as the answer", "", "\x81\x02hi", 1, "hi", -1},
+        {"a masked server frame", "", std::string("\x81\x81\x01\x02\x03\x04x", 7), 1, "", 1002},
+        {"a message over the limit", "",
+         std::string("\x81\x7F\x00\x00\x00\x00\x10\x00\x00\x00", 10), 1, "", 1009},
+        {"a close request is answered", "", std::string("\x88\x02\x03\xE8", 4), 1, "", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::mutex lock;
+        std::string fromClient;
+        bool done = false;
+        daxfake::RawTcpServer raw([&](daxfake::RawConnection& connection) {
+            const std::string request = connection.ReadUntil("\r\n\r\n", 2s);
+            connection.Write(
+                (c.handshake.empty() ? daxfake::WebSocketHandshakeAnswer(request) : c.handshake) +
+                c.frames);
+            const std::string rest = connection.ReadAll(c.closeCode < 0 ? 300ms : 3s);
+            std::lock_guard<std::mutex> guard(lock);
+            fromClient = rest;
+            done = true;
+        });
+        Received received;
+        PrinterManager manager("ws://127.0.0.1:" + std::to_string(raw.Port()));
+        manager.setRecvDataCallback(&Received::Callback, &received);
+        EXPECT_EQ(manager.getPrinterManagerStatus(), c.status);
+        if (!c.message.empty())
+            EXPECT_TRUE(WaitUntil([&] { return received.Count() == 1; }));
+        if (c.closeCode > 0)
+            EXPECT_TRUE(manager.ClosedEvent()->Wait(5s));
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> guard(lock);
+            return done;
+        }));
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(CloseCodeOfFirstFrame(fromClient), c.closeCode);
+        if (!c.message.empty())
+            EXPECT_EQ(received.messages.at(0), c.message);
     }
 }
 
