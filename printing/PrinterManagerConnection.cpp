@@ -7,11 +7,13 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr auto kCloseTime = std::chrono::milliseconds(1000);
+constexpr time_t kSendTimeoutSeconds = 30;
 constexpr const char* kUserAgent = "DaxClient";
 
 struct WsAddress {
@@ -85,6 +87,10 @@ int ConnectSocket(const WsAddress& address, std::chrono::milliseconds timeout)
         fcntl(result, F_SETFL, fcntl(result, F_GETFL) & ~O_NONBLOCK);
         const int on = 1;
         setsockopt(result, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        // A component that stops reading must not hold a sender (or the
+        // close of the destructor) for ever: the write fails and the session ends.
+        timeval sendLimit{kSendTimeoutSeconds, 0};
+        setsockopt(result, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
     }
     return result;
 }
