@@ -5,31 +5,65 @@
 #include "db/UserStockDB.h"
 #include "net/ItemRequests.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
-std::wstring Member(const cJSON* good, const char* key)
-{
-    return JsonItemToString(cJSON_GetObjectItemCaseSensitive(good, key));
-}
+// How each member of a good is read; an unlisted member is ignored.
+struct GoodMember {
+    enum class Kind { Text, Unsigned, Flag } kind;
+    std::wstring ShortItemRecord::*text = nullptr;
+    int ShortItemRecord::*number = nullptr;
+    bool ShortItemRecord::*flag = nullptr;
+    int bit = 0;
+};
 
-int Unsigned(const cJSON* good, const char* key)
+const std::unordered_map<std::string_view, GoodMember>& GoodMembers()
 {
-    return static_cast<int>(wcstoul(Member(good, key).c_str(), nullptr, 10));
-}
-
-bool Flag(const cJSON* good, const char* key)
-{
-    return JsonItemToStringA(cJSON_GetObjectItemCaseSensitive(good, key)) == "true";
-}
-
-std::wstring Formatted(const wchar_t* format, int first, int second)
-{
-    wchar_t text[64];
-    swprintf(text, std::size(text), format, first, second);
-    return text;
+    using R = ShortItemRecord;
+    using K = GoodMember::Kind;
+    static const std::unordered_map<std::string_view, GoodMember> members = [] {
+        const std::pair<const char*, GoodMember> list[] = {
+            {"num_iid", {K::Text, &R::num_iid}},
+            {"title", {K::Text, &R::title}},
+            {"nick", {K::Text, &R::nick}},
+            {"type", {K::Text, &R::type}},
+            {"cid", {K::Text, &R::cid}},
+            {"seller_cids", {K::Text, &R::seller_cids}},
+            {"props", {K::Text, &R::props}},
+            {"pic_url", {K::Text, &R::pic_url}},
+            {"list_time", {K::Text, &R::list_time}},
+            {"delist_time", {K::Text, &R::delist_time}},
+            {"price", {K::Text, &R::price}},
+            {"modified", {K::Text, &R::modified}},
+            {"approve_status", {K::Text, &R::approve_status}},
+            {"postage_id", {K::Text, &R::postage_id}},
+            {"outer_id", {K::Text, &R::outer_id}},
+            {"num", {K::Unsigned, nullptr, &R::num}},
+            {"valid_thru", {K::Unsigned, nullptr, &R::valid_thru}},
+            {"sold_quantity", {K::Unsigned, nullptr, &R::sold_quantity}},
+            {"has_discount", {K::Flag, nullptr, nullptr, &R::has_discount}},
+            {"has_invoice", {K::Flag, nullptr, nullptr, &R::has_invoice}},
+            {"has_warranty", {K::Flag, nullptr, nullptr, &R::has_warranty}},
+            {"has_showcase", {K::Flag, nullptr, nullptr, &R::has_showcase}},
+            {"is_virtual", {K::Flag, nullptr, nullptr, &R::is_virtual}},
+            {"is_taobao", {K::Flag, nullptr, nullptr, &R::is_taobao}},
+            {"is_ex", {K::Flag, nullptr, nullptr, &R::is_ex}},
+            {"is_cspu", {K::Flag, nullptr, nullptr, &R::is_cspu}},
+        };
+        std::unordered_map<std::string_view, GoodMember> map;
+        int bit = 0;
+        for (auto [key, member] : list) {
+            member.bit = bit++;
+            map.emplace(key, member);
+        }
+        return map;
+    }();
+    return members;
 }
 
 } // namespace
@@ -60,32 +94,31 @@ ShortItemRecord ReadShortItem(const cJSON* good, int state)
 {
     ShortItemRecord item;
     item.banner = state;
-    item.num_iid = Member(good, "num_iid");
-    item.title = Member(good, "title");
-    item.nick = Member(good, "nick");
-    item.type = Member(good, "type");
-    item.cid = Member(good, "cid");
-    item.seller_cids = Member(good, "seller_cids");
-    item.props = Member(good, "props");
-    item.pic_url = Member(good, "pic_url");
-    item.list_time = Member(good, "list_time");
-    item.delist_time = Member(good, "delist_time");
-    item.price = Member(good, "price");
-    item.modified = Member(good, "modified");
-    item.approve_status = Member(good, "approve_status");
-    item.postage_id = Member(good, "postage_id");
-    item.outer_id = Member(good, "outer_id");
-    item.num = Unsigned(good, "num");
-    item.valid_thru = Unsigned(good, "valid_thru");
-    item.sold_quantity = Unsigned(good, "sold_quantity");
-    item.has_discount = Flag(good, "has_discount");
-    item.has_invoice = Flag(good, "has_invoice");
-    item.has_warranty = Flag(good, "has_warranty");
-    item.has_showcase = Flag(good, "has_showcase");
-    item.is_virtual = Flag(good, "is_virtual");
-    item.is_taobao = Flag(good, "is_taobao");
-    item.is_ex = Flag(good, "is_ex");
-    item.is_cspu = Flag(good, "is_cspu");
+    const auto& members = GoodMembers();
+    // One pass over the good's members; as with a lookup by key, the first
+    // of two equal keys counts.
+    std::uint32_t seen = 0;
+    for (const cJSON* value = good ? good->child : nullptr; value; value = value->next) {
+        if (!value->string)
+            continue;
+        const auto found = members.find(value->string);
+        if (found == members.end() || (seen & (1u << found->second.bit)))
+            continue;
+        const GoodMember& member = found->second;
+        seen |= 1u << member.bit;
+        switch (member.kind) {
+        case GoodMember::Kind::Text:
+            item.*member.text = JsonItemToString(value);
+            break;
+        case GoodMember::Kind::Unsigned:
+            item.*member.number =
+                static_cast<int>(wcstoul(JsonItemToString(value).c_str(), nullptr, 10));
+            break;
+        case GoodMember::Kind::Flag:
+            item.*member.flag = JsonItemToStringA(value) == "true";
+            break;
+        }
+    }
     return item;
 }
 
@@ -181,7 +214,6 @@ ApiResult CGoodsDownload::DownloadItemsOfState(int state)
             query.page_no = 1;
             query.end_modified = lastModified;
         }
-        answer = JsonItemRef();
         error.clear();
         if (m_request(query, answer, error) != kApiOk) {
             Log(error);
@@ -199,7 +231,8 @@ bool CGoodsDownload::StorePage(CUserStockDB& db, const JsonItemRef& answer, int 
     const cJSON* goods = items ? items->child : nullptr;
     if (!cJSON_IsArray(goods))
         return false;
-    Log(Formatted(L"第%d页 %d个宝贝", page, cJSON_GetArraySize(goods)));
+    Log(L"第" + std::to_wstring(page) + L"页 " + std::to_wstring(cJSON_GetArraySize(goods)) +
+        L"个宝贝");
 
     // The page is one transaction, and no other thread's statement may join it.
     std::lock_guard lock(db.StatementLock());
@@ -211,20 +244,21 @@ bool CGoodsDownload::StorePage(CUserStockDB& db, const JsonItemRef& answer, int 
         switch (db.FindShortItem(item)) {
         case kShortItemMissing:
             db.ExecDMLWide(BuildShortItemInsertSql(item));
-            logText = L"[%d] %d 新增 下载宝贝:";
+            logText = L" 新增 下载宝贝:";
             break;
         case kShortItemChanged:
             item.dbstate = 2;
             db.ExecDMLWide(BuildShortItemUpdateSql(item));
-            logText = L"[%d] %d 更新 下载宝贝:";
+            logText = L" 更新 下载宝贝:";
             break;
         default:
             db.SetShortItemState(item.num_iid);
-            logText = L"[%d] %d 跳过 宝贝:";
+            logText = L" 跳过 宝贝:";
         }
         ++stateCount;
         ++m_runningCount;
-        Log(Formatted(logText, stateCount, m_runningCount) + item.title);
+        Log(L"[" + std::to_wstring(stateCount) + L"] " + std::to_wstring(m_runningCount) + logText +
+            item.title);
     }
     db.ExecDML("commit;");
     return true;
