@@ -7,7 +7,7 @@
 #include "goods/ui/StockReportFrame.h"
 #include "goods/ui/StockReportView.h"
 #include "goods/ui/StockShortcutBar.h"
-#include "tests/net/ui/LoginDialogTestSupport.h"
+#include "tests/goods/ui/StockWindowTestSupport.h"
 #include "ui/DStatusBar.h"
 
 #include <fstream>
@@ -25,42 +25,17 @@ using namespace std::chrono_literals;
 
 const std::wstring kPrefix = L"https://oauth.test/oauth2?view=web#";
 
-class StockDialogsTest : public daxtest::LoginDialogTest {
-protected:
-    void SetUp() override
-    {
-        LoginDialogTest::SetUp();
-        SetDatabaseRootFolder(m_folder / "data");
-    }
-    void TearDown() override
-    {
-        if (m_workspace)
-            m_workspace->Destroy();
-        PumpUntil([] { return false; }, 1ms);
-        ReleaseUserStockDBs();
-        SetDatabaseRootFolder({});
-        LoginDialogTest::TearDown();
-    }
-    /// A workspace whose sign-in dialog is the given call.
-    void MakeWorkspace(CStockFrame::SignInDialog signIn)
-    {
-        m_credentials.AddCredentialEntry(L"goods-key", L"goods-key", L"goods-secret", L"r", L"",
-                                         L"0", L"", kCredentialApplication);
-        m_workspace = new CStockFrame(m_frame, {m_db, m_credentials, g_AppUserList, L"goods-key"},
-                                      std::move(signIn));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_workspace, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->SetSize(1200, 800);
-        m_frame->Layout();
-    }
-    size_t ListRows() const
-    {
-        return m_workspace->ReportFrame()->GetReportCtrl()->GetCore().GetRows().size();
-    }
+class StockDialogsTest : public daxtest::StockWindowTest {};
 
-    CStockFrame* m_workspace = nullptr;
-};
+TEST_F(StockDialogsTest, TheCreationFunctionBuildsTheWholeWorkspace)
+{
+    m_workspace = CreateStockWorkspace(m_frame);
+    ASSERT_NE(m_workspace, nullptr);
+    EXPECT_EQ(m_workspace->Menu().resourceId, 131);
+    EXPECT_EQ(m_workspace->ShortcutBar()->Panes().size(), 3u);
+    EXPECT_NE(m_workspace->ReportFrame(), nullptr);
+    EXPECT_EQ(m_workspace->ShortcutBar()->GetCurrentAccount(), L"");
+}
 
 TEST_F(StockDialogsTest, TheWebSignInEndsWithThePlatformsRedirect)
 {

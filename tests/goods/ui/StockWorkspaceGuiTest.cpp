@@ -8,7 +8,7 @@
 #include "goods/ui/StockReportView.h"
 #include "goods/ui/StockShortcutBar.h"
 #include "goods/ui/StockShortcutPanes.h"
-#include "tests/net/ui/LoginDialogTestSupport.h"
+#include "tests/goods/ui/StockWindowTestSupport.h"
 #include "ui/AppUserLogoutGaller.h"
 #include "ui/DSplitterWnd.h"
 
@@ -29,27 +29,22 @@ constexpr const wchar_t* kShop = L"小店";
 
 /// The stock workspace on the test's main window, signing in against the
 /// loopback relay with the test's own databases and lists.
-class StockWorkspaceTest : public daxtest::LoginDialogTest {
+class StockWorkspaceTest : public daxtest::StockWindowTest {
 protected:
     void SetUp() override
     {
-        LoginDialogTest::SetUp();
-        SetDatabaseRootFolder(m_folder / "data");
-        m_relay.AddApp("goods-key", "goods-secret");
-        m_credentials.AddCredentialEntry(L"goods-key", L"goods-key", L"goods-secret", L"goods-r",
-                                         L"", L"0", L"", kCredentialApplication);
+        StockWindowTest::SetUp();
         m_platform.AddCode("code-1", {"小店", "4242", "tok-1"});
         LoginPageSettings pages;
         pages.oauthHost = "https://oauth.test";
         pages.webSite = "https://vendor.test";
-        m_workspace = new CStockFrame(m_frame, {m_db, m_credentials, g_AppUserList, L"goods-key"},
-                                      ProgramStockSignInDialog(
-                                          m_frame, L"goods-key", pages,
-                                          [this](const std::string& address) {
-                                              m_opened.push_back(address);
-                                              return true;
-                                          },
-                                          m_client, m_credentials));
+        MakeWorkspace(ProgramStockSignInDialog(
+            m_frame, L"goods-key", pages,
+            [this](const std::string& address) {
+                m_opened.push_back(address);
+                return true;
+            },
+            m_client, m_credentials));
         m_workspace->SetMessageFunction(
             [this](const wxString& text) { m_shown.push_back(text.ToStdWstring()); });
         m_workspace->SetDownloadPreparation([this](CDownloadTBStockShortItemDlg& dialog) {
@@ -61,19 +56,6 @@ protected:
                 return PlatformGoodsPageRequest(nick, cancel, context);
             });
         });
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_workspace, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->SetSize(1200, 800);
-        m_frame->Layout();
-    }
-    void TearDown() override
-    {
-        m_workspace->Destroy();
-        PumpUntil([] { return false; }, 1ms);
-        ReleaseUserStockDBs();
-        SetDatabaseRootFolder({});
-        LoginDialogTest::TearDown();
     }
 
     /// Command 32775 through the code dialog with the code.
@@ -130,12 +112,7 @@ protected:
             texts.push_back(tree->GetItemText(item).ToStdWstring());
         return texts;
     }
-    size_t ListRows() const
-    {
-        return m_workspace->ReportFrame()->GetReportCtrl()->GetCore().GetRows().size();
-    }
 
-    CStockFrame* m_workspace = nullptr;
     std::vector<std::wstring> m_shown;
 };
 
