@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -186,6 +187,34 @@ TEST_F(GoodsDownloadTest, QuietEndsAndStops)
     const int before = m_fixture.Relay().CallCount("taobao.items.onsale.get");
     Download().Run();
     EXPECT_EQ(m_fixture.Relay().CallCount("taobao.items.onsale.get"), before);
+    EXPECT_EQ(m_sink.lines.back(), L"退出下载店铺宝贝");
+}
+
+TEST_F(GoodsDownloadTest, AStopDuringASlowPageEndsTheRunThroughTheRequest)
+{
+    ManualResetEvent cancel;
+    ManualResetEvent answering;
+    m_fixture.Relay().Respond("taobao.items.onsale.get", [&](const RelayCall&) {
+        answering.Set();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return RelayAnswer{GoodsPage("items_onsale_get_response", 1, 0, 1)};
+    });
+    // The dialog's stop button sets both: the job's stop and the request's cancel.
+    std::thread user([&] {
+        answering.Wait(std::chrono::seconds(10));
+        m_stop.Set();
+        cancel.Set();
+    });
+    CGoodsDownload download(
+        L"stockshop", [this](const std::wstring&) { return &m_db; },
+        PlatformGoodsPageRequest(L"stockshop", &cancel, m_context), m_sink, m_stop);
+    download.Run();
+    user.join();
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(m_fixture.Relay().CallCount("taobao.items.inventory.get"), 0);
+    ASSERT_GE(m_sink.lines.size(), 4u);
+    EXPECT_EQ(m_sink.lines[m_sink.lines.size() - 2], L"退出线上在售宝贝下载");
+    EXPECT_FALSE(m_sink.Has(L"第1页 1个宝贝")) << "the cancelled page is not stored";
     EXPECT_EQ(m_sink.lines.back(), L"退出下载店铺宝贝");
 }
 
