@@ -10,6 +10,7 @@
 #include "goods/ui/StockFrame.h"
 #include "goods/ui/StockReportFrame.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
+#include "ui/DReportCtrlBase.h"
 
 #include <wx/sizer.h>
 
