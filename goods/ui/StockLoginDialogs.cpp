@@ -14,7 +14,9 @@ CTaobaoStockWebLoginDlg::CTaobaoStockWebLoginDlg(wxWindow* parent, WebLoginPages
 int CTaobaoStockWebLoginDlg::OnNavigateUrl(CWkeHookHtmlView::WebHandle handle,
                                            const std::string& url)
 {
-    CWkeAppLoginDlg::OnNavigateUrl(handle, url);
+    // The redirect's fragment carries the access token: the status bar
+    // shows the address without it.
+    CWkeAppLoginDlg::OnNavigateUrl(handle, url.substr(0, url.find('#')));
     if (ParseStockWebRedirect(Utf8ToWide(url), m_redirectPrefix, Record()))
         CallAfter([this] {
             if (IsModal())

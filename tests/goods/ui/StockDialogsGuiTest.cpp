@@ -56,6 +56,9 @@ TEST_F(StockDialogsTest, TheWebSignInEndsWithThePlatformsRedirect)
                                                    "access_token=web-tok&taobao_user_id=7&"
                                                    "taobao_user_nick=%E5%B0%8F%E5%BA%97"),
                        1);
+             EXPECT_EQ(dialog.StatusBar()->GetStatusText(0),
+                       wxString("https://oauth.test/oauth2?view=web"))
+                 << "the token is not shown";
              return true;
          }});
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
