@@ -1,12 +1,18 @@
 #include "goods/StockSignIn.h"
 
 #include "common/KeyValueText.h"
+#include "common/Log.h"
 #include "common/StringHelpers.h"
 #include "common/TextConversion.h"
 
 StockSignInResult StoreStockSignIn(const StockAccountContext& context, const AppUserSession& login,
                                    bool known)
 {
+    if (login.nick.empty()) {
+        // Nothing could find, list or sign for an account without a name.
+        LogError("a stock login without a nick is not stored");
+        return StockSignInResult::NoNick;
+    }
     if (known) {
         context.db.UpdateAppUser(login);
         context.credentials.UpdateCredentialSession(login.nick, login.session.c_str(),

@@ -30,6 +30,8 @@ enum class StockSignInResult {
     Added,
     /// Stored in appuser only: the goods application has no entry.
     NoApplicationEntry,
+    /// Refused (logged): the login names no shop.
+    NoNick,
 };
 
 /// Stores a successful sign-in; known tells whether the account is already

@@ -123,6 +123,16 @@ TEST_F(StockSignInTest, ANewAccountIsStoredSignedAndListed)
     EXPECT_EQ(m_users.Count(), 0u);
 }
 
+TEST_F(StockSignInTest, ALoginWithoutANickIsRefused)
+{
+    AddGoodsApplication();
+    AppUserSession login = Login(L"s1");
+    login.nick.clear();
+    EXPECT_EQ(StoreStockSignIn(Context(), login, false), StockSignInResult::NoNick);
+    EXPECT_EQ(StoredRows(), 0);
+    EXPECT_EQ(m_users.Count(), 0u);
+}
+
 TEST_F(StockSignInTest, WithoutTheGoodsApplicationOnlyTheRowIsStored)
 {
     EXPECT_EQ(StoreStockSignIn(Context(), Login(L"s1"), false),
