@@ -1,5 +1,6 @@
 #include "packages/PackageBatchBuild.h"
 
+#include "common/Base64.h"
 #include "packages/BuildPackageMarkup.h"
 #include "tests/packages/PackageBuildFixture.h"
 #include "tests/packages/RecordingBuildSink.h"
@@ -222,4 +223,37 @@ TEST_F(PackageBatchBuildTest, PackagesOfOneTradeInOneSecondGetDistinctCodes)
     EXPECT_NE(sent[1].at("param_waybill_cloud_print_apply_new_request").find("\"id\":\"T13690\""),
               std::string::npos)
         << "the request's package id";
+}
+
+TEST_F(PackageBatchBuildTest, AnswersWithoutTheRequestsWaybillFailOnlyTheirPackage)
+{
+    AddPackages(4);
+    m_relay.Script(
+        daxtest::kWaybillGet,
+        {{daxtest::WaybillAnswer("")},
+         {daxtest::WaybillAnswer(daxtest::WaybillItem("9", "FOREIGN"))},
+         {daxtest::WaybillAnswer(daxtest::WaybillItem("7", "OTHER") + "," +
+                                 daxtest::WaybillItem("2", "YT2"))},
+         {daxtest::WaybillAnswer(daxtest::WaybillItem("3", "YT3", "{\\\"n\\\":\\\"😀\\\"}"))}});
+    Loaded();
+    EXPECT_FALSE(m_run->BuildBatch(m_sink, m_stop, L"b"));
+    EXPECT_EQ(m_sink.Captions(), (std::vector<std::wstring>{L"失败", L"失败", L"YT2", L"YT3"}));
+    EXPECT_EQ(Rows("select waybill_code,parent_waybill_code from packageinfo order by id"),
+              (std::vector<std::string>{"YT2|PYT2", "YT3|PYT3"}));
+    const std::string printData = Rows("select print_data from packageinfo where id=2")[0];
+    EXPECT_EQ(Base64DecodeToBytes(printData), "{\"n\":\"😀\"}") << "kept beyond GBK";
+    ASSERT_TRUE(WaitForCalls("dax.topapiuse.add", 1)) << "the usage is reported at the end";
+}
+
+TEST_F(PackageBatchBuildTest, ThePrintItemOrderComesFromItsTable)
+{
+    ASSERT_GE(m_db.ExecDML("insert into print_custom_content_order(id,printid) "
+                           "values(2,16),(1,128),(3,32);"),
+              0);
+    m_run->SetTemplate(daxtest::kTemplateId, L"t");
+    ASSERT_TRUE(m_run->Open());
+    EXPECT_EQ(m_run->PrintItemOrder(), (std::vector<int>{128, 16, 32}));
+    ASSERT_GE(m_db.ExecDML("drop table print_custom_content_order;"), 0);
+    ASSERT_TRUE(m_run->Open());
+    EXPECT_TRUE(m_run->PrintItemOrder().empty()) << "a failing query leaves the order empty";
 }
