@@ -22,12 +22,10 @@ public:
         AppendSqlQuoted(m_sql, value);
         return *this;
     }
-    SqlValues& Number(int value)
-    {
-        Separate();
-        m_sql += std::to_wstring(value);
-        return *this;
-    }
+    /// Quoted, so the statement cache compiles it as a parameter: texts of
+    /// all packages then share one compiled statement. The integer columns'
+    /// affinity stores the value as an integer.
+    SqlValues& Number(int value) { return Text(std::to_wstring(value)); }
 
 private:
     void Separate()
@@ -64,7 +62,9 @@ int WritePackageRows(CUserDB& db, const CPackageInfo& package, const std::wstrin
         AppendSqlQuoted(update, package.cp_code);
         update += L",logistics_company=";
         AppendSqlQuoted(update, package.expressname);
-        update += L",package_id=" + id + L" where oid=";
+        update += L",package_id=";
+        AppendSqlQuoted(update, id);
+        update += L" where oid=";
         AppendSqlQuoted(update, pair.oid);
         update += L';';
         if (db.ExecDMLWide(link) < 0 || db.ExecDMLWide(update) < 0 ||

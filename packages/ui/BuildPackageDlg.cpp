@@ -4,6 +4,7 @@
 #include "common/TimeTexts.h"
 #include "packages/ui/PackageRecord.h"
 #include "packages/ui/PackageReportCtrl.h"
+#include "ui/DReportRows.h"
 #include "ui/MarkupStatic.h"
 
 #include <wx/button.h>
@@ -229,7 +230,15 @@ void CBuildPackageDlg::UpdateRow(size_t row, const PackageRowState& state)
         const auto& records = grid->GetCore().GetRecords();
         if (row >= records.size())
             return;
-        static_cast<CPackageRecord&>(*records[row]).SetState(state);
+        auto& record = static_cast<CPackageRecord&>(*records[row]);
+        const bool previewChanged = record.m_previewText != state.preview;
+        record.SetState(state);
+        // A new or removed preview line changes the row's height: only then
+        // are the rows rebuilt; a new caption needs a repaint alone.
+        if (!previewChanged) {
+            grid->GetRowsWindow()->Refresh();
+            return;
+        }
         const int top = grid->GetTopRowIndex();
         grid->Populate();
         if (top > 0)
@@ -265,8 +274,10 @@ void CBuildPackageDlg::ShowProgress(int range)
 
 void CBuildPackageDlg::StepProgress()
 {
-    OnWindow([](CBuildPackageDlg& dialog) {
-        wxGauge* bar = dialog.GetProgressBar();
+    // Posted without waiting: a step needs no answer, and the queue keeps it
+    // in order with the calls around it. Halves the round trips per package.
+    PostToWindow(m_link, [](wxWindow& window) {
+        wxGauge* bar = static_cast<CBuildPackageDlg&>(window).GetProgressBar();
         bar->SetValue(std::min(bar->GetValue() + 1, bar->GetRange()));
     });
 }

@@ -7,7 +7,7 @@
 // package stored whole, ending in an automatic close with OK or in the result
 // report. The work is CPackageBatchBuild's, run on the dialog's worker (keys
 // 258 load, 259 build); the worker reaches the window only through
-// SendRecord and SendToWindow.
+// SendRecord and SendToWindow (progress steps are posted without waiting).
 //
 // The caller sets the template before ShowModal and reads the success count
 // and the batch id afterwards. Esc never closes the dialog; the close box
