@@ -230,7 +230,10 @@ void CPackageBatchBuild::ShowResultReport(IPackageBuildSink& sink)
 {
     if (m_batchId > 0) {
         if (m_successCount > 0)
-            UpdateBatchDesc(m_db, m_batchId, BuildSummaryMarkup(m_totals, m_templateDisplayName));
+            // The counts follow what the batch holds, so a stopped or partly
+            // failed batch does not claim the packages it never got.
+            UpdateBatchResult(m_db, m_batchId, BuildSummaryMarkup(m_totals, m_templateDisplayName),
+                              m_totals.orderCount, m_totals.goodsTotal, m_totals.packageCount);
         else
             DeleteBatchRow(m_db, m_batchId);
     }

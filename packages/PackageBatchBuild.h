@@ -71,8 +71,9 @@ public:
     /// Worker: builds the batch; true when nothing failed (the dialog then
     /// closes with OK), false after the result report.
     bool BuildBatch(IPackageBuildSink& sink, const CStopEvent& stop, const std::wstring& batchName);
-    /// The report of the run so far: the batch row gets its desc (stored
-    /// packages) or is deleted (none), then the sink shows the report.
+    /// The report of the run so far: the batch row gets its desc and the
+    /// stored packages' counts, or is deleted when none was stored; then the
+    /// sink shows the report.
     void ShowResultReport(IPackageBuildSink& sink);
     std::wstring ResultReportMarkup() const;
 

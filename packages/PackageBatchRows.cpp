@@ -25,9 +25,12 @@ int InsertBatchRow(CUserDB& db, const PackageBatchRow& row)
     return db.ExecInsertWide(sql);
 }
 
-int UpdateBatchDesc(CUserDB& db, int batchId, const std::wstring& desc)
+int UpdateBatchResult(CUserDB& db, int batchId, const std::wstring& desc, int oidcount,
+                      int goodsnum, int packagecount)
 {
-    return db.ExecDMLWide(L"update batchpackage set desc=" + SqlQuote(desc) + L" where id=" +
+    return db.ExecDMLWide(L"update batchpackage set desc=" + SqlQuote(desc) + L",oidcount=" +
+                          std::to_wstring(oidcount) + L",goodsnum=" + std::to_wstring(goodsnum) +
+                          L",packagecount=" + std::to_wstring(packagecount) + L" where id=" +
                           std::to_wstring(batchId) + L';');
 }
 

@@ -23,8 +23,10 @@ struct PackageBatchRow {
 
 /// The new row's id; not above 0 when it could not be inserted.
 int InsertBatchRow(CUserDB& db, const PackageBatchRow& row);
-/// Sets the row's desc (the result summary markup).
-int UpdateBatchDesc(CUserDB& db, int batchId, const std::wstring& desc);
+/// Sets the row's desc (the result summary markup) and its counts to those
+/// of the packages it really holds.
+int UpdateBatchResult(CUserDB& db, int batchId, const std::wstring& desc, int oidcount,
+                      int goodsnum, int packagecount);
 /// Removes the row outright (a batch that obtained no waybill).
 int DeleteBatchRow(CUserDB& db, int batchId);
 

@@ -115,8 +115,8 @@ TEST_F(PackageBatchBuildTest, SomeFailTheReportShowsTheStoredOnesAndTheBatchKeep
     const std::string code = batch[0].substr(0, batch[0].find('|'));
     EXPECT_EQ(code.size(), 17u);
     EXPECT_EQ(batch[0],
-              code + "|" + code + "|" + WideToUtf8A(BuildSummaryMarkup(stored, L"一联<&>")) + "|3")
-        << "an empty name stores the code; desc holds the stored totals";
+              code + "|" + code + "|" + WideToUtf8A(BuildSummaryMarkup(stored, L"一联<&>")) + "|2")
+        << "an empty name stores the code; desc and counts are those of the stored packages";
     EXPECT_EQ(Count("packageinfo"), "2");
 }
 

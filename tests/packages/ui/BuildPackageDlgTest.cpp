@@ -192,6 +192,9 @@ TEST_F(BuildPackageDlgTest, StopOrCloseMidBatchKeepsTheStoredPackagesWholeAndThe
                   (std::vector<std::string>{"4"}));
         EXPECT_EQ(applications, 2);
         EXPECT_FALSE(Rows("select desc from batchpackage")[0].empty());
+        EXPECT_EQ(Rows("select packagecount,oidcount from batchpackage"),
+                  (std::vector<std::string>{"2|4"}))
+            << "the batch counts what it holds";
     }
 }
 
@@ -232,9 +235,10 @@ TEST_F(BuildPackageDlgTest, FailuresEndInTheReport)
         EXPECT_NE(report.find(L"余额不足"), std::wstring::npos);
         EXPECT_EQ(dialog->GetSuccessCount(), row.successes);
         EXPECT_EQ(Count("batchpackage"), row.batchRows);
-        if (row.successes > 0)
+        if (row.successes > 0) {
             EXPECT_NE(Rows("select desc from batchpackage")[0].find("包裹数量：2"),
                       std::string::npos);
+        }
     }
 }
 
