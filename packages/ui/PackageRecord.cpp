@@ -27,7 +27,7 @@ void CPackageRecord::SetState(const PackageRowState& state)
 {
     m_waybill.SetValue(state.waybill);
     m_previewText = state.preview;
-    m_errorMark = state.error;
+    m_errorMark = state.error ? 1 : 0;
     ShowPreview(!state.preview.empty());
 }
 

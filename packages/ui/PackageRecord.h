@@ -21,7 +21,7 @@ public:
 
     CPackageInfo& Package() const { return m_package; }
     const std::wstring& WaybillCaption() const { return m_waybill.GetValue(); }
-    bool HasErrorMark() const { return m_errorMark; }
+    bool HasErrorMark() const { return m_errorMark != 0; }
     /// The text of column n (0-7).
     const std::wstring& ColumnText(int n) const;
 
@@ -35,5 +35,4 @@ private:
     CXTPReportRecordItemNumber m_oidcount;
     CXTPReportRecordItemNumber m_goodsNum;
     CXTPReportRecordItemText m_goods;
-    bool m_errorMark = false;
 };

@@ -227,6 +227,13 @@ TEST_F(BuildPackageDlgTest, FailuresEndInTheReport)
             if (dialog->GetState() != CBuildPackageDlg::Done || Caption(*dialog) != L"关闭")
                 return false;
             report = dialog->GetStatusMarkup();
+            const auto& records = dialog->GetPackageGrid()->GetCore().GetRecords();
+            for (size_t i = 0; i < records.size(); ++i) {
+                const auto& record = static_cast<const CPackageRecord&>(*records[i]);
+                const bool failed = row.failing.count(std::to_string(i)) > 0;
+                EXPECT_EQ(record.HasErrorMark(), failed) << i;
+                EXPECT_EQ(record.m_previewText.empty(), !failed) << i;
+            }
             dialog->OnBnClickedOk();
             return true;
         });
