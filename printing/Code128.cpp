@@ -76,63 +76,68 @@ constexpr std::array<int, 256> BuildValues(CodeSet set)
 constexpr std::array<int, 256> kSetAValues = BuildValues(kSetA);
 constexpr std::array<int, 256> kSetBValues = BuildValues(kSetB);
 
-// Up to the cap every symbol is 11 modules; STOP takes 13.
-constexpr int kMaxSymbols = (kCode128MaxModules - 13) / 11 + 1;
+// START, the data, check and STOP must fit: 11 modules a symbol, STOP 13.
+constexpr int kMaxDataSymbols = (kCode128MaxModules - 13 - 2 * 11) / 11;
 
 bool IsDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
 }
 
-// The symbol values of the bytes after START B, without check and STOP.
-// Returns the count, or -1 when the text cannot be encoded exactly.
-int EncodeValues(std::string_view bytes, int* values)
+// Writes the data symbols of the bytes after START B straight into the
+// buffer, their values into values. Returns the count, or -1 when the text
+// cannot be encoded exactly or would not fit.
+int EncodeData(std::string_view bytes, uint8_t* out, int* values)
 {
     int count = 0;
     const auto put = [&](int value) {
-        if (count == kMaxSymbols)
+        if (count == kMaxDataSymbols)
             return false;
         values[count++] = value;
+        std::memcpy(out, kSymbols[value].modules, 11);
+        out += 11;
         return true;
     };
     CodeSet set = kSetB;
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (set == kSetC) {
-            const int value = kSetAValues[byte];
-            if (value == kCodeA || value == kCodeB || value == kFnc1) {
-                if (!put(value))
-                    return -1;
-                set = value == kCodeA ? kSetA : value == kCodeB ? kSetB : kSetC;
+        if (set != kSetC) {
+            const int value = (set == kSetA ? kSetAValues : kSetBValues)[byte];
+            if (value == kNoValue || !put(value))
+                return -1;
+            if (value < kShift)
                 continue;
+            if (value == kShift) {
+                // The next byte alone comes from the other set, and must be data.
+                if (++i >= n)
+                    return -1;
+                const int shifted =
+                    (set == kSetA ? kSetBValues
+                                  : kSetAValues)[static_cast<unsigned char>(bytes[i])];
+                if (shifted == kNoValue || shifted > 95 || !put(shifted))
+                    return -1;
+            } else if (value == kCodeC) {
+                set = kSetC;
+            } else if (set == kSetA && value == kCodeB) {
+                set = kSetB;
+            } else if (set == kSetB && value == kCodeA) {
+                set = kSetA;
             }
-            if (i + 1 >= n || !IsDigit(byte) || !IsDigit(static_cast<unsigned char>(bytes[i + 1])))
-                return -1;
-            if (!put((byte - '0') * 10 + (bytes[i + 1] - '0')))
-                return -1;
-            ++i;
             continue;
         }
-        const auto& table = set == kSetA ? kSetAValues : kSetBValues;
-        const int value = table[byte];
-        if (value == kNoValue || !put(value))
-            return -1;
-        if (value == kShift) {
-            // The next byte alone comes from the other set, and must be data.
-            if (++i >= n)
+        const int value = kSetAValues[byte];
+        if (value == kCodeA || value == kCodeB || value == kFnc1) {
+            if (!put(value))
                 return -1;
-            const auto& other = set == kSetA ? kSetBValues : kSetAValues;
-            const int shifted = other[static_cast<unsigned char>(bytes[i])];
-            if (shifted == kNoValue || shifted > 95 || !put(shifted))
-                return -1;
-        } else if (value == kCodeC) {
-            set = kSetC;
-        } else if (set == kSetA && value == kCodeB) {
-            set = kSetB;
-        } else if (set == kSetB && value == kCodeA) {
-            set = kSetA;
+            set = value == kCodeA ? kSetA : value == kCodeB ? kSetB : kSetC;
+            continue;
         }
+        if (i + 1 >= n || !IsDigit(byte) || !IsDigit(static_cast<unsigned char>(bytes[i + 1])))
+            return -1;
+        if (!put((byte - '0') * 10 + (bytes[i + 1] - '0')))
+            return -1;
+        ++i;
     }
     return count;
 }
@@ -159,23 +164,23 @@ bool Code128AppendSymbol(Code128Modules& buffer, int value)
 bool Code128Encode(std::string_view bytes, Code128Modules& buffer, std::vector<int>* symbols)
 {
     buffer.count = 0;
-    int values[kMaxSymbols];
-    const int count = EncodeValues(bytes, values);
-    // START, data, check and STOP: 11 modules each but STOP's 13.
-    if (count < 0 || 11 * (count + 2) + 13 > kCode128MaxModules)
+    int values[kMaxDataSymbols];
+    const int count = EncodeData(bytes, buffer.modules.data() + 11, values);
+    if (count < 0)
         return false;
-    long long check = kCode128StartB;
+    // At most 369 symbols of value 106 or less: the sum fits easily.
+    int check = kCode128StartB;
+    for (int i = 0; i < count; ++i)
+        check += values[i] * (i + 1);
+    check %= 103;
     Code128AppendSymbol(buffer, kCode128StartB);
-    for (int i = 0; i < count; ++i) {
-        check += static_cast<long long>(values[i]) * (i + 1);
-        Code128AppendSymbol(buffer, values[i]);
-    }
-    Code128AppendSymbol(buffer, static_cast<int>(check % 103));
+    buffer.count += 11 * count;
+    Code128AppendSymbol(buffer, check);
     Code128AppendSymbol(buffer, kCode128Stop);
     if (symbols != nullptr) {
         symbols->assign({kCode128StartB});
         symbols->insert(symbols->end(), values, values + count);
-        symbols->push_back(static_cast<int>(check % 103));
+        symbols->push_back(check);
         symbols->push_back(kCode128Stop);
     }
     return true;
