@@ -7,10 +7,9 @@
 
 namespace {
 
-std::optional<PrinterInfo> Describe(cups_dest_t* dest)
+// The destination's name, state and resolution; the destination stays the caller's.
+PrinterInfo Read(cups_dest_t* dest)
 {
-    if (dest == nullptr)
-        return std::nullopt;
     PrinterInfo info;
     info.name = Utf8ToWide(dest->name);
     const char* accepting =
@@ -30,6 +29,14 @@ std::optional<PrinterInfo> Describe(cups_dest_t* dest)
         }
         cupsFreeDestInfo(details);
     }
+    return info;
+}
+
+std::optional<PrinterInfo> Describe(cups_dest_t* dest)
+{
+    if (dest == nullptr)
+        return std::nullopt;
+    PrinterInfo info = Read(dest);
     cupsFreeDests(1, dest);
     return info;
 }
@@ -46,4 +53,15 @@ std::optional<PrinterInfo> CCupsPrinterLookup::FindPrinter(const std::wstring& n
 std::optional<PrinterInfo> CCupsPrinterLookup::DefaultPrinter() const
 {
     return Describe(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+}
+
+std::vector<PrinterInfo> CCupsPrinterLookup::ListPrinters() const
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::vector<PrinterInfo> printers;
+    for (int i = 0; i < count; ++i)
+        printers.push_back(Read(&dests[i]));
+    cupsFreeDests(count, dests);
+    return printers;
 }

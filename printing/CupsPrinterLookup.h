@@ -10,4 +10,5 @@ class CCupsPrinterLookup final : public CPrinterLookup {
 public:
     std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override;
     std::optional<PrinterInfo> DefaultPrinter() const override;
+    std::vector<PrinterInfo> ListPrinters() const override;
 };

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct PrinterInfo {
     std::wstring name;
@@ -22,4 +23,6 @@ public:
     virtual std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const = 0;
     /// The system's default printer; empty when there is none.
     virtual std::optional<PrinterInfo> DefaultPrinter() const = 0;
+    /// Every printer, for choosing one in a template's settings.
+    virtual std::vector<PrinterInfo> ListPrinters() const = 0;
 };

@@ -140,6 +140,7 @@ public:
         return PrinterInfo{name, true, kPpi, kPpi};
     }
     std::optional<PrinterInfo> DefaultPrinter() const override { return FindPrinter(L"Label"); }
+    std::vector<PrinterInfo> ListPrinters() const override { return {*DefaultPrinter()}; }
 };
 
 class BenchPrint final : public CBatchPrint {

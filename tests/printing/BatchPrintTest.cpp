@@ -50,6 +50,13 @@ public:
     {
         return defaultName.empty() ? std::nullopt : FindPrinter(defaultName);
     }
+    std::vector<PrinterInfo> ListPrinters() const override
+    {
+        std::vector<PrinterInfo> list;
+        for (const auto& [name, info] : printers)
+            list.push_back(info);
+        return list;
+    }
     void Add(const std::wstring& name, bool accepting, int ppi)
     {
         printers[name] = PrinterInfo{name, accepting, ppi, ppi};

@@ -40,6 +40,7 @@ public:
         return PrinterInfo{name, true, ppi, ppi};
     }
     std::optional<PrinterInfo> DefaultPrinter() const override { return FindPrinter(L"Label"); }
+    std::vector<PrinterInfo> ListPrinters() const override { return {*DefaultPrinter()}; }
     int ppi = 203;
 };
 

@@ -14,6 +14,7 @@ class NoPrinters final : public CPrinterLookup {
 public:
     std::optional<PrinterInfo> FindPrinter(const std::wstring&) const override { return {}; }
     std::optional<PrinterInfo> DefaultPrinter() const override { return {}; }
+    std::vector<PrinterInfo> ListPrinters() const override { return {}; }
 };
 
 } // namespace
