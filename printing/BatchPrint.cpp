@@ -30,6 +30,15 @@ bool BarcodeBytes(const std::wstring& text, std::string& bytes)
     return true;
 }
 
+bool DrawPicture(CPrintPage& page, CPrintDevice& device, const std::wstring& path,
+                 const PixelRect& rect)
+{
+    if (!device.LoadPicture(path))
+        return false;
+    page.Picture(rect, path);
+    return true;
+}
+
 CBatchPrint::CBatchPrint(CPrintHost& host, const CPrinterLookup& lookup)
     : CPrintBase(host, lookup), m_documentName(kMainFrameTitle)
 {
@@ -80,9 +89,8 @@ void CBatchPrint::BuildPage(CPrintPage& page, CPrintTextLayout& layout)
                               MulDiv(m_offsetY * 10, ppi.y, 2540),
                               MulDiv((m_offsetX + m_paperWidth) * 10, ppi.x, 2540),
                               MulDiv((m_offsetY + m_paperHeight) * 10, ppi.y, 2540)};
-        if (device.LoadPicture(m_backgroundPath))
-            page.Picture(paper, m_backgroundPath);
-        else if (m_warned.insert(nullptr).second) {
+        if (!DrawPicture(page, device, m_backgroundPath, paper) &&
+            m_warned.insert(nullptr).second) {
             m_jobWarnings.push_back(L"background: picture cannot be loaded");
             g_Logger.warn("print template %ls: background picture %ls cannot be loaded",
                           m_templateName.c_str(), m_backgroundPath.c_str());
@@ -107,9 +115,7 @@ void CBatchPrint::BuildPage(CPrintPage& page, CPrintTextLayout& layout)
                 AddBarcode(page, element);
             break;
         case kPrintElementPicture:
-            if (device.LoadPicture(element.text))
-                page.Picture(rect, element.text);
-            else
+            if (!DrawPicture(page, device, element.text, rect))
                 Warn(element, L"picture cannot be loaded, picture left out");
             break;
         default: // QR codes and unknown kinds print nothing.

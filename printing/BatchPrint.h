@@ -9,6 +9,7 @@
 // event; everything else belongs to the worker.
 
 #include "common/ManualResetEvent.h"
+#include "common/PixelRect.h"
 #include "printing/PrintBase.h"
 #include "printing/PrintElementList.h"
 
@@ -17,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CPrintDevice;
 class CPrintPage;
 class CPrintTextLayout;
 
@@ -71,6 +73,11 @@ private:
     std::vector<std::wstring> m_jobWarnings;
     std::unordered_set<const _tag_PrintElement*> m_warned;
 };
+
+/// Adds the picture file stretched to the rectangle (device pixels) when the
+/// device can load it; false, with nothing added, when it cannot.
+bool DrawPicture(CPrintPage& page, CPrintDevice& device, const std::wstring& path,
+                 const PixelRect& rect);
 
 /// The barcode bytes of an element text in the ANSI code page; false when a
 /// character has no single byte there (a double-byte character's lead byte

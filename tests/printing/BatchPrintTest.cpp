@@ -374,18 +374,19 @@ TEST_F(BatchPrintTest, ARefusedDocumentStopsTheJobWithoutReportingTheRecordPrint
 TEST_F(BatchPrintTest, UnprintableBarcodesAndPicturesWarnOncePerElementAndJob)
 {
     m_host.pictures.clear();
+    m_print.SetPaper(100, 150, L"/pics/missing-background.jpg");
     AddRecords(1);
     m_print.records.push_back({{L"waybill_code", std::wstring(L"\u00c9") + L"abc"}});
     m_print.records.push_back({{L"waybill_code", L"单号123"}});
     ASSERT_TRUE(RunJob());
     ASSERT_EQ(Documents().size(), 3u) << "the pages still print";
-    EXPECT_EQ(m_print.GetJobWarnings().size(), 2u) << "picture once, barcode once";
+    EXPECT_EQ(m_print.GetJobWarnings().size(), 3u) << "background, picture and barcode once";
     for (size_t i = 1; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(Calls(Documents()[i], PrintCallKind::Fill).empty()) << "no barcode";
         EXPECT_TRUE(Calls(Documents()[i], PrintCallKind::Picture).empty());
     }
-    EXPECT_EQ(m_host.recorder->pictureLoads.size(), 3u);
+    EXPECT_EQ(m_host.recorder->pictureLoads.size(), 6u);
 }
 
 TEST_F(BatchPrintTest, AsksForThePrinterOnlyWhenItMustAndKeepsTheChoice)
