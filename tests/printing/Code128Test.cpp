@@ -159,3 +159,25 @@ TEST(Code128Test, DrawsBarRunsAsWholePixelRectanglesOnWhite)
     DrawCode128(flat, buffer, 0, 40, 40, 2);
     EXPECT_TRUE(flat.Calls().empty()) << "an empty rectangle draws nothing";
 }
+
+TEST(Code128Test, RandomBytesEncodeWholeOrNotAtAll)
+{
+    unsigned seed = 128;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const std::string pieces =
+        std::string("0123456789aZ~ \x01\x7f") + "\xc6\xc7\xc8\xc9\xca\xcb\xff";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(next() % 40, ' ');
+        for (char& c : text)
+            c = pieces[(next() >> 8) % pieces.size()];
+        Code128Modules buffer;
+        std::vector<int> symbols;
+        if (Code128Encode(text, buffer, &symbols)) {
+            ASSERT_EQ(buffer.count, static_cast<int>(11 * (symbols.size() - 1) + 13));
+            ASSERT_EQ(symbols.front(), kCode128StartB);
+            ASSERT_EQ(symbols.back(), kCode128Stop);
+        } else {
+            ASSERT_EQ(buffer.count, 0);
+        }
+    }
+}
