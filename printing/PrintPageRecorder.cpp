@@ -11,7 +11,7 @@ int CPrintPageRecorder::CharWidth(int font, wchar_t c)
 
 int CPrintPageRecorder::LineHeight(int font)
 {
-    return MulDiv(kPrintFontPoints[font], m_resolution.y, 72);
+    return MulDiv(kPrintFontPoints[font], resolution.y, 72);
 }
 
 bool CPrintPageRecorder::LoadPicture(const std::wstring& path)

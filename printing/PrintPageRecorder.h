@@ -3,7 +3,8 @@
 // A print device that keeps what it is given: each document's name and
 // pages, in order. Text is measured without fonts (ASCII half an em wide,
 // other characters a whole em, the em being the font's points at the device
-// resolution). For tests of the engine and of the dialogs built on it.
+// resolution). For tests of the engine and of the dialogs built on it; its
+// state is open to them.
 
 #include "printing/PrintDevice.h"
 #include "printing/PrintPage.h"
@@ -21,9 +22,9 @@ public:
         bool ended = false;
     };
 
-    explicit CPrintPageRecorder(PrintResolution resolution) : m_resolution(resolution) {}
+    explicit CPrintPageRecorder(PrintResolution ppi) : resolution(ppi) {}
 
-    PrintResolution Resolution() const override { return m_resolution; }
+    PrintResolution Resolution() const override { return resolution; }
     int CharWidth(int font, wchar_t c) override;
     int LineHeight(int font) override;
     bool LoadPicture(const std::wstring& path) override;
@@ -42,7 +43,5 @@ public:
     int refusedStarts = 0;
     /// Each path LoadPicture was asked about, in order.
     std::vector<std::wstring> pictureLoads;
-
-private:
-    PrintResolution m_resolution;
+    const PrintResolution resolution;
 };

@@ -18,8 +18,8 @@ void CBitmapPrintDevice::PrintPage(const CPrintPage& page)
     m_painter.Replay(m_dc, page, false);
     m_dc.SelectObject(wxNullBitmap);
     ++m_pages;
-    if (onPage)
-        onPage(m_bitmap);
+    if (m_onPage)
+        m_onPage(m_bitmap);
 }
 
 bool CBitmapPrintDevice::EndDocument()

@@ -27,9 +27,13 @@ public:
     const wxBitmap& Page() const { return m_bitmap; }
     int PagesPrinted() const { return m_pages; }
     /// Called with each page once it is drawn.
-    std::function<void(const wxBitmap&)> onPage;
+    void SetPageCallback(std::function<void(const wxBitmap&)> callback)
+    {
+        m_onPage = std::move(callback);
+    }
 
 private:
+    std::function<void(const wxBitmap&)> m_onPage;
     PrintResolution m_ppi;
     CPrintDcPainter m_painter;
     wxBitmap m_bitmap;

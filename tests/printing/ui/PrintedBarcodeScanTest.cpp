@@ -57,12 +57,12 @@ public:
         auto make = [=, this] {
             auto device = std::make_shared<CBitmapPrintDevice>(
                 PrintResolution{setup.ppiX, setup.ppiY}, width, height);
-            device->onPage = [this](const wxBitmap& page) {
+            device->SetPageCallback([this](const wxBitmap& page) {
                 scanned.push_back(
                     daxtest::DecodeCode128(Grey(page), page.GetWidth(), page.GetHeight()));
                 std::sort(scanned.back().begin(), scanned.back().end());
                 lastPage = page.ConvertToImage();
-            };
+            });
             return device;
         };
         if (!link)

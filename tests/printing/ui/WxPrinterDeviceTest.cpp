@@ -1,11 +1,16 @@
 #include "printing/ui/WxPrinterDevice.h"
 
 #include "printing/ui/PrintDcPainter.h"
+#include "printing/ui/WxPrintHost.h"
 #include "tests/support/TestData.h"
+#include "tests/ui/UiTestPump.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
+#include <wx/frame.h>
 #include <wx/image.h>
 
 namespace {
@@ -74,4 +79,35 @@ TEST(WxPrinterDeviceTest, FontsScaleWithTheResolution)
     EXPECT_GT(lowHeight, 30);
     EXPECT_NEAR(highHeight, lowHeight * 600 / 203, 6);
     EXPECT_GT(high.CharWidth(4, L'中'), high.CharWidth(4, L'i'));
+}
+
+TEST(WxPrintHostTest, AWorkerOpensThePrinterOnTheUiThread)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "print");
+    NoPrinters lookup;
+    CWxPrintHost host(CWindowLink::Create(frame), lookup, nullptr);
+    std::atomic<int> started{-1};
+    std::thread worker([&] {
+        auto device = host.CreateDevice({L"Gone", 203, 203, true, 1000, 1500});
+        started = device == nullptr ? 2 : device->StartDocument(L"doc") ? 1 : 0;
+        if (device != nullptr && device->Resolution().x != 203)
+            started = 3;
+    });
+    EXPECT_TRUE(daxtest::PumpUntil([&] { return started >= 0; }));
+    worker.join();
+    daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(started, 0) << "opened, but a missing printer takes no document";
+    frame->Destroy();
+}
+
+TEST(WxPrintHostTest, WithItsWindowGoneNothingIsAskedOrOpened)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "print");
+    const WindowLinkPtr link = CWindowLink::Create(frame);
+    delete frame;
+    NoPrinters lookup;
+    CWxPrintHost host(link, lookup, nullptr);
+    EXPECT_FALSE(host.AskYesNo(L"是否使用系统默认打印机打印？")) << "counts as No";
+    EXPECT_FALSE(host.ShowPrintDialog().has_value()) << "counts as cancelled";
+    EXPECT_EQ(host.CreateDevice({L"Label", 203, 203}), nullptr);
 }
