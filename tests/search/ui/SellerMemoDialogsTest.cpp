@@ -4,6 +4,7 @@
 #include "search/ui/InputUpdateSellerMemoParamDlg.h"
 #include "search/ui/InputUpdateTBHistorySellerMemoOutputDlg.h"
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
+#include "ui/WorkspaceFrame.h"
 
 namespace {
 
@@ -155,6 +156,48 @@ TEST_F(SellerMemoDialogsTest, TheHistoryAppendRefusesGrayAndNoFlag)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].at("flag_tag"), "黄旗");
     EXPECT_EQ(sent[1].at("operator"), "99");
+}
+
+} // namespace
+
+namespace {
+
+class CTestWorkspace : public CWorkspaceFrame {
+public:
+    explicit CTestWorkspace(wxWindow* parent) : CWorkspaceFrame(parent, {130, {}}, L"", L"") {}
+
+protected:
+    void OnSearchRecord(std::uintptr_t) override {}
+};
+
+TEST_F(SellerMemoDialogsTest, TheWorkspaceCommandsOpenTheDialogs)
+{
+    auto* workspace = new CTestWorkspace(m_frame);
+    SetTradeOperationCommands(*workspace, Context());
+    for (int command : {32881, 32883, 32965, 32893})
+        EXPECT_TRUE(workspace->HasCommand(command)) << command;
+
+    CStepDriver driver(
+        {TypeOrders(L"31", L"经命令", 0), KeepOutputAndClose<CInputUpdateSellerMemoOutputDlg>()});
+    EXPECT_TRUE(workspace->RunCommand(32883));
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(Tids("taobao.trade.memo.update"), std::vector<std::string>{"31|经命令"});
+}
+
+TEST_F(SellerMemoDialogsTest, TheImportersMessagesFromTheWorkerShowAsBoxes)
+{
+    SellerMemoImportJob job;
+    job.shopNick = kShop;
+    job.filePath = SearchFixture("gone.csv");
+    job.orderColumn = 0;
+    CImportUpdateSellerMemoOutputDlg dialog(m_frame, job, m_users, m_context);
+    dialog.SetMessageFunction(Context().message);
+    CStepDriver driver({KeepOutputAndClose<CImportUpdateSellerMemoOutputDlg>()});
+    dialog.ShowModal();
+    ASSERT_TRUE(driver.Finished());
+    ASSERT_EQ(m_messages.size(), 2u) << "the file cannot be opened, nor imported";
+    EXPECT_EQ(m_messages.back(), kCsvImportErrorMessage);
+    EXPECT_TRUE(LinesAre({L"开始修改订单备注", L"解析csv文件失败"}));
 }
 
 } // namespace
