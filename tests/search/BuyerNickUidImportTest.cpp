@@ -6,6 +6,7 @@
 #include "tests/support/RecordingJobSink.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -135,6 +136,32 @@ TEST_F(BuyerNickUidImportTest, StopAndUnreadableFiles)
     EXPECT_EQ(m_sink.Texts(), (std::vector<std::wstring>{L"开始导入买家旺旺+订单号检测订单",
                                                          L"解析csv文件失败", L"完成检测"}));
     EXPECT_FALSE(m_messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Mangled answers with a fixed seed: each row gets exactly one line and
+// nothing is written unless a uid came back.
+TEST_F(BuyerNickUidImportTest, MangledAnswersGiveOneLineEach)
+{
+    const std::string valid =
+        R"({"user_openuid_getbynick_response":{"open_uids":[{"buyer_open_uid":"AAzz"}]}})";
+    std::mt19937 random(3325);
+    m_relay.Respond(kByNick, [&](const RelayCall&) {
+        std::string body = valid;
+        for (int n = 0; n < 3; ++n)
+            body[random() % body.size()] = static_cast<char>(random() % 128);
+        return RelayAnswer{body};
+    });
+    auto import = Import();
+    constexpr int kRounds = 60;
+    for (int round = 0; round < kRounds; ++round)
+        import.CheckByNick(L"买家乙");
+    EXPECT_EQ(m_sink.lines.size(), static_cast<size_t>(kRounds));
+    EXPECT_EQ(Rows("select buyer_nick from trade where tid='8'"),
+              std::vector<std::string>{"y[uX%1]"});
 }
 
 } // namespace
