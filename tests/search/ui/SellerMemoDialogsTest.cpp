@@ -6,6 +6,8 @@
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
 #include "ui/WorkspaceFrame.h"
 
+#include <thread>
+
 namespace {
 
 using daxtest::CStepDriver;
@@ -198,6 +200,34 @@ TEST_F(SellerMemoDialogsTest, TheImportersMessagesFromTheWorkerShowAsBoxes)
     ASSERT_EQ(m_messages.size(), 2u) << "the file cannot be opened, nor imported";
     EXPECT_EQ(m_messages.back(), kCsvImportErrorMessage);
     EXPECT_TRUE(LinesAre({L"开始修改订单备注", L"解析csv文件失败"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SellerMemoDialogsTest, StopEndsTheImportBeforeTheNextRow)
+{
+    m_relay.Respond("taobao.trade.memo.update", [](const daxfake::RelayCall&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return daxfake::RelayAnswer{
+            daxfake::FakePlatformRelay::SuccessAnswer("taobao.trade.memo.update")};
+    });
+    CStepDriver driver({ChooseFile("memo.csv"),
+                        [] {
+                            auto* dialog = ShownWindow<CImportUpdateSellerMemoOutputDlg>();
+                            if (!dialog || dialog->LogList()->GetItemCount() < 2)
+                                return false;
+                            PostClick(dialog->StopButton());
+                            return true;
+                        },
+                        KeepOutputAndClose<CImportUpdateSellerMemoOutputDlg>()});
+    RunImportSellerMemoCommand(m_frame, Context());
+    ASSERT_TRUE(driver.Finished());
+    ASSERT_GE(m_lines.size(), 4u);
+    EXPECT_EQ(m_lines[m_lines.size() - 2], LogLineMarkup(L"取消任务", LogSeverity::Error));
+    EXPECT_EQ(m_lines.back(), LogLineMarkup(L"退出修改订单备注", LogSeverity::Info));
+    EXPECT_LE(Sent("taobao.trade.memo.update").size(), 2u) << "no row after the stop";
 }
 
 } // namespace
