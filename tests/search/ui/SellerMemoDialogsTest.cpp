@@ -174,6 +174,9 @@ protected:
 
 TEST_F(SellerMemoDialogsTest, TheWorkspaceCommandsOpenTheDialogs)
 {
+    m_users.AddAppUser(L"暂停店", L"55", kAppTypeTradeShop, 0, L"");
+    EXPECT_EQ(ActiveTradeShopNicks(m_users), std::vector<std::wstring>{kShop})
+        << "only logged-in trade shops are offered";
     auto* workspace = new CTestWorkspace(m_frame);
     SetTradeOperationCommands(*workspace, Context());
     for (int command : {32881, 32883, 32965, 32893})
