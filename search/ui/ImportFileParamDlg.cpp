@@ -14,6 +14,7 @@
 namespace {
 constexpr int kSpace = 10;
 constexpr int kPathHeight = 30;
+constexpr int kBrowseWidth = 44;
 constexpr int kTheme = 6;
 } // namespace
 
@@ -47,7 +48,7 @@ void CImportFileParamDlg::OnInitDialog()
     m_path = new wxTextCtrl(browse, kPathEditId, wxEmptyString, wxDefaultPosition,
                             wxSize(-1, kPathHeight));
     auto* button =
-        new wxButton(browse, wxID_ANY, L"...", wxDefaultPosition, wxSize(kPathHeight, kPathHeight));
+        new wxButton(browse, wxID_ANY, L"...", wxDefaultPosition, wxSize(kBrowseWidth, kPathHeight));
     button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_path, 1, wxEXPAND);
