@@ -37,8 +37,13 @@ protected:
         const int code = dialog.ShowModal();
         if (closedItself)
             *closedItself = !stayed;
+        m_barValue = dialog.ProgressBar()->GetValue();
+        m_barRange = dialog.ProgressBar()->GetRange();
         return code;
     }
+
+    int m_barValue = -1;
+    int m_barRange = -1;
 };
 
 TEST_F(TradeChoiceDialogsTest, TheFlagDialogNeedsAChoiceAndGivesItsValue)
@@ -119,6 +124,8 @@ TEST_F(TradeChoiceDialogsTest, TheColumnUpdateClosesItselfOnlyWhenTheRowsChanged
     bool closedItself = false;
     EXPECT_EQ(RunUpdate(kHideTradeAssignment, {L"1", L"3"}, &closedItself), wxID_OK);
     EXPECT_TRUE(closedItself);
+    EXPECT_EQ(m_barRange, 2);
+    EXPECT_EQ(m_barValue, 2) << "the bar ends full";
     EXPECT_EQ(Rows("select tid from trade where dbflag=1 order by id"),
               (std::vector<std::string>{"1", "3"}));
 
