@@ -234,3 +234,30 @@ TEST_F(SellerMemoDialogsTest, StopEndsTheImportBeforeTheNextRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SellerMemoDialogsTest, TheTypedDialogGrowsItsOrderNumbersAndKeepsTheButtonBottomRight)
+{
+    CInputUpdateSellerMemoParamDlg dialog(m_frame, {kShop});
+    dialog.SetTitleText(L"输入参数，修改订单备注和旗帜");
+    dialog.Show();
+    EXPECT_EQ(dialog.GetTitle(), L"输入参数，修改订单备注和旗帜");
+    auto corner = [&] {
+        const wxRect button = dialog.StartButton()->GetRect();
+        return wxSize(dialog.GetClientSize().x - button.GetRight(),
+                      dialog.GetClientSize().y - button.GetBottom());
+    };
+    const wxSize before = dialog.OrderNumbersEdit()->GetSize();
+    const wxSize gap = corner();
+    const int memoWidth = dialog.MemoEdit()->GetSize().x;
+    dialog.SetSize(dialog.GetSize() + wxSize(200, 150));
+    daxtest::PumpUntil([&] { return dialog.OrderNumbersEdit()->GetSize() != before; },
+                       std::chrono::seconds(2));
+    EXPECT_GT(dialog.OrderNumbersEdit()->GetSize().x, before.x);
+    EXPECT_GT(dialog.OrderNumbersEdit()->GetSize().y, before.y);
+    EXPECT_GT(dialog.MemoEdit()->GetSize().x, memoWidth);
+    EXPECT_EQ(corner(), gap);
+}
+
+} // namespace
