@@ -1,6 +1,7 @@
 #include "ui/ProgressOutputDialog.h"
 
 #include "common/Log.h"
+#include "common/ManualResetEvent.h"
 #include "common/WindowMessages.h"
 #include "ui/DStatusBar.h"
 
@@ -230,4 +231,18 @@ void CProgressOutputDialog::SetStatusText(int pane, std::wstring text)
 void CProgressOutputDialog::SetStatus(int pane, std::wstring text)
 {
     SetStatusText(pane, std::move(text));
+}
+
+void CProgressOutputDialog::AlsoSetOnStop(ManualResetEvent& cancel)
+{
+    // Bound after the dialog's own handlers, so these run first and pass
+    // the event on.
+    m_stopButton->Bind(wxEVT_BUTTON, [&cancel](wxCommandEvent& event) {
+        cancel.Set();
+        event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [&cancel](wxCloseEvent& event) {
+        cancel.Set();
+        event.Skip();
+    });
 }

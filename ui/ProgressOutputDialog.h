@@ -29,6 +29,7 @@
 #include <wx/timer.h>
 
 class CDStatusBar;
+class ManualResetEvent;
 
 class CProgressOutputDialog : public CResizeDialog, public CWorkThread, public IJobSink {
 public:
@@ -55,6 +56,10 @@ public:
     const CStopEvent& StopEvent() { return m_job.StopEvent(); }
     bool StopRequested() const { return m_job.StopRequested(); }
     OutputJobState State() const { return m_job.State(); }
+
+    /// Also sets cancel when "停止" or the close box asks the job to stop, so
+    /// a call waiting on its own event (platform retries) ends at once.
+    void AlsoSetOnStop(ManualResetEvent& cancel);
 
     /// Delay between opening and starting the job (200 ms).
     void SetStartDelay(int milliseconds) { m_startDelayMs = milliseconds; }
