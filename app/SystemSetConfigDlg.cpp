@@ -2,6 +2,7 @@
 
 #include "common/MainFrameCommands.h"
 #include "ui/DReportCtrlBase.h"
+#include "ui/EscapeCloses.h"
 #include "ui/MainFrame.h"
 #include "ui/ReportFontSize.h"
 
@@ -140,14 +141,8 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
     SetSizer(sizer);
     // The grid reports its changes through its manager.
     m_manager->Bind(wxEVT_PG_CHANGED, &CSystemSetConfigDlg::OnChanged, this);
-    // The dialog has no OK or Cancel button for Escape to press: Escape closes
-    // it, once a value's editor has let go of the key.
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE && !m_manager->GetGrid()->IsEditorFocused())
-            EndModal(wxID_CANCEL);
-        else
-            event.Skip();
-    });
+    // Escape first leaves a value's editor, then closes.
+    CloseOnEscape(*this, [grid] { return grid->IsEditorFocused(); });
     CentreOnParent();
 }
 
