@@ -255,6 +255,47 @@ class Display:
                       chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def tool(name):
+    """A helper program of the suite (a loopback fake, a database reader)."""
+    path = os.path.join(os.environ.get("DAX_TOOLS", ""), name)
+    if not os.path.exists(path):
+        raise RuntimeError(f"DAX_TOOLS must name the folder of {name}")
+    return path
+
+
+class FakeRelay:
+    """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
+    application and exchanges the given codes ({code: (nick, user id, token)})."""
+
+    def __init__(self, app_key, secret, codes):
+        args = [tool("dax_fake_relay"), app_key, secret]
+        for code, (nick, user_id, token) in codes.items():
+            args += [code, nick, user_id, token]
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+        self.url = self.process.stdout.readline().strip()
+
+    def calls(self):
+        """[(method, code)] of every call so far."""
+        self.process.stdin.write("\n")
+        self.process.stdin.flush()
+        calls = []
+        for line in iter(self.process.stdout.readline, "end\n"):
+            method, _, code = line.rstrip("\n").partition(" ")
+            calls.append((method, code))
+        return calls
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 class Program:
     """One DaxClient copied alone into a fresh folder and started on its own display.
 
@@ -347,6 +388,14 @@ class Program:
     def stderr_text(self):
         with open(os.path.join(self.scratch, "stderr.txt"), "rb") as f:
             return f.read().decode("utf-8", "replace")
+
+    def stored_shops(self):
+        """{nick: status} of the trade shops in the folder's system database, read
+        through the program's database layer (dax_stored_shops)."""
+        out = subprocess.run([tool("dax_stored_shops"), self.folder], check=True,
+                             capture_output=True, text=True).stdout
+        return {nick: int(status) for nick, status in
+                (line.split("\t") for line in out.splitlines())}
 
     def gtk_warnings(self):
         """The GTK and GLib warnings and criticals the program printed."""
