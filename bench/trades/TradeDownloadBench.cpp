@@ -108,6 +108,7 @@ void BM_EngineDownload(benchmark::State& state)
 void BM_ClientCallsOnly(benchmark::State& state)
 {
     Bench& bench = Shared();
+    ManualResetEvent stop; // as the engine's callers pass
     for (auto _ : state) {
         TradeListQuery query;
         query.fields = L"tid";
@@ -117,7 +118,7 @@ void BM_ClientCallsOnly(benchmark::State& state)
         query.page_size = 1;
         query.page_no = 1;
         int32_t total = 0;
-        TradesSoldGetCount(kNick, query, nullptr, total, bench.context);
+        TradesSoldGetCount(kNick, query, &stop, total, bench.context);
         query.fields = L"tid,modified,status,created";
         query.page_size = 80;
         query.use_has_next = L"true";
@@ -126,7 +127,7 @@ void BM_ClientCallsOnly(benchmark::State& state)
             query.page_no = page;
             TradeListRows rows;
             int32_t lastPage = 1;
-            if (TradesSoldGetPage(kNick, query, nullptr, rows, lastPage, bench.context) != kApiOk)
+            if (TradesSoldGetPage(kNick, query, &stop, rows, lastPage, bench.context) != kApiOk)
                 break;
             COpenCallbackCount open;
             for (const auto& row : rows) {
@@ -138,7 +139,7 @@ void BM_ClientCallsOnly(benchmark::State& state)
                         fetched += code == kApiOk;
                         open.Done();
                     },
-                    nullptr, nullptr, bench.context);
+                    nullptr, &stop, bench.context);
             }
             open.WaitAll();
             if (lastPage != 0 || rows.empty())
