@@ -1,5 +1,7 @@
 #include "common/TextConversion.h"
 #include "search/AdvanceSearchShortcutStore.h"
+#include "search/ConditionSql.h"
+#include "search/ConditionTestStatement.h"
 #include "search/QuickSearchShortcutStore.h"
 #include "tests/db/TradeDBFolderTest.h"
 
@@ -64,6 +66,37 @@ TEST_F(AdvanceSearchShortcutStoreTest, EachWorkspaceListsOnlyItsOwnQueries)
     EXPECT_EQ(entries[1].id, first);
     EXPECT_TRUE(DeleteAdvanceSearchShortcut(m_db, first));
     EXPECT_EQ(ListAdvanceSearchShortcuts(m_db, 3).size(), 1u);
+}
+
+using ConditionTestStatementTest = TradeDBFolderTest;
+
+// The test statements of both workspaces run on a real trade database with
+// every column an expression may name.
+TEST_F(ConditionTestStatementTest, BothContextsRunWithAnExpressionOfEveryField)
+{
+    const CustomConditionItems items{
+        {0, 0, 4, 4, -1, L"包含", {L"等待卖家发货"}},
+        {0, 0, 4, 24, 1, L"包含", {L"红旗"}},
+        {0, 0, 5, 6, 0, L"不包含", {L"赠品"}},
+        {0, 0, 1, 10, 1, L">=", {L"2"}},
+        {0, 0, 2, 13, 1, L"<", {L"8.88"}},
+        {0, 0, 1, 12, 1, L"==", {L"1"}},
+        {0, 0, 1, 28, 1, L">=", {L"3"}},
+        {0, 0, 3, 31, 1, L"等于", {L"有"}},
+        {0, 0, 5, 21, 1, L"包含", {L"西湖区"}},
+        {0, 0, 5, 9, 1, L"包含", {L"S1"}},
+    };
+    const std::wstring expression = BuildConditionSql(items, 1700000000);
+    for (int context : {1, 3}) {
+        SCOPED_TRACE(context);
+        const std::wstring sql = BuildConditionTestStatement(context, expression);
+        EXPECT_NE(sql.find(L" and (" + expression + L")"), std::wstring::npos);
+        for (const std::wstring& statement : {sql, BuildConditionTestStatement(context, L"")}) {
+            CppSQLite3Query query = m_db.ExecQueryWide(statement);
+            EXPECT_NO_THROW(EXPECT_GE(query.numFields(), 16));
+        }
+    }
+    EXPECT_EQ(BuildConditionTestStatement(2, expression), L"");
 }
 
 using QuickSearchShortcutStoreTest = TradeDBFolderTest;
