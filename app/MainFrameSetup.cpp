@@ -19,6 +19,9 @@
 #include "net/ui/ShopAccountDialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
+#include "search/ui/AdvanceSearchOptionManageDlg.h"
+#include "search/ui/SearchOptionShortcutManageDlg.h"
+#include "search/ui/SearchOrderCustomParamDlg.h"
 #include "ui/DReportCtrlBase.h"
 #include "ui/WorkspaceServices.h"
 
@@ -63,6 +66,19 @@ void SetProgramWorkspaceServices(SystemSettings& settings)
         const bool found =
             EnsureTradeDBOpen() && MakeSearchParamFromTag(g_TradeDB, tag, g_AppUserList, param);
         return found ? std::optional(param) : std::nullopt;
+    };
+    services.manageCustomQueries = [](wxWindow* parent, int cmdType) {
+        if (!EnsureTradeDBOpen())
+            return;
+        CAdvanceSearchOptionManageDlg dialog(cmdType, parent, g_TradeDB, EditCustomCondition);
+        dialog.ShowModal();
+    };
+    services.manageQuickSearches = [](wxWindow* parent, int cmdType) {
+        if (!EnsureTradeDBOpen())
+            return false;
+        CSearchOptionShortcutManageDlg dialog(cmdType, parent, g_TradeDB);
+        dialog.ShowModal();
+        return dialog.GetChanged();
     };
     SetWorkspaceServices(std::move(services));
 }
