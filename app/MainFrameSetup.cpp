@@ -20,8 +20,10 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "search/ui/AdvanceSearchOptionManageDlg.h"
+#include "search/ui/SearchOptionPane.h"
 #include "search/ui/SearchOptionShortcutManageDlg.h"
 #include "search/ui/SearchOrderCustomParamDlg.h"
+#include "search/ui/ShortcutSelStateManageDlg.h"
 #include "ui/DReportCtrlBase.h"
 #include "ui/WorkspaceServices.h"
 
@@ -79,6 +81,13 @@ void SetProgramWorkspaceServices(SystemSettings& settings)
         CSearchOptionShortcutManageDlg dialog(cmdType, parent, g_TradeDB);
         dialog.ShowModal();
         return dialog.GetChanged();
+    };
+    const SearchPaneServices paneServices{&g_SystemDB, RunAreaSetDialog};
+    services.tradeSearchForm = [paneServices](wxWindow* pane) {
+        return new CTradeOrderSearchOptionPane(pane, paneServices);
+    };
+    services.printSearchForm = [paneServices](wxWindow* pane) {
+        return new CPrintExpressSearchOptionPane(pane, paneServices);
     };
     SetWorkspaceServices(std::move(services));
 }

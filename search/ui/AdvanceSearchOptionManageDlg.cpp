@@ -61,6 +61,10 @@ wxString CAdvanceSearchOptionManageDlg::PropertyName(Item item)
 void CAdvanceSearchOptionManageDlg::OnInitDialog()
 {
     CResizeDialog::OnInitDialog();
+    // Sized before the grid exists: laid out narrower, the grid's
+    // description box would get a negative width.
+    SetMinSize(wxSize(640, 420));
+    SetSize(wxSize(760, 480));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_list =
         new CDEditListBox(this, kListId, L"自定义查询快捷菜单:", wxDefaultPosition,
@@ -73,8 +77,6 @@ void CAdvanceSearchOptionManageDlg::OnInitDialog()
     m_grid = manager->GetGrid();
     row->Add(manager, 2, wxEXPAND | wxALL, 5);
     ContentSizer()->Add(row, 1, wxEXPAND);
-    SetMinSize(wxSize(640, 420));
-    SetSize(wxSize(760, 480));
     BuildGrid();
 
     m_list->SetHandlers({
