@@ -8,9 +8,10 @@
 #include <cmath>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
-#include <wx/propgrid/manager.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -72,10 +73,19 @@ void CAdvanceSearchOptionManageDlg::OnInitDialog()
     m_list->SetNewItemText(L"查询快捷菜单_");
     m_list->SetMessageFunction(m_message);
     row->Add(m_list, 1, wxEXPAND | wxALL, 5);
-    auto* manager = new wxPropertyGridManager(this, kGridId, wxDefaultPosition, wxSize(440, 360),
-                                              wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED);
-    m_grid = manager->GetGrid();
-    row->Add(manager, 2, wxEXPAND | wxALL, 5);
+    // The grid with a line of help below it (the grid manager's own help box
+    // upsets GTK's size checks when it is laid out).
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    m_grid = new wxPropertyGrid(this, kGridId, wxDefaultPosition, wxSize(440, 300),
+                                wxPG_DEFAULT_STYLE | wxPG_BOLD_MODIFIED);
+    auto* help = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 40));
+    right->Add(m_grid, 1, wxEXPAND);
+    right->Add(help, 0, wxEXPAND | wxTOP, 4);
+    row->Add(right, 2, wxEXPAND | wxALL, 5);
+    m_grid->Bind(wxEVT_PG_SELECTED, [help](wxPropertyGridEvent& event) {
+        help->SetLabel(event.GetProperty() ? event.GetProperty()->GetHelpString() : wxString());
+        event.Skip();
+    });
     ContentSizer()->Add(row, 1, wxEXPAND);
     BuildGrid();
 
@@ -89,7 +99,7 @@ void CAdvanceSearchOptionManageDlg::OnInitDialog()
         event.Skip();
         OnShortcutSelChanged();
     });
-    manager->Bind(wxEVT_PG_CHANGED, &CAdvanceSearchOptionManageDlg::OnGridChanged, this);
+    m_grid->Bind(wxEVT_PG_CHANGED, &CAdvanceSearchOptionManageDlg::OnGridChanged, this);
     LoadShortcutList();
     Layout();
 }
