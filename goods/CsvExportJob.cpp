@@ -1,8 +1,10 @@
 #include "goods/CsvExportJob.h"
 
+#include "common/TextConversion.h"
 #include "db/PackageBatchRecord.h"
-#include "db/TBOrderItem.h"
+#include "db/PreparedLookup.h"
 #include "db/TradeRecord.h"
+#include "db/TradeStatements.h"
 #include "db/UserDB.h"
 
 #include <memory>
@@ -29,11 +31,36 @@ CsvExportResult RunCsvExport(const CsvExportRequest& request, const CsvRowWriter
     return stopped ? CsvExportResult::Stopped : CsvExportResult::Done;
 }
 
+namespace {
+
+/// The lookup of a run: on a connection of its own, reading in batches of
+/// keys, or on the database itself when no second connection opens.
+struct RunLookup {
+    std::unique_ptr<CSQLite3DBEx> connection;
+    std::unique_ptr<CPreparedLookup> lookup;
+};
+
+std::shared_ptr<RunLookup> MakeRunLookup(CUserDB& db, const std::wstring& sql)
+{
+    auto run = std::make_shared<RunLookup>();
+    run->connection = OpenReadConnection(db.GetFilePath());
+    if (run->connection)
+        run->lookup = std::make_unique<CPreparedLookup>(*run->connection, WideToUtf8A(sql), 2000);
+    else
+        run->lookup = std::make_unique<CPreparedLookup>(db, WideToUtf8A(sql));
+    return run;
+}
+
+} // namespace
+
 CsvRowWriter OrderLineRowWriter(CUserDB& db)
 {
-    return [&db](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
-        if (const std::unique_ptr<CTBOrderItem> order = db.LoadOrder(key))
-            WriteOrderLineRow(writer, *order, fields);
+    // One compiled select for every key of the run.
+    auto run = MakeRunLookup(db, L"select " + Utf8ToWide(OrderLineColumnList()) +
+                                     L" from tradeorder where oid=?;");
+    return [run](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
+        run->lookup->Find(
+            key, [&](const CppSQLite3Query& row) { WriteOrderLineRow(writer, row, fields); });
     };
 }
 
@@ -47,9 +74,11 @@ CsvRowWriter PackageRowWriter(CUserDB& db)
 
 CsvRowWriter TradeRowWriter(CUserDB& db)
 {
-    return [&db](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
-        if (const std::unique_ptr<TradeRecord> trade = db.LoadTrade(key))
-            WriteTradeRow(writer, *trade, fields);
+    auto run = MakeRunLookup(db, L"select " + GetTradeColumnList() + L" from trade a where tid=?;");
+    return [run](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
+        TradeRecord trade;
+        if (run->lookup->Find(key, [&](const CppSQLite3Query& row) { ReadTradeRow(row, trade); }))
+            WriteTradeRow(writer, trade, fields);
     };
 }
 

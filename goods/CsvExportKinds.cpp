@@ -1,8 +1,9 @@
 #include "goods/CsvExportKinds.h"
 
 #include "common/StringParser.h"
+#include "common/TextConversion.h"
+#include "db/CppSQLite3.h"
 #include "db/PackageBatchRecord.h"
-#include "db/TBOrderItem.h"
 #include "db/TradeRecord.h"
 
 #include <array>
@@ -56,66 +57,56 @@ constexpr std::array<std::wstring_view, 32> kTradeFields{
 
 constexpr int kSplitAttributesField = 27;
 
-Cell OrderCell(const CTBOrderItem& o, int field)
+/// Where an order line's field comes from: its column, whether its value
+/// keeps a TAB, whether it is read as a number.
+struct OrderColumn {
+    const char* column;
+    bool withTab;
+    bool number;
+};
+
+constexpr std::array<OrderColumn, 27> kOrderColumns{{
+    {"oid", true, false},
+    {"tid", true, false},
+    {"title", false, false},
+    {"price", false, false},
+    {"num", false, true},
+    {"num_iid", true, false},
+    {"outer_sku_id", true, false},
+    {"sku_properties_name", false, false},
+    {"item_meal_name", false, false},
+    {"payment", false, false},
+    {"buyer_nick", false, false},
+    {"pic_path", false, false},
+    {"seller_nick", false, false},
+    {"tradeinfo", false, false},
+    {"waybill_code", true, false},
+    {"cp_code", false, false},
+    {"status", false, false},
+    {"refund_status", false, false},
+    {"outer_iid", true, false},
+    {"cid", true, false},
+    {"item_meal_id", true, false},
+    {"sku_id", true, false},
+    {"order_from", false, false},
+    {"total_fee", false, false},
+    {"discount_fee", false, false},
+    {"adjust_fee", false, false},
+    {"refund_id", true, false},
+}};
+
+constexpr int kSkuColumn = 7;
+
+/// The column's text as wide text in a buffer kept for the thread: the
+/// export converts millions of values.
+std::wstring_view ColumnText(const CppSQLite3Query& row, int column)
 {
-    switch (field) {
-    case 0:
-        return Text(o.oid, true);
-    case 1:
-        return Text(o.tid, true);
-    case 2:
-        return Text(o.title);
-    case 3:
-        return Text(o.price);
-    case 4:
-        return Number(o.num);
-    case 5:
-        return Text(o.num_iid, true);
-    case 6:
-        return Text(o.outer_sku_id, true);
-    case 7:
-        return Text(o.sku_properties_name);
-    case 8:
-        return Text(o.item_meal_name);
-    case 9:
-        return Text(o.payment);
-    case 10:
-        return Text(o.buyer_nick);
-    case 11:
-        return Text(o.pic_path);
-    case 12:
-        return Text(o.seller_nick);
-    case 13:
-        return Text(o.tradeinfo);
-    case 14:
-        return Text(o.waybill_code, true);
-    case 15:
-        return Text(o.cp_code);
-    case 16:
-        return Text(o.status);
-    case 17:
-        return Text(o.refund_status);
-    case 18:
-        return Text(o.outer_iid, true);
-    case 19:
-        return Text(o.cid, true);
-    case 20:
-        return Text(o.item_meal_id, true);
-    case 21:
-        return Text(o.sku_id, true);
-    case 22:
-        return Text(o.order_from);
-    case 23:
-        return Text(o.total_fee);
-    case 24:
-        return Text(o.discount_fee);
-    case 25:
-        return Text(o.adjust_fee);
-    case 26:
-        return Text(o.refund_id, true);
-    default:
-        return {};
-    }
+    thread_local std::wstring buffer;
+    const char* text = row.getStringField(column);
+    const std::string_view utf8(text);
+    if (buffer.size() < utf8.size())
+        buffer.resize(utf8.size());
+    return {buffer.data(), Utf8ToWideInto(utf8, buffer.data())};
 }
 
 Cell PackageCell(const PackageBatchRecord& p, int field)
@@ -330,18 +321,33 @@ std::vector<std::wstring> SplitSalesAttributes(const std::wstring& skuProperties
     return values;
 }
 
-void WriteOrderLineRow(CsvExportWriter& writer, const CTBOrderItem& order,
+const std::string& OrderLineColumnList()
+{
+    static const std::string list = [] {
+        std::string columns;
+        for (const OrderColumn& column : kOrderColumns)
+            columns += std::string(columns.empty() ? "" : ",") + column.column;
+        return columns;
+    }();
+    return list;
+}
+
+void WriteOrderLineRow(CsvExportWriter& writer, const CppSQLite3Query& row,
                        const std::vector<int>& fields)
 {
     for (int field : fields) {
         if (field == kSplitAttributesField) {
             // Quotes in these cells are doubled like every other cell's.
-            for (const std::wstring& value : SplitSalesAttributes(order.sku_properties_name))
+            for (const std::wstring& value :
+                 SplitSalesAttributes(std::wstring(ColumnText(row, kSkuColumn))))
                 writer.WriteCell(value);
-            continue;
+        } else if (field < 0 || field >= static_cast<int>(kOrderColumns.size())) {
+            writer.WriteCell(L"");
+        } else if (kOrderColumns[field].number) {
+            writer.WriteCell(std::to_wstring(row.getIntField(field)));
+        } else {
+            writer.WriteCell(ColumnText(row, field), kOrderColumns[field].withTab);
         }
-        const Cell cell = OrderCell(order, field);
-        writer.WriteCell(cell.text, cell.withTab);
     }
     writer.EndRow();
 }

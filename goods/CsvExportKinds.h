@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-struct CTBOrderItem;
+class CppSQLite3Query;
 struct PackageBatchRecord;
 struct TradeRecord;
 
@@ -20,9 +20,13 @@ enum class CsvExportKind { ExchangeSlips, OrderLines, Packages, Trades };
 /// The field captions of a kind, in field id order.
 std::span<const std::wstring_view> CsvExportFieldCaptions(CsvExportKind kind);
 
+/// The columns of tradeorder an order line is read from, in field order
+/// (field 27 reads the sales attributes of field 7 again).
+const std::string& OrderLineColumnList();
 /// One row each; ids outside the table give empty cells. The order line's
-/// field 27 writes one cell per sales attribute (none when it has none).
-void WriteOrderLineRow(CsvExportWriter& writer, const CTBOrderItem& order,
+/// row comes from a select of OrderLineColumnList; its field 27 writes one
+/// cell per sales attribute (none when it has none).
+void WriteOrderLineRow(CsvExportWriter& writer, const CppSQLite3Query& row,
                        const std::vector<int>& fields);
 void WritePackageRow(CsvExportWriter& writer, const PackageBatchRecord& package,
                      const std::vector<int>& fields);

@@ -1,7 +1,6 @@
 #include "goods/CsvExportWriter.h"
 
 #include "common/StringHelpers.h"
-#include "common/TextConversion.h"
 
 namespace {
 
@@ -36,9 +35,23 @@ bool CsvExportWriter::Open(const std::filesystem::path& path)
     return true;
 }
 
+void CsvExportWriter::PutUnit(wchar_t c)
+{
+    // Wide text holds whole characters here: those beyond the basic plane
+    // leave as surrogate pairs.
+    const auto code = static_cast<uint32_t>(c);
+    if (code > 0xFFFF && code <= 0x10FFFF) {
+        m_buffer.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+        m_buffer.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+        m_buffer.push_back(static_cast<char16_t>(code));
+    }
+}
+
 void CsvExportWriter::Put(std::wstring_view text)
 {
-    m_buffer += WideToUtf16(text);
+    for (wchar_t c : text)
+        PutUnit(c);
     if (m_buffer.size() >= kBufferUnits)
         Flush();
 }
@@ -71,12 +84,18 @@ void CsvExportWriter::WriteHeader(const std::vector<std::wstring>& names)
 
 void CsvExportWriter::WriteCell(std::wstring_view value, bool withTab)
 {
-    std::wstring cell = L"\"";
-    cell += CsvDoubleQuotes(value);
+    m_buffer.push_back(u'"');
+    for (wchar_t c : value) {
+        if (c == L'"')
+            m_buffer.push_back(u'"');
+        PutUnit(c);
+    }
     if (withTab)
-        cell += L'\t';
-    cell += L"\"\t";
-    Put(cell);
+        m_buffer.push_back(u'\t');
+    m_buffer.push_back(u'"');
+    m_buffer.push_back(u'\t');
+    if (m_buffer.size() >= kBufferUnits)
+        Flush();
 }
 
 void CsvExportWriter::EndRow()

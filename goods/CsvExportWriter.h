@@ -6,6 +6,7 @@
 // such a file as it is, ids and Chinese text intact. Output is buffered; one
 // writer belongs to one thread.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,7 @@ public:
 
 private:
     void Put(std::wstring_view text);
+    void PutUnit(wchar_t c);
     void Flush();
 
     std::FILE* m_file = nullptr;

@@ -1,5 +1,6 @@
 #include "goods/CsvExportJob.h"
 
+#include "common/TextConversion.h"
 #include "tests/db/TradeDBFolderTest.h"
 
 #include <fstream>
@@ -62,6 +63,28 @@ TEST_F(CsvExportJobTest, OrderLinesByOid)
     EXPECT_EQ(RunCsvExport(m_request, OrderLineRowWriter(m_db), m_stop, {}), CsvExportResult::Done);
     EXPECT_NE(File().find(std::string("\"\0T\0\x32\0\t\0\"\0\t\0\"\0\x33\0\"\0", 18)),
               std::string::npos);
+}
+
+TEST_F(CsvExportJobTest, OrderLinesWithLongIdsAndSplitAttributes)
+{
+    ASSERT_GE(m_db.ExecDML("insert into tradeorder(tid,oid,title,num,sku_properties_name) values"
+                           "('T3','1234567890123456789','连衣裙 \"夏\"',2,"
+                           "'颜色分类:红色;款式:\"a\"\"b\"'),('T3','O4','x',1,'');"),
+              0);
+    m_request.headerNames = {L"子订单", L"商品标题", L"数量", L"颜色\\t尺码", L"x"};
+    m_request.fieldIds = {0, 2, 4, 27, 99};
+    m_request.keys = {L"1234567890123456789", L"O4"};
+    ASSERT_EQ(RunCsvExport(m_request, OrderLineRowWriter(m_db), m_stop, {}), CsvExportResult::Done);
+    const std::string bytes = File();
+    std::u16string units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
+    EXPECT_EQ(
+        Utf16ToWide(units),
+        L"子订单\t商品标题\t数量\t颜色\t尺码\tx\t\n"
+        L"\"1234567890123456789\t\"\t\"连衣裙 \"\"夏\"\"\"\t\"2\"\t\"红色\"\t\"a\"\"b\"\t\"\"\t\r\n"
+        L"\"O4\t\"\t\"x\"\t\"1\"\t\"\"\t\r\n");
 }
 
 TEST_F(CsvExportJobTest, StopAndFailures)

@@ -2,7 +2,6 @@
 
 #include "common/TextConversion.h"
 #include "db/PackageBatchRecord.h"
-#include "db/TBOrderItem.h"
 #include "db/TradeRecord.h"
 #include "tests/support/TestData.h"
 
@@ -59,27 +58,6 @@ TEST_F(CsvExportKindsTest, FieldTablesKeepTheirSizesAndEnds)
         EXPECT_EQ(captions.front(), c.first);
         EXPECT_EQ(captions.back(), c.last);
     }
-}
-
-TEST_F(CsvExportKindsTest, OrderLinesWithLongIdsAndSplitAttributes)
-{
-    CTBOrderItem order;
-    order.oid = L"1234567890123456789";
-    order.title = L"连衣裙 \"夏\"";
-    order.num = 2;
-    order.sku_properties_name = L"颜色分类:红色;款式:\"a\"\"b\"";
-    CTBOrderItem plain = order;
-    plain.sku_properties_name.clear();
-    const std::wstring text = Export([&](CsvExportWriter& writer) {
-        writer.WriteHeader({L"子订单", L"商品标题", L"数量", L"颜色\\t尺码", L"x"});
-        WriteOrderLineRow(writer, order, {0, 2, 4, 27, 99});
-        WriteOrderLineRow(writer, plain, {0, 27});
-    });
-    EXPECT_EQ(
-        text,
-        L"子订单\t商品标题\t数量\t颜色\t尺码\tx\t\n"
-        L"\"1234567890123456789\t\"\t\"连衣裙 \"\"夏\"\"\"\t\"2\"\t\"红色\"\t\"a\"\"b\"\t\"\"\t\r\n"
-        L"\"1234567890123456789\t\"\t\r\n");
 }
 
 TEST_F(CsvExportKindsTest, TradesHaveAnEmptyCommissionCell)
