@@ -1,7 +1,7 @@
 // Exporting 50,000 sub-orders with all 28 fields from the encrypted trade
 // database, beside the sqlite3 shell writing the same columns and rows as CSV
 // from an unencrypted copy, in one run; prints shell time / export time.
-//   build/bench/goods/dax_goods_bench   (needs the sqlite3 shell on PATH)
+//   build/bench/goods/dax_csvexport_bench   (needs the sqlite3 shell on PATH)
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
