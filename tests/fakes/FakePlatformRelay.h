@@ -26,6 +26,9 @@ namespace daxfake {
 struct RelayAnswer {
     std::string body;
     int status = 200;
+    /// Waited before the answer goes out, outside the relay's lock (a slow
+    /// platform; other calls are answered meanwhile).
+    int delayMs = 0;
 };
 
 struct RelayCall {
