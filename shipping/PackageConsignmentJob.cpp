@@ -22,26 +22,36 @@ constexpr const wchar_t* kWriteBackFailed = L"平台发货成功，本地更新�
 
 } // namespace
 
+std::wstring BuildOrderShippedSql(const CPackageInfo& package, const std::wstring& oid,
+                                  const std::wstring& consignTime)
+{
+    return L"update tradeorder set waybill_code=" + SqlQuote(package.waybill_code) + L",cp_code=" +
+           SqlQuote(package.cp_code) + L",consign_time=" + SqlQuote(consignTime) + L",dbmodified=" +
+           SqlQuote(consignTime) + L",status=" + SqlQuote(kShippedStatus) + L" where oid=" +
+           SqlQuote(oid) + L";";
+}
+
+std::wstring BuildPackageConsignedSql(const CPackageInfo& package, const std::wstring& consignTime)
+{
+    return L"update packageinfo set is_consign=1,consign_time=" + SqlQuote(consignTime) +
+           L" where id=" + std::to_wstring(package.id) + L";";
+}
+
 std::wstring BuildTradeConsignedSql(const CPackageInfo& package, const std::wstring& tid,
                                     const std::vector<std::wstring>& oids,
                                     const std::wstring& consignTime, const std::wstring& loggedAt,
                                     bool markPackage)
 {
-    const std::wstring packageId = std::to_wstring(package.id);
     std::wstring sql;
     for (const auto& oid : oids) {
-        sql += L"update tradeorder set waybill_code=" + SqlQuote(package.waybill_code) +
-               L",cp_code=" + SqlQuote(package.cp_code) + L",consign_time=" +
-               SqlQuote(consignTime) + L",dbmodified=" + SqlQuote(consignTime) + L",status=" +
-               SqlQuote(kShippedStatus) + L" where oid=" + SqlQuote(oid) + L";";
+        sql += BuildOrderShippedSql(package, oid, consignTime);
         sql += BuildOperLogInsertSql(tid, oid, L"", OperLogType::Shipped, package.packagecode,
                                      loggedAt);
     }
     if (markPackage) {
-        sql += L"update packageinfo set is_consign=1,consign_time=" + SqlQuote(consignTime) +
-               L" where id=" + packageId + L";";
-        sql += BuildOperLogInsertSql(L"", L"", packageId, OperLogType::Shipped, package.packagecode,
-                                     loggedAt);
+        sql += BuildPackageConsignedSql(package, consignTime);
+        sql += BuildOperLogInsertSql(L"", L"", std::to_wstring(package.id), OperLogType::Shipped,
+                                     package.packagecode, loggedAt);
     }
     return sql;
 }

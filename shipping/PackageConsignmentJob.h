@@ -59,6 +59,11 @@ private:
     const PlatformCallContext& m_context;
 };
 
+/// The sub-order shipped with the package's waybill at `consignTime`.
+std::wstring BuildOrderShippedSql(const CPackageInfo& package, const std::wstring& oid,
+                                  const std::wstring& consignTime);
+/// The package marked consigned at `consignTime`.
+std::wstring BuildPackageConsignedSql(const CPackageInfo& package, const std::wstring& consignTime);
 /// The statements that record one accepted trade of the package: each of its
 /// sub-orders shipped with the package's waybill and logged (operation 7,
 /// local time `loggedAt`); with `markPackage`, the package consigned and
