@@ -18,6 +18,9 @@ constexpr const wchar_t* kShippedStatus = L"WAIT_BUYER_CONFIRM_GOODS";
 constexpr const wchar_t* kNoTradesLine = L"包裹没有订单信息";
 constexpr const wchar_t* kNoTidLine = L"包裹中有订单没有订单号，不执行发货";
 constexpr const wchar_t* kStoppedReason = L"已停止，未发货";
+// The platform client drops an answer that arrives after the stop, so the
+// platform may have taken the trade: the seller has to look there.
+constexpr const wchar_t* kStoppedInFlightReason = L"已停止，发货结果未知，请到平台核对";
 constexpr const wchar_t* kWriteBackFailed = L"平台发货成功，本地更新失败";
 
 } // namespace
@@ -138,8 +141,10 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
             package.waybill_code, package.cp_code, m_sendCancel, m_context);
         if (code != kLogisticsSent) {
             clean = false;
-            m_sink.Log(LogSeverity::Error,
-                       L"订单号:" + tid + L" 发货失败，错误信息:" + g_LogisticsErrorText.Get());
+            const std::wstring reason = code == kApiCancelled && m_stop.IsSet()
+                                            ? std::wstring(kStoppedInFlightReason)
+                                            : g_LogisticsErrorText.Get();
+            m_sink.Log(LogSeverity::Error, L"订单号:" + tid + L" 发货失败，错误信息:" + reason);
             continue;
         }
         const bool lastOfAll = index == total - 1 && sent == total - 1;

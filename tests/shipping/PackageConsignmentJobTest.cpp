@@ -208,6 +208,8 @@ TEST_F(PackageConsignmentJobTest, StopDuringASlowSendSendsNothingMore)
     EXPECT_EQ(m_sink.status, L"退出包裹发货");
     const auto errors = m_sink.ErrorLines();
     ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], L"订单号:100 发货失败，错误信息:已停止，发货结果未知，请到平台核对")
+        << "the answer of the send in flight is not known";
     EXPECT_EQ(errors[1], L"订单号:200 发货失败，错误信息:已停止，未发货");
     EXPECT_EQ(m_sink.lines[m_sink.lines.size() - 2], L"序号：2\t包裹号:P2  发货失败");
     EXPECT_EQ(Scalar("select count(*) from packageinfo where is_consign=1"), 0);
