@@ -4,6 +4,8 @@
 // 1. The job over 1,000 packages of 2 trades x 3 sub-orders, beside the same
 //    2,000 platform sends alone plus 2,000 single-row commits (the job makes
 //    one commit per trade); prints the ratio (at most 1.5).
+//    The job's lookups of valid sub-orders and its queued QIMEN events are
+//    measured alone beside it.
 // 2. The write-back of those 2,000 trades, one transaction per trade, beside
 //    the same statements each in its own implicit transaction; prints the
 //    speed-up (at least 4).
@@ -17,6 +19,7 @@
 #include "db/UserTradeDB.h"
 #include "net/CredentialList.h"
 #include "net/LogisticsCalls.h"
+#include "net/QimenCalls.h"
 #include "net/TaobaoClient.h"
 #include "shipping/PackageConsignmentJob.h"
 #include "tests/fakes/FakePlatformRelay.h"
@@ -165,6 +168,30 @@ void BM_SendsAndSingleRowCommits(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);
 }
 BENCHMARK(BM_SendsAndSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The job's other costs per trade, for reading the ratio above.
+void BM_CountValidOrders(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    NullSink sink;
+    CStopEvent stop;
+    CPackageConsignmentJob job(sink, stop, nullptr, bench.context);
+    for (auto _ : state)
+        for (int trade = 0; trade < kPackages * kTradesPerPackage; ++trade)
+            benchmark::DoNotOptimize(job.CountValidOrders(Tid(trade)));
+    state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);
+}
+BENCHMARK(BM_CountValidOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_QueueQimenEvents(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    for (auto _ : state)
+        for (int trade = 0; trade < kPackages * kTradesPerPackage; ++trade)
+            ProduceQimenEvent(kShop, Tid(trade), L"QIMEN_CP_OUT", bench.context);
+    state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);
+}
+BENCHMARK(BM_QueueQimenEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 CPackageInfo PackageOf(int trade)
 {
