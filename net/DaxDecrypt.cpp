@@ -34,13 +34,13 @@ std::wstring Member(const cJSON* item, const char* key)
 
 ApiResult DecryptDataListByDax(const std::vector<std::wstring>& values,
                                std::vector<std::wstring>& results, CDaxHttpClient& client,
-                               const CCredentialList& list)
+                               const CCredentialList& list, ManualResetEvent* cancel)
 {
     results.assign(values.size(), std::wstring());
     const std::wstring text = BuildDaxDecryptBatchRequest(DataListText(values), list);
     WarnPlainHttpOnce(client.GetUrl(kDaxKindMain), "decrypted buyer data");
     JsonItemRef json;
-    if (ExecuteDaxRequest(g_DecryptErrorText, kDaxKindMain, L"", text, nullptr, json, client) !=
+    if (ExecuteDaxRequest(g_DecryptErrorText, kDaxKindMain, L"", text, cancel, json, client) !=
             kApiOk ||
         json.Get() == nullptr)
         return kApiCancelled;

@@ -83,14 +83,14 @@ std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& 
 
 ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
                               const std::wstring& oaid, TradeRecord& record,
-                              const PlatformCallContext& context)
+                              const PlatformCallContext& context, ManualResetEvent* cancel)
 {
     JsonItemRef answer;
     const ApiResult result =
         RunTradeRequest(nick,
                         BuildOaidDecryptRequest(nick, oaid, tid, std::to_wstring(kOaidDecryptDays),
                                                 *context.credentials),
-                        nullptr, answer, context);
+                        cancel, answer, context);
     if (result != kApiOk)
         return result;
     ReportDecryptEvent(nick, tid, AnswerText(answer, "request_id"));
@@ -115,10 +115,11 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
 
 ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                       const TradeRecord*, const wchar_t* firstText, const TradeRecord*,
-                      std::vector<std::wstring>& receiverTexts, const PlatformCallContext& context)
+                      std::vector<std::wstring>& receiverTexts, const PlatformCallContext& context,
+                      ManualResetEvent* cancel)
 {
     TradeRecord receiver;
-    const ApiResult result = OaidDecryptToRecord(nick, tid, oaid, receiver, context);
+    const ApiResult result = OaidDecryptToRecord(nick, tid, oaid, receiver, context, cancel);
     if (result != kApiOk)
         return result;
     std::wstring mobile = receiver.receiver_mobile;
@@ -131,14 +132,15 @@ ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const s
 
 ApiResult SecretExtend(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                        const TradeRecord*, const TradeRecord*, std::wstring& secretNo,
-                       std::wstring& expireTime, const PlatformCallContext& context)
+                       std::wstring& expireTime, const PlatformCallContext& context,
+                       ManualResetEvent* cancel)
 {
     JsonItemRef answer;
     const ApiResult result = RunTradeRequest(
         nick,
         BuildSecretExtendRequest(nick, oaid, tid, std::to_wstring(kSecretExtendDays),
                                  *context.credentials),
-        nullptr, answer, context);
+        cancel, answer, context);
     if (result != kApiOk)
         return result;
     cJSON* extension = JsonFindItem(answer, "result", false, kJsonUnlimitedDepth);

@@ -49,7 +49,8 @@ GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
 /// mobile gets the marker and is stored as a virtual number (scene 1005).
 ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
                               const std::wstring& oaid, TradeRecord& record,
-                              const PlatformCallContext& context = DefaultPlatformCallContext());
+                              const PlatformCallContext& context = DefaultPlatformCallContext(),
+                              ManualResetEvent* cancel = nullptr);
 
 /// The five receiver texts: 0 firstText (null: empty), 1 name, 2 address,
 /// 3 mobile (marked when virtual), 4 phone. On failure the texts are
@@ -57,7 +58,8 @@ ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
 ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                       const TradeRecord* reserved1, const wchar_t* firstText,
                       const TradeRecord* reserved2, std::vector<std::wstring>& receiverTexts,
-                      const PlatformCallContext& context = DefaultPlatformCallContext());
+                      const PlatformCallContext& context = DefaultPlatformCallContext(),
+                      ManualResetEvent* cancel = nullptr);
 
 /// The extension was stored (scene 1006) and the outputs filled.
 inline constexpr ApiResult kSecretExtended = 1;
@@ -67,7 +69,8 @@ inline constexpr ApiResult kSecretExtended = 1;
 ApiResult SecretExtend(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                        const TradeRecord* reserved1, const TradeRecord* reserved2,
                        std::wstring& secretNo, std::wstring& expireTime,
-                       const PlatformCallContext& context = DefaultPlatformCallContext());
+                       const PlatformCallContext& context = DefaultPlatformCallContext(),
+                       ManualResetEvent* cancel = nullptr);
 
 /// A mobile with a '-' after its first character (a number with an
 /// extension) is a virtual number.

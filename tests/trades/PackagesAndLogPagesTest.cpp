@@ -1,0 +1,76 @@
+#include "db/TradeCodeTexts.h"
+#include "tests/trades/DetailSamples.h"
+#include "trades/OperLogPage.h"
+#include "trades/PackagesPage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using daxtest::CountOf;
+using daxtest::Has;
+
+std::unique_ptr<PackageBatchRecord> Package(int id)
+{
+    auto package = std::make_unique<PackageBatchRecord>();
+    package->id = id;
+    package->batch_created = L"2023-11-14 09:00:00";
+    package->batch_name = L"批次<" + std::to_wstring(id) + L">";
+    package->packagecode = L"P" + std::to_wstring(id);
+    package->oids = L"301,302";
+    package->expressname = L"中通";
+    package->waybill_code = L"ZT" + std::to_wstring(id);
+    package->consign_time = L"2023-11-14 12:00:00";
+    package->express_print_time = L"2023-11-14 10:00:00";
+    package->invoice_print_time = L"2023-11-14 11:00:00";
+    return package;
+}
+
+TEST(PackagesPages, OneRowPerPackageWithOrWithoutTheSubOrders)
+{
+    PackageBatchRecords packages;
+    packages.push_back(Package(1));
+    packages.push_back(Package(2));
+    const std::wstring trade = BuildTradePackagesPage(packages);
+    EXPECT_TRUE(Has(trade, L"<tr><td>2023-11-14 09:00:00</td><td>批次&lt;1&gt;</td><td>P1</td>"
+                           L"<td>301,302</td><td>中通</td><td>ZT1</td><td>2023-11-14 12:00:00</td>"
+                           L"<td>2023-11-14 10:00:00</td><td>2023-11-14 11:00:00</td></tr>"));
+    EXPECT_LT(trade.find(L"P1"), trade.find(L"P2"));
+    EXPECT_TRUE(Has(trade, L"<td>子订单</td>"));
+    EXPECT_EQ(CountOf(trade, L"<col style=\"width:11%\">"), 16u) << "eight columns, two tables";
+    EXPECT_EQ(CountOf(trade, L"<col style=\"width:12%\">"), 2u);
+
+    const std::wstring order = BuildOrderPackagesPage(packages);
+    EXPECT_TRUE(Has(order, L"<td>P2</td><td>中通</td>"));
+    EXPECT_FALSE(Has(order, L"301,302"));
+    EXPECT_FALSE(Has(order, L"子订单"));
+    EXPECT_EQ(CountOf(order, L"<col style=\"width:13%\">"), 2u);
+    EXPECT_EQ(CountOf(order, L"<col style=\"width:12%\">"), 14u);
+}
+
+TEST(PackagesPages, NoPackagesShowTheHeadOnly)
+{
+    const std::wstring page = BuildTradePackagesPage({});
+    EXPECT_EQ(CountOf(page, L"<tr>"), 1u);
+    EXPECT_TRUE(Has(page, L"<td>发货单打印时间</td>"));
+}
+
+TEST(OperLogPage, WaybillOperationsShowTheirNumberAsSuch)
+{
+    const std::vector<OperLogRow> rows{
+        {L"2023-11-14 10:00:00", L"3021", L"301", 4, L"ZT1"},
+        {L"2023-11-14 10:01:00", L"3021", L"301", 5, L"ZT1"},
+        {L"2023-11-14 10:02:00", L"3021", L"301", 7, L"P&1"},
+        {L"2023-11-14 10:03:00", L"3021", L"", 99, L""},
+    };
+    const std::wstring page = BuildOperLogPage(rows);
+    EXPECT_TRUE(Has(page, L"<tr><td>2023-11-14 10:00:00</td><td>3021</td><td>301</td><td>" +
+                              GetPackageOperText(4) + L"</td><td>面单号：ZT1</td></tr>"));
+    EXPECT_EQ(CountOf(page, L"面单号："), 2u);
+    EXPECT_TRUE(Has(page, L"<td>P&amp;1</td></tr>"));
+    EXPECT_TRUE(Has(page, L"<td>未知操作</td><td></td></tr>"));
+    EXPECT_EQ(CountOf(page, L"<col style=\"width:20%\">"), 10u);
+    EXPECT_EQ(CountOf(BuildOperLogPage({}), L"<tr>"), 1u) << "no rows: the head only";
+}
+
+} // namespace
