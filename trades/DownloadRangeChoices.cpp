@@ -58,13 +58,3 @@ TradeListQuery MakeRangeQuery(int statusChoice, const std::wstring& start, const
     query.type = kDownloadTradeTypes;
     return query;
 }
-
-std::vector<std::wstring> ActiveTradeShopNicks(const CAppUserList& users)
-{
-    std::vector<AppUserInfoPtr> active;
-    users.GetActiveAppUsersByType(kAppTypeTradeShop, active);
-    std::vector<std::wstring> nicks;
-    for (const auto& user : active)
-        nicks.push_back(user->nick);
-    return nicks;
-}

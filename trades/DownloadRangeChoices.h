@@ -43,6 +43,3 @@ std::wstring RangePresetStart(RangePreset preset, TimeValue now);
 /// DownloadStatusChoices; out of range sends none), start, end and the
 /// trade types.
 TradeListQuery MakeRangeQuery(int statusChoice, const std::wstring& start, const std::wstring& end);
-
-/// The nicks of the active trade shops, in list order.
-std::vector<std::wstring> ActiveTradeShopNicks(const CAppUserList& users = g_AppUserList);

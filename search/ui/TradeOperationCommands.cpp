@@ -34,16 +34,6 @@ AskTypedMemo(wxWindow* parent, const TradeOperationContext& context, const wchar
 
 } // namespace
 
-std::vector<std::wstring> ActiveTradeShopNicks(const CAppUserList& users)
-{
-    std::vector<AppUserInfoPtr> shops;
-    users.GetActiveAppUsersByType(kAppTypeTradeShop, shops);
-    std::vector<std::wstring> nicks;
-    for (const AppUserInfoPtr& shop : shops)
-        nicks.push_back(shop->nick);
-    return nicks;
-}
-
 void RunImportSellerMemoCommand(wxWindow* parent, const TradeOperationContext& context)
 {
     CImportUpdateSellerMemoParamDlg param(parent, ActiveTradeShopNicks(*context.users));

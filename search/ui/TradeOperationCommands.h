@@ -33,9 +33,6 @@ struct TradeOperationContext {
     DialogMessageFunction message;
 };
 
-/// The nicks of the active trade shops, in list order.
-std::vector<std::wstring> ActiveTradeShopNicks(const CAppUserList& users);
-
 void RunImportSellerMemoCommand(wxWindow* parent, const TradeOperationContext& context);
 void RunTypedSellerMemoCommand(wxWindow* parent, const TradeOperationContext& context);
 /// Refuses a flag not above 0 with "旗子必选，并且不能为灰旗!!!".
