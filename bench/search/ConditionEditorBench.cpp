@@ -3,6 +3,7 @@
 // creation until it is shown with every row, and closing it again.
 // Own main(): wx must be running before the benchmarks.
 
+#include "bench/WxBenchSession.h"
 #include "search/ConditionItemsXml.h"
 #include "search/ui/SearchOrderCustomParamDlg.h"
 
@@ -73,22 +74,15 @@ void BM_OpenStoredCondition(benchmark::State& state)
 }
 BENCHMARK(BM_OpenStoredCondition)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    daxbench::WxBenchSession wx(argc, argv);
+    if (!wx.Started())
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }
