@@ -119,13 +119,10 @@ BENCHMARK(BM_SqliteShellCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double exported = reporter.Seconds("BM_ExportOrderLines/iterations:3/real_time");
-    const double shell = reporter.Seconds("BM_SqliteShellCsv/iterations:3/real_time");
-    if (exported > 0 && shell > 0)
-        std::printf("shell time / export time: %.2f (target at least 0.5)\n", shell / exported);
-    benchmark::Shutdown();
+    daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
+    daxbench::PrintRatio(reporter, "shell time / export time",
+                         "BM_SqliteShellCsv/iterations:3/real_time",
+                         "BM_ExportOrderLines/iterations:3/real_time", "at least 0.50");
     return 0;
 }

@@ -255,11 +255,9 @@ int main(int argc, char** argv)
     daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double engine = reporter.Seconds("BM_PrintJobOnBitmap/iterations:3");
-    const double direct = reporter.Seconds("BM_DrawPagesDirectly/iterations:3");
-    if (engine > 0 && direct > 0)
-        std::printf("PrintJob / direct drawing throughput = %.2f (at least 0.50)\n",
-                    direct / engine);
+    daxbench::PrintRatio(reporter, "PrintJob / direct drawing throughput",
+                         "BM_DrawPagesDirectly/iterations:3", "BM_PrintJobOnBitmap/iterations:3",
+                         "at least 0.50");
     fs::remove_all(Folder());
     return 0;
 }

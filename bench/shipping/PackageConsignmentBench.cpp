@@ -257,21 +257,14 @@ BENCHMARK(BM_WriteBack)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double job = reporter.Seconds("BM_ConsignmentJob/iterations:1");
-    const double alone = reporter.Seconds("BM_SendsAndSingleRowCommits/iterations:1");
-    if (job > 0 && alone > 0)
-        std::printf("job / (sends + single-row commits) = %.2f (at most 1.50)\n", job / alone);
-    const double perTrade = reporter.Seconds("BM_WriteBack/statement_by_statement:0/iterations:1");
-    const double byStatement =
-        reporter.Seconds("BM_WriteBack/statement_by_statement:1/iterations:1");
-    if (perTrade > 0 && byStatement > 0)
-        std::printf("statement by statement / one transaction per trade = %.2f (at least 4)\n",
-                    byStatement / perTrade);
+    daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
+    daxbench::PrintRatio(reporter, "job / (sends + single-row commits)",
+                         "BM_ConsignmentJob/iterations:1",
+                         "BM_SendsAndSingleRowCommits/iterations:1", "at most 1.50");
+    daxbench::PrintRatio(reporter, "statement by statement / one transaction per trade",
+                         "BM_WriteBack/statement_by_statement:1/iterations:1",
+                         "BM_WriteBack/statement_by_statement:0/iterations:1", "at least 4");
     delete &Shared();
     return 0;
 }
