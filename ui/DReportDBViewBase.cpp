@@ -162,7 +162,7 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     auto ticks = std::make_shared<std::vector<std::wstring>>();
     if (!StartLoadOnUi(request->load, request->keepTicks, ticks))
         return;
-    CppSQLite3Table table = request->database->GetTableWide(request->sql);
+    CppSQLite3Table table = request->database->GetReadOnlyTableWide(request->sql);
     if (table.numRows() > 0)
         FeedRows(table, request->load, ticks);
     else

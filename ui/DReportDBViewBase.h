@@ -3,7 +3,8 @@
 // CDReportDBViewBase: a list view that loads the result of one SQL statement
 // on its own worker thread. The list frame calls LoadRecords; the worker runs
 // the newest queued request only (older queued ones are dropped unrun, a
-// running one stops at its next row), reads the whole result, turns each row
+// running one stops at its next row), reads the whole result of exactly one
+// read-only statement (any other text is refused: an empty list), turns each row
 // into a value with ReadRow and queues it for the UI thread, which adds one
 // record per value with AddRecordFromRow and populates the grid in growing
 // batches (after rows 51, 152, 353, 754, then every 801) and once at the end.
