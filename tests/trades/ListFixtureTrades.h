@@ -60,4 +60,21 @@ inline void StoreListTrade(CSQLite3DBEx& db, const ListFixtureTrade& fixture)
     }
 }
 
+/// T1..T4 wait for payment or are closed, T5 (three sub-orders) waits to
+/// ship, T6 (two) waits to ship but is hidden, T7 is finished: ten sub-orders.
+inline void StoreListFixtureTrades(CSQLite3DBEx& db)
+{
+    const ListFixtureTrade trades[] = {
+        {L"T1", L"WAIT_BUYER_PAY", L"2023-11-01 10:00:00"},
+        {L"T2", L"TRADE_NO_CREATE_PAY", L"2023-11-02 10:00:00"},
+        {L"T3", L"TRADE_CLOSED", L"2023-11-03 10:00:00"},
+        {L"T4", L"TRADE_CLOSED_BY_TAOBAO", L"2023-11-04 10:00:00"},
+        {L"T5", L"WAIT_SELLER_SEND_GOODS", L"2023-11-05 10:00:00", 3},
+        {L"T6", L"WAIT_SELLER_SEND_GOODS", L"2023-11-06 10:00:00", 2, 1},
+        {L"T7", L"TRADE_FINISHED", L"2023-11-07 10:00:00"},
+    };
+    for (const auto& trade : trades)
+        StoreListTrade(db, trade);
+}
+
 } // namespace daxtest
