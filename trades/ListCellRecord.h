@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class ListCellKind : std::uint8_t {
@@ -82,15 +83,16 @@ protected:
         }
     }
 
-    /// Fills every cell from the row; a row state 2 or 3 colours the text.
-    void FillCells(const Row& row)
+    /// Fills every cell from the row, whose texts move into the cells; a row
+    /// state 2 or 3 colours the text.
+    void FillCells(Row& row)
     {
         for (int i = 0; i < m_count; ++i) {
             const ListCellDef<Row>& cell = m_cells[i];
             CXTPReportRecordItem* item = CellItem(i);
             switch (cell.kind) {
             case ListCellKind::Text:
-                static_cast<CXTPReportRecordItemText*>(item)->SetValue(row.*cell.text);
+                static_cast<CXTPReportRecordItemText*>(item)->SetValue(std::move(row.*cell.text));
                 break;
             case ListCellKind::Number:
                 static_cast<CXTPReportRecordItemNumber*>(item)->SetValue(row.*cell.number);

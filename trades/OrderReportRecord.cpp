@@ -70,9 +70,9 @@ COrderReportRecord::COrderReportRecord() : CListCellRecord(kCells.data(), int(kC
 {
 }
 
-void COrderReportRecord::FillFromRow(const CTBOrderItem& row)
+void COrderReportRecord::FillFromRow(CTBOrderItem row)
 {
-    FillCells(row);
     m_previewText = BuildOrderItemMarkup(row);
     m_key = row.oid;
+    FillCells(row);
 }

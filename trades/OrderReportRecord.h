@@ -11,6 +11,7 @@ class COrderReportRecord : public CListCellRecord<CTBOrderItem> {
 public:
     COrderReportRecord();
 
-    /// Fills the cells, the colours and the preview and sets the key to the oid.
-    void FillFromRow(const CTBOrderItem& row);
+    /// Fills the cells, the colours and the preview and sets the key to the
+    /// oid. The row's texts move into the cells (a list's row is used once).
+    void FillFromRow(CTBOrderItem row);
 };

@@ -11,7 +11,7 @@ using Cell = ListCellDef<TradeRecord>;
 using K = ListCellKind;
 using R = TradeRecord;
 
-// Cell 3 (the buyer) is written by FillFromRow itself.
+// FillFromRow joins the open uid to the buyer's nick before the cells are filled.
 const std::array<Cell, kTradeListCellCount> kCells = {{
     {K::Text, &R::tid},
     {K::Number, nullptr, &R::ordernum},
@@ -61,8 +61,6 @@ const std::array<Cell, kTradeListCellCount> kCells = {{
     {K::Empty},
 }};
 
-constexpr int kBuyerCell = 3;
-
 CTradeReportRecord::DatabaseSource& PreviewDatabase()
 {
     static CTradeReportRecord::DatabaseSource source;
@@ -80,15 +78,14 @@ CTradeReportRecord::CTradeReportRecord() : CListCellRecord(kCells.data(), int(kC
 {
 }
 
-void CTradeReportRecord::FillFromRow(const TradeRecord& row)
+void CTradeReportRecord::FillFromRow(TradeRecord row)
 {
-    FillCells(row);
+    m_key = row.tid;
     if (!row.encrypt_buyer_nick.empty())
-        static_cast<CXTPReportRecordItemText*>(CellItem(kBuyerCell))
-            ->SetValue(row.buyer_nick + L"[" + row.encrypt_buyer_nick + L"]");
+        row.buyer_nick += L"[" + row.encrypt_buyer_nick + L"]";
+    FillCells(row);
     if (row.dbflag == 1)
         SetRecordBackColor(*this, kHiddenTradeBackColor);
-    m_key = row.tid;
 }
 
 void CTradeReportRecord::LoadPreviewText()

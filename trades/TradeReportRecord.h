@@ -22,8 +22,9 @@ public:
 
     CTradeReportRecord();
 
-    /// Fills the cells and the colours and sets the key to the tid.
-    void FillFromRow(const TradeRecord& row);
+    /// Fills the cells and the colours and sets the key to the tid. The row's
+    /// texts move into the cells (a list's row is used once).
+    void FillFromRow(TradeRecord row);
     /// Reads the trade with its sub-orders once; a trade no longer stored
     /// leaves the preview empty.
     void LoadPreviewText() override;

@@ -28,6 +28,7 @@
 #include "ui/WindowCall.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,6 +114,8 @@ private:
     void RowReady(std::unique_ptr<CDReportRowData> row);
     void PlaceProgressBar();
     void ShowEmptyText(const char* utf8Text);
+    /// Lets the rows window paint again when a load held its paints back.
+    void ReleasePaints();
 
     WindowLinkPtr m_link;
     CStopEvent m_cancel;
@@ -132,4 +135,6 @@ private:
     std::vector<FeedItem> m_backlog; ///< taken from m_feed, added from m_backlogNext on
     size_t m_backlogNext = 0;
     wxTimer m_drainTimer;
+    bool m_paintsHeld = false;
+    std::chrono::steady_clock::time_point m_lastPaint;
 };

@@ -1,6 +1,7 @@
 // Worker-to-window hand-offs and a flooded output dialog, measured on a real
 // display (Xvfb). Own main(): wx must be running before the benchmarks.
 
+#include "bench/WxBench.h"
 #include "ui/ProgressOutputDialog.h"
 #include "ui/WindowCall.h"
 
@@ -124,23 +125,9 @@ BENCHMARK(BM_OutputDialogFlood)
     ->UseRealTime()
     ->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        return 1;
-    InstallUiStopPump();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return daxbench::RunBenchmarksInWxApp(argc, argv);
 }

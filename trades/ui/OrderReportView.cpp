@@ -21,6 +21,6 @@ std::unique_ptr<CDReportRowData> COrderReportView::ReadRow(CppSQLite3Table& tabl
 void COrderReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
 {
     auto record = std::make_unique<COrderReportRecord>();
-    record->FillFromRow(static_cast<OrderListRowData&>(*row).order);
+    record->FillFromRow(std::move(static_cast<OrderListRowData&>(*row).order));
     GetReportCtrl().AddRecord(std::move(record));
 }

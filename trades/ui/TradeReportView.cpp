@@ -21,6 +21,6 @@ std::unique_ptr<CDReportRowData> CTradeReportView::ReadRow(CppSQLite3Table& tabl
 void CTradeReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
 {
     auto record = std::make_unique<CTradeReportRecord>();
-    record->FillFromRow(static_cast<TradeListRowData&>(*row).trade);
+    record->FillFromRow(std::move(static_cast<TradeListRowData&>(*row).trade));
     GetReportCtrl().AddRecord(std::move(record));
 }

@@ -147,12 +147,13 @@ protected:
         Grid(frame).GetCheckedRecordKeys(keys);
         return keys;
     }
-    // Waits until the list ended its load with this many rows.
+    // Waits until the list ended its load with this many rows, painting again.
     static bool Loaded(CListReportFrame* frame, size_t rows)
     {
         return PumpUntil([&] {
             return Grid(frame).GetEmptyGridText() == wxString::FromUTF8(kNothingFound) &&
-                   Grid(frame).GetCore().GetRecords().size() == rows;
+                   Grid(frame).GetCore().GetRecords().size() == rows &&
+                   !Grid(frame).GetRowsWindow()->IsFrozen();
         });
     }
     void SendSearch(TradeSearchParam search)
