@@ -5,9 +5,11 @@
 #include "app/core/VelmoraSettings.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
+#include "search/ui/TradeOperationCommands.h"
 #include "trades/ui/TradeListWindows.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/ClipboardWriter.h"
+#include "ui/Workspaces.h"
 
 #include <csignal>
 #include <wx/msgdlg.h>
@@ -56,6 +58,7 @@ bool CDaxClientApp::OnInit()
     // The workspaces make their list frames by class when the main frame is built.
     InstallTradeListWindows();
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
+    SetTradeOperationCommands(*frame->TradeWorkspace());
     SetTopWindow(frame);
     frame->ShowCentredOnScreen();
     return true;

@@ -177,7 +177,12 @@ void JsonSetStringArrayUtf8(Json::Value& value, const char* key,
     SetStringArray(value, key, list, [](const std::wstring& text) { return WideToUtf8A(text); });
 }
 
+std::string JsonValueToUtf8Text(const Json::Value& value)
+{
+    return WriteCompact(value) + '\n';
+}
+
 std::wstring JsonValueToStringUtf8(const Json::Value& value)
 {
-    return Utf8ToWide(WriteCompact(value) + '\n');
+    return Utf8ToWide(JsonValueToUtf8Text(value));
 }

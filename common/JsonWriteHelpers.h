@@ -50,6 +50,10 @@ void JsonSetStringUtf8(Json::Value& value, const char* key, const std::wstring& 
 void JsonSetStringArrayUtf8(Json::Value& value, const char* key,
                             const std::vector<std::wstring>& list);
 
+/// The compact JSON text of value (members sorted by key), written as UTF-8
+/// and followed by one line feed.
+std::string JsonValueToUtf8Text(const Json::Value& value);
+
 /// The compact JSON text of value, written as UTF-8 and followed by one line
 /// feed, as wide text.
 std::wstring JsonValueToStringUtf8(const Json::Value& value);

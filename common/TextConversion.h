@@ -33,6 +33,10 @@ std::string WideToAnsiCString(const wchar_t* text);
 std::string CStringWToA(const std::wstring& text);
 std::string WideToCStringA(const wchar_t* text);
 
+/// True when every character of the text survives a trip through the ANSI
+/// code page (none would be stored as "?").
+bool FitsAnsiCodePage(std::wstring_view text);
+
 // The ANSI code page to wide.
 std::wstring AnsiToWide(std::string_view text);
 std::wstring AnsiToWide(const char* text);
@@ -74,6 +78,10 @@ std::string WideToGbk(const std::wstring& text);
 /// (lone continuation bytes pass; truncated or broken sequences fail), else 0.
 /// An empty buffer gives 1; a null pointer with a length gives 0.
 int IsUtf8Text(const void* bytes, size_t length);
+
+/// True when the text is well-formed UTF-8: no broken, overlong or surrogate
+/// sequences and nothing above U+10FFFF.
+bool IsStrictUtf8(std::string_view text);
 
 /// The length of a wide text in UTF-16 code units (characters above U+FFFF
 /// count twice), whatever the size of wchar_t.

@@ -77,18 +77,34 @@ constexpr int RunUpdater = 12850;
 constexpr int Closed = 0;
 } // namespace VersionAnswer
 
-/// A task dialog: window title, warning icon, main instruction, content,
-/// footer and command links.
+/// A task dialog: window title, icon, main instruction, content, footer,
+/// command links, radio buttons and the buttons of the button row.
 struct TaskDialogText {
     struct Link {
         int id;
         std::wstring caption;
     };
+    enum class Icon { Warning, Information };
+    /// Ids of the common buttons, which end the dialog with these values.
+    static constexpr int kOk = 1;
+    static constexpr int kCancel = 2;
+
     std::wstring title;
     std::wstring instruction;
     std::wstring content;
     std::wstring footer;
     std::vector<Link> links;
+    Icon icon = Icon::Warning;
+    /// Radio buttons; the one with the id defaultRadio starts selected.
+    std::vector<Link> radios;
+    int defaultRadio = 0;
+    /// Push buttons of the button row, before the common ones.
+    std::vector<Link> buttons;
+    bool okButton = false;
+    bool cancelButton = false;
+    /// The close box and Escape end the dialog with kCancel (else the close
+    /// box gives VersionAnswer::Closed and Escape does nothing).
+    bool allowCancel = false;
 };
 
 /// The dialog of a withdrawn version (owned by the main frame).

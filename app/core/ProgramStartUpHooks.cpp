@@ -18,6 +18,7 @@
 #include "net/ProtectedFieldSettings.h"
 #include "net/SecurityEventSettings.h"
 #include "net/ShopApiUse.h"
+#include "printing/PrintComponentSettings.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ StartUpHooks ProgramStartUpHooks()
         // Before the audit-log binding and the first security event.
         LoadSecurityEventSettings(g_SecurityEventSettings, settings.m_programFolder,
                                   settings.m_settingsFile);
+        PrintComponentSettings printComponent;
+        LoadPrintComponentSettings(printComponent, settings.m_settingsFile);
+        SetPrintComponentSettings(printComponent);
     };
     hooks.startDecryptionKit = [](const SystemSettings& settings) {
         LoadDecryptionKitSettings(g_DecryptionKitSettings, settings.m_programFolder,
