@@ -6,7 +6,9 @@
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
+#include "trades/ui/TradeListWindows.h"
 #include "ui/AccountSlotDelivery.h"
+#include "ui/ClipboardWriter.h"
 #include "ui/Workspaces.h"
 
 #include <csignal>
@@ -14,10 +16,16 @@
 
 namespace {
 
+bool s_terminationRequested = false;
+
 // A desktop session ends its programs with SIGTERM: leave the main loop so
-// the shut-down steps run. wx calls this from the loop, not from the signal.
+// the shut-down steps run. wx calls this from the loop, not from the signal:
+// during start-up that can be a loop nested in a window's creation (the
+// browser engine runs one), before the main loop exists; the request then
+// waits for the main loop.
 void OnTerminationRequest(int)
 {
+    s_terminationRequested = true;
     wxTheApp->ExitMainLoop();
 }
 
@@ -46,11 +54,24 @@ bool CDaxClientApp::OnInit()
     m_hooks = ProgramStartUpHooks();
     PrepareProcess(g_Settings, folder, ProgramFilePath(), m_hooks);
 
+    InstallClipboardWriter();
+    // The workspaces make their list frames by class when the main frame is built.
+    InstallTradeListWindows();
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());
     SetTopWindow(frame);
     frame->ShowCentredOnScreen();
     return true;
+}
+
+int CDaxClientApp::OnRun()
+{
+    // Runs as the main loop's first event.
+    CallAfter([this] {
+        if (s_terminationRequested)
+            ExitMainLoop();
+    });
+    return wxApp::OnRun();
 }
 
 int CDaxClientApp::OnExit()

@@ -11,6 +11,7 @@
 class CDaxClientApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
 private:

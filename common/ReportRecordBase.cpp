@@ -21,3 +21,15 @@ void CDReportRecordBase::ShowPreview(bool on)
         SetItemPreview(std::make_unique<CXTPReportRecordItemPreview>());
     GetItemPreview()->SetPreviewText(on ? m_previewText : std::wstring());
 }
+
+void SetRecordTextColor(CXTPReportRecord& record, std::uint32_t color)
+{
+    for (int i = 0; i < record.GetItemCount(); ++i)
+        record.GetItem(i)->SetTextColor(color);
+}
+
+void SetRecordBackColor(CXTPReportRecord& record, std::uint32_t color)
+{
+    for (int i = 0; i < record.GetItemCount(); ++i)
+        record.GetItem(i)->SetBackgroundColor(color);
+}

@@ -70,3 +70,7 @@ public:
 private:
     bool m_hasTickBox = false;
 };
+
+/// Sets the text (resp. background) colour of every item of the record.
+void SetRecordTextColor(CXTPReportRecord& record, std::uint32_t color);
+void SetRecordBackColor(CXTPReportRecord& record, std::uint32_t color);

@@ -26,6 +26,15 @@ struct ReportRect {
 
 class CXTPReportRecordItem;
 
+/// Cell colours are 0x00BBGGRR (the layout of a Windows COLORREF); this value
+/// leaves the grid's own colour.
+inline constexpr std::uint32_t kReportColorDefault = 0xFF000000u;
+constexpr std::uint32_t ReportRgb(int red, int green, int blue)
+{
+    return std::uint32_t(red & 0xFF) | std::uint32_t(green & 0xFF) << 8 |
+           std::uint32_t(blue & 0xFF) << 16;
+}
+
 /// What a click inside a cell carries: the item hit (may be null) and where.
 struct ReportItemClickArgs {
     CXTPReportRecordItem* item = nullptr;
@@ -75,6 +84,11 @@ public:
     bool IsFocusable() const { return m_focusable; }
     void SetFocusable(bool focusable) { m_focusable = focusable; }
 
+    std::uint32_t GetTextColor() const { return m_textColor; }
+    void SetTextColor(std::uint32_t color) { m_textColor = color; }
+    std::uint32_t GetBackgroundColor() const { return m_backColor; }
+    void SetBackgroundColor(std::uint32_t color) { m_backColor = color; }
+
 protected:
     std::wstring m_caption;
 
@@ -84,6 +98,8 @@ private:
     bool m_checked = false;
     bool m_editable = true;
     bool m_focusable = true;
+    std::uint32_t m_textColor = kReportColorDefault;
+    std::uint32_t m_backColor = kReportColorDefault;
 };
 
 /// Ordinal comparison of two wide texts (-1, 0, 1).

@@ -102,7 +102,13 @@ void SetClipboardWriter(ClipboardWriter writer)
 
 void CopyTextToClipboard(void* owner, const char* text)
 {
-    if (!text || !*text)
+    if (text && *text)
+        CopyTextToClipboard(owner, AnsiToWide(text));
+}
+
+void CopyTextToClipboard(void*, const std::wstring& text)
+{
+    if (text.empty())
         return;
     std::lock_guard lock(s_clipboardMutex);
     if (s_clipboardWriter)

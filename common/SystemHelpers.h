@@ -26,14 +26,16 @@ int GetOsVersionCode();
 int RunElevatedAndWait(int versionCode, const std::wstring& program, const std::wstring& parameters,
                        int waitMs = 10000);
 
-/// Where CopyTextToClipboard puts its text (ANSI code page bytes); set by the
-/// window layer at start-up. Returns false when the clipboard cannot be had.
-using ClipboardWriter = std::function<bool(const std::string& ansiText)>;
+/// Where CopyTextToClipboard puts its text (Unicode, so no character outside
+/// the ANSI code page is lost); set by the window layer at start-up. Returns
+/// false when the clipboard cannot be had.
+using ClipboardWriter = std::function<bool(const std::wstring& text)>;
 void SetClipboardWriter(ClipboardWriter writer);
 /// Puts a text on the clipboard as plain text; does nothing for a null or
 /// empty text or when no clipboard is available. owner is the window that
-/// asks, for the window layer.
+/// asks, for the window layer. The narrow form takes ANSI code page bytes.
 void CopyTextToClipboard(void* owner, const char* text);
+void CopyTextToClipboard(void* owner, const std::wstring& text);
 
 struct ScreenRect {
     int left = 0;

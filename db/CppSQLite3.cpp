@@ -194,9 +194,20 @@ CppSQLite3Table::CppSQLite3Table(char** results, int rows, int columns)
 {
 }
 
+CppSQLite3Table::CppSQLite3Table(std::vector<char> text, const std::vector<std::ptrdiff_t>& values,
+                                 int rows, int columns)
+    : m_owned(std::make_unique<OwnedCells>()), m_rows(rows), m_columns(columns)
+{
+    m_owned->text = std::move(text);
+    m_owned->cells.reserve(values.size());
+    for (std::ptrdiff_t offset : values)
+        m_owned->cells.push_back(offset < 0 ? nullptr : m_owned->text.data() + offset);
+    m_results = m_owned->cells.data();
+}
+
 CppSQLite3Table::CppSQLite3Table(CppSQLite3Table&& other) noexcept
-    : m_results(std::exchange(other.m_results, nullptr)), m_rows(std::exchange(other.m_rows, 0)),
-      m_columns(std::exchange(other.m_columns, 0)),
+    : m_results(std::exchange(other.m_results, nullptr)), m_owned(std::move(other.m_owned)),
+      m_rows(std::exchange(other.m_rows, 0)), m_columns(std::exchange(other.m_columns, 0)),
       m_currentRow(std::exchange(other.m_currentRow, 0))
 {
 }
@@ -206,6 +217,7 @@ CppSQLite3Table& CppSQLite3Table::operator=(CppSQLite3Table&& other) noexcept
     if (this != &other) {
         finalize();
         m_results = std::exchange(other.m_results, nullptr);
+        m_owned = std::move(other.m_owned);
         m_rows = std::exchange(other.m_rows, 0);
         m_columns = std::exchange(other.m_columns, 0);
         m_currentRow = std::exchange(other.m_currentRow, 0);
@@ -292,10 +304,11 @@ void CppSQLite3Table::setRow(int row)
 
 void CppSQLite3Table::finalize()
 {
-    if (m_results) {
+    if (m_owned)
+        m_owned.reset();
+    else if (m_results)
         sqlite3_free_table(m_results);
-        m_results = nullptr;
-    }
+    m_results = nullptr;
     m_rows = m_columns = m_currentRow = 0;
 }
 
@@ -401,6 +414,60 @@ CppSQLite3Table CppSQLite3DB::getTable(const char* sql)
         ThrowSqliteError(rc, message);
     }
     return CppSQLite3Table(results, rows, columns);
+}
+
+CppSQLite3Table CppSQLite3DB::getReadOnlyTable(const char* sql)
+{
+    checkDB();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql ? sql : "", -1, &statement, &tail);
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(rc, m_db);
+    if (!statement)
+        ThrowWrapperError("Empty statement");
+    CppSQLite3Query guard(statement, true); // finalizes the statement on every way out
+    if (!sqlite3_stmt_readonly(statement))
+        ThrowWrapperError("Statement writes to the database");
+    // Compiling what follows runs nothing; only blanks, comments and
+    // semicolons may be left.
+    if (tail && *tail) {
+        sqlite3_stmt* next = nullptr;
+        rc = sqlite3_prepare_v2(m_db, tail, -1, &next, nullptr);
+        if (next) {
+            sqlite3_finalize(next);
+            ThrowWrapperError("More than one statement");
+        }
+        if (rc != SQLITE_OK)
+            ThrowSqliteError(rc, m_db);
+    }
+    const int columns = sqlite3_column_count(statement);
+    std::vector<char> text;
+    std::vector<std::ptrdiff_t> values;
+    auto append = [&](const char* value, size_t length) {
+        if (!value) {
+            values.push_back(-1);
+            return;
+        }
+        values.push_back(std::ptrdiff_t(text.size()));
+        text.insert(text.end(), value, value + length);
+        text.push_back('\0');
+    };
+    for (int i = 0; i < columns; ++i) {
+        const char* name = sqlite3_column_name(statement, i);
+        append(name ? name : "", name ? std::strlen(name) : 0);
+    }
+    int rows = 0;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            append(value, value ? size_t(sqlite3_column_bytes(statement, i)) : 0);
+        }
+        ++rows;
+    }
+    if (rc != SQLITE_DONE)
+        ThrowSqliteError(rc, m_db);
+    return CppSQLite3Table(std::move(text), values, rows, columns);
 }
 
 int CppSQLite3DB::execScalar(const char* sql)

@@ -11,8 +11,11 @@
 
 #include "db/StatementCache.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -78,12 +81,18 @@ private:
 class CppSQLite3Table {
 public:
     CppSQLite3Table() = default;
+    /// Takes over a result of sqlite3_get_table.
     CppSQLite3Table(char** results, int rows, int columns);
+    /// Holds the texts itself: `values` are the column names, then each
+    /// row's fields, each a zero-terminated text at its offset in `text`
+    /// (-1 for NULL).
+    CppSQLite3Table(std::vector<char> text, const std::vector<std::ptrdiff_t>& values, int rows,
+                    int columns);
+    ~CppSQLite3Table();
     CppSQLite3Table(CppSQLite3Table&& other) noexcept;
     CppSQLite3Table& operator=(CppSQLite3Table&& other) noexcept;
     CppSQLite3Table(const CppSQLite3Table&) = delete;
     CppSQLite3Table& operator=(const CppSQLite3Table&) = delete;
-    ~CppSQLite3Table();
 
     int numFields() const { return m_columns; }
     int numRows() const { return m_rows; }
@@ -104,7 +113,13 @@ private:
     void checkResults() const;
     int indexOf(const char* name) const;
 
+    struct OwnedCells {
+        std::vector<char> text;
+        std::vector<char*> cells;
+    };
+
     char** m_results = nullptr;
+    std::unique_ptr<OwnedCells> m_owned; ///< set: m_results points into it
     int m_rows = 0;
     int m_columns = 0;
     int m_currentRow = 0;
@@ -135,6 +150,10 @@ public:
     /// Compiles the first statement and steps it to its first row.
     CppSQLite3Query execQuery(const char* sql);
     CppSQLite3Table getTable(const char* sql);
+    /// The whole result of exactly one statement that reads only; a text
+    /// holding a second statement, or a statement that writes, raises
+    /// CPPSQLITE_ERROR without running anything.
+    CppSQLite3Table getReadOnlyTable(const char* sql);
     /// The first field of the first row as a number.
     int execScalar(const char* sql);
     bool tableExists(const char* table);

@@ -86,6 +86,21 @@ CppSQLite3Table CSQLite3DBEx::GetTableWide(std::wstring_view sql)
     return GetTable(WideToUtf8A(sql));
 }
 
+CppSQLite3Table CSQLite3DBEx::GetReadOnlyTableWide(std::wstring_view sql)
+{
+    const std::string text = WideToUtf8A(sql);
+    std::lock_guard guard(m_lock);
+    try {
+        return getReadOnlyTable(text.c_str());
+    } catch (const CppSQLite3Exception& error) {
+        LogError("query refused or failed: %d %s", error.errorCode(), error.errorMessage());
+    } catch (...) {
+        LogError("query failed");
+    }
+    LogFailedStatement(text.c_str());
+    return CppSQLite3Table();
+}
+
 CppSQLite3Query CSQLite3DBEx::ExecQueryWide(std::wstring_view sql)
 {
     return ExecQuery(WideToUtf8A(sql));

@@ -22,6 +22,10 @@ public:
     CppSQLite3Table GetTable(const std::string& sql) { return GetTable(sql.c_str()); }
     CppSQLite3Table GetTableWide(const wchar_t* sql);
     CppSQLite3Table GetTableWide(std::wstring_view sql);
+    /// The whole result of exactly one read-only statement (the lists'
+    /// loads); a text that holds another statement or writes is refused
+    /// unrun. An empty table on failure or refusal, which is logged.
+    CppSQLite3Table GetReadOnlyTableWide(std::wstring_view sql);
 
     /// The first statement, stepped to its first row; on failure a query
     /// without a statement (its questions raise CPPSQLITE_ERROR).

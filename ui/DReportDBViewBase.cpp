@@ -27,6 +27,9 @@ constexpr auto kDrainSlice = std::chrono::milliseconds(20);
 // Rows the worker hands over at a time.
 constexpr size_t kFeedChunk = 256;
 
+// How often a long load repaints the rows on screen after the first batch.
+constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
+
 } // namespace
 
 CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Begin(std::uint64_t load, int rowCount)
@@ -99,6 +102,7 @@ void CDReportDBViewBase::StopLoader()
     // and leave the grid alone.
     m_closing = true;
     m_drainTimer.Stop();
+    ReleasePaints();
     m_cancel.Set();
     Stop();
 }
@@ -162,7 +166,7 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     auto ticks = std::make_shared<std::vector<std::wstring>>();
     if (!StartLoadOnUi(request->load, request->keepTicks, ticks))
         return;
-    CppSQLite3Table table = request->database->GetTableWide(request->sql);
+    CppSQLite3Table table = request->database->GetReadOnlyTableWide(request->sql);
     if (table.numRows() > 0)
         FeedRows(table, request->load, ticks);
     else
@@ -183,6 +187,7 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
                 return 0;
             if (keepTicks)
                 view.GetReportCtrl().GetCheckedRecordKeys(*ticks);
+            view.ReleasePaints();
             view.m_shownLoad = load;
             view.m_rowsFed = 0;
             view.m_progressBar->Hide();
@@ -299,13 +304,34 @@ void CDReportDBViewBase::RowReady(std::unique_ptr<CDReportRowData> row)
         return;
     CDReportCtrlBase& grid = GetReportCtrl();
     int top = grid.GetTopRowIndex();
+    // Every populate would repaint the screenful of rows (tens of columns
+    // each) although it rarely changes: after the first one, the rows window
+    // paints at most every kRepaintInterval while rows arrive.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_paintsHeld && now - m_lastPaint >= kRepaintInterval)
+        ReleasePaints();
     grid.Populate();
     if (top > 0)
         grid.SetTopRowIndex(top);
+    if (!m_paintsHeld && grid.GetRowsWindow()) {
+        grid.GetRowsWindow()->Freeze();
+        m_paintsHeld = true;
+        m_lastPaint = now;
+    }
+}
+
+void CDReportDBViewBase::ReleasePaints()
+{
+    if (!m_paintsHeld)
+        return;
+    m_paintsHeld = false;
+    if (wxWindow* rows = GetReportCtrl().GetRowsWindow())
+        rows->Thaw();
 }
 
 void CDReportDBViewBase::EndLoad(const FeedItem& item)
 {
+    ReleasePaints();
     CDReportCtrlBase& grid = GetReportCtrl();
     if (item.complete)
         grid.Populate();

@@ -3,7 +3,8 @@
 // CDReportDBViewBase: a list view that loads the result of one SQL statement
 // on its own worker thread. The list frame calls LoadRecords; the worker runs
 // the newest queued request only (older queued ones are dropped unrun, a
-// running one stops at its next row), reads the whole result, turns each row
+// running one stops at its next row), reads the whole result of exactly one
+// read-only statement (any other text is refused: an empty list), turns each row
 // into a value with ReadRow and queues it for the UI thread, which adds one
 // record per value with AddRecordFromRow and populates the grid in growing
 // batches (after rows 51, 152, 353, 754, then every 801) and once at the end.
@@ -27,6 +28,7 @@
 #include "ui/WindowCall.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,6 +114,8 @@ private:
     void RowReady(std::unique_ptr<CDReportRowData> row);
     void PlaceProgressBar();
     void ShowEmptyText(const char* utf8Text);
+    /// Lets the rows window paint again when a load held its paints back.
+    void ReleasePaints();
 
     WindowLinkPtr m_link;
     CStopEvent m_cancel;
@@ -131,4 +135,6 @@ private:
     std::vector<FeedItem> m_backlog; ///< taken from m_feed, added from m_backlogNext on
     size_t m_backlogNext = 0;
     wxTimer m_drainTimer;
+    bool m_paintsHeld = false;
+    std::chrono::steady_clock::time_point m_lastPaint;
 };

@@ -15,6 +15,11 @@
 
 namespace {
 
+wxColour ToColour(std::uint32_t color)
+{
+    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
 constexpr int kCellPadding = 3;
 constexpr int kCheckboxSize = 13;
 constexpr int kPreviewIndent = 20;
@@ -327,7 +332,15 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
             continue;
         if (item == &row.record->m_rowNumber)
             row.record->m_rowNumber.SetCaption(std::to_wstring(row.number));
-        DrawItem(dc, item, cell, column->IsWordBreak(), text);
+        // A selected row keeps the selection's colours.
+        if (!selected && item->GetBackgroundColor() != kReportColorDefault) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(ToColour(item->GetBackgroundColor())));
+            dc.DrawRectangle(cell);
+        }
+        const bool ownText = !selected && item->GetTextColor() != kReportColorDefault;
+        DrawItem(dc, item, cell, column->IsWordBreak(),
+                 ownText ? ToColour(item->GetTextColor()) : text);
         dc.SetPen(wxPen(kGridLine));
         dc.DrawLine(cell.GetRight(), cell.GetTop(), cell.GetRight(), cell.GetBottom() + 1);
         if (auto* custom = dynamic_cast<CReportRecordItemCustom*>(item)) {

@@ -4,7 +4,7 @@
 // Counter: the longest time one dispatch round kept the UI thread busy.
 
 #include "bench/BenchFolder.h"
-#include "bench/WxBenchSession.h"
+#include "bench/WxBench.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserStockDB.h"
@@ -114,12 +114,5 @@ BENCHMARK(BM_StockListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    daxbench::WxBenchSession wx(argc, argv);
-    if (!wx.Started())
-        return 1;
-    InstallUiStopPump();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return daxbench::RunBenchmarksInWxApp(argc, argv);
 }

@@ -4,7 +4,7 @@
 // background straight on the same kind of wxMemoryDC.
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
-#include "bench/WxBenchSession.h"
+#include "bench/WxBench.h"
 #include "printing/BatchPrint.h"
 #include "printing/MulDiv.h"
 #include "printing/PrintFonts.h"

@@ -3,7 +3,7 @@
 // creation until it is shown with every row, and closing it again.
 // Own main(): wx must be running before the benchmarks.
 
-#include "bench/WxBenchSession.h"
+#include "bench/WxBench.h"
 #include "search/ConditionItemsXml.h"
 #include "search/ui/SearchOrderCustomParamDlg.h"
 
@@ -78,11 +78,5 @@ BENCHMARK(BM_OpenStoredCondition)->Arg(200)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    daxbench::WxBenchSession wx(argc, argv);
-    if (!wx.Started())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return daxbench::RunBenchmarksInWxApp(argc, argv);
 }

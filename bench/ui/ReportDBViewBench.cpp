@@ -5,6 +5,7 @@
 // number of intermediate populates and the row after which the fifth came.
 
 #include "bench/BenchFolder.h"
+#include "bench/WxBench.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/TradeStatements.h"
@@ -151,17 +152,14 @@ void BM_ListViewLoad(benchmark::State& state)
             loop.DispatchTimeout(1);
         state.ResumeTiming();
 
-        Clock::duration longest{};
-        auto start = Clock::now();
+        const auto start = Clock::now();
         view->LoadRecords(&db, kListSql, false);
-        longest = Clock::now() - start;
-        while (!(view->ShownRows() == size_t(kTrades) &&
-                 view->GetReportCtrl().GetEmptyGridText() == nothingFound)) {
-            start = Clock::now();
-            wxTheApp->ProcessPendingEvents();
-            loop.DispatchTimeout(1);
-            longest = std::max(longest, Clock::now() - start);
-        }
+        const Clock::duration request = Clock::now() - start;
+        const Clock::duration longest =
+            std::max(request, daxbench::DispatchUntil(loop, [&] {
+                         return view->ShownRows() == size_t(kTrades) &&
+                                view->GetReportCtrl().GetEmptyGridText() == nothingFound;
+                     }));
 
         state.PauseTiming();
         longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(longest).count());

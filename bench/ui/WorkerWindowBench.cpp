@@ -1,7 +1,7 @@
 // Worker-to-window hand-offs and a flooded output dialog, measured on a real
 // display (Xvfb). Own main(): wx must be running before the benchmarks.
 
-#include "bench/WxBenchSession.h"
+#include "bench/WxBench.h"
 #include "ui/ProgressOutputDialog.h"
 #include "ui/WindowCall.h"
 
@@ -129,12 +129,5 @@ BENCHMARK(BM_OutputDialogFlood)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    daxbench::WxBenchSession wx(argc, argv);
-    if (!wx.Started())
-        return 1;
-    InstallUiStopPump();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return daxbench::RunBenchmarksInWxApp(argc, argv);
 }

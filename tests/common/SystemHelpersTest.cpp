@@ -58,17 +58,19 @@ TEST(SystemHelpersTest, RunElevatedAndWaitGivesUpAfterTheWait)
 
 TEST(SystemHelpersTest, ClipboardGetsOnlyRealText)
 {
-    std::vector<std::string> copied;
-    SetClipboardWriter([&](const std::string& text) {
+    std::vector<std::wstring> copied;
+    SetClipboardWriter([&](const std::wstring& text) {
         copied.push_back(text);
         return true;
     });
     CopyTextToClipboard(nullptr, "\xD6\xD0 text");
     CopyTextToClipboard(nullptr, "");
     CopyTextToClipboard(nullptr, nullptr);
+    CopyTextToClipboard(nullptr, std::wstring(L"€😀\r\n中"));
+    CopyTextToClipboard(nullptr, std::wstring());
     SetClipboardWriter(nullptr);
     CopyTextToClipboard(nullptr, "no clipboard");
-    EXPECT_EQ(copied, std::vector<std::string>{"\xD6\xD0 text"});
+    EXPECT_EQ(copied, (std::vector<std::wstring>{L"中 text", L"€😀\r\n中"}));
 }
 
 TEST(SystemHelpersTest, CenteredScreenRect)

@@ -196,3 +196,52 @@ TEST_F(SQLite3DBExTest, ThreadsShareTheConnection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SQLite3DBExTest, ReadOnlyTablesHoldTheWholeResultOfOneStatement)
+{
+    ASSERT_EQ(m_db.ExecDML("insert into t(name) values('a'),(NULL),('\xe4\xb8\x80');"), 3);
+    CppSQLite3Table table = m_db.GetReadOnlyTableWide(L"select id, name from t order by id;");
+    ASSERT_EQ(table.numRows(), 3);
+    ASSERT_EQ(table.numFields(), 2);
+    EXPECT_STREQ(table.fieldName(1), "name");
+    table.setRow(1);
+    EXPECT_TRUE(table.fieldIsNull(1));
+    EXPECT_EQ(table.getIntField(0), 2);
+    table.setRow(2);
+    EXPECT_STREQ(table.fieldValue(1), "\xe4\xb8\x80");
+    CppSQLite3Table moved = std::move(table);
+    EXPECT_STREQ(moved.fieldValue("name"), "\xe4\xb8\x80");
+
+    CppSQLite3Table none = m_db.GetReadOnlyTableWide(L"select id from t where id > 9;");
+    EXPECT_EQ(none.numRows(), 0);
+    EXPECT_EQ(none.numFields(), 1);
+}
+
+TEST_F(SQLite3DBExTest, ReadOnlyTablesRefuseWritesAndSecondStatementsUnrun)
+{
+    ASSERT_EQ(m_db.ExecDML("insert into t(name) values('a');"), 1);
+    struct Case {
+        const wchar_t* sql;
+        const char* logged;
+    } cases[] = {
+        {L"select name from t; delete from t;", "More than one statement"},
+        {L"select name from t; select 1", "More than one statement"},
+        {L"delete from t;", "Statement writes to the database"},
+        {L"insert into t(name) select name || 'b' from t;", "Statement writes to the database"},
+        {L"select name from t; garbage", "query refused or failed"},
+        {L"", "Empty statement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql);
+        daxtest::LogCapture log;
+        CppSQLite3Table table = m_db.GetReadOnlyTableWide(c.sql);
+        EXPECT_EQ(table.numRows(), 0);
+        EXPECT_EQ(table.numFields(), 0);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(Count(), 1);
+    }
+}
+
+} // namespace

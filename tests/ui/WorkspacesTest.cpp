@@ -3,6 +3,7 @@
 #include "common/AppUserList.h"
 #include "common/ShortcutLinkSource.h"
 #include "common/WindowMessages.h"
+#include "tests/ui/NavigationClick.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/AdvancedSearchShortcutPanes.h"
@@ -122,21 +123,7 @@ protected:
     // A real click on the link with this cmdid: the panel finds it under the mouse.
     static void ClickLink(CNavigateShortcutBarPane& pane, int cmdid)
     {
-        pane.SetSize(0, 0, 250, 600);
-        CDTaskPanel* panel = pane.GetTaskPanel();
-        panel->Reposition();
-        for (const auto& group : panel->Groups())
-            for (const auto& item : group->Items())
-                if (auto* link = dynamic_cast<CTaskPanelLinkItem*>(item.get());
-                    link && link->GetID() == cmdid) {
-                    wxMouseEvent up(wxEVT_LEFT_UP);
-                    up.SetPosition(panel->CalcScrolledPosition(link->Rect().GetPosition()) +
-                                   wxPoint(3, 3));
-                    up.SetEventObject(panel);
-                    panel->ProcessWindowEvent(up);
-                    return;
-                }
-        ADD_FAILURE() << "no link " << cmdid;
+        daxtest::ClickNavigationLink(pane, cmdid);
     }
 
     wxFrame* m_frame = nullptr;

@@ -6,8 +6,11 @@
 
 wxIMPLEMENT_ABSTRACT_CLASS(CHtmlTabView, wxPanel);
 
+// The tabs are drawn by wx, not by a GTK notebook: GTK's accessibility bridge
+// asks a notebook for the labels of pages it is destroying and prints
+// criticals when a window with tabs closes.
 CHtmlTabControl::CHtmlTabControl(wxWindow* parent, wxWindowID id)
-    : wxNotebook(parent, id, wxDefaultPosition, wxDefaultSize, wxNB_TOP)
+    : wxAuiNotebook(parent, id, wxDefaultPosition, wxDefaultSize, wxAUI_NB_TOP)
 {
 }
 
@@ -41,8 +44,10 @@ bool CHtmlTabView::Create(wxWindow* parent, wxWindowID id)
     m_browse->SetCommandCallback([this](const std::wstring& command, const std::wstring& posted) {
         OnPageCommand(command, posted);
     });
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CHtmlTabView::OnTabChanged, this);
     CreateTabs(*m_tabs);
+    // Bound after the tabs exist: adding the first one selects it.
+    m_tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CHtmlTabView::OnTabChanged, this);
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CHtmlTabView::OnTabChanged, this);
     Layout();
     return true;
 }

@@ -9,12 +9,13 @@
 #include "ui/html/HtmlBrowse.h"
 
 #include <string>
+#include <wx/aui/auibook.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
 /// The tab header: tabs without pages of their own (the one browser shows
 /// the chosen tab's page).
-class CHtmlTabControl : public wxNotebook {
+class CHtmlTabControl : public wxAuiNotebook {
 public:
     CHtmlTabControl(wxWindow* parent, wxWindowID id);
     void AddTab(const wxString& caption);

@@ -1,0 +1,101 @@
+// The trade workspace's list windows loading a waiting-to-ship search of
+// 50,000 rows from the encrypted trade database, from the load request to the
+// final populate, on a real display:
+//   xvfb-run -a build/bench/trades/dax_trades_ui_bench
+// Counter: the longest time one dispatch round kept the UI thread busy.
+
+#include "bench/WxBench.h"
+#include "bench/trades/ListBenchDB.h"
+#include "trades/ui/ListWindowServices.h"
+#include "trades/ui/OrderReportFrame.h"
+#include "trades/ui/TradeReportFrame.h"
+#include "ui/DReportDBViewBase.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using daxbench::kListTrades;
+
+template <class Frame> void LoadList(benchmark::State& state, int view)
+{
+    CUserTradeDB& db = daxbench::ListBenchDB();
+    ListWindowServices services;
+    services.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
+    services.detailServices = [&db] {
+        DetailViewServices detail;
+        detail.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
+        return detail;
+    };
+    SetListWindowServices(services);
+    const wxString nothingFound = wxString::FromUTF8("没有找到符合条件的订单");
+    const TradeSearchParam search = daxbench::WaitingToShipSearch(view);
+    double longestMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDReportDBViewBase::SharedRowCounter() = 0;
+        auto* top = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
+        auto* frame = new Frame;
+        frame->CreateFrame(top, wxID_ANY);
+        top->SetSizer(new wxBoxSizer(wxVERTICAL));
+        top->GetSizer()->Add(frame, 1, wxEXPAND);
+        top->Show();
+        top->Layout();
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activator(&loop);
+        // The detail view's browser engine settles before the load starts.
+        const auto settled = Clock::now() + std::chrono::milliseconds(500);
+        daxbench::DispatchUntil(loop, [&] { return Clock::now() >= settled; });
+        CDReportCtrlBase& grid = frame->GetView()->GetReportCtrl();
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        frame->LoadRows(search);
+        const Clock::duration request = Clock::now() - start;
+        const Clock::duration longest =
+            std::max(request, daxbench::DispatchUntil(loop, [&] {
+                         return grid.GetCore().GetRows().size() == size_t(kListTrades) &&
+                                grid.GetEmptyGridText() == nothingFound;
+                     }));
+
+        state.PauseTiming();
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(longest).count());
+        top->Destroy();
+        for (int i = 0; i < 5; ++i)
+            loop.DispatchTimeout(1);
+        wxTheApp->ProcessIdle();
+        state.ResumeTiming();
+    }
+    SetListWindowServices(DefaultListWindowServices());
+    state.counters["longest_ui_block_ms"] = longestMs;
+    state.SetItemsProcessed(state.iterations() * kListTrades);
+}
+
+void BM_TradeListLoad(benchmark::State& state)
+{
+    LoadList<CTradeReportFrame>(state, 0);
+}
+BENCHMARK(BM_TradeListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OrderListLoad(benchmark::State& state)
+{
+    LoadList<COrderReportFrame>(state, 1);
+}
+BENCHMARK(BM_OrderListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return daxbench::RunBenchmarksInWxApp(argc, argv, [] {
+        daxbench::ListBenchDB().close();
+        std::filesystem::remove_all(DatabaseRootFolder());
+    });
+}

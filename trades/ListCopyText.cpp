@@ -1,0 +1,61 @@
+#include "trades/ListCopyText.h"
+
+namespace {
+
+const CDReportColumn* FindColumnByTag(const CReportGridCore& grid, int columnId)
+{
+    for (int i = 0; i < grid.GetColumnCount(); ++i) {
+        if (grid.GetColumn(i)->m_tag == columnId)
+            return grid.GetColumn(i);
+    }
+    return nullptr;
+}
+
+void AddValue(std::vector<std::wstring>& values, const CReportRow& row, int itemIndex)
+{
+    if (const CXTPReportRecordItem* item = row.record->GetItem(itemIndex)) {
+        if (!item->GetCaption().empty())
+            values.push_back(item->GetCaption());
+    }
+}
+
+} // namespace
+
+std::vector<std::wstring> CollectSelectedColumnValues(const CReportGridCore& grid, int columnId)
+{
+    std::vector<std::wstring> values;
+    const CDReportColumn* column = FindColumnByTag(grid, columnId);
+    if (!column)
+        return values;
+    const int itemIndex = column->GetItemIndex();
+    const std::vector<CReportRow>& rows = grid.GetRows();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!grid.IsRowSelected(i))
+            continue;
+        if (!rows[i].IsGroupRow()) {
+            AddValue(values, rows[i], itemIndex);
+            continue;
+        }
+        const int end = std::min(rows[i].end, int(rows.size()));
+        for (int below = i + 1; below < end; ++below) {
+            if (!rows[below].IsGroupRow())
+                AddValue(values, rows[below], itemIndex);
+        }
+        i = end - 1;
+    }
+    return values;
+}
+
+std::wstring JoinCopyValues(const std::vector<std::wstring>& values)
+{
+    std::wstring text;
+    for (const std::wstring& value : values) {
+        if (value.empty())
+            continue;
+        text += value;
+        text += L"\r\n";
+    }
+    if (text.size() > 2)
+        text.resize(text.size() - 2);
+    return text;
+}

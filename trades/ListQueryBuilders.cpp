@@ -1,0 +1,222 @@
+#include "trades/ListQueryBuilders.h"
+
+#include "common/SqlLiteral.h"
+#include "trades/OrderListColumns.h"
+#include "trades/TradeListColumns.h"
+
+const wchar_t* const kTradeListFrom =
+    L" from trade c where c.id in(select b.id from trade b left outer join tradeorder a on "
+    L"a.tid=b.tid where 1=1";
+const wchar_t* const kOrderListFrom =
+    L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
+
+namespace {
+
+// The conditions on order and item counts of the quick filters 2..5.
+void AppendCountKind(std::wstring& sql, int kind)
+{
+    switch (kind) {
+    case 2:
+        sql += L" and b.ordernum=1";
+        break;
+    case 3:
+        sql += L" and b.ordernum>1";
+        break;
+    case 4:
+        sql += L" and b.num_count=1";
+        break;
+    case 5:
+        sql += L" and b.num_count>1";
+        break;
+    default:
+        break;
+    }
+}
+
+void AppendInList(std::wstring& sql, const wchar_t* column, const std::wstring& list)
+{
+    if (list.empty())
+        return;
+    sql += L" and ";
+    sql += column;
+    sql += L" in (";
+    sql += list;
+    sql += L")";
+}
+
+void AppendRefund(std::wstring& sql, int refund)
+{
+    if (refund == 1)
+        sql += L" and (a.refund_status<>'NO_REFUND' and a.refund_status<>'CLOSED')";
+    else if (refund == 2)
+        sql += L" and (a.refund_status='NO_REFUND' or a.refund_status='CLOSED')";
+}
+
+void AppendFlag(std::wstring& sql, int flag)
+{
+    if (flag >= 1 && flag <= 5)
+        sql += L" and b.seller_flag=" + std::to_wstring(flag);
+    else if (flag == 100)
+        sql += L" and b.seller_flag>0";
+    else if (flag == 101)
+        sql += L" and b.seller_flag=0";
+}
+
+void AppendBuyerMessage(std::wstring& sql, int buyerMessage)
+{
+    if (buyerMessage == 1)
+        sql += L" and b.has_buyer_message=1";
+    else if (buyerMessage == 2)
+        sql += L" and b.has_buyer_message=0";
+}
+
+// The column name of the time filter, without its table alias.
+const wchar_t* TimeColumn(int timeColumn)
+{
+    switch (timeColumn) {
+    case 1:
+        return L"created";
+    case 3:
+        return L"modified";
+    case 6:
+        return L"consign_time";
+    default:
+        return L"pay_time";
+    }
+}
+
+// A to bound without a from bound is not applied.
+void AppendTimeBounds(std::wstring& sql, const std::wstring& column, const TradeSearchParam& search)
+{
+    if (search.timeFrom.empty())
+        return;
+    sql += L" and " + column + L">=";
+    AppendSqlQuoted(sql, search.timeFrom);
+    if (search.timeTo.empty())
+        return;
+    sql += L" and " + column + L" <= ";
+    AppendSqlQuoted(sql, search.timeTo);
+}
+
+void AppendOrderAndPage(std::wstring& sql, const std::wstring& column,
+                        const TradeSearchParam& search)
+{
+    if (search.sortOrder == 0)
+        sql += L" order by " + column + L" desc";
+    else if (search.sortOrder == 1)
+        sql += L" order by " + column + L" asc";
+    sql += L" limit " + std::to_wstring(search.pageSize);
+    if (search.pageNo > 1)
+        sql += L" offset " +
+               std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
+    sql += L";";
+}
+
+const wchar_t* TradeStatusCondition(int status)
+{
+    switch (status) {
+    case 1:
+        return L" and a.status='WAIT_BUYER_PAY'";
+    case 2:
+        return L" and a.status='WAIT_SELLER_SEND_GOODS'";
+    case 3:
+        return L" and b.status='SELLER_CONSIGNED_PART'";
+    case 4:
+        return L" and a.status='WAIT_BUYER_CONFIRM_GOODS'";
+    case 5:
+        return L" and b.status='TRADE_BUYER_SIGNED'";
+    case 6:
+        return L" and b.status='TRADE_FINISHED'";
+    case 7:
+        return L" and b.status='TRADE_CLOSED'";
+    case 8:
+        return L" and b.status='TRADE_CLOSED_BY_TAOBAO'";
+    case 9:
+        return L" and b.status='TRADE_NO_CREATE_PAY'";
+    case 10:
+        return L" and b.status='WAIT_PRE_AUTH_CONFIRM'";
+    case 11:
+        return L" and b.status='PAY_PENDING'";
+    // Either of two statuses; joined with "or" (with "||" the text compared
+    // would be the concatenation of two truth values).
+    case 12:
+        return L" and (b.status='WAIT_BUYER_PAY' or b.status='TRADE_NO_CREATE_PAY')";
+    case 13:
+        return L" and (b.status='TRADE_CLOSED' or b.status='TRADE_CLOSED_BY_TAOBAO')";
+    case 14:
+        return L" and b.status='PAID_FORBID_CONSIGN'";
+    default:
+        return L"";
+    }
+}
+
+// The sub-order list tests only the sub-order's own status.
+const wchar_t* OrderStatusCondition(int status)
+{
+    switch (status) {
+    case 1:
+        return L" and a.status='WAIT_BUYER_PAY'";
+    case 2:
+        return L" and a.status='WAIT_SELLER_SEND_GOODS'";
+    case 4:
+        return L" and a.status='WAIT_BUYER_CONFIRM_GOODS'";
+    case 6:
+        return L" and a.status='TRADE_FINISHED'";
+    default:
+        return L"";
+    }
+}
+
+} // namespace
+
+std::wstring BuildTradeQueryCondition(const TradeSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.shops.size() + search.states.size() + search.condition.size());
+    AppendCountKind(sql, search.kind);
+    if ((static_cast<uint32_t>(search.kind) & kSearchKindConditionMask) != 0 &&
+        !search.condition.empty())
+        sql += L" and (" + search.condition + L")";
+    AppendInList(sql, L"b.seller_nick", search.shops);
+    sql += TradeStatusCondition(search.status);
+    AppendRefund(sql, search.refund);
+    AppendFlag(sql, search.flag);
+    AppendInList(sql, L"b.receiver_state", search.states);
+    AppendBuyerMessage(sql, search.buyerMessage);
+    if (search.showHidden == 0)
+        sql += L" and b.dbflag=0";
+    const std::wstring column = TimeColumn(search.timeColumn);
+    AppendTimeBounds(sql, L"b." + column, search);
+    sql += L")";
+    AppendOrderAndPage(sql, L"c." + column, search);
+    return sql;
+}
+
+std::wstring BuildTradeListStatement(const TradeSearchParam& search)
+{
+    return std::wstring(L"select ") + kTradeListSelectColumns + kTradeListFrom +
+           BuildTradeQueryCondition(search);
+}
+
+std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.shops.size() + search.states.size());
+    AppendCountKind(sql, search.kind);
+    AppendInList(sql, L"b.seller_nick", search.shops);
+    sql += OrderStatusCondition(search.status);
+    AppendRefund(sql, search.refund);
+    AppendFlag(sql, search.flag);
+    AppendInList(sql, L"b.receiver_state", search.states);
+    AppendBuyerMessage(sql, search.buyerMessage);
+    const std::wstring column = std::wstring(L"b.") + TimeColumn(search.timeColumn);
+    AppendTimeBounds(sql, column, search);
+    AppendOrderAndPage(sql, column, search);
+    return sql;
+}
+
+std::wstring BuildOrderListStatement(const TradeSearchParam& search)
+{
+    return std::wstring(L"select ") + kOrderListSelectColumns + kOrderListFrom +
+           BuildOrderQueryCondition(search);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The statements of the trade workspace's two lists, built from a search
+// record: the tail (conditions, ordering, paging) that follows each list's
+// fixed FROM text, and the whole statement. Dates enter as SQL literals; the
+// shop and province lists and the condition of a custom query arrive as
+// ready SQL from the search panes and are inserted as given. No state; any
+// thread.
+
+#include "common/SearchParams.h"
+
+#include <string>
+
+/// The trade list's FROM text: trades `c` whose ids a sub-select over trade
+/// `b` joined with its sub-orders `a` picks, so a trade is listed once
+/// however many of its sub-orders match. The tail closes the sub-select.
+extern const wchar_t* const kTradeListFrom;
+/// The sub-order list's FROM text: sub-orders `a` of live trades `b`.
+extern const wchar_t* const kOrderListFrom;
+
+/// The trade list's tail, from the first condition to the final ";".
+std::wstring BuildTradeQueryCondition(const TradeSearchParam& search);
+/// "select " + the trade list's columns + its FROM text + its tail.
+std::wstring BuildTradeListStatement(const TradeSearchParam& search);
+
+/// The sub-order list's tail. It reads neither show-hidden nor the condition:
+/// a custom query runs here as a plain search.
+std::wstring BuildOrderQueryCondition(const TradeSearchParam& search);
+/// "select " + the sub-order list's columns + its FROM text + its tail.
+std::wstring BuildOrderListStatement(const TradeSearchParam& search);

@@ -1,0 +1,31 @@
+#include "trades/ui/ListWindowServices.h"
+
+#include "db/DatabaseGlobals.h"
+
+namespace {
+
+ListWindowServices& Current()
+{
+    static ListWindowServices services = DefaultListWindowServices();
+    return services;
+}
+
+} // namespace
+
+ListWindowServices DefaultListWindowServices()
+{
+    ListWindowServices services;
+    services.tradeDB = []() -> CUserDB* { return EnsureTradeDBOpen() ? &g_TradeDB : nullptr; };
+    services.detailServices = [] { return DefaultDetailViewServices(); };
+    return services;
+}
+
+const ListWindowServices& GetListWindowServices()
+{
+    return Current();
+}
+
+void SetListWindowServices(ListWindowServices services)
+{
+    Current() = std::move(services);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the trade workspace's list windows reach outside themselves: the
+// trade database (opened on first use), the services of their detail views
+// and the chooser of a context-menu command. The program's windows take the
+// defaults; tests set their own before the windows are made. UI thread only.
+
+#include "db/UserDB.h"
+#include "trades/ui/DetailViewServices.h"
+
+#include <functional>
+#include <wx/gdicmn.h>
+
+class wxMenu;
+class wxWindow;
+
+struct ListWindowServices {
+    /// The open trade database, or null when it cannot be opened.
+    std::function<CUserDB*()> tradeDB;
+    /// The services of a new detail view.
+    std::function<DetailViewServices()> detailServices;
+    /// Shows the menu at a point of the window and returns the chosen item's
+    /// id, wxID_NONE when dismissed. Empty: the window's own popup menu.
+    std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& point)> chooseCommand;
+};
+
+/// The program's process-wide trade database and detail services.
+ListWindowServices DefaultListWindowServices();
+const ListWindowServices& GetListWindowServices();
+void SetListWindowServices(ListWindowServices services);

@@ -1,0 +1,13 @@
+#include "trades/ui/TradeListWindows.h"
+
+#include "trades/TradeReportRecord.h"
+#include "trades/ui/ListWindowServices.h"
+#include "trades/ui/OrderReportFrame.h"
+#include "trades/ui/TradeReportFrame.h"
+
+void InstallTradeListWindows()
+{
+    SetWorkspaceListClass(WorkspaceList::Trade, wxCLASSINFO(CTradeReportFrame));
+    SetWorkspaceListClass(WorkspaceList::Order, wxCLASSINFO(COrderReportFrame));
+    CTradeReportRecord::SetPreviewDatabase([] { return GetListWindowServices().tradeDB(); });
+}
