@@ -75,10 +75,15 @@ public:
     bool IsFocusable() const { return m_focusable; }
     void SetFocusable(bool focusable) { m_focusable = focusable; }
 
+    /// The cell's own background, a COLORREF (0x00BBGGRR); -1 for none.
+    std::int64_t GetBackgroundColor() const { return m_backgroundColor; }
+    void SetBackgroundColor(std::int64_t color) { m_backgroundColor = color; }
+
 protected:
     std::wstring m_caption;
 
 private:
+    std::int64_t m_backgroundColor = -1;
     int m_iconIndex = -1;
     bool m_hasCheckbox = false;
     bool m_checked = false;

@@ -327,6 +327,12 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
             continue;
         if (item == &row.record->m_rowNumber)
             row.record->m_rowNumber.SetCaption(std::to_wstring(row.number));
+        if (!selected && item->GetBackgroundColor() >= 0) {
+            const auto color = static_cast<std::uint32_t>(item->GetBackgroundColor());
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF)));
+            dc.DrawRectangle(cell);
+        }
         DrawItem(dc, item, cell, column->IsWordBreak(), text);
         dc.SetPen(wxPen(kGridLine));
         dc.DrawLine(cell.GetRight(), cell.GetTop(), cell.GetRight(), cell.GetBottom() + 1);
