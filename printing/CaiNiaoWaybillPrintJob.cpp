@@ -55,9 +55,8 @@ WaybillPrintOutcome CCaiNiaoWaybillPrintJob::Run(const std::vector<CaiNiaoPrintR
     options.preview = m_preview;
     options.printOrder = m_printOrder;
     options.taskId = WideToUtf8A(m_taskId());
-    m_lastTask = BuildCaiNiaoPrintTask(m_db, rows, options);
     outcome.sent = true;
-    if (m_print(m_lastTask, m_preview ? 1 : 0) != 1) {
+    if (m_print(BuildCaiNiaoPrintTask(m_db, rows, options), m_preview ? 1 : 0) != 1) {
         LogError("print task %s of %zu waybills was not accepted", options.taskId.c_str(),
                  rows.size());
         outcome.kind = WaybillPrintOutcome::Kind::Failed;

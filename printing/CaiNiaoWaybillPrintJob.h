@@ -35,8 +35,8 @@ struct WaybillPrintOutcome {
 
 class CCaiNiaoWaybillPrintJob {
 public:
-    /// Sends a task: 1 when the component answered "success", else 0.
-    using PrintFunction = std::function<int(const Json::Value& task, int preview)>;
+    /// Sends a task (taken over): 1 when the component answered "success", else 0.
+    using PrintFunction = std::function<int(Json::Value&& task, int preview)>;
     /// The task's id and print time; the defaults are the local stamp and the
     /// platform time.
     using TextClock = std::function<std::wstring()>;
@@ -50,9 +50,6 @@ public:
     /// One job over the rows; resume continues an accepted task.
     WaybillPrintOutcome Run(const std::vector<CaiNiaoPrintRow>& rows, bool resume);
 
-    /// The task of the last job that sent one (for tests and the log).
-    const Json::Value& LastTask() const { return m_lastTask; }
-
 private:
     void MarkRows(const std::vector<CaiNiaoPrintRow>& rows, WaybillPrintOutcome& outcome);
 
@@ -62,7 +59,6 @@ private:
     std::vector<int> m_printOrder;
     TextClock m_taskId;
     TextClock m_printTime;
-    Json::Value m_lastTask;
     // The accepted task: its print time and which of its rows are marked.
     bool m_accepted = false;
     std::wstring m_acceptedTime;

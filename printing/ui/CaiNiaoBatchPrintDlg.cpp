@@ -15,8 +15,10 @@ enum Column { kNumber, kStatus, kWaybill, kPackageCode, kReceiver, kMobile, kPri
 
 CCaiNiaoBatchPrintDlg::CCaiNiaoBatchPrintDlg(CUserDB& db, wxWindow* parent)
     : CBatchPrintDialog(parent), m_db(db),
-      m_job(db, [this](const Json::Value& task,
-                       int preview) { return m_client.Print(task, preview, &ClosingEvent()); }),
+      m_job(db,
+            [this](Json::Value&& task, int preview) {
+                return m_client.Print(std::move(task), preview, &ClosingEvent());
+            }),
       m_openUrl(DefaultPrintComponentUrlOpener())
 {
 }

@@ -46,8 +46,8 @@ protected:
     }
 
     CTBCaiNiaoPrinterManage m_client;
-    CCaiNiaoWaybillPrintJob m_job{m_db, [this](const Json::Value& task, int preview) {
-                                      return m_client.Print(task, preview);
+    CCaiNiaoWaybillPrintJob m_job{m_db, [this](Json::Value&& task, int preview) {
+                                      return m_client.Print(std::move(task), preview);
                                   }};
     std::vector<std::string> m_opened;
 };
