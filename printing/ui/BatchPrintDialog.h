@@ -86,13 +86,15 @@ protected:
     /// Worker: runs call on the UI thread and waits (given up when the
     /// dialog is closing). False when it did not run.
     bool RunOnWindow(std::function<void(CBatchPrintDialog&)> call);
+    /// Ends a running job's waits and joins the worker; derived destructors
+    /// call it before their members go.
+    void StopWorker();
     /// Set when the dialog closes; a job's waits end on it.
     ManualResetEvent& ClosingEvent() { return m_closing; }
 
 private:
     void CreateControls();
     void SetRunningButtons(bool running);
-    void StopWorker();
     void OnTimer(wxTimerEvent& event);
 
     WindowLinkPtr m_link;

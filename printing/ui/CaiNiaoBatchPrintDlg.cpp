@@ -26,7 +26,7 @@ CCaiNiaoBatchPrintDlg::CCaiNiaoBatchPrintDlg(CUserDB& db, wxWindow* parent)
 CCaiNiaoBatchPrintDlg::~CCaiNiaoBatchPrintDlg()
 {
     // The worker may be inside Print: stop it before the client goes.
-    Stop();
+    StopWorker();
     m_client.Disconnect();
 }
 
