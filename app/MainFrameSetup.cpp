@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/ShopAccountFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
+#include "app/TradeDownloadFrameCommands.h"
 #include "app/core/VersionFetch.h"
 #include "common/AccountInfoText.h"
 #include "common/AppUserList.h"
@@ -137,6 +138,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
+    SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));
     return setup;
