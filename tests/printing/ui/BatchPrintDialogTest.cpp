@@ -64,6 +64,13 @@ std::vector<bool> ButtonStates(const CBatchPrintDialog& dialog)
             dialog.GetButton(CBatchPrintDialog::kResumeId)->IsEnabled()};
 }
 
+/// A job runs and the worker has switched the buttons for it.
+bool IsRunning(const CBatchPrintDialog& dialog)
+{
+    return dialog.GetJobState() == CBatchPrintDialog::Running &&
+           dialog.GetButton(CBatchPrintDialog::kPauseId)->IsEnabled();
+}
+
 /// Steps of a modal run, taken in order once each one's condition holds.
 class CSteps {
 public:
@@ -113,7 +120,7 @@ TEST(BatchPrintDialogTest, CloseDuringAJobPausesThenResumeRunsAgainAndEndsWithOk
     dialog.m_hold = true;
     std::vector<bool> running, paused;
     CSteps steps({
-        {[&] { return dialog.GetJobState() == CBatchPrintDialog::Running; },
+        {[&] { return IsRunning(dialog); },
          [&] {
              running = ButtonStates(dialog);
              Click(dialog, CBatchPrintDialog::kCloseId);
@@ -147,7 +154,7 @@ TEST(BatchPrintDialogTest, AFailedJobStaysOpenReprintStartsOverPauseKeepsItOpen)
              dialog.m_hold = true;
              Click(dialog, CBatchPrintDialog::kReprintId);
          }},
-        {[&] { return dialog.GetJobState() == CBatchPrintDialog::Running; },
+        {[&] { return IsRunning(dialog); },
          [&] {
              Click(dialog, CBatchPrintDialog::kPauseId);
              dialog.m_hold = false;
