@@ -1,7 +1,6 @@
 #include "packages/PackageBatchRows.h"
 
 #include "common/SqlLiteral.h"
-#include "db/QueryRows.h"
 #include "db/UserDB.h"
 
 int InsertBatchRow(CUserDB& db, const PackageBatchRow& row)
@@ -37,15 +36,4 @@ int UpdateBatchResult(CUserDB& db, int batchId, const std::wstring& desc, int oi
 int DeleteBatchRow(CUserDB& db, int batchId)
 {
     return db.ExecDMLWide(L"delete from batchpackage where id=" + std::to_wstring(batchId) + L';');
-}
-
-std::vector<int> LoadPrintItemOrder(CUserDB& db)
-{
-    std::vector<int> order;
-    const int rows = ForEachRow(
-        db, L"select printid from print_custom_content_order order by id asc;", "print-item order",
-        [&](const CppSQLite3Query& query, int) { order.push_back(query.getIntField(0)); });
-    if (rows < 0)
-        order.clear();
-    return order;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The batch rows (batchpackage) of the package builder and the user's
-// print-item order (print_custom_content_order). Texts enter the statements
-// as quoted literals. Any thread; the database serialises the statements.
+// The batch rows (batchpackage) of the package builder; the user's print-item
+// order comes from printing/PrintItemOrder.h. Texts enter the statements as
+// quoted literals. Any thread; the database serialises the statements.
+
+#include "printing/PrintItemOrder.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +31,3 @@ int UpdateBatchResult(CUserDB& db, int batchId, const std::wstring& desc, int oi
                       int goodsnum, int packagecount);
 /// Removes the row outright (a batch that obtained no waybill).
 int DeleteBatchRow(CUserDB& db, int batchId);
-
-/// The print ids in id order; empty when the query fails.
-std::vector<int> LoadPrintItemOrder(CUserDB& db);

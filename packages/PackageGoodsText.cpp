@@ -6,29 +6,6 @@
 #include "db/UserDB.h"
 #include "printing/CloudPrintHost.h"
 
-namespace {
-
-GoodsTextSource SourceOf(const CPackageInfo& package)
-{
-    GoodsTextSource source;
-    source.oidcount = package.oidcount;
-    source.num_iids = package.num_iids;
-    source.titles = package.titles;
-    source.nums = package.nums;
-    source.sku_property_names = package.sku_property_names;
-    source.outer_iids = package.outer_iids;
-    source.buyer_messages = package.buyer_messages;
-    source.seller_memos = package.seller_memos;
-    source.seller_flags = package.seller_flags;
-    source.seller_nick = package.seller_nick;
-    source.custom1 = package.custom1;
-    source.custom2 = package.custom2;
-    source.custom3 = package.custom3;
-    return source;
-}
-
-} // namespace
-
 void BuildGoodsText(const CPackageInfo& package, const PackagePrintSettings& settings, CUserDB& db,
                     GoodsTextHolder& holder)
 {
@@ -39,7 +16,7 @@ void BuildGoodsText(const CPackageInfo& package, const PackagePrintSettings& set
     holder.custom2 = package.custom2;
     holder.custom3 = package.custom3;
     holder.goodsText =
-        ComposeGoodsText(SourceOf(package), settings.goods,
+        ComposeGoodsText(GoodsTextSourceOf(package), settings.goods,
                          [&db](const std::wstring& numIid) { return db.GetSubTitle(numIid); });
 }
 

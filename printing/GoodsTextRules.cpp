@@ -117,3 +117,22 @@ std::wstring ComposeGoodsText(const GoodsTextSource& source, const GoodsTextSett
         AppendBracketed(text, source.custom3);
     return text;
 }
+
+GoodsTextSource GoodsTextSourceOf(const CPackageInfo& package)
+{
+    GoodsTextSource source;
+    source.oidcount = package.oidcount;
+    source.num_iids = package.num_iids;
+    source.titles = package.titles;
+    source.nums = package.nums;
+    source.sku_property_names = package.sku_property_names;
+    source.outer_iids = package.outer_iids;
+    source.buyer_messages = package.buyer_messages;
+    source.seller_memos = package.seller_memos;
+    source.seller_flags = package.seller_flags;
+    source.seller_nick = package.seller_nick;
+    source.custom1 = package.custom1;
+    source.custom2 = package.custom2;
+    source.custom3 = package.custom3;
+    return source;
+}

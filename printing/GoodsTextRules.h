@@ -5,6 +5,8 @@
 // the user's print-item order. The package builder and the waybill print
 // both build it here, so the two always agree. Pure functions; any thread.
 
+#include "db/PackageInfo.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ struct GoodsTextSource {
     std::wstring_view custom2;
     std::wstring_view custom3;
 };
+
+/// The goods-text source viewing a package's texts (which must outlive it).
+GoodsTextSource GoodsTextSourceOf(const CPackageInfo& package);
 
 /// A template's goods-text settings and the user's print-item order.
 struct GoodsTextSettings {

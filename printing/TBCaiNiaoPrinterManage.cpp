@@ -171,9 +171,14 @@ int CTBCaiNiaoPrinterManage::GetUsablePrinters(std::vector<std::wstring>& names)
 
 int CTBCaiNiaoPrinterManage::Print(const Json::Value& task, int preview, ManualResetEvent* cancel)
 {
+    return Print(Json::Value(task), preview, cancel);
+}
+
+int CTBCaiNiaoPrinterManage::Print(Json::Value&& task, int preview, ManualResetEvent* cancel)
+{
     Json::Value request(Json::objectValue);
     request["cmd"] = "print";
-    request["task"] = task;
+    request["task"] = std::move(task);
     std::string answer;
     if (!Exchange(std::move(request), answer, cancel))
         return 0;

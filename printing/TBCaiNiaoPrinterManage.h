@@ -88,6 +88,8 @@ public:
     /// Sends a print task: 1 when the answer's "status" is exactly "success",
     /// else 0. In preview mode a success opens the answer's "previewURL".
     int Print(const Json::Value& task, int preview, ManualResetEvent* cancel = nullptr);
+    /// The same, taking the task over (a batch's task is megabytes: no copy).
+    int Print(Json::Value&& task, int preview, ManualResetEvent* cancel = nullptr);
     /// The seconds now, then the counter's next value, as decimal digits.
     std::string NextRequestId();
 

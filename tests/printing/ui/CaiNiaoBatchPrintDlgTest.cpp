@@ -1,0 +1,180 @@
+#include "printing/ui/CaiNiaoBatchPrintDlg.h"
+
+#include "printing/PrintComponentSettings.h"
+#include "printing/ui/PrintReportRecord.h"
+#include "tests/app/ShownDialogs.h"
+#include "tests/printing/WaybillPrintFixture.h"
+#include "ui/DReportCtrl.h"
+#include "ui/TaskDialog.h"
+
+#include <wx/button.h>
+
+using daxfake::FakePrintComponent;
+using daxtest::CModalDriver;
+
+namespace {
+
+class CaiNiaoBatchPrintDlgTest : public daxtest::WaybillPrintTest {
+protected:
+    void SetUp() override
+    {
+        WaybillPrintTest::SetUp();
+        InstallUiStopPump();
+        UseComponent(m_component.Url());
+    }
+    void TearDown() override
+    {
+        SetPrintComponentSettings(PrintComponentSettings());
+        WaybillPrintTest::TearDown();
+    }
+    void UseComponent(const std::string& url)
+    {
+        PrintComponentSettings settings;
+        settings.address = url;
+        SetPrintComponentSettings(settings);
+    }
+    std::unique_ptr<CCaiNiaoBatchPrintDlg> MakeDialog(const std::vector<int>& ids)
+    {
+        auto dialog = std::make_unique<CCaiNiaoBatchPrintDlg>(m_db);
+        std::wstring filter = L" id in(";
+        for (size_t i = 0; i < ids.size(); ++i)
+            filter += (i ? L"," : L"") + std::to_wstring(ids[i]);
+        dialog->SetFilter(filter + L")");
+        dialog->SetUrlOpener([this](std::string_view url) {
+            m_opened.emplace_back(url);
+            return true;
+        });
+        return dialog;
+    }
+    static std::vector<std::wstring> Column(CCaiNiaoBatchPrintDlg& dialog, int column)
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& record : dialog.GetGrid()->GetCore().GetRecords())
+            texts.push_back(static_cast<const CPrintReportRecord&>(*record).ColumnText(column));
+        return texts;
+    }
+    std::vector<int> ThreePackages()
+    {
+        return {StorePackage(L"T1", daxtest::kTemplateX), StorePackage(L"T2", daxtest::kTemplateY),
+                StorePackage(L"T3", daxtest::kTemplateY)};
+    }
+    int Printed()
+    {
+        return m_db.execScalar("select count(*) from packageinfo where is_express_print=1;");
+    }
+
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(CaiNiaoBatchPrintDlgTest, AnAcceptedTaskMarksEveryRowAndClosesWithOk)
+{
+    const std::vector<int> ids = ThreePackages();
+    auto dialog = MakeDialog(ids);
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(Column(*dialog, 0), (std::vector<std::wstring>{L"1", L"2", L"3"}));
+    EXPECT_EQ(Column(*dialog, 1), (std::vector<std::wstring>(3, L"打印完成")));
+    EXPECT_EQ(Column(*dialog, 2), (std::vector<std::wstring>{L"WT1", L"WT2", L"WT3"}));
+    EXPECT_EQ(Column(*dialog, 3), (std::vector<std::wstring>{L"PCT1", L"PCT2", L"PCT3"}));
+    EXPECT_EQ(Column(*dialog, 4), (std::vector<std::wstring>(3, L"张*")));
+    const std::wstring time = Column(*dialog, 6)[0];
+    EXPECT_EQ(Column(*dialog, 6), (std::vector<std::wstring>(3, time)));
+    EXPECT_EQ(time.size(), 19u);
+    const auto& first =
+        static_cast<const CPrintReportRecord&>(*dialog->GetGrid()->GetCore().GetRecords()[0]);
+    EXPECT_EQ(first.GetBackgroundColor(), 0x8DB6CD);
+    EXPECT_EQ(first.m_keyId, ids[0]);
+    EXPECT_EQ(first.m_templateId, daxtest::kTemplateX);
+    EXPECT_EQ(Tasks().size(), 1u);
+    EXPECT_EQ(Tasks()[0]["printer"].asString(), "打印机X");
+    EXPECT_EQ(Printed(), 3);
+}
+
+TEST_F(CaiNiaoBatchPrintDlgTest, ARefusedTaskShowsFailedOnRowOneAndStaysOpen)
+{
+    auto dialog = MakeDialog(ThreePackages());
+    m_component.SetPrintAnswer("failed", "");
+    std::vector<std::wstring> status;
+    CModalDriver driver([&] {
+        if (dialog->GetJobsFinished() != 1 ||
+            !dialog->GetButton(CBatchPrintDialog::kReprintId)->IsEnabled())
+            return false;
+        status = Column(*dialog, 1);
+        dialog->Close();
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(status, (std::vector<std::wstring>{L"失败", L"", L""}));
+    EXPECT_EQ(Printed(), 0);
+    EXPECT_EQ(m_db.execScalar("select count(*) from oper_log where opertype=2;"), 0);
+}
+
+TEST_F(CaiNiaoBatchPrintDlgTest, PreviewOpensItsPageAndMarksNothing)
+{
+    auto dialog = MakeDialog(
+        {StorePackage(L"T1", daxtest::kTemplateX), StorePackage(L"T2", daxtest::kTemplateX)});
+    dialog->m_preview = 1;
+    m_component.SetPrintAnswer("success", "http://preview/task");
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(m_opened, (std::vector<std::string>{"http://preview/task"}));
+    EXPECT_EQ(Tasks().at(0)["preview"], Json::Value(true));
+    EXPECT_FALSE(Tasks().at(0).isMember("printer"));
+    EXPECT_EQ(Printed(), 0);
+}
+
+TEST_F(CaiNiaoBatchPrintDlgTest, WithoutTheComponentTheNotRunningBoxShowsAndTheDialogCancels)
+{
+    UseComponent("ws://127.0.0.1:" + std::to_string(daxfake::UnusedLoopbackPort()));
+    auto dialog = MakeDialog({StorePackage(L"T1", daxtest::kTemplateX)});
+    bool boxShown = false;
+    CModalDriver driver([&] {
+        CTaskDialog* box = daxtest::ShownDialog<CTaskDialog>();
+        if (!box)
+            return false;
+        boxShown = true;
+        box->EndModal(TaskDialogText::kOk);
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(dialog->GetGrid(), nullptr);
+}
+
+TEST_F(CaiNiaoBatchPrintDlgTest, NoMatchingPackageClosesWithOkAtOnce)
+{
+    auto dialog = MakeDialog({12345});
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_TRUE(Tasks().empty());
+}
+
+TEST_F(CaiNiaoBatchPrintDlgTest, AFailedMarkShowsOnItsRowAndResumeRetriesWithoutPrintingTwice)
+{
+    const std::vector<int> ids = ThreePackages();
+    ASSERT_GE(m_db.ExecDML("create trigger refuse before insert on oper_log when new.packageid='" +
+                           std::to_string(ids[1]) + "' begin select raise(abort,'refused'); end;"),
+              0);
+    auto dialog = MakeDialog(ids);
+    std::vector<std::wstring> status;
+    bool marked = false;
+    CModalDriver driver([&] {
+        if (dialog->GetJobsFinished() != 1 ||
+            !dialog->GetButton(CBatchPrintDialog::kResumeId)->IsEnabled())
+            return false;
+        status = Column(*dialog, 1);
+        const auto& failed =
+            static_cast<const CPrintReportRecord&>(*dialog->GetGrid()->GetCore().GetRecords()[1]);
+        marked = failed.m_errorMark == 1;
+        EXPECT_GE(m_db.ExecDML("drop trigger refuse;"), 0);
+        wxCommandEvent click(wxEVT_BUTTON, CBatchPrintDialog::kResumeId);
+        dialog->GetButton(CBatchPrintDialog::kResumeId)->GetEventHandler()->ProcessEvent(click);
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(status[0], L"打印完成");
+    EXPECT_NE(status[1], L"打印完成");
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(Tasks().size(), 1u) << "Resume after an accepted task sends nothing";
+    EXPECT_EQ(Printed(), 3);
+    EXPECT_EQ(Column(*dialog, 1), (std::vector<std::wstring>(3, L"打印完成")));
+}
+
+} // namespace
