@@ -13,6 +13,8 @@ namespace {
 
 constexpr const wchar_t* kCompaniesNotStoredText = L"保存物流公司失败";
 constexpr const wchar_t* kNoCompaniesText = L"服务器返回物流公司为空";
+// An answer without an error that still does not confirm the sending.
+constexpr const wchar_t* kUnconfirmedSendText = L"平台未确认发货";
 
 ApiResult Execute(const PlatformCallContext& context, const std::wstring& nick,
                   const std::wstring& text, ManualResetEvent* stop, JsonItemRef& json)
@@ -26,6 +28,8 @@ ApiResult Confirm(const PlatformCallContext& context, const std::wstring& nick,
                   const JsonItemRef& json, ManualResetEvent* stop)
 {
     const bool sent = JsonGetStringAEx(json, "success", kJsonUnlimitedDepth) == "true";
+    if (!sent)
+        g_LogisticsErrorText.Set(kUnconfirmedSendText);
     CountShopApiCall(context, nick, TopApiCounter::AddApi, stop);
     return sent ? kLogisticsSent : kApiCancelled;
 }
