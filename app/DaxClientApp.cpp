@@ -5,7 +5,9 @@
 #include "app/core/VelmoraSettings.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
+#include "search/ui/TradeOperationCommands.h"
 #include "ui/AccountSlotDelivery.h"
+#include "ui/Workspaces.h"
 
 #include <csignal>
 #include <wx/msgdlg.h>
@@ -45,6 +47,7 @@ bool CDaxClientApp::OnInit()
     PrepareProcess(g_Settings, folder, ProgramFilePath(), m_hooks);
 
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
+    SetTradeOperationCommands(*frame->TradeWorkspace());
     SetTopWindow(frame);
     frame->ShowCentredOnScreen();
     return true;

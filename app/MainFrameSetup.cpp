@@ -4,6 +4,7 @@
 #include "app/ShippingFrameCommands.h"
 #include "app/ShopAccountFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
+#include "app/TradeDownloadFrameCommands.h"
 #include "app/core/VersionFetch.h"
 #include "common/AccountInfoText.h"
 #include "common/AppUserList.h"
@@ -139,6 +140,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
     SetShippingCommands(setup);
+    SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));
     return setup;

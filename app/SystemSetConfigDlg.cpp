@@ -2,6 +2,7 @@
 
 #include "common/MainFrameCommands.h"
 #include "ui/DReportCtrlBase.h"
+#include "ui/EscapeCloses.h"
 #include "ui/MainFrame.h"
 #include "ui/ReportFontSize.h"
 
@@ -57,14 +58,26 @@ wxString CSystemSetConfigDlg::PropertyName(Item item)
     return wxString::Format("item%d", static_cast<int>(item));
 }
 
+namespace {
+
+constexpr int kDescriptionHeight = 96;
+
+} // namespace
+
 CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& settings,
                                          CMainFrame* frame, std::function<void()> syncTemplates)
     : wxDialog(parent, wxID_ANY, L"系统配置窗口", wxDefaultPosition, wxSize(640, 480),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_settings(settings), m_frame(frame)
 {
+    // The manager lays its parts out on its first size event, before it knows
+    // its width: a description box it has by then is sized from a placeholder
+    // width (GTK reports a negative width). The box comes once the width is known.
     m_manager = new wxPropertyGridManager(this, 1225, wxDefaultPosition, GetClientSize(),
-                                          wxPG_DESCRIPTION | wxPG_DEFAULT_STYLE);
+                                          wxPG_DEFAULT_STYLE);
+    m_manager->SendSizeEvent();
+    m_manager->SetWindowStyleFlag(m_manager->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+    m_manager->SetDescBoxHeight(kDescriptionHeight);
     wxPropertyGrid* grid = m_manager->GetGrid();
     auto* category = grid->Append(new wxPropertyCategory(L"系统配置"));
 
@@ -128,6 +141,8 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
     SetSizer(sizer);
     // The grid reports its changes through its manager.
     m_manager->Bind(wxEVT_PG_CHANGED, &CSystemSetConfigDlg::OnChanged, this);
+    // Escape first leaves a value's editor, then closes.
+    CloseOnEscape(*this, [grid] { return grid->IsEditorFocused(); });
     CentreOnParent();
 }
 

@@ -134,3 +134,13 @@ AppUserInfoPtr CAppUserList::FindLocked(const std::wstring& nick, int appType) c
     }
     return nullptr;
 }
+
+std::vector<std::wstring> ActiveTradeShopNicks(const CAppUserList& users)
+{
+    std::vector<AppUserInfoPtr> shops;
+    users.GetActiveAppUsersByType(kAppTypeTradeShop, shops);
+    std::vector<std::wstring> nicks;
+    for (const AppUserInfoPtr& shop : shops)
+        nicks.push_back(shop->nick);
+    return nicks;
+}

@@ -96,3 +96,6 @@ private:
 };
 
 extern CAppUserList g_AppUserList;
+
+/// The nicks of the active trade shops, in list order.
+std::vector<std::wstring> ActiveTradeShopNicks(const CAppUserList& users = g_AppUserList);

@@ -25,6 +25,8 @@ public:
     int Parse(const wchar_t* text);
     /// The value of a key (case-sensitive), or an empty text.
     std::wstring Get(const std::wstring& key) const;
+    /// The number of distinct keys read.
+    size_t Count() const { return m_params.size(); }
 
 private:
     StringMap m_params;

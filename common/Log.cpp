@@ -1,5 +1,7 @@
 #include "common/Log.h"
 
+#include "common/TextConversion.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <log4cpp/PatternLayout.hh>
@@ -34,12 +36,48 @@ void LogAt(log4cpp::Priority::Value priority, const char* format, va_list args)
     g_Logger.logva(priority, format, args);
 }
 
+// The file is UTF-8 with "\n" ending every line: a message's own CR LF or CR
+// becomes "\n", and a message that is not UTF-8 (code page 936 text of an older
+// caller) is converted.
+class Utf8LineLayout final : public log4cpp::Layout {
+public:
+    Utf8LineLayout() { m_pattern.setConversionPattern("%d: %p %c%x: %m%n"); }
+
+    std::string format(const log4cpp::LoggingEvent& event) override
+    {
+        const std::string& message = event.message;
+        const bool plain = message.find('\r') == std::string::npos && IsStrictUtf8(message);
+        if (plain)
+            return m_pattern.format(event);
+        log4cpp::LoggingEvent copy(event.categoryName, UnixLines(message), event.ndc,
+                                   event.priority);
+        copy.timeStamp = event.timeStamp;
+        return m_pattern.format(copy);
+    }
+
+private:
+    static std::string UnixLines(const std::string& message)
+    {
+        const std::string utf8 = IsStrictUtf8(message) ? message : WideToUtf8A(GbkToWide(message));
+        std::string lines;
+        lines.reserve(utf8.size());
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            if (utf8[i] != '\r')
+                lines.push_back(utf8[i]);
+            else if (i + 1 == utf8.size() || utf8[i + 1] != '\n')
+                lines.push_back('\n');
+        }
+        return lines;
+    }
+
+    log4cpp::PatternLayout m_pattern;
+};
+
 } // namespace
 
 int InitLogging(int level)
 {
-    auto* layout = new log4cpp::PatternLayout();
-    layout->setConversionPattern("%d: %p %c%x: %m%n");
+    auto* layout = new Utf8LineLayout();
     auto* appender = new log4cpp::RollingFileAppender("rollfileAppender", "daxclient.log", 10485760,
                                                       1, true, 0644);
     appender->setLayout(layout);

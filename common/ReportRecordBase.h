@@ -61,6 +61,8 @@ public:
     std::wstring m_key;
     std::wstring m_previewText;
     std::int32_t m_previewShown = 0;
+    /// 1 draws the row (and its preview line) as an error.
+    std::int32_t m_errorMark = 0;
     std::int32_t m_itemCount = 0;
     CXTPReportRecordItemNumber m_rowNumber;
     CReportRecordItemCheck m_tick;

@@ -75,6 +75,10 @@ std::string WideToGbk(const std::wstring& text);
 /// An empty buffer gives 1; a null pointer with a length gives 0.
 int IsUtf8Text(const void* bytes, size_t length);
 
+/// True when the text is well-formed UTF-8: no broken, overlong or surrogate
+/// sequences and nothing above U+10FFFF.
+bool IsStrictUtf8(std::string_view text);
+
 /// The length of a wide text in UTF-16 code units (characters above U+FFFF
 /// count twice), whatever the size of wchar_t.
 size_t Utf16Length(std::wstring_view text);

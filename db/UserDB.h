@@ -70,9 +70,10 @@ public:
     int LoadPackagesOfOid(const std::wstring& oid, PackageBatchRecords& records);
     int LoadPackagesOfTid(const std::wstring& tid, PackageBatchRecords& records);
     /// Appends an entry stamped with the local time; empty texts for those
-    /// not given. A failure is only logged.
-    void AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstring_view packageid,
-                    OperLogType type, std::wstring_view desc);
+    /// not given. A failure is logged; the statement's result (-2 on failure)
+    /// is returned for callers that write inside a transaction.
+    int AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstring_view packageid,
+                   OperLogType type, std::wstring_view desc);
     /// Stores the trade receiver's virtual number: inserts it, or updates the
     /// stored row (ver + 1) when the number differs or the new expiry is
     /// later. The expiry is `expireTime` when that is a date-time text, else

@@ -95,8 +95,8 @@ int CUserDB::LoadPackagesOfTid(const std::wstring& tid, PackageBatchRecords& rec
     return LoadLinkedPackages(*this, L"tid", tid, records);
 }
 
-void CUserDB::AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstring_view packageid,
-                         OperLogType type, std::wstring_view desc)
+int CUserDB::AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstring_view packageid,
+                        OperLogType type, std::wstring_view desc)
 {
     std::wstring sql = L"insert into oper_log(tid,oid,packageid,opertype,desc,created) values (";
     for (std::wstring_view text : {tid, oid, packageid}) {
@@ -109,7 +109,7 @@ void CUserDB::AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstr
     sql += L',';
     AppendSqlQuoted(sql, FormatNow());
     sql += L");";
-    ExecDML(WideToUtf8A(sql));
+    return ExecDML(WideToUtf8A(sql));
 }
 
 void CUserDB::UpsertVirtualMobile(std::wstring_view sellerNick, std::wstring_view tid,

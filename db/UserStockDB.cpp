@@ -5,6 +5,9 @@
 #include "db/SchemaSteps.h"
 #include "db/SqlText.h"
 
+#include <mutex>
+#include <sqlite3.h>
+
 namespace {
 
 #define DAX_SHORTITEM_COLUMNS                                                                      \
@@ -109,15 +112,41 @@ int CUserStockDB::CreateTables()
     return 1;
 }
 
+CUserStockDB::~CUserStockDB()
+{
+    sqlite3_finalize(m_findShortItem);
+}
+
 int CUserStockDB::FindShortItem(const ShortItemRecord& item)
 {
-    CppSQLite3Table rows = GetTableWide(
-        L"select id,dbstate,modified from shortitem where num_iid=" + SqlQuote(item.num_iid));
-    if (rows.numRows() < 1)
+    std::lock_guard lock(StatementLock());
+    sqlite3* connection = handle();
+    if (!connection)
         return kShortItemMissing;
-    rows.setRow(0);
-    const std::wstring stored = Utf8ToWide(rows.getStringField(2));
-    return stored == item.modified ? kShortItemUnchanged : kShortItemChanged;
+    if (m_findConnection != connection) {
+        sqlite3_finalize(m_findShortItem);
+        m_findShortItem = nullptr;
+        m_findConnection = connection;
+        if (sqlite3_prepare_v2(connection, "select modified from shortitem where num_iid=?", -1,
+                               &m_findShortItem, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_findShortItem);
+            m_findShortItem = nullptr;
+        }
+    }
+    if (!m_findShortItem)
+        return kShortItemMissing;
+    const std::string numIid = WideToUtf8A(item.num_iid);
+    sqlite3_bind_text(m_findShortItem, 1, numIid.c_str(), static_cast<int>(numIid.size()),
+                      SQLITE_STATIC);
+    int found = kShortItemMissing;
+    if (sqlite3_step(m_findShortItem) == SQLITE_ROW) {
+        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(m_findShortItem, 0));
+        found = Utf8ToWide(stored ? stored : "") == item.modified ? kShortItemUnchanged
+                                                                  : kShortItemChanged;
+    }
+    sqlite3_reset(m_findShortItem);
+    sqlite3_clear_bindings(m_findShortItem);
+    return found;
 }
 
 int CUserStockDB::SetShortItemState(const std::wstring& numIid)

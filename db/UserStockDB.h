@@ -11,8 +11,14 @@ constexpr int kShortItemMissing = 0;
 constexpr int kShortItemUnchanged = 0x100;
 constexpr int kShortItemChanged = 0x101;
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 class CUserStockDB : public CUserDB {
 public:
+    CUserStockDB() = default;
+    ~CUserStockDB() override;
+
     int CreateTables() override;
 
     /// Whether a row of the item's num_iid exists and whether its modified
@@ -23,6 +29,12 @@ public:
     /// Marks the item's rows as present and unchanged (dbstate 1) with a new
     /// dbmodified; the changed-row count, or -1/-2.
     int SetShortItemState(const std::wstring& numIid);
+
+private:
+    // The lookup runs once per downloaded good: it stays compiled, for the
+    // connection it was compiled on.
+    sqlite3_stmt* m_findShortItem = nullptr;
+    sqlite3* m_findConnection = nullptr;
 };
 
 /// The insert statement of a downloaded item (dbstate from the record).

@@ -173,9 +173,9 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
     const bool failed = code != kApiOk;
     if (!failed && !g_Logger.isInfoEnabled())
         return;
-    // Masked while still UTF-8, so a double-byte character cannot hide a quote.
-    const std::string requestLine = WideToGbk(Utf8ToWide(MaskCredentialParams(request)));
-    const std::string replyLine = WideToGbk(Utf8ToWide(MaskCredentialMembers(reply)));
+    // The log is UTF-8 like the exchange itself.
+    const std::string requestLine = MaskCredentialParams(request);
+    const std::string replyLine = MaskCredentialMembers(reply);
     for (const std::string* line : {&requestLine, &replyLine}) {
         if (failed)
             LogError("%s", line->c_str());

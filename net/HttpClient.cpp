@@ -2,9 +2,11 @@
 
 #include "common/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 namespace xnet {
@@ -12,6 +14,31 @@ namespace xnet {
 int WorkerCountForProcessors(unsigned processors)
 {
     return processors < 2 ? 4 : static_cast<int>(2 * processors + 1);
+}
+
+std::vector<std::string> HeaderLines(const std::vector<std::string>& texts, bool hasBody)
+{
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find("\r\n", start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            start = end + 2;
+            constexpr std::string_view kContentType = "content-type:";
+            const bool isContentType =
+                line.size() >= kContentType.size() &&
+                std::equal(kContentType.begin(), kContentType.end(), line.begin(),
+                           [](char a, char b) {
+                               return a == std::tolower(static_cast<unsigned char>(b));
+                           });
+            if (!line.empty() && (hasBody || !isContentType))
+                lines.push_back(std::move(line));
+        }
+    }
+    return lines;
 }
 
 namespace {
@@ -168,7 +195,7 @@ bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
         !ok(curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str())))
         return false;
     if (!request.headers.empty()) {
-        for (const std::string& header : request.headers) {
+        for (const std::string& header : HeaderLines(request.headers, request.type != kHttpGet)) {
             curl_slist* longer = curl_slist_append(transfer.headerList, header.c_str());
             if (!longer)
                 return false;

@@ -21,11 +21,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace xnet {
 
 /// Workers for a machine with this many processors: 2 x processors + 1, or 4 below 2.
 int WorkerCountForProcessors(unsigned processors);
+
+/// The header entries of a request: each text split at its CR LF into one
+/// entry per line. A request without a body carries no Content-Type, and one
+/// with a body carries only the caller's, since libcurl adds its own form type
+/// only where no entry names one.
+std::vector<std::string> HeaderLines(const std::vector<std::string>& texts, bool hasBody);
 
 class HttpClient {
 public:

@@ -24,3 +24,13 @@ void CountShopApiCall(const PlatformCallContext& context, const std::wstring& ni
     CountTopApiCall(shop.userId, shop.counters, counter, cancel, *context.dax,
                     *context.credentials);
 }
+
+void FlushShopApiUse(const PlatformCallContext& context, const std::wstring& nick,
+                     ManualResetEvent* cancel)
+{
+    if (!context.findShop)
+        return;
+    const ShopApiUse shop = context.findShop(nick);
+    if (shop.counters)
+        FlushTopApiUse(shop.userId, shop.counters, cancel, *context.dax, *context.credentials);
+}

@@ -49,3 +49,7 @@ CUserDB* OpenTradeDB(const PlatformCallContext& context);
 /// reports the counters once the pending total passes 199.
 void CountShopApiCall(const PlatformCallContext& context, const std::wstring& nick,
                       TopApiCounter counter, ManualResetEvent* cancel);
+/// Reports the shop's pending call counts now (after a batch of calls);
+/// nothing when the nick is not a logged-in shop.
+void FlushShopApiUse(const PlatformCallContext& context, const std::wstring& nick,
+                     ManualResetEvent* cancel);

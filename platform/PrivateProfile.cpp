@@ -1,10 +1,13 @@
 #include "platform/PrivateProfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -145,6 +148,45 @@ std::string CutToUtf16Units(std::string_view text, size_t maxUnits)
     return std::string(text);
 }
 
+// Opens the file that replaces `file` with the mode and owner `file` has, so a
+// rewrite never shows the secrets in it to more users; a new file is readable
+// by its owner only. A temporary left by an earlier crash is replaced.
+int OpenReplacement(const std::filesystem::path& temporary, const std::filesystem::path& file)
+{
+    struct stat original {};
+    const bool replaces = ::stat(file.c_str(), &original) == 0;
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || !replaces)
+        return fd;
+    // Only root may give a file away: anyone else keeps it as their own, in the
+    // original's group where they belong to it. The owner goes before the mode,
+    // since changing it clears the set-id bits.
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {
+        // the writer's own user and group stay
+    }
+    if (::fchmod(fd, original.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 bool WriteIniFile(const IniFile& ini, const std::filesystem::path& file)
 {
     const char* lineEnd = ini.crlf ? "\r\n" : "\n";
@@ -154,13 +196,14 @@ bool WriteIniFile(const IniFile& ini, const std::filesystem::path& file)
 
     auto temporary = file;
     temporary += ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), std::streamsize(text.size())) || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    const int fd = OpenReplacement(temporary, file);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);

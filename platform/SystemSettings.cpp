@@ -15,11 +15,21 @@ namespace {
 // The vendor's servers; only the hosts are ours to choose.
 constexpr const char* kVersionFileUrl =
     "https://www.orvanesoft.example/topclient/soft_version_20240426.xml";
-constexpr const char* kUpdaterVersionFileUrl = "https://www.orvanesoft.example/topclient/version.xml";
+constexpr const char* kUpdaterVersionFileUrl =
+    "https://www.orvanesoft.example/topclient/version.xml";
 constexpr const wchar_t* kWebAddress = L"https://www.orvanesoft.example/trademanage";
 
 // [system] openurlexe is read into a buffer of this many characters.
 constexpr size_t kBrowserProgramCapacity = 256;
+constexpr size_t kAddressCapacity = 1024;
+
+// An address of [endpoints]; a missing or empty value keeps the default.
+std::string EndpointAddress(const char* key, const char* defaultAddress,
+                            const std::filesystem::path& file)
+{
+    std::string address = GetPrivateProfileString("endpoints", key, "", kAddressCapacity, file);
+    return address.empty() ? defaultAddress : address;
+}
 constexpr size_t kMinimumBrowserProgramLength = 4;
 constexpr const char* kDefaultOpener = "xdg-open";
 
@@ -71,8 +81,7 @@ bool IsBrowserProgramUsable(const std::string& program)
 
 SystemSettings::SystemSettings()
     : m_versionStamp(Utf8ToWide(DAX_VERSION_STAMP)), m_versionFileUrl(kVersionFileUrl),
-      m_updaterVersionFileUrl(kUpdaterVersionFileUrl),
-      m_webAddress(kWebAddress)
+      m_updaterVersionFileUrl(kUpdaterVersionFileUrl), m_webAddress(kWebAddress)
 {
 }
 
@@ -154,6 +163,9 @@ void LoadMainSettings(SystemSettings& settings, const std::filesystem::path& fil
     std::string browser =
         GetPrivateProfileString("system", "openurlexe", "", kBrowserProgramCapacity, file);
     settings.SetBrowserProgram(IsBrowserProgramUsable(browser) ? std::move(browser) : "");
+    settings.m_versionFileUrl = EndpointAddress("versionfile", kVersionFileUrl, file);
+    settings.m_updaterVersionFileUrl =
+        EndpointAddress("updaterversionfile", kUpdaterVersionFileUrl, file);
     // The partner print service decides both steps itself; the file keeps its values.
     if (settings.m_pelkPlug == 1) {
         settings.m_buildThenPrint = 1;

@@ -37,6 +37,19 @@ void CControlGallery::RemoveAllItems()
         OnSelectionChanged();
 }
 
+void CControlGallery::RemoveItem(size_t index)
+{
+    if (index >= m_items.size())
+        return;
+    const bool hadSelection = GetSelection() != wxNOT_FOUND;
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+    SetSelection(wxNOT_FOUND);
+    SetItemCount(m_items.size());
+    Refresh();
+    if (hadSelection)
+        OnSelectionChanged();
+}
+
 CControlGalleryItem* CControlGallery::GetItem(size_t index) const
 {
     return index < m_items.size() ? m_items[index].get() : nullptr;

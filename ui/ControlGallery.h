@@ -36,6 +36,8 @@ public:
     /// Takes the item and appends it; returns it.
     CControlGalleryItem* AddItem(std::unique_ptr<CControlGalleryItem> item);
     void RemoveAllItems();
+    /// Removes the item at index (nothing outside the list); the selection goes.
+    void RemoveItem(size_t index);
     CControlGalleryItem* GetItem(size_t index) const;
     size_t GetItemCount() const { return m_items.size(); }
     /// The selected item, or null.

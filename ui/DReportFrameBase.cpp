@@ -2,6 +2,7 @@
 
 #include "common/ReportFrameLayout.h"
 #include "common/WindowMessages.h"
+#include "ui/CommandUpdate.h"
 #include "ui/DReportDBViewBase.h"
 #include "ui/DReportRows.h"
 #include "ui/DSplitterWnd.h"
@@ -257,7 +258,7 @@ void CDReportFrameBase::OnCommand(wxCommandEvent& event)
 void CDReportFrameBase::OnUpdateCommand(wxUpdateUIEvent& event)
 {
     namespace Cmd = ReportFrameCommand;
-    if (!m_view) {
+    if (!m_view || !IsCommandUpdate(event)) {
         event.Skip();
         return;
     }

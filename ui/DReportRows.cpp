@@ -22,6 +22,7 @@ constexpr int kGroupIndent = 16;
 constexpr int kExpanderSize = 9;
 const wxColour kGridLine(225, 225, 225);
 const wxColour kPreviewText(0, 0, 160);
+const wxColour kErrorText(200, 0, 0);
 
 } // namespace
 
@@ -292,7 +293,9 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
 {
     const CReportGridCore& core = m_grid->GetCore();
     const bool selected = core.IsRowSelected(rowIndex);
+    const bool error = row.record->m_errorMark != 0;
     const wxColour text = selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                          : error  ? kErrorText
                                    : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     if (selected) {
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -334,7 +337,7 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
         }
     }
     if (showPreview) {
-        wxDCTextColourChanger colour(dc, selected ? text : kPreviewText);
+        wxDCTextColourChanger colour(dc, selected || error ? text : kPreviewText);
         int lineY = rect.y + cellsHeight + 2;
         int width = rect.width - kPreviewIndent - kCellPadding;
         for (const wxString& line : WrapTextLines(dc, wxString(preview->GetPreviewText()), width)) {

@@ -29,10 +29,18 @@ void CDShortcutBar::SelectPane(CDShortcutBarPane* pane)
     LayoutPanes();
 }
 
+void CDShortcutBar::SetHeader(wxWindow* header)
+{
+    m_header = header;
+    LayoutPanes();
+}
+
 void CDShortcutBar::LayoutPanes()
 {
     wxSizer* sizer = GetSizer();
     sizer->Clear(false);
+    if (m_header)
+        sizer->Add(m_header, 0, wxEXPAND);
     for (CDShortcutBarPane* pane : m_panes) {
         pane->Show(pane == m_selected);
         if (pane == m_selected)

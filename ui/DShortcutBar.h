@@ -29,11 +29,14 @@ public:
     void SelectPane(CDShortcutBarPane* pane);
     CDShortcutBarPane* GetSelectedPane() const { return m_selected; }
     const std::vector<CDShortcutBarPane*>& Panes() const { return m_panes; }
+    /// A control of the bar's own above the panes (an account box), or null.
+    void SetHeader(wxWindow* header);
 
 private:
     void LayoutPanes();
 
     wxWeakRef<wxWindow> m_target;
+    wxWindow* m_header = nullptr;
     std::vector<CDShortcutBarPane*> m_panes;
     std::vector<wxWindow*> m_buttons;
     CDShortcutBarPane* m_selected = nullptr;

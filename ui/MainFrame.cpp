@@ -5,6 +5,7 @@
 #include "common/MainFrameCommands.h"
 #include "common/SystemHelpers.h"
 #include "common/WindowMessages.h"
+#include "ui/CommandUpdate.h"
 #include "ui/DStatusBar.h"
 #include "ui/GoodsFrame.h"
 #include "ui/MainTrayIcon.h"
@@ -473,6 +474,10 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
+    if (!IsCommandUpdate(event)) {
+        event.Skip();
+        return;
+    }
     // The popups without a command of their own always open.
     if ((event.GetId() >= kFirstMenuBarButton && event.GetId() <= kLastMenuBarButton) ||
         event.GetId() == WxIdOfCommand(kHelpPopupTool)) {

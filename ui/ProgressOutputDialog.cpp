@@ -1,6 +1,7 @@
 #include "ui/ProgressOutputDialog.h"
 
 #include "common/Log.h"
+#include "common/ManualResetEvent.h"
 #include "common/WindowMessages.h"
 #include "ui/DStatusBar.h"
 
@@ -23,6 +24,7 @@ CProgressOutputDialog::CProgressOutputDialog(wxWindow* parent, bool appendAtEnd)
     InstallUiStopPump();
     m_progressBar = new wxGauge(this, kProgressBarId, 100, wxDefaultPosition,
                                 ConvertDialogToPixels(wxSize(371, 14)));
+    m_bar = std::make_unique<CGaugeProgress>(m_progressBar);
     m_stopButton = new wxButton(this, kStopButtonId, wxString(L"停止"), wxDefaultPosition,
                                 ConvertDialogToPixels(wxSize(50, 14)));
     m_logList =
@@ -51,8 +53,14 @@ CProgressOutputDialog::~CProgressOutputDialog()
 
 void CProgressOutputDialog::StopWorker()
 {
-    m_job.StopEvent().Set();
+    RequestStop();
     Stop();
+}
+
+void CProgressOutputDialog::RequestStop()
+{
+    m_job.StopEvent().Set();
+    OnStopRequested();
 }
 
 int CProgressOutputDialog::ShowModal()
@@ -107,7 +115,7 @@ void CProgressOutputDialog::OnTimer(wxTimerEvent& event)
     }
     if (&event.GetTimer() == &m_drainTimer)
         DrainLog();
-    else if (&event.GetTimer() == &m_marqueeTimer && m_progressBar->IsShown())
+    else if (&event.GetTimer() == &m_marqueeTimer && m_progressBar->IsShown() && !m_bar->HasRange())
         m_progressBar->Pulse();
 }
 
@@ -142,7 +150,7 @@ void CProgressOutputDialog::OnStopOrClose()
     if (m_job.State() == OutputJobState::Finished)
         EndOnce(wxID_CANCEL);
     else
-        m_job.StopEvent().Set();
+        RequestStop();
 }
 
 void CProgressOutputDialog::EndOnce(int code)
@@ -230,4 +238,26 @@ void CProgressOutputDialog::SetStatusText(int pane, std::wstring text)
 void CProgressOutputDialog::SetStatus(int pane, std::wstring text)
 {
     SetStatusText(pane, std::move(text));
+}
+
+void CProgressOutputDialog::AlsoSetOnStop(ManualResetEvent& cancel)
+{
+    // Bound after the dialog's own handlers, so these run first and pass
+    // the event on.
+    m_stopButton->Bind(wxEVT_BUTTON, [&cancel](wxCommandEvent& event) {
+        cancel.Set();
+        event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [&cancel](wxCloseEvent& event) {
+        cancel.Set();
+        event.Skip();
+    });
+}
+
+void CProgressOutputDialog::PostStatusText(int pane, std::wstring text)
+{
+    if (!m_statusLink)
+        return;
+    PostWindowMessage(m_statusLink, WindowMessage::SetStatusPaneText,
+                      static_cast<std::uintptr_t>(pane), 0, std::move(text));
 }

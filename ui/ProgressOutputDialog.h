@@ -1,6 +1,7 @@
 #pragma once
 
-// CProgressOutputDialog: the output dialog of batch jobs. A marquee bar, a log
+// CProgressOutputDialog: the output dialog of batch jobs. A progress bar
+// (a marquee until the job sets a range, then determinate), a log
 // list of markup lines (errors large, bold, on red), a Stop button that
 // becomes Close, and a status bar; its worker thread runs the subclass's
 // RunJob once the dialog has been open for a moment.
@@ -17,20 +18,27 @@
 // only set the stop event.
 
 #include "common/DoorbellQueue.h"
+#include "common/JobProgress.h"
 #include "common/OutputJob.h"
 #include "common/WorkThread.h"
+#include "ui/GaugeProgress.h"
 #include "ui/MarkupListCtrl.h"
 #include "ui/ResizeDialog.h"
 #include "ui/WindowCall.h"
 
 #include <deque>
+#include <memory>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/timer.h>
 
 class CDStatusBar;
+class ManualResetEvent;
 
-class CProgressOutputDialog : public CResizeDialog, public CWorkThread, public IJobSink {
+class CProgressOutputDialog : public CResizeDialog,
+                              public CWorkThread,
+                              public IJobSink,
+                              public IJobProgress {
 public:
     static constexpr int kProgressBarId = 1020;
     static constexpr int kLogListId = 1022;
@@ -51,10 +59,23 @@ public:
     /// Sets a status-bar pane; any thread (waits for the UI thread unless stopped).
     void SetStatusText(int pane, std::wstring text);
 
+    // IJobProgress: any thread, clamped; the bar turns determinate at the
+    // first range a job sets and stays a marquee otherwise.
+    void SetProgressRange(int upper) override { m_bar->SetProgressRange(upper); }
+    void SetProgressPos(int position) override { m_bar->SetProgressPos(position); }
+    void StepProgress() override { m_bar->StepProgress(); }
+    const CGaugeProgress& Progress() const { return *m_bar; }
+    /// Sets a status-bar pane without waiting for the UI thread; any thread.
+    void PostStatusText(int pane, std::wstring text);
+
     /// The job's only stop signal; the job tests it between items.
     const CStopEvent& StopEvent() { return m_job.StopEvent(); }
     bool StopRequested() const { return m_job.StopRequested(); }
     OutputJobState State() const { return m_job.State(); }
+
+    /// Also sets cancel when "停止" or the close box asks the job to stop, so
+    /// a call waiting on its own event (platform retries) ends at once.
+    void AlsoSetOnStop(ManualResetEvent& cancel);
 
     /// Delay between opening and starting the job (200 ms).
     void SetStartDelay(int milliseconds) { m_startDelayMs = milliseconds; }
@@ -72,6 +93,9 @@ protected:
     virtual void OnPrepare() {}
     /// The job, on the worker thread. Non-zero: ran to its end, the dialog may close.
     virtual int RunJob() { return 0; }
+    /// UI thread, each time Stop, the close box or the end of the dialog sets
+    /// the stop event; for subclasses whose job waits on events of its own.
+    virtual void OnStopRequested() {}
 
     void OnInitDialog() override;
     void DoWork(std::uintptr_t key, std::uint32_t bytes, void* overlapped) override;
@@ -90,6 +114,7 @@ private:
     void EndOnce(int code);
     void StopWorker();
     void OnTimer(wxTimerEvent& event);
+    void RequestStop();
 
     COutputJob m_job;
     CDoorbellQueue<std::wstring> m_pending; // markup of lines written, not yet taken
@@ -103,6 +128,7 @@ private:
     wxTimer m_startTimer;
     wxTimer m_marqueeTimer;
     wxTimer m_drainTimer;
+    std::unique_ptr<CGaugeProgress> m_bar;
     int m_startDelayMs = 200;
     int m_barState;
     bool m_appendAtEnd;

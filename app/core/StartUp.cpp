@@ -6,6 +6,7 @@
 #include "common/TextConversion.h"
 #include "platform/CrashHandler.h"
 #include "platform/Version.h"
+#include "printing/CloudPrintHost.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     settings.m_programFolder = programFolder;
     settings.m_programFile = programFile;
     LoadMainSettings(settings, programFolder / "daxClient.ini");
+    LoadCloudPrintHostSetting(programFolder / "daxClient.ini");
     // Linux executables carry no version resource: the build's version stands in.
     SetModuleFileVersion(Utf8ToWide(DAX_FILE_VERSION));
 

@@ -1,5 +1,7 @@
 #include "db/ui/DBQueryDlg.h"
 
+#include "ui/EscapeCloses.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -26,8 +28,12 @@ CDBQueryDlg::CDBQueryDlg(QueryDatabaseFn databaseFor)
     ContentSizer()->Add(m_runButton, 0, wxALIGN_RIGHT | wxALL, margin);
     ContentSizer()->SetSizeHints(this);
 
-    // Handled here, the button never ends the modal loop: only the close box does.
+    // Handled here, the button never ends the modal loop: only the close box
+    // and Escape do. Both would press the button holding wxID_OK, running the
+    // query, unless the dialog has no escape button.
     m_runButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBnClickedOk(); });
+    SetEscapeId(wxID_NONE);
+    CloseOnEscape(*this);
 }
 
 void CDBQueryDlg::OnInitDialog()

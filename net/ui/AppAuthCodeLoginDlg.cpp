@@ -1,6 +1,7 @@
 #include "net/ui/AppAuthCodeLoginDlg.h"
 
 #include "net/AuthCodeLogin.h"
+#include "net/ui/AddressNoticeDlg.h"
 #include "ui/MarkupStatic.h"
 
 #include <wx/button.h>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int kMargin = 8;
+constexpr const wchar_t* kBrowserFailedText =
+    L"无法启动浏览器打开授权页面。\n请复制下面的授权网址，在浏览器中打开：";
 
 bool AskManualCode(wxWindow* parent, const wxString& address)
 {
@@ -95,7 +98,11 @@ void CAppAuthCodeLoginDlg::OnInitDialog()
 void CAppAuthCodeLoginDlg::OnGetCode()
 {
     m_codeEdit->Clear();
-    OpenUrl(m_pages.authorizeUrl);
+    if (!OpenUrl(m_pages.authorizeUrl)) {
+        CAddressNoticeDlg notice(this, wxString(kBrowserFailedText),
+                                 wxString::FromUTF8(m_pages.authorizeUrl), m_clipboard);
+        notice.ShowModal();
+    }
     m_pasteButton->Enable();
     m_startButton->Enable();
 }
@@ -131,8 +138,7 @@ int CAppAuthCodeLoginDlg::ShowMessage(const wxString& text, const wxString& capt
     return ShowDialogMessage(m_message, this, text, caption, style);
 }
 
-void CAppAuthCodeLoginDlg::OpenUrl(const std::string& address)
+bool CAppAuthCodeLoginDlg::OpenUrl(const std::string& address)
 {
-    if (m_openUrl && !address.empty())
-        m_openUrl(address);
+    return m_openUrl && !address.empty() && m_openUrl(address);
 }

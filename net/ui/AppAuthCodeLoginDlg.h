@@ -64,8 +64,9 @@ public:
     void SetClipboard(TextClipboard clipboard) { m_clipboard = std::move(clipboard); }
 
     // What the controls do.
-    /// "第一步：获取授权码": empties the code, opens the authorise page and
-    /// enables the paste and start buttons.
+    /// "第一步：获取授权码": empties the code, opens the authorise page (where
+    /// no browser starts, shows its address to copy) and enables the paste and
+    /// start buttons.
     void OnGetCode();
     /// "第二步：粘贴授权码": the clipboard's text into the code edit.
     void OnPaste();
@@ -95,7 +96,8 @@ protected:
     int ShowMessage(const wxString& text, const wxString& caption, long style);
 
 private:
-    void OpenUrl(const std::string& address);
+    /// False when the page could not be handed to a browser.
+    bool OpenUrl(const std::string& address);
 
     AppUserSession m_record;
     AuthCodeLoginPages m_pages;

@@ -5,6 +5,7 @@
 #include "net/SessionBinding.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 #include "ui/DTaskPanel.h"
+#include "ui/EscapeCloses.h"
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
 #include "ui/WindowCall.h"
@@ -23,6 +24,7 @@ CBindUserSessionDlg::CBindUserSessionDlg(wxWindow* parent, std::string authorize
     sizer->Add(m_panel, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(DAX_EVT_WINDOW_MESSAGE, &CBindUserSessionDlg::OnPanelMessage, this);
+    CloseOnEscape(*this);
 }
 
 void CBindUserSessionDlg::OnInitDialog()

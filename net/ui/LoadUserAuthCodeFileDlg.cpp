@@ -5,16 +5,8 @@ CLoadUserAuthCodeFileDlg::CLoadUserAuthCodeFileDlg(wxWindow* parent, std::filesy
     : CProgressOutputDialog(parent, true), m_file(std::move(file)), m_exchange(std::move(exchange)),
       m_store(std::move(store))
 {
-    // Bound after the base's handlers, so these run first and pass the
-    // event on: a stop also ends the code's retry waits, not only the loop.
-    StopButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
-        m_cancel.Set();
-        event.Skip();
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-        m_cancel.Set();
-        event.Skip();
-    });
+    // A stop also ends the code's retry waits, not only the loop.
+    AlsoSetOnStop(m_cancel);
 }
 
 CLoadUserAuthCodeFileDlg::~CLoadUserAuthCodeFileDlg()

@@ -1,5 +1,7 @@
 #include "net/ui/UserSessionManageDlg.h"
 
+#include "ui/EscapeCloses.h"
+
 #include <algorithm>
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -41,6 +43,7 @@ CUserSessionManageDlg::CUserSessionManageDlg(wxWindow* parent,
     m_deleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
     m_enableButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEnable(); });
     m_pauseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPause(); });
+    CloseOnEscape(*this);
 }
 
 void CUserSessionManageDlg::OnInitDialog()

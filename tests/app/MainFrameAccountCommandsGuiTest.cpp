@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <type_traits>
+#include <wx/aui/auibar.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -149,6 +150,7 @@ TEST_F(MainFrameAccountCommandsGuiTest, EachAccountCommandIsEnabledAndOpensItsDi
         m_parents.clear();
         EXPECT_TRUE(m_mainFrame->IsCommandEnabled(c.command));
         wxUpdateUIEvent update(WxIdOfCommand(c.command));
+        update.SetEventObject(m_mainFrame->MainToolBar());
         m_mainFrame->GetEventHandler()->ProcessEvent(update);
         EXPECT_TRUE(update.GetEnabled());
         CStepDriver driver({c.step});

@@ -14,6 +14,7 @@
 #include "ui/TaskDialog.h"
 #include "ui/Workspaces.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/commandlinkbutton.h>
@@ -177,9 +178,11 @@ TEST(MainFrameGuiTest, WorkspaceButtonsSwitchTheWorkspaceWithItsMenu)
 
     // The active workspace's button is the checked one.
     wxUpdateUIEvent update(WxIdOfCommand(MainCommand::TradeWorkspace));
+    update.SetEventObject(frame.WorkspaceBar());
     frame.GetEventHandler()->ProcessEvent(update);
     EXPECT_TRUE(update.GetChecked());
     wxUpdateUIEvent other(WxIdOfCommand(MainCommand::PackageWorkspace));
+    other.SetEventObject(frame.WorkspaceBar());
     frame.GetEventHandler()->ProcessEvent(other);
     EXPECT_FALSE(other.GetChecked());
 }
@@ -216,9 +219,32 @@ TEST(MainFrameGuiTest, OneRowHoldsTheSwitcherTheMenuBarAndTheToolbar)
     for (wxAuiToolBar* bar : {frame.MenuBar(), frame.MainToolBar()}) {
         wxAuiToolBarItem* last = bar->FindToolByIndex(static_cast<int>(bar->GetToolCount()) - 1);
         wxUpdateUIEvent update(last->GetId());
+        update.SetEventObject(bar);
         frame.GetEventHandler()->ProcessEvent(update);
         EXPECT_TRUE(update.GetEnabled()) << last->GetLabel();
     }
+}
+
+// Every window inside the frame asks for its own update-UI under its own id;
+// none of them is a command, so none may be disabled by the answer.
+TEST(MainFrameGuiTest, UpdateUiLeavesTheWindowsInsideEnabled)
+{
+    Recorder recorder;
+    FrameHolder holder(TestSetup(recorder));
+    CMainFrame& frame = *holder.frame;
+    frame.ShowCentredOnScreen();
+    std::vector<wxWindow*> enabled;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+        if (window->IsThisEnabled())
+            enabled.push_back(window);
+        for (wxWindow* child : window->GetChildren())
+            collect(child);
+    };
+    collect(&frame);
+    ASSERT_GT(enabled.size(), 10u);
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (wxWindow* window : enabled)
+        EXPECT_TRUE(window->IsThisEnabled()) << window->GetClassInfo()->GetClassName();
 }
 
 TEST(MainFrameGuiTest, WorkspaceButtonsHideAndShowAtOnce)
@@ -300,6 +326,7 @@ TEST(MainFrameGuiTest, FrameStylesAreAppliedStoredAndChecked)
     EXPECT_EQ(frame.FrameStyleId(), 32790);
     EXPECT_EQ(stored, (std::vector<int>{32786, 32790}));
     wxUpdateUIEvent update(WxIdOfCommand(32790));
+    update.SetEventObject(frame.MainToolBar());
     frame.GetEventHandler()->ProcessEvent(update);
     EXPECT_TRUE(update.GetChecked());
 
@@ -328,6 +355,7 @@ TEST(MainFrameGuiTest, CommandsWithoutATargetAreDisabled)
     // No version file in this build: "版本检查" is disabled too.
     EXPECT_FALSE(frame.IsCommandEnabled(MainCommand::CheckVersion));
     wxUpdateUIEvent update(WxIdOfCommand(MainCommand::ExpressTemplates));
+    update.SetEventObject(frame.MainToolBar());
     frame.GetEventHandler()->ProcessEvent(update);
     EXPECT_FALSE(update.GetEnabled());
 }

@@ -13,6 +13,7 @@
 #include "net/ProtectedFieldSettings.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
+#include "printing/CloudPrintHost.h"
 #include "tests/fakes/FakeDecryptionKit.h"
 #include "tests/fakes/FakePlatformRelay.h"
 #include "tests/support/FileText.h"
@@ -281,3 +282,12 @@ TEST(MainFrameRectTest, ThreeQuartersOfTheScreenCentred)
 }
 
 } // namespace
+
+TEST_F(StartUpTest, TheCloudPrintHostComesFromTheSettingsFile)
+{
+    WriteIni("[print]\ncloudprinthost=127.0.0.1:7\n");
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", StartUpHooks{});
+    EXPECT_EQ(CloudPrintHost(), L"127.0.0.1:7");
+    ShutDownProcess(StartUpHooks{});
+    SetCloudPrintHost(L"");
+}

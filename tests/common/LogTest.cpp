@@ -1,5 +1,6 @@
 #include "common/Log.h"
 
+#include "common/TextConversion.h"
 #include "tests/support/FileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
@@ -82,10 +83,10 @@ TEST_F(LogFileTest, StartAndCloseLinesFrameTheLogInTheCurrentFolder)
     LogError("after the close");
 
     const std::string text = LogText();
-    const auto start = text.find(": FATAL : orvanesoft start log \r\n\n");
+    const auto start = text.find(": FATAL : orvanesoft start log \n\n");
     const auto version = text.find(": CRIT : verson: 20260623112233456\n");
     const auto error = text.find(": ERROR : an error\n");
-    const auto close = text.find(": FATAL : orvanesoft close log \r\n\n");
+    const auto close = text.find(": FATAL : orvanesoft close log \n\n");
     EXPECT_NE(start, std::string::npos) << text;
     EXPECT_LT(start, version);
     EXPECT_LT(version, error);
@@ -126,6 +127,22 @@ TEST_F(LogFileTest, WideTextIsWrittenAsUtf8)
     CloseLogging();
     std::setlocale(LC_CTYPE, saved.c_str());
     EXPECT_NE(LogText().find("receiver 张三"), std::string::npos) << LogText();
+}
+
+// Requests are UTF-8, answers and older callers may bring CR LF or code page 936.
+TEST_F(LogFileTest, TheFileIsUtf8WithOneLineEnding)
+{
+    InitLogging(700);
+    LogDebug("%s", "request a=1\r\nb=2\rc=3");
+    LogDebug("%s", WideToGbk(L"answer 店铺").c_str());
+    LogDebug("%s", "utf-8 店铺\r\n");
+    CloseLogging();
+    const std::string text = LogText();
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_TRUE(IsStrictUtf8(text)) << text;
+    EXPECT_NE(text.find("request a=1\nb=2\nc=3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("answer 店铺\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("utf-8 店铺\n\n"), std::string::npos) << text;
 }
 
 TEST_F(LogFileTest, UnwritableFolderDropsTheLinesQuietly)

@@ -245,6 +245,30 @@ TEST(TextConversionTest, IsUtf8TextFollowsTheImportRule)
     EXPECT_EQ(IsUtf8Text(nullptr, 3), 0);
 }
 
+TEST(TextConversionTest, IsStrictUtf8AcceptsOnlyWellFormedText)
+{
+    const struct {
+        const char* note;
+        std::string bytes;
+        bool expected;
+    } cases[] = {
+        {"empty", "", true},
+        {"ascii with NUL", "a\0b"s, true},
+        {"two, three and four bytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+        {"lone continuation byte", "\x80", false},
+        {"overlong two bytes", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut by the end", "\xE4\xB8", false},
+        {"GBK text", "\xD6\xD0\xCE\xC4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(IsStrictUtf8(c.bytes), c.expected);
+    }
+}
+
 TEST(TextConversionTest, ThreadsConvertIndependently)
 {
     std::wstring text;

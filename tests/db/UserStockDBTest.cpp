@@ -92,4 +92,16 @@ TEST_F(UserStockDBTest, ModifiedTextsCompareWithLetterCase)
     EXPECT_EQ(m_db.FindShortItem(Item(L"2002' or '1'='1", L"abc")), kShortItemMissing);
 }
 
+TEST_F(UserStockDBTest, LookupsGoOnAfterTheDatabaseIsOpenedAgain)
+{
+    ShortItemRecord item = Item(L"3003", L"abc");
+    ASSERT_EQ(m_db.ExecDMLWide(BuildShortItemInsertSql(item)), 1);
+    EXPECT_EQ(m_db.FindShortItem(item), kShortItemUnchanged);
+    m_db.close();
+    EXPECT_EQ(m_db.FindShortItem(item), kShortItemMissing) << "closed";
+    ASSERT_EQ(m_db.Open(L"shop", 2), 1);
+    EXPECT_EQ(m_db.FindShortItem(item), kShortItemUnchanged);
+    EXPECT_EQ(m_db.FindShortItem(Item(L"3004", L"abc")), kShortItemMissing);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/fakes/LoopbackListen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <httplib.h>
 #include <mutex>
@@ -135,6 +136,8 @@ FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
             return true;
         });
         const RelayAnswer answer = m_impl->Answer(request.path, body);
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         response.status = answer.status;
         response.set_content(answer.body, "application/json;charset=UTF-8");
     };

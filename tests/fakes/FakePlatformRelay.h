@@ -26,6 +26,7 @@ namespace daxfake {
 struct RelayAnswer {
     std::string body;
     int status = 200;
+    int delayMs = 0; ///< the answer is sent this much later (outside the relay's lock)
 };
 
 struct RelayCall {

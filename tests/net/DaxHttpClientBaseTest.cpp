@@ -485,7 +485,7 @@ TEST_F(ApiClientTest, ExchangeLogHoldsNoSecret)
         EXPECT_NE(line.find("******"), std::string::npos) << line;
         EXPECT_NE(line.find("INFO"), std::string::npos) << line;
     }
-    EXPECT_NE(lines[1].find(WideToGbk(L"店铺")), std::string::npos) << "written in code page 936";
+    EXPECT_NE(lines[1].find("店铺"), std::string::npos) << "written as UTF-8";
 }
 
 TEST_F(ApiClientTest, ExchangeLogLevels)

@@ -203,6 +203,35 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeadersAndDoesNotFollowRedirects)
     EXPECT_EQ(m_server.HitsOf("/ok"), 0);
 }
 
+// The program's header texts name the form type; libcurl must not add its own.
+TEST_F(HttpClientTest, OneContentTypeWithABodyAndNoneWithout)
+{
+    const std::string form =
+        "Accept: */*\r\nContent-Type: application/x-www-form-urlencoded\r\nUser-Agent: Mozilla/5.0";
+    const struct {
+        const char* note;
+        int type;
+        const char* body;
+        size_t contentTypes;
+    } cases[] = {
+        {"form POST", xnet::kHttpPost, "a=1", 1},
+        {"empty POST", xnet::kHttpPost, "", 1},
+        {"GET", xnet::kHttpGet, "", 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        auto request = Request(row.type, m_server.Url("/echo"), row.body);
+        request->headers = {form};
+        ASSERT_TRUE(Run(request)->success);
+        const auto recorded = m_server.LastRequest();
+        EXPECT_EQ(recorded.headers.count("Content-Type"), row.contentTypes);
+        EXPECT_EQ(recorded.headers.count("Accept"), 1u);
+        EXPECT_EQ(recorded.Header("User-Agent"), "Mozilla/5.0");
+    }
+    EXPECT_EQ(xnet::HeaderLines({"A: 1\r\n\r\nB: 2\r\n", "content-type: x"}, false),
+              (std::vector<std::string>{"A: 1", "B: 2"}));
+}
+
 TEST_F(HttpClientTest, EmptyPostBodyIsSentWithLengthZero)
 {
     const auto response = Run(Request(xnet::kHttpPost, m_server.Url("/echo")));

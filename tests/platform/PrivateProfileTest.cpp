@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +125,38 @@ TEST_F(PrivateProfileTest, WritingCreatesAMissingFile)
 {
     ASSERT_TRUE(WritePrivateProfileString("system", "shortcutsearchpagesize", "100", m_file));
     EXPECT_EQ(ReadFile(), "[system]\nshortcutsearchpagesize=100\n");
+}
+
+// The file holds the program's secrets: a rewrite must not widen who reads it.
+TEST_F(PrivateProfileTest, RewritingKeepsTheModeAndANewFileIsTheOwnersOnly)
+{
+    const auto modeOf = [this] {
+        struct stat info {};
+        EXPECT_EQ(stat(m_file.c_str(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    ASSERT_TRUE(WritePrivateProfileString("app_main", "appsecret", "s", m_file));
+    EXPECT_EQ(modeOf(), 0600u);
+    for (mode_t mode : {0600u, 0640u, 0444u, 0664u}) {
+        SCOPED_TRACE(mode);
+        chmod(m_file.c_str(), mode);
+        ASSERT_TRUE(WritePrivateProfileString("log", "level", std::to_string(mode), m_file));
+        EXPECT_EQ(modeOf(), mode);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("log", "level", 0, m_file), 0664);
+}
+
+TEST_F(PrivateProfileTest, RewritingKeepsTheOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    WriteFile("[s]\nk=1\n");
+    ASSERT_EQ(chown(m_file.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", m_file));
+    struct stat info {};
+    ASSERT_EQ(stat(m_file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
 }
 
 TEST_F(PrivateProfileTest, KeepsTheByteOrderMark)

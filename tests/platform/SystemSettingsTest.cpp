@@ -44,7 +44,23 @@ TEST_F(SystemSettingsTest, MissingOrEmptyFileLeavesEveryDefault)
         EXPECT_EQ(settings.m_platformClockOffset, 0);
         EXPECT_EQ(settings.BrowserProgram(), "");
         EXPECT_EQ(settings.m_versionStamp, L"20260623112233456");
+        EXPECT_EQ(settings.m_versionFileUrl, SystemSettings().m_versionFileUrl);
+        EXPECT_EQ(settings.m_updaterVersionFileUrl, SystemSettings().m_updaterVersionFileUrl);
     }
+}
+
+TEST_F(SystemSettingsTest, VersionFileAddressesAreEndpoints)
+{
+    const std::string builtIn = SystemSettings().m_versionFileUrl;
+    EXPECT_EQ(builtIn, "https://www.orvanesoft.example/topclient/soft_version_20240426.xml");
+    WriteIni("[endpoints]\nversionfile=http://127.0.0.1:8080/v.xml\n"
+             "updaterversionfile=http://127.0.0.1:8080/u.xml\n");
+    LoadMainSettings(m_settings, m_ini);
+    EXPECT_EQ(m_settings.m_versionFileUrl, "http://127.0.0.1:8080/v.xml");
+    EXPECT_EQ(m_settings.m_updaterVersionFileUrl, "http://127.0.0.1:8080/u.xml");
+    WriteIni("[endpoints]\nversionfile=\n");
+    LoadMainSettings(m_settings, m_ini);
+    EXPECT_EQ(m_settings.m_versionFileUrl, builtIn) << "an empty value keeps the default";
 }
 
 TEST_F(SystemSettingsTest, ReadsEveryKeyOfTheFile)

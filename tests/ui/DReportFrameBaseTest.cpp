@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -111,8 +112,9 @@ protected:
     }
     static bool Checked(wxWindow& frame, int id)
     {
+        wxMenu menu; // asked as a menu item asks
         wxUpdateUIEvent event(id);
-        event.SetEventObject(&frame);
+        event.SetEventObject(&menu);
         frame.GetEventHandler()->ProcessEvent(event);
         return event.GetChecked();
     }

@@ -272,3 +272,33 @@ TEST(ProgressOutputDialog, DestroyWhileRunningStopsTheJob)
 }
 
 } // namespace
+
+namespace {
+
+// The bar is a marquee until the job sets a range, then follows the job's
+// position and steps, never leaving the range, whichever thread moves it.
+TEST(ProgressOutputDialog, BarTurnsDeterminateAtTheJobsRangeAndStaysInIt)
+{
+    bool marqueeAtStart = false;
+    TestOutputDialog dialog(false, [&](TestOutputDialog& d) {
+        marqueeAtStart = !d.Progress().HasRange();
+        d.SetProgressRange(10);
+        d.SetProgressPos(4);
+        for (int i = 0; i < 12; ++i)
+            d.StepProgress();
+        d.SetProgressPos(-3);
+        d.SetProgressPos(25);
+        return 0;
+    });
+    dialog.Show();
+    ASSERT_TRUE(daxtest::PumpUntil([&] { return WaitsForClose(dialog); }));
+    daxtest::PumpUntil([&] { return dialog.ProgressBar()->GetValue() == 10; }, 2s);
+    EXPECT_TRUE(marqueeAtStart);
+    EXPECT_EQ(dialog.Progress().Upper(), 10);
+    EXPECT_EQ(dialog.Progress().Position(), 10);
+    EXPECT_EQ(dialog.ProgressBar()->GetRange(), 10);
+    EXPECT_EQ(dialog.ProgressBar()->GetValue(), 10);
+    dialog.Destroy();
+}
+
+} // namespace

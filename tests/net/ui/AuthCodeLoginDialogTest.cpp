@@ -1,4 +1,5 @@
 #include "net/AuthCodeLogin.h"
+#include "net/ui/AddressNoticeDlg.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 #include "net/ui/TaobaoTradeAuthCodeLoginDlg.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
@@ -103,6 +104,40 @@ TEST_F(AuthCodeLoginDialogTest, TheDialogAsItOpens)
     m_clipboardText.reset();
     dialog.OnPaste();
     EXPECT_EQ(dialog.CodeEdit()->GetValue(), wxString("typed"));
+    dialog.Hide();
+}
+
+// Where no browser can be started the seller learns it and gets the address.
+TEST_F(AuthCodeLoginDialogTest, WithoutABrowserTheAddressIsShownToCopy)
+{
+    Dialog dialog(m_frame, Dialogs().pages, "main-key", m_client, m_credentials);
+    dialog.Show();
+    dialog.SetUrlOpener([](const std::string&) { return false; });
+    dialog.SetClipboard(Clipboard());
+    wxString shownAddress;
+    bool selected = false;
+    CStepDriver driver({[&] {
+        auto* notice = ShownWindow<CAddressNoticeDlg>();
+        if (!notice)
+            return false;
+        shownAddress = notice->AddressField()->GetValue();
+        long from = 0, to = 0;
+        notice->AddressField()->GetSelection(&from, &to);
+        selected = from == 0 && to == notice->AddressField()->GetLastPosition();
+        EXPECT_FALSE(notice->AddressField()->IsEditable());
+        notice->OnCopy();
+        notice->EndModal(wxID_OK);
+        return true;
+    }});
+    dialog.OnGetCode();
+    EXPECT_TRUE(driver.Finished());
+    const wxString address = wxString::FromUTF8(dialog.Pages().authorizeUrl);
+    EXPECT_EQ(shownAddress, address);
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(m_clipboardText, address);
+    // The code can still be pasted and the login started.
+    EXPECT_TRUE(dialog.PasteButton()->IsEnabled());
+    EXPECT_TRUE(dialog.StartButton()->IsEnabled());
     dialog.Hide();
 }
 

@@ -1,0 +1,172 @@
+// 5,000 trades of 3 sub-orders each, listed in pages of 80 and fetched in
+// full from the loopback relay: through the download engine into a fresh
+// encrypted trade database, and with the platform client alone issuing the
+// same list and full-details calls (at most 80 in flight, answers dropped).
+// Prints the engine's share of the client's throughput.
+
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
+#include "common/JobProgress.h"
+#include "common/JobSink.h"
+#include "db/DatabaseFolders.h"
+#include "db/UserTradeDB.h"
+#include "net/RequestParamsEx.h"
+#include "net/TaobaoClient.h"
+#include "net/TradeFullinfoCalls.h"
+#include "net/TradeListCalls.h"
+#include "tests/fakes/FakeTradeWorld.h"
+#include "trades/OpenCallbackCount.h"
+#include "trades/TradeDownloader.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kTrades = 5000;
+const std::wstring kNick = L"店铺";
+const std::wstring kStart = L"2024-03-07 00:00:00";
+
+class QuietSink : public IJobSink, public IJobProgress {
+public:
+    void Log(LogSeverity, std::wstring) override {}
+    void SetStatus(int, std::wstring) override {}
+    void SetProgressRange(int) override {}
+    void SetProgressPos(int) override {}
+    void StepProgress() override {}
+};
+
+struct Bench {
+    Bench() : world(relay, "店铺")
+    {
+        relay.AddApp("12345", "relay-secret");
+        list.AddCredentialEntry(kNick.c_str(), L"12345", L"relay-secret", L"r", L"sess-1", L"99",
+                                L"rt", kCredentialTradeShop);
+        client.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
+        for (int i = 0; i < kTrades; ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2024-03-07 %02d:%02d:%02d", 1 + i / 3600, i / 60 % 60,
+                          i % 60);
+            daxfake::WorldTrade trade;
+            trade.tid = std::to_string(4000000000LL + i);
+            trade.created = trade.modified = time;
+            trade.orders = 3;
+            world.Put(trade);
+        }
+        root = daxbench::ProcessTempFolder("tradedownload-bench");
+        context.top = &client;
+        context.credentials = &list;
+    }
+    ~Bench() { std::filesystem::remove_all(root); }
+
+    daxfake::FakePlatformRelay relay;
+    daxfake::FakeTradeWorld world;
+    CCredentialList list;
+    CTaobaoClient client;
+    PlatformCallContext context;
+    std::filesystem::path root;
+};
+
+Bench& Shared()
+{
+    static auto* bench = new Bench;
+    return *bench;
+}
+
+void BM_EngineDownload(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = bench.root / ("run" + std::to_string(run++));
+        std::filesystem::create_directories(folder);
+        SetDatabaseRootFolder(folder);
+        CUserTradeDB db;
+        db.Open(L"tbtrade", 1);
+        PlatformCallContext context = bench.context;
+        context.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
+        QuietSink sink;
+        ManualResetEvent stop;
+        CTradeDownloader downloader(sink, sink, stop, context,
+                                    [] { return ParseDateTimeToTime(L"2024-03-07 23:00:00"); });
+        state.ResumeTiming();
+        if (downloader.DownloadSoldTrades(kNick, kStart) != 1)
+            state.SkipWithError("the download did not complete");
+        state.PauseTiming();
+        if (db.execScalar("select count(*) from tradeorder;") != 3 * kTrades)
+            state.SkipWithError("sub-orders missing");
+        db.close();
+        state.ResumeTiming();
+    }
+    state.counters["trades/s"] =
+        benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_ClientCallsOnly(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    ManualResetEvent stop; // as the engine's callers pass
+    for (auto _ : state) {
+        TradeListQuery query;
+        query.fields = L"tid";
+        query.status = L"WAIT_SELLER_SEND_GOODS";
+        query.start = kStart;
+        query.end = L"2024-03-07 23:00:00";
+        query.page_size = 1;
+        query.page_no = 1;
+        int32_t total = 0;
+        TradesSoldGetCount(kNick, query, &stop, total, bench.context);
+        query.fields = L"tid,modified,status,created";
+        query.page_size = 80;
+        query.use_has_next = L"true";
+        std::atomic<int> fetched{0};
+        for (int32_t page = 1;; ++page) {
+            query.page_no = page;
+            TradeListRows rows;
+            int32_t lastPage = 1;
+            if (TradesSoldGetPage(kNick, query, &stop, rows, lastPage, bench.context) != kApiOk)
+                break;
+            COpenCallbackCount open;
+            for (const auto& row : rows) {
+                open.WaitBelow(80);
+                open.Add();
+                TradeFullinfoGetAsync(
+                    kNick, row->tid,
+                    [&open, &fetched](ApiResult code, cJSON*, void*, const wchar_t*) {
+                        fetched += code == kApiOk;
+                        open.Done();
+                    },
+                    nullptr, &stop, bench.context);
+            }
+            open.WaitAll();
+            if (lastPage != 0 || rows.empty())
+                break;
+        }
+        if (fetched != kTrades)
+            state.SkipWithError("a detail failed");
+    }
+    state.counters["trades/s"] =
+        benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_EngineDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientCallsOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    daxbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double engine = reporter.Seconds("BM_EngineDownload/iterations:3/real_time");
+    const double client = reporter.Seconds("BM_ClientCallsOnly/iterations:3/real_time");
+    if (engine > 0 && client > 0)
+        std::printf("engine/client throughput ratio: %.3f (%.0f vs %.0f trades/s, target >= 0.5)\n",
+                    client / engine, kTrades / engine, kTrades / client);
+    return 0;
+}

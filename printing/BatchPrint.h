@@ -1,0 +1,85 @@
+#pragma once
+
+// The template print engine: prints one document of one page per record,
+// the template's elements filled with the record's values by the owning
+// dialog. A dialog derives from it, implements the three record callbacks and
+// runs a job on its worker thread:
+//   if (BeginPrinting()) { CancelEvent().Reset(); PrintJob(); EndPrinting(); }
+// The job failed when GetErrorFlag() is set. Any thread may set the cancel
+// event; everything else belongs to the worker.
+
+#include "common/ManualResetEvent.h"
+#include "common/PixelRect.h"
+#include "printing/PrintBase.h"
+#include "printing/PrintElementList.h"
+
+#include <chrono>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class CPrintDevice;
+class CPrintPage;
+class CPrintTextLayout;
+
+class CBatchPrint : public CPrintBase, public CPrintElementList {
+public:
+    CBatchPrint(CPrintHost& host, const CPrinterLookup& lookup);
+    ~CBatchPrint() override;
+
+    /// Paper in millimetres; the background picture changes only when a
+    /// non-empty path is given.
+    void SetPaper(int widthMm, int heightMm, const wchar_t* backgroundPath);
+
+    /// Prints every remaining record. True when the records ran out; false
+    /// when cancelled, when the template has no elements (error flag and
+    /// text set) or when the printer refused a document (error text set).
+    bool PrintJob();
+
+    ManualResetEvent& CancelEvent() { return m_cancel; }
+    /// The element file's name without folder and extension, e.g. "exchange_printtemplate_7".
+    void SetTemplateName(const std::wstring& name) { m_templateName = name; }
+    const std::wstring& GetTemplateName() const { return m_templateName; }
+    int GetErrorFlag() const { return m_errorFlag; }
+    const std::wstring& GetErrorText() const { return m_errorText; }
+    /// The folder holding "SystemTemplates"; the executable's unless set.
+    void SetProgramFolder(const std::wstring& folder) { m_programFolder = folder; }
+    void SetDocumentName(const std::wstring& name) { m_documentName = name; }
+    /// How long to wait before asking a busy printer again (2000 ms).
+    void SetDocumentRetryDelay(std::chrono::milliseconds delay) { m_retryDelay = delay; }
+    /// The elements of the last job that printed without their barcode or picture.
+    const std::vector<std::wstring>& GetJobWarnings() const { return m_jobWarnings; }
+
+protected:
+    /// Loads the next record; 0 when there is none.
+    virtual int FetchNextRecord() = 0;
+    /// The record's document has been handed to the printer.
+    virtual void OnRecordPrinted() = 0;
+    /// Sets every element's text for the current record; ≤ 0 skips the record.
+    virtual int FillElementValues(CPrintElementList& elements) = 0;
+
+private:
+    void BuildPage(CPrintPage& page, CPrintTextLayout& layout);
+    void AddBarcode(CPrintPage& page, const _tag_PrintElement& element);
+    void Warn(const _tag_PrintElement& element, const wchar_t* what);
+
+    ManualResetEvent m_cancel;
+    std::wstring m_templateName;
+    std::wstring m_errorText;
+    int m_errorFlag = 0;
+    std::wstring m_programFolder;
+    std::wstring m_documentName;
+    std::chrono::milliseconds m_retryDelay{2000};
+    std::vector<std::wstring> m_jobWarnings;
+    std::unordered_set<const _tag_PrintElement*> m_warned;
+};
+
+/// Adds the picture file stretched to the rectangle (device pixels) when the
+/// device can load it; false, with nothing added, when it cannot.
+bool DrawPicture(CPrintPage& page, CPrintDevice& device, const std::wstring& path,
+                 const PixelRect& rect);
+
+/// The barcode bytes of an element text in the ANSI code page; false when a
+/// character has no single byte there (a double-byte character's lead byte
+/// would read as a code change, a missing one as "?").
+bool BarcodeBytes(const std::wstring& text, std::string& bytes);

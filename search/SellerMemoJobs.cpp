@@ -1,0 +1,128 @@
+#include "search/SellerMemoJobs.h"
+
+#include "common/StringHelpers.h"
+#include "net/TradeLevelCalls.h"
+#include "search/ImportTitleRow.h"
+
+namespace {
+
+void Finish(const SellerMemoRun& run, const std::wstring& nick, const wchar_t* done,
+            const wchar_t* stopped)
+{
+    FlushShopApiUse(run.context, nick, run.cancel);
+    const wchar_t* last = run.stop.IsSet() ? stopped : done;
+    run.sink.Log(LogSeverity::Info, last);
+    run.sink.SetStatus(0, last);
+}
+
+void ReportChange(const SellerMemoRun& run, ApiResult result, const std::wstring& nick,
+                  const std::wstring& tid)
+{
+    if (result == kApiOk)
+        run.sink.Log(LogSeverity::Info, L"店铺：" + nick + L" 订单号：" + tid + L" 备注修改成功");
+    else
+        run.sink.Log(LogSeverity::Error, L"店铺：" + nick + L" 订单号：" + tid +
+                                             L" 备注修改失败错误：" + g_TradeErrorText.Get());
+}
+
+void UpdateMemo(const SellerMemoRun& run, const std::wstring& nick, const std::wstring& tid,
+                const std::wstring& memo, int flag)
+{
+    std::wstring modified;
+    ReportChange(run, TradeMemoUpdate(nick, tid, memo, flag, run.cancel, modified, run.context),
+                 nick, tid);
+}
+
+void AppendMemo(const SellerMemoRun& run, const std::wstring& nick, const std::wstring& tid,
+                const std::wstring& memo, int flag, const std::wstring& operatorId)
+{
+    std::wstring created;
+    ReportChange(run,
+                 TradeMemoAdd(nick, tid, memo, flag, SellerFlagTag(flag), operatorId, run.cancel,
+                              created, run.context),
+                 nick, tid);
+}
+
+// The typed jobs' loop: every non-empty order number until stop is set.
+template <typename Change>
+void ForEachTypedOrder(const TypedSellerMemoJob& job, const SellerMemoRun& run, Change change)
+{
+    for (const std::wstring& tid : job.orderNumbers) {
+        if (run.stop.IsSet()) {
+            run.sink.Log(LogSeverity::Error, kStopTaskLine);
+            break;
+        }
+        if (!tid.empty())
+            change(tid);
+    }
+}
+
+} // namespace
+
+std::vector<std::wstring> SplitTypedOrderNumbers(std::wstring_view text)
+{
+    std::wstring commas(text);
+    for (wchar_t& c : commas)
+        if (c == L'，' || c == L'\t' || c == L'\r' || c == L'\n')
+            c = L',';
+    std::vector<std::wstring> pieces;
+    SplitString(commas, L",", pieces);
+    return pieces;
+}
+
+int RunImportSellerMemoJob(SellerMemoImportJob& job, const ImportMessageFn& showMessage,
+                           const SellerMemoRun& run)
+{
+    run.sink.Log(LogSeverity::Info, L"开始修改订单备注");
+    CsvRowList rows;
+    if (!ImportFileRows(job.filePath, showMessage, rows)) {
+        run.sink.Log(LogSeverity::Error, L"解析csv文件失败");
+        return 0;
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (run.stop.IsSet()) {
+            run.sink.Log(LogSeverity::Error, kStopTaskLine);
+            break;
+        }
+        const std::wstring& tid = CellAt(rows[i], job.orderColumn);
+        const std::wstring& memo = CellAt(rows[i], job.memoColumn);
+        if (tid.empty()) {
+            run.sink.Log(LogSeverity::Error, L"读取订单号为空，跳过一行");
+            continue;
+        }
+        if (memo.empty() && job.flag == kSellerFlagUnchanged) {
+            run.sink.Log(LogSeverity::Info, L"订单" + tid + L"，备注为空，旗帜未选择，则跳过修改");
+            continue;
+        }
+        if (job.append) {
+            if (job.flag <= 0)
+                job.flag = 1;
+            AppendMemo(run, job.shopNick, tid, memo, job.flag, job.operatorId);
+        } else {
+            UpdateMemo(run, job.shopNick, tid, memo, job.flag);
+        }
+    }
+    Finish(run, job.shopNick, L"完成修改订单备注", L"退出修改订单备注");
+    return 0;
+}
+
+int RunTypedSellerMemoJob(const TypedSellerMemoJob& job, const SellerMemoRun& run)
+{
+    run.sink.Log(LogSeverity::Info, L"开始修改订单备注");
+    ForEachTypedOrder(job, run, [&](const std::wstring& tid) {
+        UpdateMemo(run, job.shopNick, tid, job.memo, job.flag);
+    });
+    Finish(run, job.shopNick, L"完成修改订单备注", L"退出修改订单备注");
+    return 0;
+}
+
+int RunHistorySellerMemoAppendJob(const TypedSellerMemoJob& job, const SellerMemoRun& run)
+{
+    run.sink.Log(LogSeverity::Info, L"开始追加历史订单备注");
+    const int flag = job.flag < 0 ? 0 : job.flag;
+    ForEachTypedOrder(job, run, [&](const std::wstring& tid) {
+        AppendMemo(run, job.shopNick, tid, job.memo, flag, job.operatorId);
+    });
+    Finish(run, job.shopNick, L"完成追加历史订单备注", L"退出追加历史订单备注");
+    return 0;
+}

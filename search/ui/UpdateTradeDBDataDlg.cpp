@@ -1,0 +1,34 @@
+#include "search/ui/UpdateTradeDBDataDlg.h"
+
+#include "common/WindowMessages.h"
+#include "db/DatabaseGlobals.h"
+#include "db/UserTradeDB.h"
+#include "search/TradeDBWrites.h"
+
+CUpdateTradeDBDataDlg::CUpdateTradeDBDataDlg(std::wstring assignment, long long count,
+                                             const wxString& title, wxWindow* parent,
+                                             DatabaseOpener openDB)
+    : CProgressDlg(title, count, parent), m_assignment(std::move(assignment)),
+      m_openDB(std::move(openDB)), m_barLink(CWindowLink::Create(this))
+{
+    if (!m_openDB)
+        m_openDB = []() -> CSQLite3DBEx* { return EnsureTradeDBOpen() ? &g_TradeDB : nullptr; };
+}
+
+int CUpdateTradeDBDataDlg::RunJob()
+{
+    CSQLite3DBEx* db = m_openDB();
+    if (!db)
+        return 0;
+    // The write holds the database's lock, so the bar is posted to, not
+    // waited for, and only at whole percents.
+    const size_t count = m_tids.size();
+    size_t shown = 0;
+    auto progress = [&](size_t done) {
+        if (done != count && (done - shown) * 100 < count)
+            return;
+        shown = done;
+        PostWindowMessage(m_barLink, TaskDialogMessage::SetProgressPos, done, 0);
+    };
+    return UpdateTradeColumn(*db, m_assignment, m_tids, progress) ? 1 : 0;
+}

@@ -1,0 +1,489 @@
+"""Drives the real DaxClient from outside, as a seller's mouse and keyboard would.
+
+One `Program` is one copy of the executable in a fresh folder, on its own Xvfb
+display with no window manager. Windows are found by title (X window names),
+controls through the accessibility tree GTK exposes (AT-SPI) or by their
+position in a window; input goes through XTEST (xdotool). Results are read
+only from outside: windows, screenshots, the files in the program folder.
+
+The process running the scenarios must have its own session bus
+(`dbus-run-session`, as the CTest wiring does): the accessibility bus is
+started on it once, the first time a program starts.
+"""
+
+import atexit
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import zlib
+import struct
+
+from Xlib import X, Xatom, display as xdisplay, error as xerror
+
+DEFAULT_TIMEOUT = 10.0
+SCREEN = (1600, 1000)
+# Keeps the program off the network: every server in [endpoints] is a closed port.
+OFFLINE_ENDPOINTS = {
+    key: "http://127.0.0.1:9/"
+    for key in ("toprelay", "topdaxrest", "toptestgateway", "daxfirst", "daxsecond", "doudian",
+                "alibaba", "pinduoduo", "versionfile", "updaterversionfile")
+}
+
+
+def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition", interval=0.05):
+    """Polls `condition` until it returns something true; returns that value or fails."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def write_ini(path, sections):
+    """Writes {section: {key: value}} as an ini file."""
+    with open(path, "w", encoding="utf-8") as out:
+        for section, values in sections.items():
+            out.write(f"[{section}]\n")
+            for key, value in values.items():
+                out.write(f"{key}={value}\n")
+
+
+_a11y_bus = None
+
+
+def _start_accessibility_bus():
+    global _a11y_bus
+    if _a11y_bus is None:
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            raise RuntimeError("run the scenarios under dbus-run-session")
+        # The bus's socket lies in the runtime folder: one of its own, so that
+        # scenarios running side by side keep their buses apart.
+        runtime = tempfile.mkdtemp(prefix="dax-acceptance-run-")
+        os.environ["XDG_RUNTIME_DIR"] = runtime
+        atexit.register(shutil.rmtree, runtime, True)
+        _a11y_bus = subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        atexit.register(lambda: (_a11y_bus.terminate(), _a11y_bus.wait()))
+
+        # The launcher answers only once the bus runs; a program or a query
+        # that comes earlier would go without the accessibility tree.
+        def bus_answers():
+            return subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                 "org.a11y.Bus.GetAddress"], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL).returncode == 0
+
+        wait_until(bus_answers, what="the accessibility bus")
+    return _a11y_bus
+
+
+class Display:
+    """An Xvfb server of its own; no window manager runs on it."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "+extension", "XTEST"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        self.x = xdisplay.Display(self.name)
+        self.root = self.x.screen().root
+        self._atoms = {}
+
+    def close(self):
+        self.x.close()
+        self.server.terminate()
+        self.server.wait()
+
+    def atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self.x.intern_atom(name)
+        return self._atoms[name]
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], check=True,
+                       env={**os.environ, "DISPLAY": self.name})
+
+    # --- windows -------------------------------------------------------------
+
+    def title(self, window):
+        try:
+            name = window.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
+            if name:
+                return name.value.decode("utf-8", "replace")
+            name = window.get_wm_name()
+            return name if isinstance(name, str) else (name or b"").decode("latin-1")
+        except xerror.XError:
+            return ""
+
+    def windows(self):
+        """The top-level windows shown now, as [(window, title)]; without a window
+        manager they are the root's mapped children."""
+        shown = []
+        for window in self.root.query_tree().children:
+            try:
+                if window.get_attributes().map_state == X.IsViewable:
+                    shown.append((window, self.title(window)))
+            except xerror.XError:
+                pass
+        return shown
+
+    def find_window(self, title, exact=False):
+        for window, name in self.windows():
+            if (name == title) if exact else (title in name):
+                return window
+        return None
+
+    def wait_window(self, title, timeout=DEFAULT_TIMEOUT, exact=False):
+        return wait_until(lambda: self.find_window(title, exact), timeout, f"window '{title}'")
+
+    def wait_window_gone(self, title, timeout=DEFAULT_TIMEOUT, exact=False):
+        wait_until(lambda: self.find_window(title, exact) is None, timeout,
+                   f"window '{title}' to close")
+
+    def geometry(self, window):
+        """(x, y, width, height) on the screen."""
+        g = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return (-origin.x, -origin.y, g.width, g.height)
+
+    def request_close(self, window):
+        """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+        from Xlib.protocol import event
+        message = event.ClientMessage(
+            window=window, client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(message)
+        self.x.flush()
+
+    # --- input (XTEST) -------------------------------------------------------
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", int(x), int(y))
+        self.xdotool("click", button)
+
+    def click_in(self, window, dx, dy, button=1):
+        """Clicks at (dx, dy) from the window's top left; negative counts from the
+        right or bottom edge."""
+        x, y, w, h = self.geometry(window)
+        self.click(x + (dx if dx >= 0 else w + dx), y + (dy if dy >= 0 else h + dy), button)
+
+    def focus(self, window):
+        """Without a window manager a window gets keys only once focused."""
+        self.xdotool("windowfocus", "--sync", window.id)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", 30, *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 20, text)
+
+    # --- pixels --------------------------------------------------------------
+
+    def pixels(self, rect):
+        """The raw 32-bit BGRX pixels of a screen rectangle (x, y, w, h)."""
+        x, y, w, h = rect
+        return self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+
+    def content_spans(self, rect, min_gap=5):
+        """The x ranges [(x0, x1)] of what is drawn in a strip of the screen (a
+        bar of owner-drawn tools): runs of columns that differ from the strip's
+        background, split where at least `min_gap` plain columns lie between."""
+        x, y, w, h = rect
+        data = self.pixels(rect)
+        column = lambda i: {data[(r * w + i) * 4:(r * w + i) * 4 + 3] for r in range(2, h - 2)}
+        background = data[(h // 2 * w) * 4:(h // 2 * w) * 4 + 3]
+        spans, start, plain = [], None, 0
+        for i in range(w):
+            if column(i) - {background}:
+                if start is None:
+                    start = i
+                plain = 0
+            elif start is not None:
+                plain += 1
+                if plain >= min_gap:
+                    spans.append((x + start, x + i - plain))
+                    start, plain = None, 0
+        if start is not None:
+            spans.append((x + start, x + w - 1 - plain))
+        return spans
+
+    def tool_items(self, rect):
+        """The tools an owner-drawn tool bar draws, left to right, as
+        [{"x": centre of the label, "arrow": centre of its drop-down arrow or
+        None}]; separators (one or two columns wide) are left out."""
+        items = []
+        # An icon lies closer to its label than a tool to the next one.
+        for x0, x1 in self.content_spans(rect, min_gap=8):
+            width = x1 - x0 + 1
+            if width <= 2:
+                continue
+            if width <= 8 and items and items[-1]["arrow"] is None and x0 - items[-1]["end"] < 20:
+                items[-1]["arrow"] = (x0 + x1) // 2
+                continue
+            items.append({"x": (x0 + x1) // 2, "arrow": None, "end": x1})
+        return [{"x": item["x"], "arrow": item["arrow"]} for item in items]
+
+    def screenshot(self, path, rect=None):
+        """Writes the screen (or a rectangle of it) as a PNG file."""
+        x, y, w, h = rect or (0, 0, *SCREEN)
+        data = self.pixels((x, y, w, h))
+        rows = b"".join(
+            b"\0" + bytes(v for i in range(w) for v in data[(r * w + i) * 4:(r * w + i) * 4 + 3][::-1])
+            for r in range(h))
+        chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body +
+                                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+                      chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def tool(name):
+    """A helper program of the suite (a loopback fake, a database reader)."""
+    path = os.path.join(os.environ.get("DAX_TOOLS", ""), name)
+    if not os.path.exists(path):
+        raise RuntimeError(f"DAX_TOOLS must name the folder of {name}")
+    return path
+
+
+class FakeRelay:
+    """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
+    application and exchanges the given codes ({code: (nick, user id, token)})."""
+
+    def __init__(self, app_key, secret, codes):
+        args = [tool("dax_fake_relay"), app_key, secret]
+        for code, (nick, user_id, token) in codes.items():
+            args += [code, nick, user_id, token]
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+        self.url = self.process.stdout.readline().strip()
+
+    def calls(self):
+        """[(method, code)] of every call so far."""
+        self.process.stdin.write("\n")
+        self.process.stdin.flush()
+        calls = []
+        for line in iter(self.process.stdout.readline, "end\n"):
+            method, _, code = line.rstrip("\n").partition(" ")
+            calls.append((method, code))
+        return calls
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Program:
+    """One DaxClient copied alone into a fresh folder and started on its own display.
+
+    Use as a context manager; `ini` ({section: {key: value}}) is written as
+    daxClient.ini before the start (the servers default to closed loopback
+    ports), `files` ({name: bytes or str}) are written into the folder as well.
+    """
+
+    MAIN_TITLE = "Orvane软件"
+
+    def __init__(self, ini=None, files=None, display=None, folder=None):
+        self.executable = os.environ.get("DAX_CLIENT")
+        if not self.executable or not os.path.exists(self.executable):
+            raise RuntimeError("DAX_CLIENT must name the built DaxClient")
+        self._own_display = display is None
+        self.display = display or Display()
+        self._own_folder = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix="dax-acceptance-")
+        self.process = None
+        # The home folder and the captured output lie outside the program folder.
+        self.scratch = tempfile.mkdtemp(prefix="dax-acceptance-home-")
+        if folder is None:
+            shutil.copy2(self.executable, os.path.join(self.folder, "DaxClient"))
+            sections = {"endpoints": dict(OFFLINE_ENDPOINTS)}
+            for section, values in (ini or {}).items():
+                sections.setdefault(section, {}).update(values)
+            write_ini(self.path("daxClient.ini"), sections)
+            os.chmod(self.path("daxClient.ini"), 0o600)
+            for name, content in (files or {}).items():
+                mode = "wb" if isinstance(content, bytes) else "w"
+                with open(self.path(name), mode) as out:
+                    out.write(content)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def read(self, name, encoding="utf-8"):
+        with open(self.path(name), "rb") as f:
+            data = f.read()
+        return data if encoding is None else data.decode(encoding)
+
+    def start(self):
+        _start_accessibility_bus()
+        home = self.scratch
+        env = {**os.environ, "DISPLAY": self.display.name, "HOME": home,
+               "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "XDG_DATA_HOME": os.path.join(home, ".local/share"),
+               "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+               "GTK_MODULES": "gail:atk-bridge", "NO_AT_BRIDGE": "0",
+               "LANG": "C.UTF-8", "GDK_BACKEND": "x11"}
+        env.pop("WAYLAND_DISPLAY", None)
+        self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
+        self.process = subprocess.Popen([self.path("DaxClient")], cwd=self.folder, env=env,
+                                        stdout=self.stderr, stderr=self.stderr)
+        return self
+
+    def main_window_parts(self):
+        """The main window's regions by their place in its layout, as screen
+        rectangles: "frame", "workspace_bar" (left of the top strip), "menu_bar"
+        (middle), "tool_bar" (right), "workspace" (all below the strip, above the
+        status bar) and "status_bar"."""
+        frame = self.wait_accessible(self.MAIN_TITLE, role="frame")
+        fx, fy, fw, fh = self.extents(frame)
+        strip = sorted((self.extents(n) for n in self.accessibles(role="panel", root=frame)
+                        if self.extents(n)[1] == fy and self.extents(n)[3] < 40
+                        and self.extents(n)[2] < fw), key=lambda r: r[0])
+        if len(strip) != 3:
+            raise AssertionError(f"the main window's top strip has {len(strip)} bars")
+        status = max((self.extents(n) for n in self.accessibles(role="panel", root=frame)
+                      if self.extents(n)[2] == fw and self.extents(n)[3] < 40),
+                     key=lambda r: r[1])
+        top = strip[0][1] + strip[0][3]
+        return {"frame": (fx, fy, fw, fh), "workspace_bar": strip[0], "menu_bar": strip[1],
+                "tool_bar": strip[2], "status_bar": status,
+                "workspace": (fx, top, fw, status[1] - top)}
+
+    def wait_main_window(self, timeout=20):
+        window = self.display.wait_window(self.MAIN_TITLE, timeout)
+        # The frame is shown before its first paint ends; let it settle.
+        wait_until(lambda: self.accessible(self.MAIN_TITLE, role="frame"), timeout,
+                   "the main frame in the accessibility tree")
+        return window
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"DaxClient still runs {timeout:.0f} s later")
+
+    def stderr_text(self):
+        with open(os.path.join(self.scratch, "stderr.txt"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stored_shops(self):
+        """{nick: status} of the trade shops in the folder's system database, read
+        through the program's database layer (dax_stored_shops)."""
+        out = subprocess.run([tool("dax_stored_shops"), self.folder], check=True,
+                             capture_output=True, text=True).stdout
+        return {nick: int(status) for nick, status in
+                (line.split("\t") for line in out.splitlines())}
+
+    def gtk_warnings(self):
+        """The GTK and GLib warnings and criticals the program printed."""
+        return [line for line in self.stderr_text().splitlines()
+                if re.search(r"-(CRITICAL|WARNING) \*\*", line)]
+
+    def stop(self):
+        """Kills the program if it still runs; the folder stays."""
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+        if self.process and not self.stderr.closed:
+            self.stderr.close()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and os.environ.get("DAX_ACCEPTANCE_SHOTS"):
+            shot = os.path.join(os.environ["DAX_ACCEPTANCE_SHOTS"], f"failed-{os.getpid()}.png")
+            self.display.screenshot(shot)
+        self.stop()
+        warnings = self.gtk_warnings() if self.process else []
+        if self._own_display:
+            self.display.close()
+        if self._own_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        # A scenario that passed also proves that no window printed a warning.
+        if kind is None and warnings:
+            raise AssertionError("the program printed:\n" + "\n".join(warnings))
+
+    # --- accessibility -------------------------------------------------------
+
+    def application(self):
+        """This program's node in the accessibility tree, or None."""
+        import pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                pass
+        return None
+
+    def accessibles(self, name=None, role=None, root=None, showing=True):
+        """Every node under `root` (default: the program) with the given label
+        (substring) and role name ("push button", "frame", "dialog", ...)."""
+        import pyatspi
+        root = root or self.application()
+        found = []
+        if root is None:
+            return found
+
+        def visit(node, depth):
+            if node is None or depth > 40:
+                return
+            try:
+                if (name is None or name in (node.name or "")) and \
+                        (role is None or node.getRoleName() == role) and \
+                        (not showing or node.getState().contains(pyatspi.STATE_SHOWING)):
+                    found.append(node)
+                for i in range(node.childCount):
+                    visit(node.getChildAtIndex(i), depth + 1)
+            except Exception:
+                pass
+
+        visit(root, 0)
+        return found
+
+    def accessible(self, name=None, role=None, root=None):
+        nodes = self.accessibles(name, role, root)
+        return nodes[0] if nodes else None
+
+    def wait_accessible(self, name=None, role=None, root=None, timeout=DEFAULT_TIMEOUT):
+        return wait_until(lambda: self.accessible(name, role, root), timeout,
+                          f"{role or 'control'} '{name}'")
+
+    @staticmethod
+    def extents(node):
+        """(x, y, w, h) of a node on the screen."""
+        import pyatspi
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (box.x, box.y, box.width, box.height)
+
+    def click_accessible(self, node, dx=None, dy=None):
+        """Clicks a node's centre (or a point inside it) with real input."""
+        x, y, w, h = self.extents(node)
+        self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))

@@ -1,0 +1,50 @@
+"""A code login typed into "授权码方式登录" against the loopback relay adds the
+shop to the account list and to the system database. Without a browser, the
+first step shows the authorise address to copy."""
+
+import unittest
+
+import daxdriver
+
+APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
+
+
+class CodeLogin(unittest.TestCase):
+    def test_a_typed_code_adds_the_shop(self):
+        codes = {"TOP-code-first": ("甲店", "77", "token-1")}
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes) as relay, \
+                daxdriver.Program(ini={
+                    "app_main": APP,
+                    "endpoints": {"toprelay": relay.url + "/top/rest",
+                                  "topdaxrest": relay.url + "/dax/rest"},
+                    "login": {"oauthhost": "http://127.0.0.1:9"}}) as program:
+            program.wait_main_window()
+            screen = program.display
+            bar = program.main_window_parts()["tool_bar"]
+            screen.click(screen.tool_items(bar)[0]["x"], bar[1] + bar[3] // 2)
+            screen.wait_window("授权码方式登录")
+            login = program.wait_accessible("授权码方式登录")
+
+            # No browser on this machine: the address is shown to be copied.
+            program.click_accessible(program.wait_accessible("第一步：获取授权码", root=login))
+            notice = screen.wait_window("提示")
+            field = program.wait_accessible(role="text", root=program.wait_accessible("提示"))
+            self.assertIn("127.0.0.1:9", field.queryText().getText(0, -1))
+            screen.focus(notice)
+            screen.key("Escape")
+            screen.wait_window_gone("提示")
+
+            code = program.wait_accessible(role="text", root=login)
+            program.click_accessible(code)
+            screen.type("TOP-code-first")
+            program.click_accessible(program.wait_accessible("第三步：开始", root=login))
+            screen.wait_window_gone("授权码方式登录", timeout=20)
+
+            self.assertIn(("taobao.top.auth.token.create", "TOP-code-first"), relay.calls())
+            daxdriver.wait_until(lambda: program.accessible("甲店"),
+                                 what="甲店 in the account list")
+            self.assertEqual(program.stored_shops(), {"甲店": 1})
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,158 @@
+#include "tests/fakes/FakeTradeWorld.h"
+
+#include "tests/fakes/FakeTradeAnswers.h"
+#include "tests/fakes/JsonText.h"
+
+#include <algorithm>
+
+namespace daxfake {
+
+namespace {
+
+std::string Param(const RelayCall& call, const char* key)
+{
+    const auto found = call.params.find(key);
+    return found == call.params.end() ? std::string() : found->second;
+}
+
+int IntParam(const RelayCall& call, const char* key, int fallback)
+{
+    const std::string text = Param(call, key);
+    return text.empty() ? fallback : std::stoi(text);
+}
+
+std::string Member(const char* key, const std::string& value)
+{
+    return JsonText(key) + ":" + JsonText(value);
+}
+
+} // namespace
+
+FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
+    : m_sellerNick(std::move(sellerNick))
+{
+    relay.Respond("taobao.trades.sold.get",
+                  [this](const RelayCall& call) { return List(call, false); });
+    relay.Respond("taobao.trades.sold.increment.get",
+                  [this](const RelayCall& call) { return List(call, true); });
+    relay.Respond("taobao.trade.fullinfo.get",
+                  [this](const RelayCall& call) { return Detail(call); });
+}
+
+void FakeTradeWorld::Put(WorldTrade trade)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string tid = trade.tid;
+    m_trades[tid] = std::move(trade);
+}
+
+void FakeTradeWorld::Change(const std::string& tid, const std::string& status,
+                            const std::string& modified)
+{
+    std::lock_guard lock(m_mutex);
+    m_trades.at(tid).status = status;
+    m_trades.at(tid).modified = modified;
+}
+
+void FakeTradeWorld::SetTotalResults(std::string token)
+{
+    std::lock_guard lock(m_mutex);
+    m_totalToken = std::move(token);
+}
+
+void FakeTradeWorld::SetRepeatFirstRow(int times)
+{
+    std::lock_guard lock(m_mutex);
+    m_repeatFirstRow = times;
+}
+
+void FakeTradeWorld::SetServedPageSize(int rows)
+{
+    std::lock_guard lock(m_mutex);
+    m_servedPageSize = rows;
+}
+
+void FakeTradeWorld::SetListDelay(int milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_listDelayMs = milliseconds;
+}
+
+std::string FakeTradeWorld::OidOf(const std::string& tid, int n)
+{
+    return tid + std::to_string(10 + n);
+}
+
+RelayAnswer FakeTradeWorld::List(const RelayCall& call, bool increment)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string start = Param(call, increment ? "start_modified" : "start_created");
+    const std::string end = Param(call, increment ? "end_modified" : "end_created");
+    const std::string status = Param(call, "status");
+    std::vector<const WorldTrade*> matching;
+    for (const auto& [tid, trade] : m_trades) {
+        const std::string& time = increment ? trade.modified : trade.created;
+        if ((start.empty() || time >= start) && (end.empty() || time <= end) &&
+            (status.empty() || trade.status == status))
+            matching.push_back(&trade);
+    }
+    std::stable_sort(matching.begin(), matching.end(), [&](const auto* a, const auto* b) {
+        return increment ? a->modified < b->modified : a->created > b->created;
+    });
+    const int pageSize =
+        m_servedPageSize > 0 ? m_servedPageSize : std::max(1, IntParam(call, "page_size", 40));
+    const int pageNo = std::max(1, IntParam(call, "page_no", 1));
+    const size_t first = static_cast<size_t>(pageNo - 1) * pageSize;
+    std::vector<SoldTrade> rows;
+    for (size_t i = first; i < matching.size() && i < first + pageSize; ++i)
+        rows.push_back({matching[i]->tid, matching[i]->status, matching[i]->created,
+                        matching[i]->modified, "", "", ""});
+    for (int i = 0; i < m_repeatFirstRow && !rows.empty(); ++i)
+        rows.push_back(rows.front());
+    const bool hasNext = first + pageSize < matching.size();
+    const std::string total = m_totalToken.empty() ? std::to_string(matching.size()) : m_totalToken;
+    return {TradeListAnswer(Param(call, "method"), rows, total, hasNext ? "true" : "false"), 200,
+            m_listDelayMs};
+}
+
+RelayAnswer FakeTradeWorld::Detail(const RelayCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_trades.find(Param(call, "tid"));
+    if (found == m_trades.end())
+        return {FakePlatformRelay::ErrorAnswer(15, "Remote service error", "isv.trade-not-exist",
+                                               "交易不存在")};
+    const WorldTrade& trade = found->second;
+    RelayAnswer answer =
+        trade.detail ? *trade.detail : RelayAnswer{FullinfoAnswer(trade, m_sellerNick)};
+    answer.delayMs = std::max(answer.delayMs, trade.detailDelayMs);
+    return answer;
+}
+
+std::string FakeTradeWorld::FullinfoAnswer(const WorldTrade& trade, const std::string& sellerNick)
+{
+    std::string orders;
+    for (int n = 0; n < trade.orders; ++n) {
+        orders +=
+            (n == 0 ? "{" : ",{") + Member("oid", OidOf(trade.tid, n)) + "," +
+            Member("num_iid", "6000" + std::to_string(n)) + "," + Member("title", trade.title) +
+            "," + Member("sku_properties_name", "颜色分类:蓝;尺码:" + std::to_string(n)) +
+            ",\"num\":1," + Member("price", "10.00") + "," + Member("payment", "10.00") + "," +
+            Member("status", trade.status) + "," + Member("refund_status", "NO_REFUND") + "," +
+            Member("outer_iid", "SKU-" + std::to_string(n)) + "," +
+            Member("modified", trade.modified) + "}";
+    }
+    return "{\"trade_fullinfo_get_response\":{\"trade\":{" + Member("tid", trade.tid) + "," +
+           Member("status", trade.status) + "," + Member("created", trade.created) + "," +
+           Member("pay_time", trade.created) + "," + Member("modified", trade.modified) + "," +
+           Member("seller_nick", sellerNick) + "," + Member("buyer_nick", trade.buyerNick) + "," +
+           Member("buyer_open_uid", "AAF" + trade.tid) + "," + Member("payment", "10.00") + "," +
+           Member("total_fee", "10.00") + "," + Member("post_fee", "0.00") + "," +
+           Member("receiver_name", "收件人") + "," + Member("receiver_state", "浙江省") + "," +
+           Member("receiver_city", "杭州市") + "," + Member("receiver_district", "西湖区") + "," +
+           Member("receiver_address", "文三路1号") + "," +
+           Member("receiver_mobile", "13800000000") + "," + Member("type", "fixed") +
+           ",\"seller_flag\":0,\"orders\":{\"order\":[" + orders + "]}},\"request_id\":\"w0rld\"}}";
+}
+
+} // namespace daxfake

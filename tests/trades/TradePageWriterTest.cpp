@@ -1,0 +1,128 @@
+// One listed page at a time: what is asked for, what is written, and what a
+// stop, a refusal or a broken lookup leave behind.
+
+#include "tests/trades/TradeDownloadFixture.h"
+
+#include <chrono>
+#include <thread>
+
+namespace daxtest {
+namespace {
+
+const std::string kFullinfo = "taobao.trade.fullinfo.get";
+
+TradeListRows ListedRows(const std::vector<std::pair<std::wstring, std::wstring>>& rows)
+{
+    TradeListRows listed;
+    for (const auto& [tid, time] : rows) {
+        auto row = std::make_unique<TradeListRow>();
+        row->tid = tid;
+        row->status = L"WAIT_SELLER_SEND_GOODS";
+        row->created = row->modified = time;
+        listed.push_back(std::move(row));
+    }
+    return listed;
+}
+
+TEST_F(TradeDownloadTest, TidListedTwiceInAPageIsAskedForAndStoredOnce)
+{
+    m_world->Put(Trade("1101", "2024-03-07 09:00:00", 2));
+    m_world->Put(Trade("1102", "2024-03-07 09:30:00"));
+    m_world->SetRepeatFirstRow(2);
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 1);
+
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 2);
+    EXPECT_EQ(StoredTids(), (std::vector<std::string>{"1101", "1102"}));
+    EXPECT_EQ(OrderRows(), 3);
+    EXPECT_EQ(m_sink.Steps(), 4); // every listed row counts
+}
+
+TEST_F(TradeDownloadTest, TidOnTwoPagesIsStoredOnce)
+{
+    m_world->Put(Trade("1201", "2024-03-07 09:00:00"));
+    const auto first = ListedRows({{L"1201", L"2024-03-07 09:00:00"}});
+    EXPECT_EQ(m_downloader->PageWriter().SaveTradePage(kShop, first, true), kApiOk);
+    EXPECT_EQ(m_downloader->PageWriter().SaveTradePage(kShop, first, true), kApiOk);
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 1);
+    EXPECT_EQ(TradeRows(), 1);
+}
+
+TEST_F(TradeDownloadTest, PagesOfMoreThanEightyRowsAreStoredWhole)
+{
+    for (int i = 0; i < 130; ++i)
+        m_world->Put(Trade(std::to_string(12000 + i), "2024-03-07 09:00:00"));
+    m_world->SetServedPageSize(130);
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 1);
+
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 130);
+    EXPECT_EQ(TradeRows(), 130);
+    EXPECT_EQ(OrderRows(), 130);
+}
+
+TEST_F(TradeDownloadTest, StopWithRequestsInFlightWritesWhatAnswered)
+{
+    for (int i = 0; i < 100; ++i) {
+        daxfake::WorldTrade trade = Trade(std::to_string(13000 + i), "2024-03-07 09:00:00");
+        trade.detailDelayMs = 100;
+        m_world->Put(trade);
+    }
+    m_world->SetServedPageSize(100);
+    std::thread stopper([this] {
+        WaitForCalls(kFullinfo, 1);
+        m_stop.Set();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 0);
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopper.join();
+
+    // The requests already made answered and went into the page; the rest
+    // of the page was not asked for.
+    const int asked = m_relay.CallCount(kFullinfo);
+    EXPECT_LE(asked, CTradePageWriter::kMaxRequestsInFlight);
+    EXPECT_EQ(TradeRows(), asked);
+    EXPECT_EQ(m_sink.Count(L"取消下载任务"), 1);
+    EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 08:00:00");
+    EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+TEST_F(TradeDownloadTest, QuotesBackslashesAndAstralTextAreStoredExactly)
+{
+    daxfake::WorldTrade trade = Trade("1401", "2024-03-07 09:00:00");
+    trade.buyerNick = "O'Neil \\ \"小\" 😀";
+    trade.title = "it's a \\\"quote\\\" 𠀀 商品";
+    m_world->Put(trade);
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 1);
+
+    EXPECT_EQ(Rows("select buyer_nick from trade where tid='1401';"),
+              std::vector<std::string>{"O'Neil \\ \"小\" 😀"});
+    EXPECT_EQ(Rows("select title from tradeorder where tid='1401';"),
+              std::vector<std::string>{"it's a \\\"quote\\\" 𠀀 商品"});
+}
+
+TEST_F(TradeDownloadTest, FailedLookupOfTheStoredTradeWritesNothing)
+{
+    m_world->Put(Trade("1501", "2024-03-07 09:00:00"));
+    m_db.execDML("alter table trade rename column modified to modified_old;");
+    const auto rows = ListedRows({{L"1501", L"2024-03-07 09:00:00"}});
+
+    EXPECT_EQ(m_downloader->PageWriter().SaveTradePage(kShop, rows, true), kTradePageNotStored);
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 0);
+    EXPECT_TRUE(m_sink.HasErrorWith(L"读取本地订单1501失败"));
+}
+
+TEST_F(TradeDownloadTest, RefusedRequestEndsThePageAfterWritingTheOthers)
+{
+    m_world->Put(Trade("1601", "2024-03-07 09:00:00"));
+    const auto rows = ListedRows({{L"1601", L"2024-03-07 09:00:00"}});
+    EXPECT_EQ(m_downloader->PageWriter().SaveTradePage(L"无授权店", rows, true), kApiNoLoginData);
+    EXPECT_TRUE(m_downloader->PageWriter().TakeLostTrades());
+    EXPECT_TRUE(m_sink.HasErrorWith(L"taobao_trade_fullinfo_get下载订单返回错误："));
+    EXPECT_EQ(TradeRows(), 0);
+}
+
+} // namespace
+} // namespace daxtest

@@ -1,0 +1,184 @@
+#include "trades/TradePageWriter.h"
+
+#include "common/JsonReadHelpers.h"
+#include "common/TextConversion.h"
+#include "db/OrderStatements.h"
+#include "db/TradeStatements.h"
+#include "net/FullTradeParser.h"
+#include "net/QimenCalls.h"
+#include "net/SecurityEvents.h"
+#include "net/TradeFullinfoCalls.h"
+
+#include <unordered_set>
+
+namespace {
+
+constexpr const wchar_t* kWaitSellerSendGoods = L"WAIT_SELLER_SEND_GOODS";
+constexpr const wchar_t* kNoTradeInAnswer = L"返回的数据中没有可读的订单";
+
+std::wstring Counter(int32_t value)
+{
+    return std::to_wstring(value);
+}
+
+} // namespace
+
+CTradePageWriter::CTradePageWriter(IJobSink& sink, IJobProgress& progress, ManualResetEvent& stop,
+                                   const PlatformCallContext& context,
+                                   TradeDownloadCounters& counters)
+    : m_sink(sink), m_progress(progress), m_stop(stop), m_context(context), m_counters(counters)
+{
+}
+
+std::wstring CTradePageWriter::TradeLine(const FullinfoRequestContext& context,
+                                         const std::wstring& outcome)
+{
+    return L"[" + Counter(context.row) + L"/" + Counter(context.windowRows) + L"]-" +
+           context.windowLabel + L"-- " + context.tid + L" -- " + context.timeText + L" -- " +
+           outcome + L"\r\n";
+}
+
+ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeListRows& rows,
+                                          bool useCreated)
+{
+    CUserDB* db = OpenTradeDB(m_context);
+    if (db == nullptr) {
+        m_sink.Log(LogSeverity::Error, L"店铺：" + nick + L" 无法打开订单数据库\r\n");
+        return kTradePageNotStored;
+    }
+    const std::wstring windowLabel =
+        L"[" + Counter(m_counters.window) + L"/" + Counter(m_counters.windows) + L"]";
+    ApiResult result = kApiOk;
+    Contexts contexts;
+    std::unordered_set<std::wstring> asked;
+    for (const auto& row : rows) {
+        ++m_counters.row;
+        if (m_stop.IsSet()) {
+            result = kApiCancelled;
+            m_sink.Log(LogSeverity::Info, L"取消下载任务");
+            break;
+        }
+        const std::wstring& timeText = useCreated ? row->created : row->modified;
+        // A tid listed twice is asked for once: two inserts would fail the page.
+        if (!asked.insert(row->tid).second) {
+            m_progress.StepProgress();
+            continue;
+        }
+        const TradeChange change = db->CheckTradeChanged(row->tid, row->modified, row->status);
+        if (change == TradeChange::Failed) {
+            // Unknown is not "new": an insert could duplicate a stored trade.
+            m_sink.Log(LogSeverity::Error,
+                       L"店铺：" + nick + L" 读取本地订单" + row->tid + L"失败\r\n");
+            result = kTradePageNotStored;
+            break;
+        }
+        if (change == TradeChange::Unchanged) {
+            m_sink.Log(LogSeverity::Info, L"[" + Counter(m_counters.row) + L"/" +
+                                              Counter(m_counters.windowRows) + L"]-" + windowLabel +
+                                              L"-- " + row->tid + L" -- " + timeText +
+                                              L" -- 无变化，跳过\r\n");
+        } else {
+            m_open.WaitBelow(kMaxRequestsInFlight);
+            auto context = std::make_unique<FullinfoRequestContext>();
+            context->writer = this;
+            context->change = change;
+            context->nick = nick;
+            context->tid = row->tid;
+            context->timeText = timeText;
+            context->windowLabel = windowLabel;
+            context->row = m_counters.row;
+            context->windowRows = m_counters.windowRows;
+            m_open.Add();
+            result = TradeFullinfoGetAsync(nick, row->tid, &CTradePageWriter::OnFullinfoReceived,
+                                           context.get(), &m_stop, m_context);
+            if (result != kApiOk) {
+                // Not queued: no callback will come.
+                m_open.Done();
+                m_lostTrades = true;
+                m_sink.Log(LogSeverity::Error, L"店铺：" + nick +
+                                                   L" taobao_trade_fullinfo_get下载订单返回错误：" +
+                                                   g_TradeErrorText.Get() + L"\r\n");
+            }
+            contexts.push_back(std::move(context));
+        }
+        m_progress.StepProgress();
+        if (result != kApiOk)
+            break;
+    }
+    // Also after a stop: no callback may outlive its context.
+    m_open.WaitAll();
+    const ApiResult written = WritePage(*db, contexts);
+    return written != kApiOk ? written : result;
+}
+
+ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
+{
+    std::wstring text = L"begin transaction;";
+    bool any = false;
+    for (const auto& context : contexts)
+        if (context->success == 1) {
+            text += context->sql;
+            any = true;
+        }
+    if (!any)
+        return kApiOk;
+    text += L"commit;";
+    if (db.ExecDML(WideToUtf8A(text)) < 0) {
+        // The database rolled the page back: none of its trades is stored.
+        m_sink.Log(LogSeverity::Error, L"店铺：" + contexts.front()->nick +
+                                           L" 保存订单到数据库失败，本页订单未保存\r\n");
+        return kTradePageNotStored;
+    }
+    for (const auto& context : contexts)
+        if (context->success == 1 && context->announce) {
+            ProduceQimenEvent(context->nick, context->tid, L"QIMEN_ERP_TRANSFER", m_context);
+            ProduceQimenEvent(context->nick, context->tid, L"QIMEN_ERP_CHECK", m_context);
+        }
+    return kApiOk;
+}
+
+void CTradePageWriter::OnFullinfoReceived(ApiResult code, cJSON* json, void* userData,
+                                          const wchar_t* errorText)
+{
+    auto& context = *static_cast<FullinfoRequestContext*>(userData);
+    CTradePageWriter& writer = *context.writer;
+    const cJSON* found = nullptr;
+    if (code == kApiOk)
+        found = JsonFindItem(JsonItemRef(json, false), "trade", false, kJsonUnlimitedDepth);
+    if (found == nullptr) {
+        // Not stored: the window must not count as complete, or the stored
+        // download time would pass over the trade for good.
+        writer.m_lostTrades = true;
+        const std::wstring reason = code != kApiOk
+                                        ? std::wstring(errorText != nullptr ? errorText : L"")
+                                        : kNoTradeInAnswer;
+        writer.m_sink.Log(
+            LogSeverity::Error,
+            TradeLine(context, L"taobao_trade_fullinfo_get下载失败【" + reason + L"】"));
+        writer.m_open.Done();
+        return;
+    }
+
+    TradeRecord record;
+    OrderItemList orders;
+    ParseFullTrade(context.nick, JsonItemRef(const_cast<cJSON*>(found), false), L"", L"", record,
+                   orders);
+    std::wstring sql;
+    if (context.change == TradeChange::NotStored) {
+        writer.m_sink.Log(LogSeverity::Info, TradeLine(context, L"新增"));
+        sql = BuildTradeInsertSql(L"", record);
+        for (auto& order : orders)
+            sql += PrepareOrderInsertSql(L"", *order);
+        context.announce = record.status == kWaitSellerSendGoods;
+    } else {
+        writer.m_sink.Log(LogSeverity::Info, TradeLine(context, L"更新"));
+        sql = BuildTradeUpdateSql(context.tid, L"", record);
+        for (const auto& order : orders)
+            sql += BuildOrderUpdateSql(context.tid, order->oid, L"", *order);
+    }
+    context.sql = std::move(sql);
+    context.success = 1;
+    ReportOrderEvent(context.nick, context.tid);
+    CountShopApiCall(writer.m_context, context.nick, TopApiCounter::PropImg, &writer.m_stop);
+    writer.m_open.Done();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// CTradePageWriter: stores one listed page of trades. Each row is compared
+// with the stored copy; unchanged trades are skipped, the others' full
+// details are asked for on the HTTP pool (at most kMaxRequestsInFlight at a
+// time, one request per tid), and every trade that arrived is written in one
+// transaction once all requests of the page have answered. New trades that
+// wait to be sent are announced to QIMEN only after that commit.
+//
+// Threads: SaveTradePage runs on the job's worker; OnFullinfoReceived runs
+// on pool threads and touches only its own context, the sink (any thread)
+// and the writer's open-request count.
+
+#include "common/JobProgress.h"
+#include "common/JobSink.h"
+#include "common/ManualResetEvent.h"
+#include "net/PlatformCallContext.h"
+#include "net/TradeListCalls.h"
+#include "trades/FullinfoRequestContext.h"
+#include "trades/OpenCallbackCount.h"
+
+#include <atomic>
+#include <cjson/cJSON.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The counters the lines and labels of a download show.
+struct TradeDownloadCounters {
+    int32_t row = 0;        ///< listed rows of the current window so far, skipped ones too
+    int32_t windowRows = 0; ///< the current window's count
+    int32_t windows = 0;    ///< windows of the current run (labels only)
+    int32_t window = 0;     ///< the current window, from 1
+};
+
+/// SaveTradePage's result when the page could not be stored: a failed
+/// lookup of a stored trade or a failed transaction.
+inline constexpr ApiResult kTradePageNotStored = 0x80000010;
+
+class CTradePageWriter {
+public:
+    static constexpr int kMaxRequestsInFlight = 80;
+
+    /// All references must outlive the writer.
+    CTradePageWriter(IJobSink& sink, IJobProgress& progress, ManualResetEvent& stop,
+                     const PlatformCallContext& context, TradeDownloadCounters& counters);
+
+    /// Handles one listed page (useCreated: the lines show the rows' created,
+    /// else their modified). 0; kApiCancelled when stopped; the first refusal
+    /// of a detail request; kTradePageNotStored. Every request made has
+    /// answered when it returns, and what arrived is written unless the
+    /// result is kTradePageNotStored.
+    ApiResult SaveTradePage(const std::wstring& nick, const TradeListRows& rows, bool useCreated);
+
+    /// The detail callback (pool thread); userData is a FullinfoRequestContext.
+    static void OnFullinfoReceived(ApiResult code, cJSON* json, void* userData,
+                                   const wchar_t* errorText);
+
+    /// True when a trade asked for since the last call was not stored (no
+    /// answer, or no readable trade in it); clears the mark.
+    bool TakeLostTrades() { return m_lostTrades.exchange(false); }
+
+    IJobSink& Sink() { return m_sink; }
+
+private:
+    using Contexts = std::vector<std::unique_ptr<FullinfoRequestContext>>;
+    /// Writes the trades that arrived and then announces the new ones.
+    ApiResult WritePage(CUserDB& db, const Contexts& contexts);
+    /// The line of one trade: "[row/rows]-label-- tid -- time -- " + outcome.
+    static std::wstring TradeLine(const FullinfoRequestContext& context,
+                                  const std::wstring& outcome);
+
+    IJobSink& m_sink;
+    IJobProgress& m_progress;
+    ManualResetEvent& m_stop;
+    const PlatformCallContext& m_context;
+    TradeDownloadCounters& m_counters;
+    COpenCallbackCount m_open;
+    std::atomic<bool> m_lostTrades{false};
+};
