@@ -26,11 +26,6 @@ public:
     /// The type of the last import (9 text, 2 .xls, 3 .xlsx); a path with
     /// any other extension keeps the previous type.
     int FileType() const { return m_fileType; }
-    /// The rows of the list the last import filled (text or workbook rows).
-    const CsvRowList& ImportedRows() const
-    {
-        return m_fileType == kImportTypeText ? TextRows() : WorkbookRows();
-    }
 
 private:
     int m_fileType = kImportTypeText;

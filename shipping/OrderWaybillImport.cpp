@@ -1,7 +1,7 @@
 #include "shipping/OrderWaybillImport.h"
 
+#include "search/ImportTitleRow.h"
 #include "shipping/ConsignmentFileRows.h"
-#include "shipping/ImportHeaderColumns.h"
 
 std::wstring ValidateOrderWaybillParams(const OrderWaybillImportParams& params)
 {

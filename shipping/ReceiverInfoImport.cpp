@@ -5,8 +5,8 @@
 #include "common/TextConversion.h"
 #include "db/CppSQLite3.h"
 #include "db/UserDB.h"
+#include "search/ImportTitleRow.h"
 #include "shipping/ConsignmentFileRows.h"
-#include "shipping/ImportHeaderColumns.h"
 
 #include <set>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "shipping/WaybillListSend.h"
 
-#include "shipping/ImportHeaderColumns.h"
+#include "search/ImportTitleRow.h"
 
 WaybillListRow WaybillListRowOf(const CsvRow& row, const WaybillListColumns& columns)
 {

@@ -146,17 +146,18 @@ void CImportConsignmentParamDlgBase::OnFileChanged()
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), error))
         return;
-    const ImportHeaderResult header = ReadImportHeader(
-        path, [this](const std::wstring& text) { ShowMessage(text, wxICON_INFORMATION); });
-    if (!header.error.empty()) {
-        ShowMessage(header.error, wxICON_ERROR);
+    std::vector<ImportColumnTitle> titles;
+    const ImportTitleResult result = ReadImportTitles(
+        path, [this](const std::wstring& text) { ShowMessage(text, wxICON_INFORMATION); }, titles);
+    if (result != ImportTitleResult::Ok) {
+        ShowMessage(ImportTitleErrorText(result), wxICON_ERROR);
         return;
     }
     for (const ColumnChoice& column : m_columns) {
-        for (const ImportHeaderColumn& entry : header.columns)
+        for (const ImportColumnTitle& entry : titles)
             column.choice->Append(
-                entry.title, reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.position)));
-        const int preselect = FindHeaderColumn(header.columns, column.preselect);
+                entry.title, reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.column)));
+        const int preselect = FindImportTitle(titles, column.preselect);
         if (preselect >= 0)
             column.choice->SetSelection(preselect);
     }

@@ -7,7 +7,7 @@
 // its header fills every column choice (each entry keeps its cell position)
 // and preselects the titles the subclass asked for. UI thread only.
 
-#include "shipping/ImportHeaderColumns.h"
+#include "search/ImportTitleRow.h"
 #include "ui/DTaskPanelDlgBase.h"
 
 #include <functional>

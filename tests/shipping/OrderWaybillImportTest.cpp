@@ -1,7 +1,7 @@
 #include "shipping/OrderWaybillImport.h"
 
 #include "common/ManualResetEvent.h"
-#include "shipping/ImportHeaderColumns.h"
+#include "search/ImportTitleRow.h"
 #include "tests/shipping/ConsignmentTestSupport.h"
 
 using namespace daxtest;
@@ -33,37 +33,39 @@ protected:
 
 } // namespace
 
-TEST(ImportHeaderColumnsTest, PositionsCountEveryCellAndTitlesMatchExactly)
-{
-    const ImportHeaderColumns columns = HeaderColumnsOf({L"订单号", L"", L"快递单号", L" 订单号"});
-    ASSERT_EQ(columns.size(), 3u);
-    EXPECT_EQ(columns[1].title, L"快递单号");
-    EXPECT_EQ(columns[1].position, 2);
-    EXPECT_EQ(FindHeaderColumn(columns, L"订单号"), 0);
-    EXPECT_EQ(FindHeaderColumn(columns, L"快递单号"), 1);
-    EXPECT_EQ(FindHeaderColumn(HeaderColumnsOf({L" 订单号", L"订单编号"}), L"订单号"), -1);
-}
-
-TEST_F(OrderWaybillImportTest, ReadImportHeaderBoxes)
+// The consignment dialogs' header rules on the shared title reader: every
+// cell counts for the position, titles match whole and exactly.
+TEST_F(OrderWaybillImportTest, HeaderTitlesForTheColumnChoices)
 {
     const struct {
         const char* note;
-        std::wstring path;
-        std::wstring error;
-        size_t columns;
+        std::string content;
+        ImportTitleResult result;
+        std::vector<int> columns;
+        int orderTitle;
     } cases[] = {
-        {"quoted titles, BOM", WriteFile("a.csv", "\xEF\xBB\xBF\"订单号\",\"快,递\"\r\n1,2\r\n"),
-         L"", 2},
-        {"empty file: the importer refuses it", WriteFile("empty.csv", ""), kImportParseFailedText,
+        {"empty cell between", "订单号,,快递单号\r\n1,,2\r\n", ImportTitleResult::Ok, {0, 2}, 0},
+        {"quoted titles, BOM",
+         "\xEF\xBB\xBF\"订单号\",\"快,递\"\r\n",
+         ImportTitleResult::Ok,
+         {0, 1},
          0},
-        {"missing file", Utf8ToWide((m_dir / "none.csv").string()), kImportParseFailedText, 0},
-        {"corrupt workbook", WriteFile("bad.xlsx", "PK\x03\x04garbage"), kImportParseFailedText, 0},
+        {"blank before the title", " 订单号,订单编号\r\n", ImportTitleResult::Ok, {0, 1}, -1},
+        {"empty file", "", ImportTitleResult::Unreadable, {}, -1},
     };
+    int file = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
-        const ImportHeaderResult header = ReadImportHeader(c.path, [](const std::wstring&) {});
-        EXPECT_EQ(header.error, c.error);
-        EXPECT_EQ(header.columns.size(), c.columns);
+        std::vector<ImportColumnTitle> titles;
+        EXPECT_EQ(ReadImportTitles(
+                      WriteFile("h" + std::to_string(++file) + ".csv", c.content),
+                      [](const std::wstring&) {}, titles),
+                  c.result);
+        std::vector<int> columns;
+        for (const auto& title : titles)
+            columns.push_back(title.column);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(FindImportTitle(titles, L"订单号"), c.orderTitle);
     }
 }
 
