@@ -1,5 +1,5 @@
 // A file consignment run against its floor:
-//   build/bench/shipping/dax_shipping_bench
+//   build/bench/shipping/dax_consignment_bench
 // The encrypted trade database holds 100,000 trades with 300,000 sub-orders;
 // a file of 10,000 order and waybill rows is consigned with the all-shops
 // choice (local shop lookup, offline send at the loopback relay, waybill

@@ -43,7 +43,7 @@ inline void PrintTo(const LoggedLine& line, std::ostream* out)
          << ::testing::PrintToString(line.text);
 }
 
-class RecordingSink : public IJobSink {
+class ConsignmentLogSink : public IJobSink {
 public:
     void Log(LogSeverity severity, std::wstring text) override
     {
@@ -123,7 +123,7 @@ protected:
     }
 
     std::filesystem::path m_dir;
-    RecordingSink m_sink;
+    ConsignmentLogSink m_sink;
 
 private:
     std::optional<TradeClockScope> m_clock;
