@@ -1,6 +1,7 @@
 #include "app/MainFrameSetup.h"
 
 #include "app/AboutDlg.h"
+#include "app/ShippingFrameCommands.h"
 #include "app/ShopAccountFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
 #include "app/TradeDownloadFrameCommands.h"
@@ -163,6 +164,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
+    SetShippingCommands(setup);
     SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <string>
 #include <vector>
 
 namespace {
@@ -334,6 +336,65 @@ std::wstring FormatGeneralNumber(double value)
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
     else
         std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    std::wstring text = Utf8ToWide(buffer);
+    return text == L"-0" ? L"0" : text;
+}
+
+std::wstring IntegerLiteralDigits(std::string_view literal)
+{
+    constexpr size_t kMaxDigits = 30;
+    size_t at = 0;
+    const bool negative = at < literal.size() && literal[at] == '-';
+    if (negative || (at < literal.size() && literal[at] == '+'))
+        ++at;
+    std::string digits;
+    long point = -1; // digits before the decimal point; -1 while none was seen
+    for (; at < literal.size(); ++at) {
+        const char c = literal[at];
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c == '.' && point < 0)
+            point = static_cast<long>(digits.size());
+        else
+            break;
+    }
+    if (digits.empty() || digits.size() > 64)
+        return {};
+    if (point < 0)
+        point = static_cast<long>(digits.size());
+    if (at < literal.size()) {
+        if (literal[at] != 'e' && literal[at] != 'E')
+            return {};
+        const std::string_view exponentText = literal.substr(at + 1);
+        if (exponentText.empty() || exponentText.size() > 4)
+            return {};
+        char* end = nullptr;
+        const std::string exponent(exponentText);
+        const long shift = std::strtol(exponent.c_str(), &end, 10);
+        if (*end != '\0' || end == exponent.c_str())
+            return {};
+        point += shift;
+    }
+    if (point < 0)
+        point = 0;
+    const size_t whole = static_cast<size_t>(point);
+    if (whole < digits.size() && digits.find_first_not_of('0', whole) != std::string::npos)
+        return {};
+    std::string text = whole < digits.size() ? digits.substr(0, whole) : digits;
+    text.append(whole > digits.size() ? whole - digits.size() : 0, '0');
+    const size_t first = text.find_first_not_of('0');
+    text = first == std::string::npos ? "0" : text.substr(first);
+    if (text.size() > kMaxDigits)
+        return {};
+    return Utf8ToWide((negative && text != "0" ? "-" : "") + text);
+}
+
+std::wstring FormatWholeNumber(double value)
+{
+    if (!std::isfinite(value) || value != std::floor(value) || std::fabs(value) >= 1e30)
+        return FormatGeneralNumber(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
     std::wstring text = Utf8ToWide(buffer);
     return text == L"-0" ? L"0" : text;
 }

@@ -18,6 +18,16 @@ std::wstring_view BuiltinNumberFormat(unsigned id);
 /// significant digits.
 std::wstring FormatGeneralNumber(double value);
 
+/// The digits of an integer number literal as a workbook stores it
+/// ("1234567890123456789", "1.234567890123456789E+18", "12.0"), exact, with
+/// a leading "-" when negative; empty when the literal is no integer or has
+/// more than 30 digits. Long ids in General cells keep every digit this way.
+std::wstring IntegerLiteralDigits(std::string_view literal);
+
+/// An integer value with all the digits the double holds ("%.0f"), below
+/// 1e30; other values as FormatGeneralNumber.
+std::wstring FormatWholeNumber(double value);
+
 /// The displayed text of value under formatCode (empty or "General" for
 /// General).
 std::wstring FormatCellNumber(double value, std::wstring_view formatCode, bool date1904);

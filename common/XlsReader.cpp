@@ -61,7 +61,7 @@ bool CellText(const FreeXL_CellValue& cell, std::wstring& text)
         text = std::to_wstring(cell.value.int_value);
         return true;
     case FREEXL_CELL_DOUBLE:
-        text = FormatGeneralNumber(cell.value.double_value);
+        text = FormatWholeNumber(cell.value.double_value);
         return true;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:

@@ -324,7 +324,15 @@ private:
             const double number = std::strtod(m_value.c_str(), &end);
             if (end == m_value.c_str())
                 return Utf8ToWide(m_value);
-            return FormatCellNumber(number, m_styles.CodeOf(m_style), m_date1904);
+            const std::wstring code = m_styles.CodeOf(m_style);
+            if (code.empty() || code == L"General") {
+                // Order and waybill ids exceed a double's 15 digits: the
+                // stored literal, not the double, gives their digits.
+                std::wstring digits = IntegerLiteralDigits(m_value);
+                if (!digits.empty())
+                    return digits;
+            }
+            return FormatCellNumber(number, code, m_date1904);
         }
         return Utf8ToWide(m_value); // inlineStr, str (formula text), e, d
     }

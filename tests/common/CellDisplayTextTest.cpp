@@ -56,4 +56,41 @@ TEST(CellDisplayTextTest, Date1904SystemAndDateTexts)
     EXPECT_EQ(FormatCellDate(0, 0, 0, 9, 7, 3, false, true), L"9:07:03");
 }
 
+TEST(CellDisplayTextTest, IntegerLiteralsKeepEveryDigit)
+{
+    const struct {
+        const char* note;
+        const char* literal;
+        std::wstring digits;
+    } cases[] = {
+        {"19-digit id", "1234567890123456789", L"1234567890123456789"},
+        {"exponent form", "1.234567890123456789E+18", L"1234567890123456789"},
+        {"exponent padded with zeros", "1.5E+3", L"1500"},
+        {"lower-case exponent, sign", "-2.5e1", L"-25"},
+        {"trailing zero fraction", "12.000", L"12"},
+        {"leading zeros dropped", "000123", L"123"},
+        {"negative zero", "-0", L"0"},
+        {"fraction is no integer", "12.5", L""},
+        {"small exponent leaves a fraction", "1.25E+1", L""},
+        {"binary noise", "0.30000000000000004", L""},
+        {"not a number", "abc", L""},
+        {"trailing text", "12x", L""},
+        {"more than 30 digits", "1E+40", L""},
+        {"empty", "", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(IntegerLiteralDigits(c.literal), c.digits);
+    }
+}
+
+TEST(CellDisplayTextTest, WholeNumbersShowAllDigitsOfTheDouble)
+{
+    EXPECT_EQ(FormatWholeNumber(1234567890123456768.0), L"1234567890123456768");
+    EXPECT_EQ(FormatWholeNumber(1e15), L"1000000000000000");
+    EXPECT_EQ(FormatWholeNumber(-42), L"-42");
+    EXPECT_EQ(FormatWholeNumber(1234.5), L"1234.5");
+    EXPECT_EQ(FormatWholeNumber(1e40), L"1E+40");
+}
+
 } // namespace

@@ -114,6 +114,39 @@ TEST_F(XlsxReaderTest, CellKindsAndMarkupVariants)
     EXPECT_EQ(rows, expected);
 }
 
+// Order ids have 19 digits, more than a double holds: General number cells
+// give the stored literal's digits, text cells their text.
+TEST_F(XlsxReaderTest, LongIdsStayExact)
+{
+    const std::string shared =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>3456789012345678901</t></si></sst>";
+    const std::string styles =
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"1\"/></cellXfs></styleSheet>";
+    const std::string sheet =
+        daxtest::SheetXml("<row><c t=\"s\"><v>0</v></c>"
+                          "<c t=\"inlineStr\"><is><t>2345678901234567890</t></is></c>"
+                          "<c><v>1234567890123456789</v></c>"
+                          "<c s=\"0\"><v>1.234567890123456789E+18</v></c>"
+                          "<c s=\"1\"><v>12.4</v></c>"
+                          "<c><v>2.5</v></c></row>");
+    CsvRowList rows;
+    ASSERT_EQ(ReadXlsxWorkbook(Zip(daxtest::WorkbookParts({sheet}, shared, styles)), rows),
+              WorkbookReadResult::Read);
+    const CsvRowList expected = {{L"3456789012345678901", L"2345678901234567890",
+                                  L"1234567890123456789", L"1234567890123456789", L"12", L"2.5"}};
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(XlsxReaderTest, EmptySheetGivesNoRows)
+{
+    CsvRowList rows;
+    ASSERT_EQ(ReadXlsxWorkbook(Zip(daxtest::WorkbookParts({daxtest::SheetXml("")})), rows),
+              WorkbookReadResult::Read);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(XlsxReaderTest, SheetsInWorkbookOrderWithGapsPadded)
 {
     const std::string first = daxtest::SheetXml("<row r=\"2\"><c r=\"B2\"><v>1</v></c></row>"

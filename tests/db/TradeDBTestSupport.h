@@ -26,20 +26,19 @@ inline std::chrono::system_clock::time_point TradeTestClock()
 }
 inline const std::wstring kTradeTestStamp = L"2023-11-15 07:13:20";
 
-class TradeDBTest : public DatabaseFolderTest {
-protected:
-    void SetUp() override
+/// UTC+8, the fixed clock and a platform clock offset for the scope's life.
+class TradeClockScope {
+public:
+    explicit TradeClockScope(int32_t platformOffset)
     {
-        DatabaseFolderTest::SetUp();
         if (const char* tz = std::getenv("TZ"))
             m_oldTz = tz;
         setenv("TZ", "CST-8", 1);
         tzset();
         SetClock(&TradeTestClock);
-        g_Settings.m_platformClockOffset = 3600;
-        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
+        g_Settings.m_platformClockOffset = platformOffset;
     }
-    void TearDown() override
+    ~TradeClockScope()
     {
         g_Settings.m_platformClockOffset = 0;
         SetClock(nullptr);
@@ -48,6 +47,25 @@ protected:
         else
             unsetenv("TZ");
         tzset();
+    }
+    TradeClockScope(const TradeClockScope&) = delete;
+    TradeClockScope& operator=(const TradeClockScope&) = delete;
+
+private:
+    std::optional<std::string> m_oldTz;
+};
+
+class TradeDBTest : public DatabaseFolderTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseFolderTest::SetUp();
+        m_clock.emplace(3600);
+        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
+    }
+    void TearDown() override
+    {
+        m_clock.reset();
         DatabaseFolderTest::TearDown();
     }
 
@@ -98,7 +116,7 @@ private:
         return record;
     }
 
-    std::optional<std::string> m_oldTz;
+    std::optional<TradeClockScope> m_clock;
 };
 
 } // namespace daxtest

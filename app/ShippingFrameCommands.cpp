@@ -1,0 +1,36 @@
+#include "app/ShippingFrameCommands.h"
+
+#include "common/AppUserList.h"
+#include "shipping/ui/ConsignmentCommands.h"
+
+namespace {
+
+constexpr int kImportExpressConsignment = 32885;
+constexpr int kImportExpressConsignResend = 32953;
+constexpr int kImportReceiverInfoConsignment = 32888;
+
+std::vector<std::wstring> ActiveTradeShops()
+{
+    std::vector<AppUserInfoPtr> accounts;
+    g_AppUserList.GetActiveAppUsersByType(1, accounts);
+    std::vector<std::wstring> nicks;
+    for (const AppUserInfoPtr& account : accounts)
+        nicks.push_back(account->nick);
+    return nicks;
+}
+
+} // namespace
+
+void SetShippingCommands(MainFrameSetup& setup)
+{
+    auto& commands = setup.commands;
+    commands[kImportExpressConsignment] = [](CMainFrame& frame) {
+        RunImportExpressConsignment(&frame, ConsignMode::Send, ActiveTradeShops());
+    };
+    commands[kImportExpressConsignResend] = [](CMainFrame& frame) {
+        RunImportExpressConsignment(&frame, ConsignMode::Resend, ActiveTradeShops());
+    };
+    commands[kImportReceiverInfoConsignment] = [](CMainFrame& frame) {
+        RunImportReceiverInfoConsignment(&frame);
+    };
+}

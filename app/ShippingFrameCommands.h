@@ -1,0 +1,11 @@
+#pragma once
+
+// The trade workspace's consignment commands on the shipping windows:
+//   32885 "导入快递单发货+订单号"  order and waybill file, send
+//   32953 "修改物流运单号"         order and waybill file, re-send
+//   32888 (no menu entry)          waybill and receiver file, send
+// The shop choices are the active trade shops of the account list.
+
+#include "ui/MainFrame.h"
+
+void SetShippingCommands(MainFrameSetup& setup);

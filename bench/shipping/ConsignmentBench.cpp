@@ -1,0 +1,162 @@
+// A file consignment run against its floor:
+//   build/bench/shipping/dax_consignment_bench
+// The encrypted trade database holds 100,000 trades with 300,000 sub-orders;
+// a file of 10,000 order and waybill rows is consigned with the all-shops
+// choice (local shop lookup, offline send at the loopback relay, waybill
+// write-back per order). The floor is the same 10,000 sends alone plus
+// 10,000 single-row commits. Prints run / floor (at most 1.50).
+
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
+#include "common/Log.h"
+#include "db/DatabaseFolders.h"
+#include "db/UserTradeDB.h"
+#include "net/LogisticsCalls.h"
+#include "shipping/OrderWaybillImport.h"
+#include "tests/fakes/FakePlatformRelay.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <log4cpp/Priority.hh>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const wchar_t* kShop = L"店铺";
+constexpr int kTrades = 100000;
+constexpr int kOrdersPerTrade = 3;
+constexpr int kRows = 10000;
+constexpr long long kFirstTid = 4000000000000000000LL;
+
+class NullSink : public IJobSink {
+public:
+    void Log(LogSeverity severity, std::wstring) override
+    {
+        if (severity == LogSeverity::Error)
+            ++errors;
+    }
+    void SetStatus(int, std::wstring) override {}
+    int errors = 0;
+};
+
+struct World {
+    World()
+    {
+        g_Logger.setPriority(log4cpp::Priority::WARN);
+        folder = daxbench::ProcessTempFolder("dax-consign-bench");
+        SetDatabaseRootFolder(folder);
+        relay.AddApp("main-key", "main-secret");
+        relay.AddApp("shop-key", "shop-secret");
+        relay.Respond("alibaba.ascp.logistics.offline.send", [](const daxfake::RelayCall&) {
+            return daxfake::RelayAnswer{R"({"alibaba_ascp_logistics_offline_send_response":)"
+                                        R"({"result":{"success":"true"}}})"};
+        });
+        list.BuildAppCredentialList({{}, {}, {L"main-key", L"main-secret", L""}});
+        list.AddCredentialEntry(kShop, L"shop-key", L"shop-secret", L"", L"shop-session", L"99",
+                                L"shop-refresh", kCredentialTradeShop);
+        client.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
+        if (db.Open(L"tbtrade", 1) != 1)
+            std::abort();
+        Fill();
+        context.top = &client;
+        context.credentials = &list;
+        context.tradeDB = [this] { return static_cast<CUserDB*>(&db); };
+        std::ofstream csv(folder / "rows.csv", std::ios::binary);
+        csv << "订单号,快递单号\r\n";
+        // Every tenth trade of the database, so lookups hit all of the table.
+        for (int row = 0; row < kRows; ++row)
+            csv << Tid(row * (kTrades / kRows)) << ",YT" << row << "\r\n";
+        params = {(folder / "rows.csv").wstring(), kAllShopsChoice, 1, 0, L"YTO"};
+    }
+    ~World() { fs::remove_all(folder); }
+
+    static std::string Tid(int index) { return std::to_string(kFirstTid + index); }
+
+    void Fill()
+    {
+        std::string sql = "begin transaction;";
+        for (int trade = 0; trade < kTrades; ++trade) {
+            const std::string tid = Tid(trade);
+            sql += "insert into trade(tid,seller_nick,status,receiver_name) values('" + tid +
+                   "','店铺','WAIT_SELLER_SEND_GOODS','张三');";
+            for (int order = 0; order < kOrdersPerTrade; ++order)
+                sql += "insert into tradeorder(tid,oid,status,refund_status) values('" + tid +
+                       "','" + tid + std::to_string(order) +
+                       "','WAIT_SELLER_SEND_GOODS','NO_REFUND');";
+        }
+        sql += "commit;";
+        if (db.ExecDML(sql) < 0)
+            std::abort();
+    }
+    void ResetStatuses()
+    {
+        db.ExecDML("update tradeorder set status='WAIT_SELLER_SEND_GOODS' where "
+                   "status<>'WAIT_SELLER_SEND_GOODS';");
+    }
+
+    fs::path folder;
+    daxfake::FakePlatformRelay relay;
+    CCredentialList list;
+    CTaobaoClient client;
+    CUserTradeDB db;
+    PlatformCallContext context;
+    OrderWaybillImportParams params;
+};
+
+World& TheWorld()
+{
+    static World* world = new World; // outlives queued calls, as the program's clients do
+    return *world;
+}
+
+void BM_ConsignFileRun(benchmark::State& state)
+{
+    World& world = TheWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.ResetStatuses();
+        NullSink sink;
+        state.ResumeTiming();
+        ConsignFileRows(
+            sink, ConsignMode::Send, world.params, nullptr, [](const std::wstring&) {},
+            world.context);
+        if (sink.errors != 0)
+            state.SkipWithError("rows failed");
+    }
+}
+BENCHMARK(BM_ConsignFileRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SendsAndSingleRowCommits(benchmark::State& state)
+{
+    World& world = TheWorld();
+    for (auto _ : state) {
+        for (int row = 0; row < kRows; ++row) {
+            const std::wstring tid = std::to_wstring(kFirstTid + row * (kTrades / kRows));
+            if (LogisticsOfflineSend(kShop, tid, nullptr, L"YT", L"YTO", nullptr, world.context) !=
+                kLogisticsSent)
+                state.SkipWithError("send failed");
+            world.db.ExecDML("begin transaction;update trade set custom1='x' where id=" +
+                             std::to_string(row + 1) + ";commit;");
+        }
+    }
+}
+BENCHMARK(BM_SendsAndSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    daxbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double run = reporter.Seconds("BM_ConsignFileRun/iterations:2");
+    const double floor = reporter.Seconds("BM_SendsAndSingleRowCommits/iterations:2");
+    if (run > 0 && floor > 0)
+        std::printf("file run / (sends + single-row commits) = %.2f (at most 1.50)\n", run / floor);
+    return 0;
+}
