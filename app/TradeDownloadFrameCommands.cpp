@@ -1,9 +1,12 @@
 #include "app/TradeDownloadFrameCommands.h"
 
 #include "common/MainFrameCommands.h"
+#include "search/SellerMemoJobs.h"
 #include "trades/DownloadRangeChoices.h"
+#include "trades/ui/DownloadTBTradeItemFromTidsDlg.h"
 #include "trades/ui/DownloadTBTradeShortItemDlg.h"
 #include "trades/ui/DownloadTradesDlg.h"
+#include "trades/ui/InputTradeTidsDlg.h"
 
 void SetTradeDownloadCommands(MainFrameSetup& setup)
 {
@@ -18,5 +21,15 @@ void SetTradeDownloadCommands(MainFrameSetup& setup)
     setup.commands[MainCommand::DownloadByCondition] = [](CMainFrame& frame) {
         CDownloadTradesDlg dialog(&frame);
         dialog.ShowModal();
+    };
+    setup.commands[MainCommand::DownloadTradeIds] = [](CMainFrame& frame) {
+        CInputTradeTidsDlg input(&frame, ActiveTradeShopNicks());
+        input.SetTitleText(kGivenTradesInputTitle);
+        if (input.ShowModal() != wxID_OK)
+            return;
+        CDownloadTBTradeItemFromTidsDlg output(
+            nullptr, {input.ShopNick(), SplitTypedOrderNumbers(input.TidText())},
+            DefaultPlatformCallContext());
+        output.ShowModal();
     };
 }

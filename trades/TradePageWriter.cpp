@@ -113,7 +113,7 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
 
 ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
 {
-    std::wstring text = L"begin transaction;";
+    std::wstring text;
     bool any = false;
     for (const auto& context : contexts)
         if (context->success == 1) {
@@ -122,8 +122,7 @@ ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
         }
     if (!any)
         return kApiOk;
-    text += L"commit;";
-    if (db.ExecDML(WideToUtf8A(text)) < 0) {
+    if (!WriteInTransaction(db, text)) {
         // The database rolled the page back: none of its trades is stored.
         m_sink.Log(LogSeverity::Error, L"店铺：" + contexts.front()->nick +
                                            L" 保存订单到数据库失败，本页订单未保存\r\n");
@@ -163,22 +162,36 @@ void CTradePageWriter::OnFullinfoReceived(ApiResult code, cJSON* json, void* use
     OrderItemList orders;
     ParseFullTrade(context.nick, JsonItemRef(const_cast<cJSON*>(found), false), L"", L"", record,
                    orders);
-    std::wstring sql;
     if (context.change == TradeChange::NotStored) {
         writer.m_sink.Log(LogSeverity::Info, TradeLine(context, L"新增"));
-        sql = BuildTradeInsertSql(L"", record);
-        for (auto& order : orders)
-            sql += PrepareOrderInsertSql(L"", *order);
         context.announce = record.status == kWaitSellerSendGoods;
     } else {
         writer.m_sink.Log(LogSeverity::Info, TradeLine(context, L"更新"));
-        sql = BuildTradeUpdateSql(context.tid, L"", record);
-        for (const auto& order : orders)
-            sql += BuildOrderUpdateSql(context.tid, order->oid, L"", *order);
     }
-    context.sql = std::move(sql);
+    context.sql = TradeWriteSql(context.change, context.tid, record, orders);
     context.success = 1;
     ReportOrderEvent(context.nick, context.tid);
     CountShopApiCall(writer.m_context, context.nick, TopApiCounter::PropImg, &writer.m_stop);
     writer.m_open.Done();
+}
+
+std::wstring CTradePageWriter::TradeWriteSql(TradeChange change, const std::wstring& tid,
+                                             TradeRecord& record, OrderItemList& orders)
+{
+    std::wstring sql;
+    if (change == TradeChange::NotStored) {
+        sql = BuildTradeInsertSql(L"", record);
+        for (auto& order : orders)
+            sql += PrepareOrderInsertSql(L"", *order);
+    } else {
+        sql = BuildTradeUpdateSql(tid, L"", record);
+        for (const auto& order : orders)
+            sql += BuildOrderUpdateSql(tid, order->oid, L"", *order);
+    }
+    return sql;
+}
+
+bool CTradePageWriter::WriteInTransaction(CUserDB& db, const std::wstring& statements)
+{
+    return db.ExecDML(WideToUtf8A(L"begin transaction;" + statements + L"commit;")) >= 0;
 }

@@ -14,6 +14,7 @@
 #include "common/JobProgress.h"
 #include "common/JobSink.h"
 #include "common/ManualResetEvent.h"
+#include "net/FullTradeParser.h"
 #include "net/PlatformCallContext.h"
 #include "net/TradeListCalls.h"
 #include "trades/FullinfoRequestContext.h"
@@ -62,6 +63,14 @@ public:
     bool TakeLostTrades() { return m_lostTrades.exchange(false); }
 
     IJobSink& Sink() { return m_sink; }
+
+    /// The statements that store one fetched trade with its sub-orders:
+    /// inserts of every column for a trade not stored, else updates.
+    static std::wstring TradeWriteSql(TradeChange change, const std::wstring& tid,
+                                      TradeRecord& record, OrderItemList& orders);
+    /// Runs the statements in one transaction; false when the database
+    /// refused one of them and rolled all back.
+    static bool WriteInTransaction(CUserDB& db, const std::wstring& statements);
 
 private:
     using Contexts = std::vector<std::unique_ptr<FullinfoRequestContext>>;

@@ -2,8 +2,9 @@
 
 #include <wx/msgdlg.h>
 
-CPlatformJobOutputDlg::CPlatformJobOutputDlg(wxWindow* parent, const PlatformCallContext& context)
-    : CProgressOutputDialog(parent, true), m_context(context),
+CPlatformJobOutputDlg::CPlatformJobOutputDlg(wxWindow* parent, const PlatformCallContext& context,
+                                             bool appendAtEnd)
+    : CProgressOutputDialog(parent, appendAtEnd), m_context(context),
       m_messageLink(CWindowLink::Create(this))
 {
     AlsoSetOnStop(m_cancel);

@@ -14,7 +14,9 @@
 
 class CPlatformJobOutputDlg : public CProgressOutputDialog {
 public:
-    CPlatformJobOutputDlg(wxWindow* parent, const PlatformCallContext& context);
+    /// appendAtEnd: as CProgressOutputDialog's (new lines at the bottom).
+    CPlatformJobOutputDlg(wxWindow* parent, const PlatformCallContext& context,
+                          bool appendAtEnd = true);
     ~CPlatformJobOutputDlg() override;
 
     void SetMessageFunction(DialogMessageFunction function) { m_message = std::move(function); }

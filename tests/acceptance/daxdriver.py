@@ -267,12 +267,17 @@ class FakeRelay:
     """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
     application and exchanges the given codes ({code: (nick, user id, token)})."""
 
-    def __init__(self, app_key, secret, codes):
+    def __init__(self, app_key, secret, codes, trades=None):
+        """trades: (seller nick, [tid, ...]) the platform holds (full details, two
+        sub-orders each); calls() then shows a detail call's tid as its code."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]
+        env = dict(os.environ)
+        if trades:
+            env["DAX_FAKE_TRADES"] = " ".join([trades[0]] + list(trades[1]))
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
+                                        text=True, env=env)
         self.url = self.process.stdout.readline().strip()
 
     def calls(self):

@@ -2,14 +2,20 @@
 // the platform's relay on 127.0.0.1 for scenarios that drive the program from
 // outside. It knows the application and exchanges the given codes for their
 // shops' tokens. It prints its address ("http://127.0.0.1:PORT") on the first
-// line, then one line per call ("<method>" and its "code" where it has one), and
-// ends when its input ends.
+// line, then one line per call ("<method>" and its "code" or "tid" where it has
+// one), and ends when its input ends. With DAX_FAKE_TRADES set ("<seller nick>
+// <tid> <tid>..."), it also holds those trades of that shop and answers their
+// list and detail calls.
 
 #include "tests/fakes/FakePlatformRelay.h"
 #include "tests/fakes/FakeShopAuthorization.h"
+#include "tests/fakes/FakeTradeWorld.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 int main(int argc, char** argv)
@@ -24,6 +30,20 @@ int main(int argc, char** argv)
     relay.AddApp(argv[1], argv[2]);
     for (int i = 3; i + 3 < argc; i += 4)
         platform.AddCode(argv[i], {argv[i + 1], argv[i + 2], argv[i + 3]});
+    std::unique_ptr<daxfake::FakeTradeWorld> world;
+    if (const char* trades = std::getenv("DAX_FAKE_TRADES")) {
+        std::istringstream words(trades);
+        std::string nick, tid;
+        words >> nick;
+        world = std::make_unique<daxfake::FakeTradeWorld>(relay, nick);
+        while (words >> tid) {
+            daxfake::WorldTrade trade;
+            trade.tid = tid;
+            trade.created = trade.modified = "2024-03-01 09:00:00";
+            trade.orders = 2;
+            world->Put(trade);
+        }
+    }
     std::printf("%s\n", relay.Url("").c_str());
     std::fflush(stdout);
 
@@ -35,7 +55,9 @@ int main(int argc, char** argv)
         for (; reported < calls.size(); ++reported) {
             const auto& params = calls[reported].params;
             const auto method = params.find("method");
-            const auto code = params.find("code");
+            auto code = params.find("code");
+            if (code == params.end())
+                code = params.find("tid");
             std::printf("%s %s\n", method == params.end() ? "-" : method->second.c_str(),
                         code == params.end() ? "" : code->second.c_str());
         }
