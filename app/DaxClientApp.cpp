@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
 #include "ui/AccountSlotDelivery.h"
+#include "ui/ModalDialogs.h"
 #include "ui/Workspaces.h"
 
 #include <csignal>
@@ -14,14 +15,27 @@
 
 namespace {
 
-// A desktop session ends its programs with SIGTERM: leave the main loop so
-// the shut-down steps run. wx calls this from the loop, not from the signal.
-void OnTerminationRequest(int)
-{
-    wxTheApp->ExitMainLoop();
-}
+constexpr int kTerminationPollMs = 100;
 
 } // namespace
+
+// A desktop session ends its programs with SIGTERM: leave the main loop so
+// the shut-down steps run. wx calls this from the loop, not from the signal.
+// A modal dialog runs a loop of its own above the main one: it is ended, and
+// so is any dialog its caller shows next, until the main loop ends.
+void CDaxClientApp::OnTerminationRequest(int)
+{
+    auto* app = static_cast<CDaxClientApp*>(wxTheApp);
+    app->EndModalLoops();
+    app->m_terminationTimer.Start(kTerminationPollMs);
+}
+
+// The main loop takes the request only while no modal loop runs above it.
+void CDaxClientApp::EndModalLoops()
+{
+    EndModalDialogs(wxID_CANCEL);
+    ExitMainLoop();
+}
 
 bool CDaxClientApp::OnInit()
 {
@@ -29,17 +43,18 @@ bool CDaxClientApp::OnInit()
     // UTF-8 character type whatever the environment says.
     SelectUtf8CharacterType();
     const std::filesystem::path folder = ProgramFolder();
-    LoadVelmoraSettings(g_VelmoraSettings, folder / "velmora.ini");
-
+    // A refused second start reads no settings.
     if (m_instanceLock.Acquire(InstanceLockFile(folder)) == InstanceLockResult::HeldElsewhere) {
         wxMessageBox(wxString::FromUTF8(kSecondInstanceMessage), "DaxClient",
                      wxOK | wxICON_INFORMATION);
         return false;
     }
+    LoadVelmoraSettings(g_VelmoraSettings, folder / "velmora.ini");
     SetAppName("daxclient");
     // Before the log opens, so a request that comes while start-up runs still
     // ends the program through its shut-down, once the main loop runs.
     SetSignalHandler(SIGTERM, OnTerminationRequest);
+    m_terminationTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndModalLoops(); });
 
     // Before the accounts are restored: their changes reach windows.
     InstallAccountSlotDelivery();
@@ -55,6 +70,7 @@ bool CDaxClientApp::OnInit()
 
 int CDaxClientApp::OnExit()
 {
+    m_terminationTimer.Stop();
     ShutDownProcess(m_hooks);
     return wxApp::OnExit();
 }

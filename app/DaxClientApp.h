@@ -7,6 +7,7 @@
 #include "app/core/StartUp.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 class CDaxClientApp : public wxApp {
 public:
@@ -14,6 +15,10 @@ public:
     int OnExit() override;
 
 private:
+    static void OnTerminationRequest(int signal);
+    void EndModalLoops();
+
     SingleInstanceLock m_instanceLock;
     StartUpHooks m_hooks;
+    wxTimer m_terminationTimer;
 };
