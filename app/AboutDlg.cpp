@@ -42,13 +42,21 @@ CAboutDlg::CAboutDlg(wxWindow* parent, SystemSettings& settings, CMainFrame* fra
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(check, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, wxID_OK), 0);
+    auto* ok = new wxButton(this, wxID_OK);
+    ok->SetDefault();
+    buttons->Add(ok, 0);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_text, 1, wxEXPAND | wxALL, 10);
     sizer->Add(link, 0, wxLEFT | wxRIGHT, 10);
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizerAndFit(sizer);
     CentreOnParent();
+    // Focus starts on the button, so Enter presses it: in the read-only text
+    // it would do nothing.
+    Bind(wxEVT_INIT_DIALOG, [ok](wxInitDialogEvent& event) {
+        event.Skip();
+        ok->SetFocus();
+    });
 }
 
 void CAboutDlg::OnCheckVersion()

@@ -9,6 +9,7 @@
 #include "trades/ui/TradeListWindows.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/ClipboardWriter.h"
+#include "ui/ModalDialogs.h"
 #include "ui/Workspaces.h"
 
 #include <csignal>
@@ -16,20 +17,37 @@
 
 namespace {
 
-bool s_terminationRequested = false;
+constexpr int kTerminationPollMs = 100;
+
+} // namespace
 
 // A desktop session ends its programs with SIGTERM: leave the main loop so
 // the shut-down steps run. wx calls this from the loop, not from the signal:
 // during start-up that can be a loop nested in a window's creation (the
 // browser engine runs one), before the main loop exists; the request then
-// waits for the main loop.
-void OnTerminationRequest(int)
+// waits for the main loop. A modal dialog runs a loop of its own above the
+// main one: it is ended, and so is any dialog its caller shows next, until
+// the main loop ends.
+void CDaxClientApp::OnTerminationRequest(int)
 {
-    s_terminationRequested = true;
-    wxTheApp->ExitMainLoop();
+    auto* app = static_cast<CDaxClientApp*>(wxTheApp);
+    app->m_terminationRequested = true;
+    if (app->m_mainLoopRunning)
+        app->EndModalLoopsUntilExit();
 }
 
-} // namespace
+void CDaxClientApp::EndModalLoopsUntilExit()
+{
+    EndModalLoops();
+    m_terminationTimer.Start(kTerminationPollMs);
+}
+
+// The main loop takes the request only while no modal loop runs above it.
+void CDaxClientApp::EndModalLoops()
+{
+    EndModalDialogs(wxID_CANCEL);
+    ExitMainLoop();
+}
 
 bool CDaxClientApp::OnInit()
 {
@@ -37,17 +55,18 @@ bool CDaxClientApp::OnInit()
     // UTF-8 character type whatever the environment says.
     SelectUtf8CharacterType();
     const std::filesystem::path folder = ProgramFolder();
-    LoadVelmoraSettings(g_VelmoraSettings, folder / "velmora.ini");
-
+    // A refused second start reads no settings.
     if (m_instanceLock.Acquire(InstanceLockFile(folder)) == InstanceLockResult::HeldElsewhere) {
         wxMessageBox(wxString::FromUTF8(kSecondInstanceMessage), "DaxClient",
                      wxOK | wxICON_INFORMATION);
         return false;
     }
+    LoadVelmoraSettings(g_VelmoraSettings, folder / "velmora.ini");
     SetAppName("daxclient");
     // Before the log opens, so a request that comes while start-up runs still
     // ends the program through its shut-down, once the main loop runs.
     SetSignalHandler(SIGTERM, OnTerminationRequest);
+    m_terminationTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndModalLoops(); });
 
     // Before the accounts are restored: their changes reach windows.
     InstallAccountSlotDelivery();
@@ -68,14 +87,16 @@ int CDaxClientApp::OnRun()
 {
     // Runs as the main loop's first event.
     CallAfter([this] {
-        if (s_terminationRequested)
-            ExitMainLoop();
+        m_mainLoopRunning = true;
+        if (m_terminationRequested)
+            EndModalLoopsUntilExit();
     });
     return wxApp::OnRun();
 }
 
 int CDaxClientApp::OnExit()
 {
+    m_terminationTimer.Stop();
     ShutDownProcess(m_hooks);
     return wxApp::OnExit();
 }

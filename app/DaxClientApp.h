@@ -7,6 +7,7 @@
 #include "app/core/StartUp.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 class CDaxClientApp : public wxApp {
 public:
@@ -15,6 +16,13 @@ public:
     int OnExit() override;
 
 private:
+    static void OnTerminationRequest(int signal);
+    void EndModalLoopsUntilExit();
+    void EndModalLoops();
+
     SingleInstanceLock m_instanceLock;
     StartUpHooks m_hooks;
+    wxTimer m_terminationTimer;
+    bool m_terminationRequested = false;
+    bool m_mainLoopRunning = false;
 };

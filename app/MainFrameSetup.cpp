@@ -18,6 +18,7 @@
 #include "db/TradeBackup.h"
 #include "db/ui/DBQueryDlg.h"
 #include "net/AccountPlatformCalls.h"
+#include "net/AlibabaProtect.h"
 #include "net/ui/ShopAccountDialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
@@ -30,6 +31,7 @@
 #include "ui/WorkspaceServices.h"
 
 #include <cstdlib>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -94,6 +96,15 @@ void SetProgramWorkspaceServices(SystemSettings& settings)
     SetWorkspaceServices(std::move(services));
 }
 
+// A page no browser could open is told, with its address to open by hand.
+void OpenPage(SystemSettings& settings, wxWindow* parent, const std::string& address)
+{
+    if (!settings.OpenUrl(address))
+        wxMessageBox(wxString(L"无法启动浏览器打开网页，请手动打开：\n") +
+                         wxString::FromUTF8(address),
+                     wxString(L"提示"), wxOK | wxICON_WARNING, parent);
+}
+
 } // namespace
 
 std::string SiteRoot(const std::string& address)
@@ -109,6 +120,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
 {
     SetProgramWorkspaceServices(settings);
     MainFrameSetup setup;
+    OverrideWorkspaceKeysForPelkPlug(settings);
     setup.startInWaybillWorkspace = settings.m_pelkPlug == 1;
     setup.showTradeWorkspace = settings.m_showTradeWorkspace;
     setup.showWaybillWorkspace = settings.m_showWaybillWorkspace;
@@ -131,7 +143,9 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         return LaunchUpdater(settings.m_programFolder, settings.m_updaterVersionFileUrl,
                              WideToUtf8A(md5));
     };
-    setup.openUrl = [&settings](const std::wstring& url) { settings.OpenUrl(WideToUtf8A(url)); };
+    setup.openUrl = [&settings](const std::wstring& url) {
+        OpenPage(settings, wxTheApp->GetTopWindow(), WideToUtf8A(url));
+    };
     // Ends at once, as after the updater started: no shut-down steps run.
     setup.endProcess = [](int code) { std::_Exit(code); };
 
@@ -148,11 +162,11 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         CAboutDlg dialog(&frame, settings, &frame);
         dialog.ShowModal();
     };
-    commands[MainCommand::Help] = [&settings, site](CMainFrame&) {
-        settings.OpenUrl(site + "/help");
+    commands[MainCommand::Help] = [&settings, site](CMainFrame& frame) {
+        OpenPage(settings, &frame, site + "/help");
     };
-    commands[MainCommand::DownloadPage] = [&settings, site](CMainFrame&) {
-        settings.OpenUrl(site + "/trademanage/xiazai.html");
+    commands[MainCommand::DownloadPage] = [&settings, site](CMainFrame& frame) {
+        OpenPage(settings, &frame, site + "/trademanage/xiazai.html");
     };
     commands[MainCommand::ClearDatabase] = [](CMainFrame&) { BackupAndClearTradeDB(); };
     commands[MainCommand::DatabaseQuery] = [](CMainFrame&) {
@@ -160,6 +174,9 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         dialog.ShowModal();
     };
     commands[MainCommand::AccountInfo] = ShowAccountInfo;
+    commands[MainCommand::UninstallProtect] = [](CMainFrame&) {
+        CAlibabaProtect(g_DecryptionKitSettings).UninstallSDK();
+    };
     // The log lies in the current folder; the desktop's text viewer shows it.
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});

@@ -7,6 +7,7 @@
 #include "ui/ReportFontSize.h"
 
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
@@ -37,6 +38,7 @@ wxEnumProperty* ChoiceProperty(const wxString& caption, const wxString& name,
 
 constexpr Choice kLogLevels[] = {{L"系统错误", 300}, {L"信息日志", 600}, {L"调试日志", 700}};
 constexpr Choice kShowChoices[] = {{L"隐藏", 0}, {L"显示", 1}};
+constexpr const wchar_t* kUnusableBrowserText = L"所选的浏览器程序不存在或不能运行：\n";
 
 struct WorkspaceItem {
     CSystemSetConfigDlg::Item item;
@@ -127,7 +129,8 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
                            {kShowChoices[0], kShowChoices[1]}, shown ? 1 : 0),
             workspaceHelp[i]);
     }
-    grid->SetSplitterPosition(GetSize().GetWidth() / 4);
+    // The caption column fits the longest caption.
+    grid->SetSplitterLeft();
 
     m_syncButton = new wxButton(this, kSyncTemplatesVerb, L"同步平台标准电子面单模板");
     m_syncButton->Enable(static_cast<bool>(syncTemplates));
@@ -140,15 +143,36 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
     sizer->Add(m_syncButton, 0, wxALL, 4);
     SetSizer(sizer);
     // The grid reports its changes through its manager.
+    m_manager->Bind(wxEVT_PG_CHANGING, &CSystemSetConfigDlg::OnChanging, this);
     m_manager->Bind(wxEVT_PG_CHANGED, &CSystemSetConfigDlg::OnChanged, this);
     // Escape first leaves a value's editor, then closes.
     CloseOnEscape(*this, [grid] { return grid->IsEditorFocused(); });
+    // Smaller, the grid, its description or the button would be cut off.
+    SetMinSize(GetSize());
     CentreOnParent();
 }
 
 wxPropertyGrid* CSystemSetConfigDlg::Grid() const
 {
     return m_manager->GetGrid();
+}
+
+void CSystemSetConfigDlg::OnChanging(wxPropertyGridEvent& event)
+{
+    if (event.GetPropertyName() != PropertyName(Browser))
+        return;
+    // Empty means the desktop's own handler; anything else must be a program.
+    const wxString program = event.GetValue().GetString();
+    if (program.empty() || IsBrowserProgramUsable(program.utf8_string()))
+        return;
+    // Refused, the editor takes back the stored value; the message comes once
+    // the grid is done with the change.
+    event.Veto();
+    event.SetValidationFailureBehavior(wxPG_VFB_BEEP);
+    CallAfter([this, program] {
+        wxMessageBox(wxString(kUnusableBrowserText) + program, wxString(L"提示"),
+                     wxOK | wxICON_WARNING, this);
+    });
 }
 
 void CSystemSetConfigDlg::OnChanged(wxPropertyGridEvent& event)

@@ -47,6 +47,8 @@ public:
     static wxString PropertyName(Item item);
 
 private:
+    /// Refuses a browser that is not an existing program.
+    void OnChanging(wxPropertyGridEvent& event);
     void OnChanged(wxPropertyGridEvent& event);
 
     SystemSettings& m_settings;

@@ -8,6 +8,9 @@
 #include <string_view>
 
 inline constexpr const wchar_t* kEnterAuthCodeText = L"请输入淘宝授权码";
+inline constexpr const wchar_t* kAppNotConfiguredText =
+    L"程序的应用没有配置（缺少应用 key），无法授权店铺。\n请在 daxClient.ini 的 [app_main] 中设置 "
+    L"appkey。";
 inline constexpr const wchar_t* kManualAuthCodeTitle = L"手动获取授权码";
 inline constexpr const wchar_t* kManualAuthCodeInstruction =
     L"请在浏览器中打开下面网址，手动获取授权码";

@@ -1,12 +1,14 @@
 #include "platform/SystemSettings.h"
 
 #include "common/Digest.h"
+#include "common/Log.h"
 #include "common/TextConversion.h"
 #include "platform/PrivateProfile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Version.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 SystemSettings g_Settings;
 
@@ -70,14 +72,14 @@ const IntegerSetting& SettingOf(SettingKey key)
                          [key](const IntegerSetting& s) { return s.key == key; });
 }
 
+} // namespace
+
 bool IsBrowserProgramUsable(const std::string& program)
 {
     std::error_code error;
     return !program.empty() && std::filesystem::exists(program, error) &&
-           !std::filesystem::is_directory(program, error);
+           !std::filesystem::is_directory(program, error) && ::access(program.c_str(), X_OK) == 0;
 }
-
-} // namespace
 
 SystemSettings::SystemSettings()
     : m_versionStamp(Utf8ToWide(DAX_VERSION_STAMP)), m_versionFileUrl(kVersionFileUrl),
@@ -148,10 +150,14 @@ bool SystemSettings::OpenUrl(std::string_view address) const
 {
     if (!IsWebAddress(address))
         return false;
-    const std::string browser = BrowserProgram();
-    if (browser.size() >= kMinimumBrowserProgramLength)
-        return LaunchDetached(browser, {std::string(address)});
-    return LaunchDetached(kDefaultOpener, {std::string(address)});
+    std::string browser = BrowserProgram();
+    if (browser.size() < kMinimumBrowserProgramLength)
+        browser = kDefaultOpener;
+    if (LaunchDetached(browser, {std::string(address)}))
+        return true;
+    LogError("the browser %s cannot be started for %s", browser.c_str(),
+             std::string(address).c_str());
+    return false;
 }
 
 void LoadMainSettings(SystemSettings& settings, const std::filesystem::path& file)
@@ -171,6 +177,13 @@ void LoadMainSettings(SystemSettings& settings, const std::filesystem::path& fil
         settings.m_buildThenPrint = 1;
         settings.m_printThenConsign = 1;
     }
+}
+
+void OverrideWorkspaceKeysForPelkPlug(SystemSettings& settings)
+{
+    // 2 is the user's explicit "显示" and always stays.
+    if (settings.m_pelkPlug == 1 && settings.m_showTradeWorkspace == 1)
+        settings.m_showTradeWorkspace = 0;
 }
 
 void LoadMainSettings(const std::filesystem::path& file)

@@ -110,9 +110,16 @@ private:
 
 extern SystemSettings g_Settings;
 
+/// True for an existing file, not a folder, that may be run.
+bool IsBrowserProgramUsable(const std::string& program);
+
 /// Reads the settings file into the record: every key with its default, the
-/// browser program kept only when it names an existing file that is not a
-/// folder, and pelkplug=1 turning both after-build and after-print choices
-/// to 1 in memory. A missing file leaves every default.
+/// browser program kept only when IsBrowserProgramUsable, and pelkplug=1
+/// turning both after-build and after-print choices to 1 in memory. A missing
+/// file leaves every default.
 void LoadMainSettings(SystemSettings& settings, const std::filesystem::path& file);
 void LoadMainSettings(const std::filesystem::path& file);
+
+/// While the trade list is built: with pelkplug 1 a trade-workspace key of 1
+/// becomes 0 in memory (the file keeps its value); 0 and 2 stay.
+void OverrideWorkspaceKeysForPelkPlug(SystemSettings& settings);

@@ -6,6 +6,7 @@
 #include "ui/ShortcutColumn.h"
 #include "ui/WindowCall.h"
 
+#include <algorithm>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -14,6 +15,7 @@ namespace {
 
 CGoodsFrame* s_current = nullptr;
 const wxClassInfo* s_reportFrameClass = nullptr;
+constexpr int kKeyFieldMargin = 16;
 
 constexpr const wchar_t* kTreeItems[CGoodsShortcutPane::kItemCount] = {
     L"待发货&未设置短标题的宝贝", L"待发货的宝贝",   L"最近七天销售的宝贝", L"最近半个月销售的宝贝",
@@ -71,11 +73,16 @@ CGoodsFrame::CGoodsFrame()
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN)
 {
     auto* status = CreateStatusBar(4);
-    const int widths[] = {-1, 50, 50, 50};
+    // The key fields are as wide as their widest text, with the field's margins.
+    const wxString keys[] = {"CAP", "NUM", "SCRL"};
+    int keyWidth = 0;
+    for (const wxString& key : keys)
+        keyWidth = std::max(keyWidth, status->GetTextExtent(key).GetWidth());
+    keyWidth += status->FromDIP(kKeyFieldMargin);
+    const int widths[] = {-1, keyWidth, keyWidth, keyWidth};
     status->SetStatusWidths(4, widths);
-    status->SetStatusText("CAP", 1);
-    status->SetStatusText("NUM", 2);
-    status->SetStatusText("SCRL", 3);
+    for (int field = 1; field <= 3; ++field)
+        status->SetStatusText(keys[field - 1], field);
 
     m_splitter = new CDSplitterWnd(this);
     m_bar = new CDShortcutBar(m_splitter);

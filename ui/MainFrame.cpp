@@ -18,6 +18,7 @@
 #include <thread>
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/framemanager.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -118,12 +119,59 @@ public:
     {
         DrawBackground(dc, window, rect);
     }
+    // The default art writes labels in the system's button text colour,
+    // unreadable on the dark styles: it draws all but the label, which is
+    // written here in the style's text colour, dimmed for a disabled tool.
+    void DrawButton(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item,
+                    const wxRect& rect) override
+    {
+        wxAuiDefaultToolBarArt::DrawButton(dc, window, WithoutLabel(item), rect);
+        DrawStyledLabel(dc, window, item, rect);
+    }
+    void DrawDropDownButton(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item,
+                            const wxRect& rect) override
+    {
+        wxAuiDefaultToolBarArt::DrawDropDownButton(dc, window, WithoutLabel(item), rect);
+        DrawStyledLabel(dc, window, item, rect);
+    }
     static wxColour RgbOf(uint32_t rgb)
     {
         return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
 
 private:
+    static wxAuiToolBarItem WithoutLabel(const wxAuiToolBarItem& item)
+    {
+        wxAuiToolBarItem copy(item);
+        copy.SetLabel(wxString());
+        return copy;
+    }
+    void DrawStyledLabel(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item,
+                         const wxRect& rect)
+    {
+        if (!(GetFlags() & wxAUI_TB_TEXT) || item.GetLabel().empty())
+            return;
+        const wxColour text = RgbOf(m_style.textColour);
+        const wxColour bar = RgbOf(m_style.barColour);
+        const bool disabled = (item.GetState() & wxAUI_BUTTON_STATE_DISABLED) != 0;
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(disabled ? Blend(text, bar) : text);
+        const wxBitmap bitmap = item.GetCurrentBitmapFor(window);
+        const int gap = window->FromDIP(3);
+        int x = rect.x + gap;
+        if (bitmap.IsOk())
+            x += static_cast<int>(bitmap.GetLogicalWidth()) + gap;
+        int width = 0, height = 0;
+        dc.GetTextExtent(item.GetLabel(), &width, &height);
+        dc.DrawText(item.GetLabel(), x, rect.y + (rect.height - height) / 2);
+    }
+    // Halfway between two colours.
+    static wxColour Blend(const wxColour& a, const wxColour& b)
+    {
+        return wxColour((a.Red() + b.Red()) / 2, (a.Green() + b.Green()) / 2,
+                        (a.Blue() + b.Blue()) / 2);
+    }
+
     FrameStyle m_style;
 };
 
@@ -190,6 +238,7 @@ CMainFrame::CMainFrame(MainFrameSetup setup)
 
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMenuKey, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnVersionTimer, this, kVersionTimerId);
     Bind(EVT_POPUP_NOTIFY, &CMainFrame::OnPopupNotify, this);
@@ -351,7 +400,22 @@ std::unique_ptr<wxMenu> CMainFrame::MenuBarPopup(size_t index) const
 
 void CMainFrame::OnMenuBarButton(wxCommandEvent& event)
 {
-    const int tool = event.GetId();
+    PopupMenuBarMenu(event.GetId());
+}
+
+void CMainFrame::OnMenuKey(wxKeyEvent& event)
+{
+    // F10 opens the menu row's first menu, as it opens a window's menu bar.
+    if (event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_NONE &&
+        m_menuBar->GetToolCount() > 0) {
+        PopupMenuBarMenu(m_menuBar->FindToolByIndex(0)->GetId());
+        return;
+    }
+    event.Skip();
+}
+
+void CMainFrame::PopupMenuBarMenu(int tool)
+{
     if (std::unique_ptr<wxMenu> menu =
             MenuBarPopup(static_cast<size_t>(tool - kFirstMenuBarButton))) {
         // The items' commands reach the frame through the bar, its parent chain.
@@ -391,6 +455,7 @@ void CMainFrame::ApplyFrameStyle(int styleId)
     }
     m_rebar->SetBackgroundColour(CFrameStyleToolBarArt::RgbOf(style.barColour));
     m_statusBar->SetBackgroundColour(CFrameStyleToolBarArt::RgbOf(style.statusColour));
+    m_statusBar->SetForegroundColour(CFrameStyleToolBarArt::RgbOf(style.textColour));
     SendThemeToDescendants(*this, styleId);
     Layout();
     Refresh();
@@ -472,9 +537,19 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         event.Skip();
 }
 
+bool CMainFrame::OwnsUpdateSource(const wxUpdateUIEvent& event) const
+{
+    wxObject* source = event.GetEventObject();
+    if (auto* menu = wxDynamicCast(source, wxMenu))
+        source = menu->GetWindow();
+    return source == nullptr || source == this || source == m_workspaceBar || source == m_toolBar ||
+           source == m_menuBar;
+}
+
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
-    if (!IsCommandUpdate(event)) {
+    // The bars and menus of the windows inside answer for their own ids.
+    if (!IsCommandUpdate(event) || !OwnsUpdateSource(event)) {
         event.Skip();
         return;
     }

@@ -142,9 +142,14 @@ private:
     void SetMenuBarMenu(CWorkspaceFrame* workspace);
     void UpdateWorkspaceStatusText();
     void OnCommand(wxCommandEvent& event);
+    /// True for the frame's own bars and the menus they or the frame pop up.
+    bool OwnsUpdateSource(const wxUpdateUIEvent& event) const;
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnToolDropDown(wxAuiToolBarEvent& event);
     void OnMenuBarButton(wxCommandEvent& event);
+    void OnMenuKey(wxKeyEvent& event);
+    /// Pops up the menu of a button of the menu row under it.
+    void PopupMenuBarMenu(int tool);
     void OnClose(wxCloseEvent& event);
     void OnVersionTimer(wxTimerEvent& event);
     void OnPopupNotify(wxCommandEvent& event);

@@ -30,7 +30,8 @@ bool AskManualCode(wxWindow* parent, const wxString& address)
 } // namespace
 
 CAppAuthCodeLoginDlg::CAppAuthCodeLoginDlg(wxWindow* parent, int appType, AuthCodeLoginPages pages)
-    : m_pages(std::move(pages)), m_openUrl(ProgramUrlOpener()), m_manualQuestion(&AskManualCode)
+    : m_pages(std::move(pages)), m_openUrl(ProgramUrlOpener()), m_manualQuestion(&AskManualCode),
+      m_clipboard(SystemTextClipboard())
 {
     m_record.appType = appType;
     Create(parent, kDialogId, wxString(L"授权码方式登录"), wxDefaultPosition, wxDefaultSize,
@@ -95,8 +96,18 @@ void CAppAuthCodeLoginDlg::OnInitDialog()
     CentreOnParent();
 }
 
+bool CAppAuthCodeLoginDlg::HasAuthorizePage()
+{
+    if (!m_pages.authorizeUrl.empty())
+        return true;
+    ShowMessage(wxString(kAppNotConfiguredText), wxString(L"提示"), wxOK | wxICON_WARNING);
+    return false;
+}
+
 void CAppAuthCodeLoginDlg::OnGetCode()
 {
+    if (!HasAuthorizePage())
+        return;
     m_codeEdit->Clear();
     if (!OpenUrl(m_pages.authorizeUrl)) {
         CAddressNoticeDlg notice(this, wxString(kBrowserFailedText),
@@ -109,6 +120,8 @@ void CAppAuthCodeLoginDlg::OnGetCode()
 
 void CAppAuthCodeLoginDlg::OnPaste()
 {
+    if (!m_clipboard.read)
+        return;
     if (const std::optional<wxString> text = m_clipboard.read())
         m_codeEdit->SetValue(*text);
 }
@@ -127,10 +140,13 @@ void CAppAuthCodeLoginDlg::OnStart()
 
 void CAppAuthCodeLoginDlg::OnManualCode()
 {
+    if (!HasAuthorizePage())
+        return;
     const wxString address = wxString::FromUTF8(m_pages.authorizeUrl);
     if (!m_manualQuestion || !m_manualQuestion(this, address))
         return;
-    m_clipboard.write(address);
+    if (m_clipboard.write)
+        m_clipboard.write(address);
 }
 
 int CAppAuthCodeLoginDlg::ShowMessage(const wxString& text, const wxString& caption, long style)

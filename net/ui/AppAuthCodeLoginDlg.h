@@ -26,6 +26,7 @@ class wxTextCtrl;
 
 /// The pages a code login links to.
 struct AuthCodeLoginPages {
+    /// Empty: the program's application is not configured.
     std::string authorizeUrl;
     std::string helpUrl;
     std::string homeUrl;
@@ -54,7 +55,8 @@ public:
     AppUserSession& Record() { return m_record; }
     const AuthCodeLoginPages& Pages() const { return m_pages; }
 
-    /// Replace the browser, the message boxes and the question (tests).
+    /// Replace the browser, the message boxes, the question and the clipboard
+    /// (tests); the defaults are the program's own.
     void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     void SetMessageFunction(DialogMessageFunction function) { m_message = std::move(function); }
     void SetManualCodeQuestion(ManualCodeQuestion question)
@@ -96,6 +98,9 @@ protected:
     int ShowMessage(const wxString& text, const wxString& caption, long style);
 
 private:
+    /// False, told to the user, when there is no authorise page: the
+    /// program's application is not configured.
+    bool HasAuthorizePage();
     /// False when the page could not be handed to a browser.
     bool OpenUrl(const std::string& address);
 

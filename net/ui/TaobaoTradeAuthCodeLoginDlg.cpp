@@ -15,5 +15,7 @@ CTaobaoTradeAuthCodeLoginDlg::CTaobaoTradeAuthCodeLoginDlg(wxWindow* parent,
 AuthCodeLoginPages CTaobaoTradeAuthCodeLoginDlg::TradePages(const LoginPageSettings& pages,
                                                             const std::string& mainAppKey)
 {
-    return {BuildCodeAuthorizeUrl(pages, mainAppKey), HelpPageUrl(pages), HomePageUrl(pages)};
+    // Without the program's app key the platform could only refuse the page.
+    std::string authorize = mainAppKey.empty() ? "" : BuildCodeAuthorizeUrl(pages, mainAppKey);
+    return {std::move(authorize), HelpPageUrl(pages), HomePageUrl(pages)};
 }

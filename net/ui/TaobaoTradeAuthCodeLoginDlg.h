@@ -16,7 +16,7 @@ public:
                                  CTaobaoClient& client = g_TaobaoClient,
                                  const CCredentialList& credentials = g_CredentialList);
 
-    /// The trade shop's pages.
+    /// The trade shop's pages; no authorise page without the program's app key.
     static AuthCodeLoginPages TradePages(const LoginPageSettings& pages,
                                          const std::string& mainAppKey);
 };

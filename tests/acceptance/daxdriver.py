@@ -492,3 +492,17 @@ class Program:
         """Clicks a node's centre (or a point inside it) with real input."""
         x, y, w, h = self.extents(node)
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
+
+
+def use_tool(program, tool, item=None):
+    """Clicks the main window's tool bar tool number `tool` (0: 添加授权账号/注销,
+    1: 下载订单, 2: 配置选项, 3: 帮助), or, given `item`, that entry of its
+    drop-down menu."""
+    screen = program.display
+    bar = program.main_window_parts()["tool_bar"]
+    tools = screen.tool_items(bar)
+    if item is None:
+        screen.click(tools[tool]["x"], bar[1] + bar[3] // 2)
+    else:
+        screen.click(tools[tool]["arrow"], bar[1] + bar[3] // 2)
+        program.click_accessible(program.wait_accessible(item, role="menu item"))

@@ -3,6 +3,7 @@
 #include "common/CommandIds.h"
 #include "common/MainFrameCommands.h"
 #include "common/OutputJob.h"
+#include "net/AlibabaProtect.h"
 #include "net/AuthCodeFileImport.h"
 #include "net/ui/BindUserSessionDlg.h"
 #include "net/ui/LoadUserAuthCodeFileDlg.h"
@@ -10,6 +11,8 @@
 #include "net/ui/UserSessionManageDlg.h"
 #include "platform/SystemSettings.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
+#include "tests/support/FakeProgram.h"
+#include "tests/support/TestData.h"
 #include "ui/DTaskPanel.h"
 #include "ui/MainFrame.h"
 #include "ui/MainTrayIcon.h"
@@ -318,4 +321,23 @@ TEST(MainFrameAccountSetupTest, TheProgramsSetupHasTheAccountCommandsOnlyWithAcc
     const MainFrameSetup with = MakeMainFrameSetup(g_Settings, &accounts);
     for (int command : accountCommands)
         EXPECT_EQ(with.commands.count(command), 1u) << command;
+}
+
+TEST(MainFrameAccountSetupTest, UninstallingTheKitRunsItsInstallerOnTheKitFolder)
+{
+    const auto root = daxtest::MakeTempDir("uninstall-kit");
+    const DecryptionKitSettings kept = g_DecryptionKitSettings;
+    g_DecryptionKitSettings.m_programFolder = root / "";
+    g_DecryptionKitSettings.m_installer =
+        daxtest::WriteArgumentRecorder(root / "installer", root / "arguments");
+    MainFrameSetup setup = MakeMainFrameSetup(g_Settings, nullptr);
+    ASSERT_EQ(setup.commands.count(MainCommand::UninstallProtect), 1u);
+    auto* frame = new CMainFrame();
+    setup.commands[MainCommand::UninstallProtect](*frame);
+    frame->Destroy();
+    // No path library here: the kit folder is empty.
+    EXPECT_EQ(daxtest::WaitForRecordedArguments(root / "arguments"),
+              (std::vector<std::string>{"/unload_third", ""}));
+    g_DecryptionKitSettings = kept;
+    std::filesystem::remove_all(root);
 }

@@ -21,6 +21,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/richmsgdlg.h>
+#include <wx/toolbar.h>
 
 namespace {
 
@@ -245,6 +246,31 @@ TEST(MainFrameGuiTest, UpdateUiLeavesTheWindowsInsideEnabled)
     frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (wxWindow* window : enabled)
         EXPECT_TRUE(window->IsThisEnabled()) << window->GetClassInfo()->GetClassName();
+}
+
+// The bars of the panes inside ("刷新", "配置" of the navigation pane) carry
+// ids the frame does not own: their windows answer for them.
+TEST(MainFrameGuiTest, UpdateUiLeavesTheToolsOfInnerBarsEnabled)
+{
+    Recorder recorder;
+    FrameHolder holder(TestSetup(recorder));
+    CMainFrame& frame = *holder.frame;
+    frame.ShowCentredOnScreen();
+    std::vector<wxToolBar*> bars;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+        if (auto* bar = wxDynamicCast(window, wxToolBar))
+            bars.push_back(bar);
+        for (wxWindow* child : window->GetChildren())
+            collect(child);
+    };
+    collect(&frame);
+    ASSERT_FALSE(bars.empty());
+    frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (wxToolBar* bar : bars)
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+            EXPECT_TRUE(tool->IsEnabled()) << tool->GetLabel();
+        }
 }
 
 TEST(MainFrameGuiTest, WorkspaceButtonsHideAndShowAtOnce)

@@ -4,6 +4,7 @@
 #include "tests/support/TestData.h"
 #include "ui/MainFrame.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ TEST_F(SystemSetConfigDlgGuiTest, EachChangeIsWrittenToTheFileAtOnce)
     Choose(dialog, CSystemSetConfigDlg::ReportFontSize, 18L);
     const std::filesystem::path browser = m_folder / "browser";
     std::ofstream(browser) << "#!/bin/sh\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
     Choose(dialog, CSystemSetConfigDlg::Browser, wxString(browser.string()));
 
     EXPECT_EQ(m_settings.m_logLevel, 700);
@@ -134,3 +136,23 @@ TEST_F(SystemSetConfigDlgGuiTest, TheTemplateVerbRunsOnlyWhenItHasATarget)
 }
 
 } // namespace
+
+// The caption column fits the longest caption, and the dialog cannot be made
+// smaller than what shows the grid, its description and its button.
+TEST_F(SystemSetConfigDlgGuiTest, CaptionsShowInFullAndTheDialogKeepsAMinimumSize)
+{
+    CSystemSetConfigDlg dialog(nullptr, m_settings, nullptr);
+    wxPropertyGrid* grid = dialog.Grid();
+    int widest = 0;
+    for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it) {
+        int width = 0, height = 0;
+        grid->GetTextExtent((*it)->GetLabel(), &width, &height);
+        widest = std::max(widest, width);
+    }
+    EXPECT_GT(widest, 0);
+    EXPECT_GE(grid->GetSplitterPosition(), widest);
+    dialog.SetSize(wxSize(50, 50));
+    EXPECT_GE(dialog.GetSize().GetWidth(), dialog.GetMinSize().GetWidth());
+    EXPECT_GE(dialog.GetMinSize().GetWidth(), widest);
+    EXPECT_GE(dialog.GetMinSize().GetHeight(), 300);
+}

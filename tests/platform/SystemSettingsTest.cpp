@@ -2,6 +2,7 @@
 
 #include "platform/PrivateProfile.h"
 #include "tests/support/FakeProgram.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
 #include <cstdlib>
@@ -101,6 +102,25 @@ TEST_F(SystemSettingsTest, PelkPlugTurnsBothFollowUpChoicesOffInMemoryOnly)
     EXPECT_EQ(m_settings.m_printThenConsign, 1);
     EXPECT_EQ(GetPrivateProfileInt("system", "buildpackageandprintexpress", -1, m_ini), 0);
     EXPECT_EQ(GetPrivateProfileInt("system", "printexpressandconsignment", -1, m_ini), 2);
+}
+
+TEST_F(SystemSettingsTest, PelkPlugHidesOnlyATradeWorkspaceKeyOfOneInMemory)
+{
+    struct Case {
+        int pelkPlug;
+        int stored;
+        int expected;
+    } cases[] = {{1, 1, 0}, {1, 2, 2}, {1, 0, 0}, {0, 1, 1}, {2, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pelkplug " << c.pelkPlug << ", key " << c.stored);
+        WriteIni("[system]\npelkplug=" + std::to_string(c.pelkPlug) +
+                 "\nworkspacetrademanageshowframe=" + std::to_string(c.stored) + "\n");
+        LoadMainSettings(m_settings, m_ini);
+        OverrideWorkspaceKeysForPelkPlug(m_settings);
+        EXPECT_EQ(m_settings.m_showTradeWorkspace, c.expected);
+        EXPECT_EQ(GetPrivateProfileInt("system", "workspacetrademanageshowframe", -1, m_ini),
+                  c.stored);
+    }
 }
 
 TEST_F(SystemSettingsTest, BrowserProgramIsKeptOnlyWhenItIsAnExistingFile)
@@ -235,6 +255,15 @@ TEST_F(SystemSettingsTest, OpenUrlWithoutABrowserProgramUsesTheDesktopOpener)
     ASSERT_TRUE(opened);
     EXPECT_EQ(daxtest::WaitForRecordedArguments(m_dir / "args"),
               std::vector<std::string>{"http://example.com/"});
+}
+
+TEST_F(SystemSettingsTest, ABrowserThatCannotStartIsLoggedAndAnsweredFalse)
+{
+    daxtest::LogCapture log;
+    m_settings.SetBrowserProgram((m_dir / "removed-browser").string());
+    EXPECT_FALSE(m_settings.OpenUrl("https://example.com/"));
+    EXPECT_TRUE(log.Contains("the browser " + (m_dir / "removed-browser").string() +
+                             " cannot be started for https://example.com/"));
 }
 
 } // namespace

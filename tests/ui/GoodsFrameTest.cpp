@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/statusbr.h>
 
 namespace {
 
@@ -83,6 +84,21 @@ TEST_F(GoodsFrameTest, OpensCentredWithItsSevenReports)
     EXPECT_EQ(frame->Splitter()->GetSashPosition(), 32);
     DeliverWindowMessage(*frame, minimise);
     EXPECT_EQ(frame->Splitter()->GetSashPosition(), 250);
+}
+
+// "SCRL" and its neighbours show in full, not cut to "S…".
+TEST_F(GoodsFrameTest, TheKeyFieldsOfTheStatusBarFitTheirTexts)
+{
+    OpenGoodsWindow();
+    wxStatusBar* status = CGoodsFrame::Current()->GetStatusBar();
+    ASSERT_EQ(status->GetFieldsCount(), 4);
+    for (int field = 1; field < 4; ++field) {
+        wxRect rect;
+        ASSERT_TRUE(status->GetFieldRect(field, rect));
+        EXPECT_GT(rect.GetWidth(), status->GetTextExtent(status->GetStatusText(field)).GetWidth())
+            << status->GetStatusText(field);
+    }
+    EXPECT_EQ(status->GetStatusText(3), "SCRL");
 }
 
 TEST_F(GoodsFrameTest, ASecondOpenBringsTheWindowBackToItsNormalPlace)

@@ -141,6 +141,31 @@ TEST_F(AuthCodeLoginDialogTest, WithoutABrowserTheAddressIsShownToCopy)
     dialog.Hide();
 }
 
+// Without the program's app key the platform would refuse the page: the seller
+// is told instead of being sent to an address with an empty client_id.
+TEST_F(AuthCodeLoginDialogTest, WithoutAnAppKeyTheSellerLearnsTheAppIsNotConfigured)
+{
+    Dialog dialog(m_frame, Dialogs().pages, "", m_client, m_credentials);
+    dialog.Show();
+    dialog.SetMessageFunction(Dialogs().message);
+    std::vector<std::string> opened;
+    dialog.SetUrlOpener([&](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    dialog.SetClipboard(Clipboard());
+    dialog.SetManualCodeQuestion([](wxWindow*, const wxString&) { return true; });
+    EXPECT_TRUE(dialog.Pages().authorizeUrl.empty());
+    dialog.OnGetCode();
+    dialog.OnManualCode();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(m_clipboardText.has_value());
+    EXPECT_FALSE(dialog.PasteButton()->IsEnabled());
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::wstring>{kAppNotConfiguredText, kAppNotConfiguredText}));
+    dialog.Hide();
+}
+
 TEST_F(AuthCodeLoginDialogTest, ACodeLoginAddsTheShopAndARepeatedOneRenewsIt)
 {
     m_platform.AddCode("TOP-code-first", {"甲店", "77", "token-1"});
