@@ -20,6 +20,7 @@
 #include "net/ui/ShopAccountDialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
+#include "printing/ui/ExpressTemplateManageDlg.h"
 #include "ui/DReportCtrlBase.h"
 #include "ui/WorkspaceServices.h"
 
@@ -134,6 +135,10 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         dialog.ShowModal();
     };
     commands[MainCommand::AccountInfo] = ShowAccountInfo;
+    commands[MainCommand::ExpressTemplates] = [](CMainFrame&) {
+        CExpressTemplateManageDlg dialog;
+        dialog.DoModal();
+    };
     // The log lies in the current folder; the desktop's text viewer shows it.
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});
