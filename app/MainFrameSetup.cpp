@@ -21,6 +21,11 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "printing/ui/ExpressTemplateManageDlg.h"
+#include "search/ui/AdvanceSearchOptionManageDlg.h"
+#include "search/ui/SearchOptionPane.h"
+#include "search/ui/SearchOptionShortcutManageDlg.h"
+#include "search/ui/SearchOrderCustomParamDlg.h"
+#include "search/ui/ShortcutSelStateManageDlg.h"
 #include "ui/DReportCtrlBase.h"
 #include "ui/WorkspaceServices.h"
 
@@ -65,6 +70,26 @@ void SetProgramWorkspaceServices(SystemSettings& settings)
         const bool found =
             EnsureTradeDBOpen() && MakeSearchParamFromTag(g_TradeDB, tag, g_AppUserList, param);
         return found ? std::optional(param) : std::nullopt;
+    };
+    services.manageCustomQueries = [](wxWindow* parent, int cmdType) {
+        if (!EnsureTradeDBOpen())
+            return;
+        CAdvanceSearchOptionManageDlg dialog(cmdType, parent, g_TradeDB, EditCustomCondition);
+        dialog.ShowModal();
+    };
+    services.manageQuickSearches = [](wxWindow* parent, int cmdType) {
+        if (!EnsureTradeDBOpen())
+            return false;
+        CSearchOptionShortcutManageDlg dialog(cmdType, parent, g_TradeDB);
+        dialog.ShowModal();
+        return dialog.GetChanged();
+    };
+    const SearchPaneServices paneServices{&g_SystemDB, RunAreaSetDialog};
+    services.tradeSearchForm = [paneServices](wxWindow* pane) {
+        return new CTradeOrderSearchOptionPane(pane, paneServices);
+    };
+    services.printSearchForm = [paneServices](wxWindow* pane) {
+        return new CPrintExpressSearchOptionPane(pane, paneServices);
     };
     SetWorkspaceServices(std::move(services));
 }

@@ -4,6 +4,7 @@
 // iteration, so that a bench's main can print ratios after the run.
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,5 +29,23 @@ public:
 private:
     std::map<std::string, double> m_seconds;
 };
+
+/// Runs the benchmarks the command line names, keeping their times.
+inline void RunSpecifiedBenchmarks(int& argc, char** argv, RatioReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
+/// Prints "label = <time of a> / <time of b> (target)" when both ran.
+inline void PrintRatio(const RatioReporter& reporter, const char* label, const std::string& a,
+                       const std::string& b, const char* target)
+{
+    const double first = reporter.Seconds(a);
+    const double second = reporter.Seconds(b);
+    if (first > 0 && second > 0)
+        std::printf("%s = %.2f (%s)\n", label, first / second, target);
+}
 
 } // namespace daxbench

@@ -305,6 +305,11 @@ std::string WideToCStringA(const wchar_t* text)
     return WideToAnsi(ViewOf(text));
 }
 
+bool FitsAnsiCodePage(std::wstring_view text)
+{
+    return AnsiToWide(WideToAnsi(text)) == text;
+}
+
 std::wstring AnsiToWide(std::string_view text)
 {
     return NarrowToWide(text, AnsiCodePage());

@@ -33,6 +33,10 @@ std::string WideToAnsiCString(const wchar_t* text);
 std::string CStringWToA(const std::wstring& text);
 std::string WideToCStringA(const wchar_t* text);
 
+/// True when every character of the text survives a trip through the ANSI
+/// code page (none would be stored as "?").
+bool FitsAnsiCodePage(std::wstring_view text);
+
 // The ANSI code page to wide.
 std::wstring AnsiToWide(std::string_view text);
 std::wstring AnsiToWide(const char* text);

@@ -45,6 +45,13 @@ CppSQLite3Query::CppSQLite3Query(sqlite3_stmt* statement, bool eof)
 {
 }
 
+sqlite3_stmt* CppSQLite3Query::release()
+{
+    m_eof = true;
+    m_columns = 0;
+    return std::exchange(m_statement, nullptr);
+}
+
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
       m_eof(std::exchange(other.m_eof, true)), m_columns(std::exchange(other.m_columns, 0))

@@ -61,6 +61,8 @@ public:
     bool eof() const;
     void nextRow();
     void finalize();
+    /// Gives the statement back to the caller, who keeps it prepared.
+    sqlite3_stmt* release();
 
 private:
     void checkVM() const;

@@ -212,6 +212,9 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
     CreateMissingTables(db, tables);
     ResetRowStates(db);
     MigratePackageInfoTable(db);
+    // Consignment looks sub-orders up by trade; older files lack this index.
+    if (db.ExecDML("create index if not exists index_tradeorder_tid on tradeorder(tid);") < 0)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index sub-orders by trade");
 }
 
 void ResetRowStates(CSQLite3DBEx& db)

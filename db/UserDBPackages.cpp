@@ -2,6 +2,7 @@
 
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
+#include "db/OperLogStatements.h"
 #include "db/PackageStatements.h"
 #include "db/QueryRows.h"
 #include "db/RecordStatements.h"
@@ -98,17 +99,7 @@ int CUserDB::LoadPackagesOfTid(const std::wstring& tid, PackageBatchRecords& rec
 int CUserDB::AddOperLog(std::wstring_view tid, std::wstring_view oid, std::wstring_view packageid,
                         OperLogType type, std::wstring_view desc)
 {
-    std::wstring sql = L"insert into oper_log(tid,oid,packageid,opertype,desc,created) values (";
-    for (std::wstring_view text : {tid, oid, packageid}) {
-        AppendSqlQuoted(sql, text);
-        sql += L',';
-    }
-    AppendDecimal(sql, static_cast<int>(type));
-    sql += L',';
-    AppendSqlQuoted(sql, desc);
-    sql += L',';
-    AppendSqlQuoted(sql, FormatNow());
-    sql += L");";
+    const std::wstring sql = BuildOperLogInsertSql(tid, oid, packageid, type, desc, FormatNow());
     return ExecDML(WideToUtf8A(sql));
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr const wchar_t* kCompaniesNotStoredText = L"保存物流公司失败";
 constexpr const wchar_t* kNoCompaniesText = L"服务器返回物流公司为空";
+constexpr const wchar_t* kNotConfirmedText = L"平台未确认发货";
 
 ApiResult Execute(const PlatformCallContext& context, const std::wstring& nick,
                   const std::wstring& text, ManualResetEvent* stop, JsonItemRef& json)
@@ -21,11 +22,14 @@ ApiResult Execute(const PlatformCallContext& context, const std::wstring& nick,
 }
 
 // Steps after an answered call: the confirmation decides the result, and the
-// call is counted whether or not it confirmed.
+// call is counted whether or not it confirmed. An unconfirmed answer gets its
+// own reason, so the caller does not show one an earlier call left.
 ApiResult Confirm(const PlatformCallContext& context, const std::wstring& nick,
                   const JsonItemRef& json, ManualResetEvent* stop)
 {
     const bool sent = JsonGetStringAEx(json, "success", kJsonUnlimitedDepth) == "true";
+    if (!sent)
+        g_LogisticsErrorText.Set(kNotConfirmedText);
     CountShopApiCall(context, nick, TopApiCounter::AddApi, stop);
     return sent ? kLogisticsSent : kApiCancelled;
 }

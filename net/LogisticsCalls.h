@@ -9,7 +9,8 @@
 // event (may be null) ends the retry waits.
 //
 // The senders return kLogisticsSent when the answer confirms the sending,
-// kApiCancelled when it does not, and otherwise the platform client's code
+// kApiCancelled when it does not ("平台未确认发货" in g_LogisticsErrorText),
+// and otherwise the platform client's code
 // with the reason in g_LogisticsErrorText. Every answered call is counted
 // as a write call of the shop.
 

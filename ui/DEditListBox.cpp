@@ -54,10 +54,23 @@ void CDEditListBox::OnEndLabelEdit(wxListEvent& event)
         m_listCtrl->SetItemText(blank, wxEmptyString);
         return;
     }
-    if (!event.IsEditCancelled() && !FinishEdit(event.GetIndex(), event.GetLabel())) {
+    if (event.IsEditCancelled()) {
+        event.Skip();
+        return;
+    }
+    if (!FinishEdit(event.GetIndex(), event.GetLabel())) {
         event.Veto();
         return;
     }
+    // The base adds the next blank entry after this handler: tell the owner
+    // once the list holds the new entry.
+    const bool added = event.GetIndex() == blank;
+    CallAfter([this, added, index = event.GetIndex(), text = event.GetLabel().ToStdWstring()] {
+        if (added && m_handlers.added)
+            m_handlers.added(index, text);
+        else if (!added && m_handlers.renamed)
+            m_handlers.renamed(index, text);
+    });
     event.Skip();
 }
 
@@ -87,8 +100,33 @@ void CDEditListBox::DeleteSelected()
                            wxString::FromUTF8("提示"), wxOK | wxCANCEL | wxICON_QUESTION);
     if (answer != wxOK)
         return;
+    if (m_handlers.deleting)
+        m_handlers.deleting(selected);
     m_listCtrl->DeleteItem(selected);
     m_selection = std::min<int>(int(selected), m_listCtrl->GetItemCount() - 1);
     if (m_selection >= 0)
         m_listCtrl->SetItemState(m_selection, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (m_handlers.deleted)
+        m_handlers.deleted();
+}
+
+void CDEditListBox::SetEntryData(long index, long data)
+{
+    m_listCtrl->SetItemData(index, data);
+}
+
+long CDEditListBox::GetEntryData(long index) const
+{
+    return index >= 0 && index < m_listCtrl->GetItemCount()
+               ? static_cast<long>(m_listCtrl->GetItemData(index))
+               : -1;
+}
+
+void CDEditListBox::SelectEntry(long index)
+{
+    if (index < 0 || index >= m_listCtrl->GetItemCount())
+        return;
+    m_selection = int(index);
+    m_listCtrl->SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }

@@ -22,6 +22,20 @@ public:
     /// The text a new entry starts with (empty: the list's own blank entry).
     void SetNewItemText(const wxString& text) { m_newItemText = text; }
     const wxString& GetNewItemText() const { return m_newItemText; }
+    /// Told after an entry was added (the edit of the list's blank entry
+    /// ended) or renamed, before an entry is deleted and after it was.
+    struct Handlers {
+        std::function<void(long index, const std::wstring& text)> added;
+        std::function<void(long index, const std::wstring& text)> renamed;
+        std::function<void(long index)> deleting;
+        std::function<void()> deleted;
+    };
+    void SetHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
+    /// A number kept with an entry (an id of the row it names).
+    void SetEntryData(long index, long data);
+    long GetEntryData(long index) const;
+    long GetSelectedIndex() const { return SelectedIndex(); }
+    void SelectEntry(long index);
     /// Replaces the message boxes (tests answer them).
     void SetMessageFunction(MessageFunction function) { m_message = std::move(function); }
     std::vector<std::wstring> GetEntries() const;
@@ -39,4 +53,5 @@ private:
 
     wxString m_newItemText;
     MessageFunction m_message;
+    Handlers m_handlers;
 };

@@ -9,6 +9,7 @@
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
 #include "ui/WindowCall.h"
+#include "ui/WorkspaceServices.h"
 
 #include <atomic>
 #include <wx/checklst.h>
@@ -115,10 +116,10 @@ void CNavigateShortcutBarPane::LoadShortcutLinks(CDTaskPanel* panel, int cmdType
     }
 }
 
-bool CNavigateShortcutBarPane::OpenShortcutSettings(int)
+bool CNavigateShortcutBarPane::OpenShortcutSettings(int cmdType)
 {
-    LogDebug("the quick-search settings dialog is not part of this build");
-    return false;
+    const WorkspaceServices& services = GetWorkspaceServices();
+    return services.manageQuickSearches && services.manageQuickSearches(this, cmdType);
 }
 
 void CNavigateShortcutBarPane::FillLinks()

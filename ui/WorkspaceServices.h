@@ -30,6 +30,9 @@ struct WorkspaceServices {
     std::function<std::optional<PrintExpressSearchParam>(const std::wstring& tag)> printCustomQuery;
     /// Runs the custom-query manager of a command type modally.
     std::function<void(wxWindow* parent, int cmdType)> manageCustomQueries;
+    /// Runs the quick-search manager of a command type modally; true when
+    /// the pane must reload its links.
+    std::function<bool(wxWindow* parent, int cmdType)> manageQuickSearches;
     /// Create the search forms of the trade and the waybill-printing
     /// workspaces inside their "查询" pane (id CSearchShortcutPane::kFormId,
     /// initial update run); without one the workspace has no "查询" pane.

@@ -4,6 +4,7 @@
 // Counter: the longest time one dispatch round kept the UI thread busy.
 
 #include "bench/BenchFolder.h"
+#include "bench/WxBenchSession.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserStockDB.h"
@@ -109,23 +110,16 @@ void BM_StockListLoad(benchmark::State& state)
 }
 BENCHMARK(BM_StockListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    daxbench::WxBenchSession wx(argc, argv);
+    if (!wx.Started())
         return 1;
     InstallUiStopPump();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

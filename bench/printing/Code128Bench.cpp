@@ -97,14 +97,10 @@ BENCHMARK(BM_AppendPatternsUnchecked)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double encode = reporter.Seconds("BM_Code128Encode/iterations:5");
-    const double plain = reporter.Seconds("BM_AppendPatternsUnchecked/iterations:5");
-    if (encode > 0 && plain > 0)
-        std::printf("Code128Encode / unchecked pattern loop throughput = %.2f (at least 0.50)\n",
-                    plain / encode);
+    daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
+    daxbench::PrintRatio(reporter, "Code128Encode / unchecked pattern loop throughput",
+                         "BM_AppendPatternsUnchecked/iterations:5", "BM_Code128Encode/iterations:5",
+                         "at least 0.50");
     return 0;
 }

@@ -4,6 +4,7 @@
 // background straight on the same kind of wxMemoryDC.
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
+#include "bench/WxBenchSession.h"
 #include "printing/BatchPrint.h"
 #include "printing/MulDiv.h"
 #include "printing/PrintFonts.h"
@@ -241,31 +242,22 @@ void BM_DrawPagesDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_DrawPagesDirectly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    daxbench::WxBenchSession wx(argc, argv);
+    if (!wx.Started())
         return 1;
     EnsurePictureHandlers();
     WriteTemplate();
     daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double engine = reporter.Seconds("BM_PrintJobOnBitmap/iterations:3");
-    const double direct = reporter.Seconds("BM_DrawPagesDirectly/iterations:3");
-    if (engine > 0 && direct > 0)
-        std::printf("PrintJob / direct drawing throughput = %.2f (at least 0.50)\n",
-                    direct / engine);
+    daxbench::PrintRatio(reporter, "PrintJob / direct drawing throughput",
+                         "BM_DrawPagesDirectly/iterations:3", "BM_PrintJobOnBitmap/iterations:3",
+                         "at least 0.50");
     fs::remove_all(Folder());
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

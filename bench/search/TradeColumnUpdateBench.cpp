@@ -125,16 +125,11 @@ BENCHMARK(BM_HideRawPrepared)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double job = reporter.Seconds("BM_HideThroughJob/min_time:2.000");
-    const double raw = reporter.Seconds("BM_HideRawPrepared/min_time:2.000");
-    if (job > 0 && raw > 0)
-        std::printf("column update job / raw prepared throughput = %.2f (at least 0.50)\n",
-                    raw / job);
+    daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
+    daxbench::PrintRatio(reporter, "column update job / raw prepared throughput",
+                         "BM_HideRawPrepared/min_time:2.000", "BM_HideThroughJob/min_time:2.000",
+                         "at least 0.50");
     fs::remove_all(BenchFolder());
     return 0;
 }

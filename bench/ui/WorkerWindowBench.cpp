@@ -1,6 +1,7 @@
 // Worker-to-window hand-offs and a flooded output dialog, measured on a real
 // display (Xvfb). Own main(): wx must be running before the benchmarks.
 
+#include "bench/WxBenchSession.h"
 #include "ui/ProgressOutputDialog.h"
 #include "ui/WindowCall.h"
 
@@ -124,23 +125,16 @@ BENCHMARK(BM_OutputDialogFlood)
     ->UseRealTime()
     ->Iterations(3);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    daxbench::WxBenchSession wx(argc, argv);
+    if (!wx.Started())
         return 1;
     InstallUiStopPump();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

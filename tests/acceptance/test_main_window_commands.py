@@ -1,6 +1,8 @@
-"""Every enabled command of the main window's tool bar that opens a window
-opens it, and the window closes with Escape and with its own button (the
-close box where it has none)."""
+"""Every enabled command of the main window's tool bar and menu bar that opens
+a window opens it, and the window closes with Escape and with its own button
+(the close box where it has none). Without shops the menu bar offers only
+"短标题管理" (in 面单生成); the page and log commands open the browser or the
+desktop's viewer, not a window of the program."""
 
 import unittest
 
@@ -58,6 +60,24 @@ class MainWindowCommands(unittest.TestCase):
                     except AssertionError:
                         close_what_is_left()
                         raise
+
+    def test_the_goods_window_opens_from_the_waybill_workspaces_menu(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            screen = program.display
+            parts = program.main_window_parts()
+            left, right = screen.content_spans(parts["workspace_bar"])[1]  # 面单生成
+            screen.click((left + right) // 2, parts["workspace_bar"][1] + parts["workspace_bar"][3] // 2)
+            menu = program.main_window_parts()["menu_bar"]
+            popup = daxdriver.wait_until(lambda: screen.tool_items(menu), what="the menu bar")[0]
+            screen.click(popup["x"], menu[1] + menu[3] // 2)
+            program.click_accessible(program.wait_accessible("短标题管理", role="menu item"))
+            # A window of its own over the main one; it closes with its close box.
+            goods = screen.wait_window("销售宝贝管理窗口")
+            program.wait_accessible("等待打单的宝贝", role="push button")
+            screen.request_close(goods)
+            screen.wait_window_gone("销售宝贝管理窗口")
+            self.assertIsNone(program.process.poll())
 
     def open_and_close(self, program, title, shows, button, escape, reopen):
         screen = program.display

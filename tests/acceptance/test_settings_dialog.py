@@ -21,13 +21,15 @@ class SettingsDialog(unittest.TestCase):
             dialog = screen.wait_window("系统配置窗口")
             x, y, _, _ = screen.geometry(dialog)
 
-            # "日志输出级别" is the first setting: a click selects it, the next
-            # opens its choices; one down from "系统错误" is "信息日志".
+            # "日志输出级别" is the first setting: a click selects it and opens
+            # its editor; one down from "系统错误" is "信息日志".
             level_value = (x + 300, y + ROW_HEIGHT + ROW_HEIGHT // 2)
+            cell = (x + 170, y + ROW_HEIGHT, 440, ROW_HEIGHT)
+            plain_cell = screen.pixels(cell)
+            screen.focus(dialog)
             screen.click(*level_value)
-            daxdriver.wait_until(lambda: screen.click(*level_value) or
-                                 screen.find_window("DaxClient", exact=True),
-                                 what="the log level's choices", interval=0.5)
+            daxdriver.wait_until(lambda: screen.pixels(cell) != plain_cell,
+                                 what="the log level's editor")
             screen.key("Down", "Return")
 
             ini = program.path("daxClient.ini")

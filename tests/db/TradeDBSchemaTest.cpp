@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndFiveIndexes)
+TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSixIndexes)
 {
     auto db = Open();
     struct Expected {
@@ -101,6 +101,7 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndFiveIndexes)
                            "CREATE INDEX index_packageinfo on packageinfo(id)",
                            "CREATE INDEX index_trade on trade(tid)",
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
+                           "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",
                            "CREATE INDEX index_virtualmobile on virtualmobile(tid,oaid)",
                        }));
 }

@@ -3,6 +3,7 @@
 #include "net/AccountCalls.h"
 #include "tests/fakes/FakeShopAuthorization.h"
 #include "tests/net/PlatformCallFixture.h"
+#include "tests/support/RecordingJobSink.h"
 #include "tests/support/TestData.h"
 
 #include <fstream>
@@ -10,21 +11,7 @@
 
 namespace {
 
-struct RecordingSink : IJobSink {
-    std::vector<std::wstring> lines;
-    std::vector<LogSeverity> severities;
-    std::wstring status;
-    void Log(LogSeverity severity, std::wstring text) override
-    {
-        severities.push_back(severity);
-        lines.push_back(std::move(text));
-    }
-    void SetStatus(int pane, std::wstring text) override
-    {
-        if (pane == 0)
-            status = std::move(text);
-    }
-};
+using daxtest::RecordingSink;
 
 std::filesystem::path WriteBytes(const std::string& bytes)
 {

@@ -130,10 +130,14 @@ TEST_F(LogisticsCallsTest, OnlyAnExactTrueConfirms)
     int counted = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
+        g_LogisticsErrorText.Set(L"上一次调用的原因");
         m_relay.Script(kOffline, {{row.answer}});
         EXPECT_EQ(LogisticsOfflineSend(kShop, L"1", nullptr, L"Y1", L"YTO", nullptr, m_context),
                   row.code);
         EXPECT_EQ(Written(*m_counters), ++counted) << "answered calls are counted";
+        // An unconfirmed answer never shows the reason an earlier call left.
+        EXPECT_EQ(g_LogisticsErrorText.Get(),
+                  row.code == kLogisticsSent ? L"上一次调用的原因" : L"平台未确认发货");
     }
 
     g_LogisticsErrorText.Set(L"");

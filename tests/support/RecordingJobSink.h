@@ -1,9 +1,12 @@
 #pragma once
 
-// A job sink that keeps what a job reported, for the tests of batch jobs.
+// Job sinks that keep what a job reported, for the tests of batch jobs:
+// RecordingJobSink locks (jobs that log from several threads), RecordingSink
+// runs onLine (optional) after each line, on the job's thread.
 
 #include "common/JobSink.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,6 +52,35 @@ struct RecordingJobSink : IJobSink {
     mutable std::mutex mutex;
     std::vector<Line> lines;
     std::wstring status;
+};
+
+struct RecordingSink : IJobSink {
+    std::vector<std::wstring> lines;
+    std::vector<LogSeverity> severities;
+    std::wstring status;
+    std::function<void(const std::wstring&)> onLine;
+
+    void Log(LogSeverity severity, std::wstring text) override
+    {
+        severities.push_back(severity);
+        lines.push_back(std::move(text));
+        if (onLine)
+            onLine(lines.back());
+    }
+    void SetStatus(int pane, std::wstring text) override
+    {
+        if (pane == 0)
+            status = std::move(text);
+    }
+    /// The lines reported as errors.
+    std::vector<std::wstring> ErrorLines() const
+    {
+        std::vector<std::wstring> errors;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (severities[i] == LogSeverity::Error)
+                errors.push_back(lines[i]);
+        return errors;
+    }
 };
 
 } // namespace daxtest

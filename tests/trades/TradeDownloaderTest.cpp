@@ -101,7 +101,16 @@ TEST_F(TradeDownloadTest, UnchangedTradesAreSkippedAndChangedOnesUpdated)
     ASSERT_EQ(m_relay.CallCount(kFullinfo), 2);
 
     // A second run over the same trades asks for nothing and writes nothing.
-    const int qimenBefore = m_relay.CallCount("taobao.qimen.event.produce");
+    // The first run's events go out on the pool after its commits: count
+    // them once they have all arrived.
+    int qimenBefore = -1;
+    for (int i = 0; i < 100; ++i) {
+        const int now = m_relay.CallCount("taobao.qimen.event.produce");
+        if (now > 0 && now == qimenBefore)
+            break;
+        qimenBefore = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     StoreDownloadTime(L"2024-03-07 08:00:00");
     ASSERT_EQ(m_downloader->DownloadShopTrades(kShop), 1);
     EXPECT_EQ(m_relay.CallCount(kFullinfo), 2);

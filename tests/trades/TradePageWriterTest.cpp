@@ -4,6 +4,7 @@
 #include "tests/trades/TradeDownloadFixture.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace daxtest {
@@ -79,8 +80,15 @@ TEST_F(TradeDownloadTest, StopWithRequestsInFlightWritesWhatAnswered)
     stopper.join();
 
     // The requests already made answered and went into the page; the rest
-    // of the page was not asked for.
-    const int asked = m_relay.CallCount(kFullinfo);
+    // of the page was not asked for. A slow machine may repeat a timed-out
+    // request: count the trades asked for, not the calls.
+    std::set<std::string> tids;
+    for (const daxfake::RelayCall& call : m_relay.Calls()) {
+        const auto method = call.params.find("method");
+        if (method != call.params.end() && method->second == kFullinfo)
+            tids.insert(call.params.count("tid") ? call.params.at("tid") : std::string());
+    }
+    const int asked = static_cast<int>(tids.size());
     EXPECT_LE(asked, CTradePageWriter::kMaxRequestsInFlight);
     EXPECT_EQ(TradeRows(), asked);
     EXPECT_EQ(m_sink.Count(L"取消下载任务"), 1);

@@ -1,0 +1,166 @@
+#pragma once
+
+// The search forms of the "查询" panes: CPrintExpressSearchOptionPane in the
+// waybill-printing workspace and CTradeOrderSearchOptionPane in the trade
+// workspace. A form gathers the shops, status, refund, flag, provinces,
+// buyer message, time range, order and page; "查询" fills the workspace's
+// search record from it (BuildSearchParam) and sends it through the pane.
+// Two groups (the custom time range and the other options) open and close,
+// and their states are kept in the profile store. UI thread only.
+
+#include "common/AccountSlots.h"
+#include "search/SearchOptionForm.h"
+
+#include <functional>
+#include <wx/scrolwin.h>
+
+class CDatePickerCombo;
+class CSQLite3DBEx;
+class wxButton;
+class wxCheckBox;
+class wxCheckListBox;
+class wxChoice;
+class wxCollapsiblePane;
+class wxCollapsiblePaneEvent;
+class wxRadioButton;
+class wxTextCtrl;
+class wxTimePickerCtrl;
+
+/// What a form needs of the program.
+struct SearchPaneServices {
+    /// The database the area sets are read from (the system database).
+    CSQLite3DBEx* areaSets = nullptr;
+    /// Runs the area-set dialog modally; empty does nothing.
+    std::function<void(wxWindow* parent)> editAreaSets;
+};
+
+class CSearchOptionPaneBase : public wxScrolledWindow {
+public:
+    enum ControlId {
+        kShopListId = 1030,
+        kStatusId = 1031,
+        kFromTimeId = 1032,
+        kTodayId = kPresetToday,
+        kWeekId = kPresetWeek,
+        kMonthId = kPresetMonth,
+        kFromDateId = 1036,
+        kToDateId = 1037,
+        kToTimeId = 1038,
+        kCustomTimeId = 1039,
+        kPrintStateId = 1042,
+        kRefundId = 1043,
+        kPageNoId = 1044,
+        kSearchId = 1046,
+        kOtherOptionsId = 1047,
+        kTimeColumnId = 1049,
+        kOrderId = 1050,
+        kPageSizeId = 1052,
+        kFlagId = 1059,
+        kAreaSetId = 1080,
+        kBuyerMessageId = 1081,
+        kByTradeId = 1250,
+        kByGoodsId = 1251,
+        kShowHiddenId = 1273,
+    };
+
+    ~CSearchOptionPaneBase() override;
+
+    /// Tells that a search cannot be made (a message box by default).
+    void SetMessageFunction(std::function<void(const wxString&)> tell) { m_tell = std::move(tell); }
+
+    /// The form as its controls hold it.
+    SearchOptionForm ReadForm() const;
+    /// What "查询" does; false when nothing was sent.
+    bool OnSearch();
+    void LoadShopList();
+    void LoadAreaSets();
+    void RunPreset(int preset);
+    void SetCustomTimeExpanded(bool expanded);
+    void SetOtherOptionsExpanded(bool expanded);
+
+    wxCheckListBox* ShopList() const { return m_shops; }
+    wxChoice* Combo(ControlId id) const;
+    wxRadioButton* Preset(int preset) const;
+    CDatePickerCombo* FromDate() const { return m_fromDate; }
+    CDatePickerCombo* ToDate() const { return m_toDate; }
+    wxTimePickerCtrl* FromTime() const { return m_fromTime; }
+    wxTimePickerCtrl* ToTime() const { return m_toTime; }
+    wxTextCtrl* PageNo() const { return m_pageNo; }
+    wxTextCtrl* PageSize() const { return m_pageSize; }
+    wxCollapsiblePane* CustomTime() const { return m_customTime; }
+    wxCollapsiblePane* OtherOptions() const { return m_otherOptions; }
+    wxButton* SearchButton() const { return m_search; }
+
+protected:
+    /// profileKey: the prefix of the two profile entries ("trade" or "tradeorder").
+    CSearchOptionPaneBase(wxWindow* parent, wxString profileKey, bool tradePane,
+                          const SearchPaneServices& services);
+    /// Builds the controls, reads the profile and selects the defaults.
+    void Build();
+    virtual bool Send(const SearchOptionForm& form) = 0;
+    /// Fills the record from the form and sends it through the pane; false
+    /// when nothing was sent.
+    template <class Param> bool SendRecord(const SearchOptionForm& form);
+
+    wxRadioButton* m_byTrade = nullptr;
+    wxRadioButton* m_byGoods = nullptr;
+    wxCheckBox* m_showHidden = nullptr;
+
+private:
+    void BuildControls();
+    void InitControls();
+    void OnAreaSetChanged();
+    void OnGroupChanged(wxCollapsiblePaneEvent& event);
+    void Relayout();
+    void SetDayTimes();
+
+    wxString m_profileKey;
+    bool m_tradePane;
+    CSQLite3DBEx* m_areaDb = nullptr;
+    std::function<void(wxWindow*)> m_editAreaSets;
+    std::function<void(const wxString&)> m_tell;
+    int m_lastPreset = 0;
+    SlotBase<int>* m_slot = nullptr;
+    void OnAccountsChanged(int);
+
+    wxCheckListBox* m_shops = nullptr;
+    wxChoice* m_status = nullptr;
+    wxChoice* m_printState = nullptr;
+    wxChoice* m_refund = nullptr;
+    wxChoice* m_flag = nullptr;
+    wxChoice* m_timeColumn = nullptr;
+    wxChoice* m_order = nullptr;
+    wxChoice* m_areaSet = nullptr;
+    wxChoice* m_buyerMessage = nullptr;
+    wxRadioButton* m_presets[3] = {};
+    /// Hidden member of the presets' group: GTK always keeps one radio of a
+    /// group ticked, so "no preset" ticks this one.
+    wxRadioButton* m_noPreset = nullptr;
+    wxCollapsiblePane* m_customTime = nullptr;
+    wxCollapsiblePane* m_otherOptions = nullptr;
+    CDatePickerCombo* m_fromDate = nullptr;
+    CDatePickerCombo* m_toDate = nullptr;
+    wxTimePickerCtrl* m_fromTime = nullptr;
+    wxTimePickerCtrl* m_toTime = nullptr;
+    wxTextCtrl* m_pageNo = nullptr;
+    wxTextCtrl* m_pageSize = nullptr;
+    wxButton* m_search = nullptr;
+};
+
+/// Form 323 of the waybill-printing workspace.
+class CPrintExpressSearchOptionPane : public CSearchOptionPaneBase {
+public:
+    CPrintExpressSearchOptionPane(wxWindow* pane, const SearchPaneServices& services);
+
+private:
+    bool Send(const SearchOptionForm& form) override;
+};
+
+/// Form 9 of the trade workspace.
+class CTradeOrderSearchOptionPane : public CSearchOptionPaneBase {
+public:
+    CTradeOrderSearchOptionPane(wxWindow* pane, const SearchPaneServices& services);
+
+private:
+    bool Send(const SearchOptionForm& form) override;
+};

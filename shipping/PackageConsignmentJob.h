@@ -1,0 +1,74 @@
+#pragma once
+
+// CPackageConsignmentJob: tells the platform, trade by trade, that the
+// selected packages have left with their waybill numbers, and records each
+// accepted trade locally. Runs on an output window's worker thread and
+// reports through the window's sink; GUI-free.
+//
+// Every trade the platform accepted is written back (its sub-orders shipped
+// and logged) in one transaction right after the send, so a crash or a stop
+// never leaves a trade half written. A package is marked consigned, in the
+// transaction of its last trade, only when all its trades were accepted and
+// written. Once stop is requested no further trade is sent (its answer
+// would be discarded); the job still reports every remaining package.
+
+#include "common/JobSink.h"
+#include "common/StopEvent.h"
+#include "net/PlatformCallContext.h"
+#include "shipping/PackageTaskRows.h"
+
+#include <string>
+
+class ManualResetEvent;
+
+inline constexpr const wchar_t* kPackageConsignTitle = L"包裹订单发货";
+inline constexpr const wchar_t* kPackageConsignBegin = L"开始包裹发货";
+inline constexpr const wchar_t* kPackageConsignDone = L"完成包裹发货";
+inline constexpr const wchar_t* kPackageConsignStopped = L"退出包裹发货";
+
+class CPackageConsignmentJob {
+public:
+    /// stop: the window's stop event; sendCancel (may be null): set with it,
+    /// ends the retry waits of the running send.
+    CPackageConsignmentJob(IJobSink& sink, const CStopEvent& stop, ManualResetEvent* sendCancel,
+                           const PlatformCallContext& context);
+
+    /// The window's job: the first line, the consignment, the done or stopped
+    /// line (also in status pane 0). The consignment's result.
+    int RunJob(const std::wstring& filter);
+
+    /// Consigns the packages the filter selects (dbflag 0): 1 when every
+    /// trade of every package was sent and written without warning, else 0.
+    int ConsignPackages(const std::wstring& filter);
+
+    /// The trade's sub-orders waiting to be shipped and not refunded
+    /// ("NO_REFUND" or "CLOSED"); 0 when none.
+    int CountValidOrders(const std::wstring& tid);
+
+private:
+    /// Sends one package's trades; false when any warned or failed.
+    bool ConsignPackage(CUserDB& db, const PackageTaskRow& row, int rowNumber);
+    /// The trade's write-back, with the package's mark when `markPackage`.
+    bool WriteBack(CUserDB& db, const CPackageInfo& package, const std::wstring& tid,
+                   const std::vector<std::wstring>& oids, const std::wstring& consignTime,
+                   bool markPackage);
+
+    IJobSink& m_sink;
+    const CStopEvent& m_stop;
+    ManualResetEvent* m_sendCancel;
+    const PlatformCallContext& m_context;
+};
+
+/// The sub-order shipped with the package's waybill at `consignTime`.
+std::wstring BuildOrderShippedSql(const CPackageInfo& package, const std::wstring& oid,
+                                  const std::wstring& consignTime);
+/// The package marked consigned at `consignTime`.
+std::wstring BuildPackageConsignedSql(const CPackageInfo& package, const std::wstring& consignTime);
+/// The statements that record one accepted trade of the package: each of its
+/// sub-orders shipped with the package's waybill and logged (operation 7,
+/// local time `loggedAt`); with `markPackage`, the package consigned and
+/// logged too.
+std::wstring BuildTradeConsignedSql(const CPackageInfo& package, const std::wstring& tid,
+                                    const std::vector<std::wstring>& oids,
+                                    const std::wstring& consignTime, const std::wstring& loggedAt,
+                                    bool markPackage);
