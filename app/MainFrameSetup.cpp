@@ -22,6 +22,7 @@
 #include "net/ui/ShopAccountDialogs.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
+#include "printing/ui/ExpressTemplateManageDlg.h"
 #include "search/ui/AdvanceSearchOptionManageDlg.h"
 #include "search/ui/SearchOptionPane.h"
 #include "search/ui/SearchOptionShortcutManageDlg.h"
@@ -176,6 +177,10 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
     commands[MainCommand::AccountInfo] = ShowAccountInfo;
     commands[MainCommand::UninstallProtect] = [](CMainFrame&) {
         CAlibabaProtect(g_DecryptionKitSettings).UninstallSDK();
+    };
+    commands[MainCommand::ExpressTemplates] = [](CMainFrame&) {
+        CExpressTemplateManageDlg dialog;
+        dialog.DoModal();
     };
     // The log lies in the current folder; the desktop's text viewer shows it.
     commands[MainCommand::ShowLog] = [](CMainFrame&) {

@@ -402,6 +402,17 @@ class Program:
         return {nick: int(status) for nick, status in
                 (line.split("\t") for line in out.splitlines())}
 
+    def stored_templates(self):
+        """[(name, state, separator)] of the e-waybill templates in the folder's
+        trade database, in list order (dax_stored_templates); [] before the
+        program created the database."""
+        run = subprocess.run([tool("dax_stored_templates"), self.folder],
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            return []
+        return [(name, int(state), separator) for name, state, separator in
+                (line.split("\t") for line in run.stdout.splitlines())]
+
     def gtk_warnings(self):
         """The GTK and GLib warnings and criticals the program printed."""
         return [line for line in self.stderr_text().splitlines()

@@ -1,0 +1,45 @@
+#include "printing/ui/PrinterPropertyGridItem.h"
+
+#include <wx/printdlg.h>
+#include <wx/propgrid/propgrid.h>
+
+CPrinterPropertyGridItem::CPrinterPropertyGridItem(const wxString& caption, const wxString& name,
+                                                   const wxString& value)
+    : wxEditorDialogProperty(caption, name), m_chooser(&ChooseSystemPrinter)
+{
+    SetValue(value);
+}
+
+std::optional<wxString> CPrinterPropertyGridItem::ChooseSystemPrinter(wxWindow* parent)
+{
+    wxPrintDialogData data;
+    data.EnableSelection(false);
+    data.EnablePageNumbers(false);
+    data.EnablePrintToFile(false);
+    wxPrintDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetPrintDialogData().GetPrintData().GetPrinterName();
+}
+
+wxString CPrinterPropertyGridItem::ValueToString(wxVariant& value, int) const
+{
+    return value.GetString();
+}
+
+bool CPrinterPropertyGridItem::StringToValue(wxVariant& variant, const wxString& text, int) const
+{
+    if (variant.GetString() == text)
+        return false;
+    variant = text;
+    return true;
+}
+
+bool CPrinterPropertyGridItem::DisplayEditorDialog(wxPropertyGrid* pg, wxVariant& value)
+{
+    const std::optional<wxString> chosen = m_chooser(pg);
+    if (!chosen || *chosen == value.GetString())
+        return false;
+    value = *chosen;
+    return true;
+}

@@ -1,0 +1,60 @@
+""""电子面单模板配置" opens the e-waybill template manager: a template added
+there is stored at once (incomplete, separator ","), the manager closes with
+its close box and, reopened, shows the stored template without adding one."""
+
+import unittest
+
+import daxdriver
+
+SETTINGS = 2  # 添加授权账号, 下载订单, 配置选项, 帮助
+TITLE = "快递单模板管理"
+REFRESH_VERB = "[刷新当前帐号面单服务商信息]"
+NEW_NAME = "我的快递面单模板_"  # the first new name has no number
+
+
+class ExpressTemplateManager(unittest.TestCase):
+    def test_a_new_template_is_stored_and_listed_again(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            screen = program.display
+            bar = program.main_window_parts()["tool_bar"]
+            tools = screen.tool_items(bar)
+            bar_y = bar[1] + bar[3] // 2
+
+            def open_manager():
+                screen.click(tools[SETTINGS]["arrow"], bar_y)
+                program.click_accessible(program.wait_accessible("电子面单模板配置",
+                                                                 role="menu item"))
+                return screen.wait_window(TITLE)
+
+            dialog = open_manager()
+            program.wait_accessible("快递面单模板:")
+            # No template yet: the grid with its verbs is hidden.
+            self.assertEqual(program.accessibles(REFRESH_VERB, role="push button"), [])
+            # The list's tool buttons carry pictures only; "添加快递面单模板" is
+            # their tool tip, which the tree gives as the description.
+            new_button = daxdriver.wait_until(
+                lambda: next((node for node in program.accessibles(role="push button")
+                              if "添加快递面单模板" in (node.description or "")), None),
+                what="the new-template button")
+            program.click_accessible(new_button)
+            # The list draws its entries itself; the new entry's name is typed
+            # in its editor, the only text field while no template is shown.
+            program.wait_accessible(role="text")
+            screen.focus(dialog)
+            screen.key("Return")
+            daxdriver.wait_until(lambda: program.stored_templates() == [(NEW_NAME, 0, ",")],
+                                 what="the new template in the trade database")
+
+            screen.request_close(dialog)
+            screen.wait_window_gone(TITLE)
+            open_manager()
+            # The stored template is shown at once: the grid with its verbs is back.
+            program.wait_accessible(REFRESH_VERB, role="push button")
+            self.assertEqual(program.stored_templates(), [(NEW_NAME, 0, ",")])
+            screen.request_close(screen.find_window(TITLE))
+            screen.wait_window_gone(TITLE)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,37 @@
+// dax_stored_templates <program folder>: prints the e-waybill templates of the
+// folder's trade database in list order, one "name<TAB>state<TAB>separator"
+// line each, reading them through the program's own database layer with the
+// key of the folder's daxClient.ini. Exit code 2 when the database cannot be
+// opened.
+
+#include "common/TextConversion.h"
+#include "db/DatabaseFolders.h"
+#include "db/DatabaseKey.h"
+#include "db/UserTradeDB.h"
+#include "printing/ExpressPrintTemplate.h"
+#include "printing/ExpressTemplateList.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dax_stored_templates <program folder>\n");
+        return 1;
+    }
+    const std::filesystem::path folder = argv[1];
+    LoadDatabaseKeySetting(folder / "daxClient.ini");
+    SetDatabaseRootFolder(folder);
+    CUserTradeDB db;
+    std::vector<ExpressTemplateListRow> rows;
+    if (!db.OpenOnce(L"tbtrade", 1) || !LoadExpressTemplateList(db, rows))
+        return 2;
+    for (const ExpressTemplateListRow& row : rows) {
+        _tag_ExpressPrintTemplate record;
+        if (LoadExpressPrintTemplate(db, row.id, record) == 1)
+            std::printf("%s\t%d\t%s\n", WideToUtf8A(record.name).c_str(), record.state,
+                        WideToUtf8A(record.print_splitchar).c_str());
+    }
+    return 0;
+}
