@@ -139,3 +139,31 @@ std::wstring GetXmlElementText(const XmlNodeRef& holder, std::wstring_view name)
     const XmlNode* node = FindXmlNode(holder, name, false, kXmlUnlimitedDepth);
     return node != nullptr && node->text ? *node->text : std::wstring();
 }
+
+void AppendXmlText(std::wstring& out, std::wstring_view text)
+{
+    for (const wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+const std::wstring* GetXmlChildText(const XmlNode* node, std::wstring_view name)
+{
+    for (const XmlNode* child = node->firstChild; child; child = child->nextSibling) {
+        if (child->name == name)
+            return child->text ? &*child->text : nullptr;
+    }
+    return nullptr;
+}

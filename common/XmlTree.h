@@ -57,3 +57,11 @@ XmlNode* FindXmlNode(const XmlNodeRef& holder, std::wstring_view name, bool sear
 /// The text of the first element called name anywhere under the held node
 /// (siblings not searched); empty when there is none or it has no text.
 std::wstring GetXmlElementText(const XmlNodeRef& holder, std::wstring_view name);
+
+/// Appends the text as XML character data: "&", "<" and ">" written as
+/// entities, everything else as it is (quotes stay: element text only).
+void AppendXmlText(std::wstring& out, std::wstring_view text);
+
+/// The text of the node's first child element called name; null when there
+/// is no such child or it has no text.
+const std::wstring* GetXmlChildText(const XmlNode* node, std::wstring_view name);

@@ -7,34 +7,9 @@
 
 namespace {
 
-std::wstring EscapeXmlText(const std::wstring& text)
-{
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'&')
-            out += L"&amp;";
-        else if (c == L'<')
-            out += L"&lt;";
-        else if (c == L'>')
-            out += L"&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-const std::wstring* ChildText(const XmlNode* item, std::wstring_view name)
-{
-    for (const XmlNode* child = item->firstChild; child; child = child->nextSibling) {
-        if (child->name == name)
-            return child->text ? &*child->text : nullptr;
-    }
-    return nullptr;
-}
-
 unsigned long ChildNumber(const XmlNode* item, std::wstring_view name)
 {
-    const std::wstring* text = ChildText(item, name);
+    const std::wstring* text = GetXmlChildText(item, name);
     return text ? std::wcstoul(text->c_str(), nullptr, 10) : 0;
 }
 
@@ -45,8 +20,9 @@ std::string BuildExportFieldTemplate(const std::vector<ExportFieldRow>& rows)
     std::wstring text = L"<?xml version=\"1.0\" encoding=\"utf-8\"?><exportcsvfields>";
     for (const ExportFieldRow& row : rows) {
         text += L"<item><ischeck>" + std::to_wstring(row.checked ? 1 : 0) + L"</ischeck><tradeid>" +
-                std::to_wstring(row.fieldId) + L"</tradeid><name>" + EscapeXmlText(row.name) +
-                L"</name></item>";
+                std::to_wstring(row.fieldId) + L"</tradeid><name>";
+        AppendXmlText(text, row.name);
+        text += L"</name></item>";
     }
     text += L"</exportcsvfields>";
     return WideToUtf8A(text);
@@ -66,7 +42,7 @@ TemplateLoad ApplyExportFieldTemplate(std::string_view bytes, std::vector<Export
         for (ExportFieldRow& row : rows) {
             if (row.fieldId >= 0 && static_cast<unsigned long>(row.fieldId) == id) {
                 row.checked = ChildNumber(item, L"ischeck") != 0;
-                const std::wstring* name = ChildText(item, L"name");
+                const std::wstring* name = GetXmlChildText(item, L"name");
                 row.name = name ? *name : std::wstring();
             }
         }

@@ -14,31 +14,12 @@
 
 namespace {
 
-void AppendEscaped(std::wstring& xml, const std::wstring& text)
-{
-    for (const wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            xml += L"&amp;";
-            break;
-        case L'<':
-            xml += L"&lt;";
-            break;
-        case L'>':
-            xml += L"&gt;";
-            break;
-        default:
-            xml += c;
-        }
-    }
-}
-
 void AppendValue(std::wstring& xml, const wchar_t* tag, const std::wstring& text)
 {
     xml += L'<';
     xml += tag;
     xml += L'>';
-    AppendEscaped(xml, text);
+    AppendXmlText(xml, text);
     xml += L"</";
     xml += tag;
     xml += L'>';

@@ -48,11 +48,8 @@ std::wstring JoinedValues(const std::vector<std::wstring>& values)
 const std::wstring& ChildText(const XmlNode* item, std::wstring_view name)
 {
     static const std::wstring kEmpty;
-    for (const XmlNode* child = item->firstChild; child; child = child->nextSibling) {
-        if (child->name == name)
-            return child->text ? *child->text : kEmpty;
-    }
-    return kEmpty;
+    const std::wstring* text = GetXmlChildText(item, name);
+    return text ? *text : kEmpty;
 }
 
 int ChildNumber(const XmlNode* item, std::wstring_view name)

@@ -267,10 +267,8 @@ void CSearchOptionPaneBase::OnAccountsChanged(int)
 void CSearchOptionPaneBase::LoadShopList()
 {
     m_shops->Clear();
-    std::vector<AppUserInfoPtr> shops;
-    g_AppUserList.GetActiveAppUsersByType(kAppTypeTradeShop, shops);
-    for (const AppUserInfoPtr& shop : shops)
-        m_shops->Check(m_shops->Append(wxString(shop->nick)));
+    for (const std::wstring& nick : ActiveTradeShopNicks())
+        m_shops->Check(m_shops->Append(wxString(nick)));
 }
 
 void CSearchOptionPaneBase::LoadAreaSets()

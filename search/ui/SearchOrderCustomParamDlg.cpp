@@ -419,12 +419,7 @@ void CSearchOrderCustomParamDlg::TestCondition()
 bool EditCustomCondition(wxWindow* parent, int context, const std::wstring& xml,
                          std::wstring& newXml, std::wstring& newSql)
 {
-    std::vector<AppUserInfoPtr> shops;
-    g_AppUserList.GetActiveAppUsersByType(kAppTypeTradeShop, shops);
-    std::vector<std::wstring> nicks;
-    for (const AppUserInfoPtr& shop : shops)
-        nicks.push_back(shop->nick);
-    CSearchOrderCustomParamDlg dialog(context, parent, std::move(nicks));
+    CSearchOrderCustomParamDlg dialog(context, parent, ActiveTradeShopNicks());
     dialog.SetXmlText(xml);
     if (dialog.ShowModal() != wxID_OK)
         return false;
