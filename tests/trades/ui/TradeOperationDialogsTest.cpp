@@ -18,14 +18,6 @@
 namespace daxtest {
 namespace {
 
-class CTestWorkspace : public CWorkspaceFrame {
-public:
-    explicit CTestWorkspace(wxWindow* parent) : CWorkspaceFrame(parent, {130, {}}, L"", L"") {}
-
-protected:
-    void OnSearchRecord(std::uintptr_t) override {}
-};
-
 class TradeOperationDialogsTest : public TradeOperationDialogTest {
 protected:
     void SetUp() override
