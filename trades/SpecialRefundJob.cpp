@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int32_t kRefundPageSize = 80;
+constexpr const wchar_t* kRefundRefusedText = L"平台未同意退款";
 
 RefundQuery WaitingRefunds(int32_t pageSize, int32_t pageNo)
 {
@@ -78,6 +79,9 @@ void RefundShop(const std::wstring& nick, const TradeOperationRun& run)
         }
         for (const auto& record : records) {
             const std::wstring head = L"退款单：" + record->refund_id;
+            // A refusal in the answer leaves no error text of its own: without
+            // this the line would show an earlier call's error.
+            g_RefundErrorText.Set(kRefundRefusedText);
             if (RefundsAgree(nick, *record, run.cancel, client, credentials) == kRefundAgreed)
                 run.sink.Log(LogSeverity::Info, ShopLine(nick, head + L" 退款成功"));
             else

@@ -76,7 +76,7 @@ TEST_F(SpecialRefundJobTest, RefusalsAndUnreadableAmountsAreRedAndTheNextFollows
     EXPECT_EQ(m_world->WaitingRefunds(), (std::vector<std::string>{"502", "503"}));
     const auto errors = ErrorTexts();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind(L"店铺：店铺 退款单：502 退款错误：", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0], L"店铺：店铺 退款单：502 退款错误：平台未同意退款\r\n");
     EXPECT_NE(errors[1].find(L"503 退款错误：退款金额\"十元\"无法识别"), std::wstring::npos)
         << errors[1];
     EXPECT_EQ(m_sink.Count(L"退款成功"), 2);
