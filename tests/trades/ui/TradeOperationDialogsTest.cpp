@@ -133,6 +133,39 @@ TEST_F(TradeOperationDialogsTest, TheDelayDialogStaysOpenAfterAMissingTrade)
     EXPECT_EQ(m_world->Get("2001").delayedDays, 3);
 }
 
+TEST_F(TradeOperationDialogsTest, StopEndsACallWaitingOutThePlatformsRetries)
+{
+    Store("2101");
+    Store("2102");
+    m_relay.Respond("taobao.trade.receivetime.delay", [](const daxfake::RelayCall&) {
+        return daxfake::RelayAnswer{daxfake::FakePlatformRelay::ErrorAnswer(7, "App Call Limited")};
+    });
+    CancelWaiter waiter;
+    CTaobaoClient slowClient{nullptr, &Shared().scheduler, &waiter};
+    slowClient.SetUrls({m_relay.Url("/top/rest"), m_relay.Url("/dax/rest"), ""});
+    PlatformCallContext context = m_context;
+    context.top = &slowClient;
+    CDelayReceiveTimeOutputDlg dialog(m_frame, {3, {L"2101", L"2102"}}, context);
+    dialog.SetStartDelay(1);
+    CStepDriver driver({
+        [&] {
+            if (!waiter.Waiting())
+                return false;
+            PostClick(dialog.StopButton());
+            return true;
+        },
+        KeepOutputAndClose<CDelayReceiveTimeOutputDlg>(),
+    });
+
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(m_relay.CallCount("taobao.trade.receivetime.delay"), 1);
+    ASSERT_EQ(m_lines.size(), 4u);
+    EXPECT_EQ(m_lines[2], LogLineMarkup(L"取消延长交易收货任务", LogSeverity::Error));
+    EXPECT_EQ(m_lines[3], LogLineMarkup(L"退出延长交易收货", LogSeverity::Info));
+}
+
 TEST_F(TradeOperationDialogsTest, TheRefundCommandAsksFirstAndANoRunsNothing)
 {
     m_world->PutRefund({"31", "3001"});
