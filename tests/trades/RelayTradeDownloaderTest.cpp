@@ -4,6 +4,7 @@
 
 #include "trades/RelayTradeDownloader.h"
 
+#include "tests/fakes/FakeVendorServer.h"
 #include "tests/trades/TradeOperationFixture.h"
 
 namespace daxtest {
@@ -154,6 +155,24 @@ TEST_F(RelayTradeDownloaderTest, AFailedCountStoresNothingAndNewTradesWaitingToB
     EXPECT_EQ(m_relayDownloader->DownloadShop(kShop, L"2024-01-01 00:00:00"), 1);
     ASSERT_TRUE(WaitForCalls("taobao.qimen.event.produce", 2));
     EXPECT_EQ(TradeRows(), 1);
+}
+
+TEST_F(RelayTradeDownloaderTest, TheRelayIsTheVendorsSecondServer)
+{
+    daxfake::FakeVendorServer vendor;
+    vendor.AddApp("12345", "relay-secret");
+    daxfake::FakeTradeWorld world(vendor.Second(), "店铺");
+    world.Put(Trade("5001", "2024-03-01 09:00:00", 2));
+    m_dax.SetServerUrls(vendor.FirstUrl(), vendor.SecondUrl());
+
+    EXPECT_EQ(m_relayDownloader->DownloadShop(kShop, L"2024-01-01 00:00:00"), 1);
+
+    EXPECT_TRUE(vendor.First().Calls().empty());
+    EXPECT_EQ(vendor.Second().CallCount(kCount), 1);
+    EXPECT_EQ(vendor.Second().CallCount(kPage), 1);
+    for (const auto& call : vendor.Second().Calls())
+        EXPECT_TRUE(call.signatureValid);
+    EXPECT_EQ(OrderRows(), 2);
 }
 
 TEST_F(RelayTradeDownloaderTest, StopBeforeThePagesStoresNothingForAnyShop)
