@@ -3,6 +3,8 @@
 // dialogs closing by themselves only when every trade succeeded, the refund
 // command asking first, and the relay download's dialog.
 
+#include "search/ui/UpdateTradeFlagDlg.h"
+#include "search/ui/UpdateTradeMemoDlg.h"
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
 #include "tests/trades/TradeDownloadFixture.h"
 #include "trades/GivenTradeDownloadJob.h"
@@ -12,6 +14,7 @@
 #include "trades/ui/DownloadRDSTradeItemDlg.h"
 #include "trades/ui/SpecialRefundCommand.h"
 #include "trades/ui/SpecialRefundOutputDlg.h"
+#include "trades/ui/TickedTradeCommands.h"
 #include "trades/ui/TradeUpdateSellerMemoOutputDlg.h"
 #include "ui/WorkspaceFrame.h"
 
@@ -164,6 +167,65 @@ TEST_F(TradeOperationDialogsTest, StopEndsACallWaitingOutThePlatformsRetries)
     ASSERT_EQ(m_lines.size(), 4u);
     EXPECT_EQ(m_lines[2], LogLineMarkup(L"取消延长交易收货任务", LogSeverity::Error));
     EXPECT_EQ(m_lines[3], LogLineMarkup(L"退出延长交易收货", LogSeverity::Info));
+}
+
+TEST_F(TradeOperationDialogsTest, TheTickedTradeCommandsPromptWhenNothingIsTicked)
+{
+    using Command = bool (*)(wxWindow*, std::vector<std::wstring>, const PlatformCallContext&,
+                             const DialogMessageFunction&);
+    const std::vector<std::pair<Command, std::wstring>> cases = {
+        {RunTickedTradeMemoCommand, L"请勾选要批量修改卖家备注的记录"},
+        {RunTickedTradeFlagCommand, L"请勾选要批量修改旗标的记录"},
+        {RunTickedTradeDelayCommand, L"请勾选要延长收货时间的记录"},
+    };
+    for (const auto& [command, prompt] : cases) {
+        m_messages.clear();
+        EXPECT_FALSE(command(m_frame, {}, m_context, Context().message));
+        EXPECT_EQ(m_messages, std::vector<std::wstring>{prompt});
+    }
+    EXPECT_TRUE(m_relay.Calls().empty());
+}
+
+TEST_F(TradeOperationDialogsTest, TheTickedTradeCommandsRunFromTheirInputToTheirOutput)
+{
+    Store("2201", "旧");
+    Store("2202");
+    CStepDriver memo({[&] {
+        auto* input = ShownWindow<CUpdateTradeMemoDlg>();
+        if (input == nullptr)
+            return false;
+        EXPECT_EQ(input->GetTitle(), wxString(L"批量修改订单备注"));
+        input->AppendRadio()->SetValue(true);
+        input->MemoEdit()->SetValue(L"加");
+        PostClick(input->OkButton());
+        return true;
+    }});
+    EXPECT_TRUE(RunTickedTradeMemoCommand(m_frame, {L"2201", L"2202"}, m_context));
+    EXPECT_TRUE(memo.Finished());
+    EXPECT_EQ(Rows("select seller_memo from trade order by tid;"),
+              (std::vector<std::string>{"旧加", "加"}));
+
+    CStepDriver flag({[&] {
+        auto* input = ShownWindow<CUpdateTradeFlagDlg>();
+        if (input == nullptr)
+            return false;
+        input->Radio(4)->SetValue(true);
+        PostClick(input->OkButton());
+        return true;
+    }});
+    EXPECT_TRUE(RunTickedTradeFlagCommand(m_frame, {L"2202"}, m_context));
+    EXPECT_EQ(Rows("select seller_flag from trade where tid='2202';"),
+              std::vector<std::string>{"4"});
+
+    CStepDriver delay({[&] {
+        auto* input = ShownWindow<CDelayReceiveTimeParamDlg>();
+        if (input == nullptr || input->StartButton() == nullptr)
+            return false;
+        ClickTaskPanelButton(input->StartButton());
+        return true;
+    }});
+    EXPECT_TRUE(RunTickedTradeDelayCommand(m_frame, {L"2201"}, m_context));
+    EXPECT_EQ(m_world->Get("2201").delayedDays, 3);
 }
 
 TEST_F(TradeOperationDialogsTest, TheRefundCommandAsksFirstAndANoRunsNothing)
