@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
+#include "trades/ui/SpecialRefundCommand.h"
 #include "trades/ui/TradeListWindows.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/ClipboardWriter.h"
@@ -83,6 +84,7 @@ bool CDaxClientApp::OnInit()
     InstallTradeListWindows();
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());
+    SetSpecialRefundCommand(*frame->TradeWorkspace());
     SetTopWindow(frame);
     frame->ShowCentredOnScreen();
     return true;
