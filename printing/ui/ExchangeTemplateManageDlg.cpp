@@ -75,6 +75,7 @@ CExchangeTemplateManageDlg::CExchangeTemplateManageDlg(wxWindow* parent, CUserDB
     : CResizeDialog(parent, kDialogId, kTitle), m_db(db)
 {
     m_shown.id = -1;
+    Bind(wxEVT_CLOSE_WINDOW, &CExchangeTemplateManageDlg::OnClose, this);
 }
 
 CExchangeTemplateManageDlg::~CExchangeTemplateManageDlg() = default;
@@ -406,6 +407,20 @@ void CExchangeTemplateManageDlg::OnDeleted()
         return;
     }
     ShowSelected();
+}
+
+void CExchangeTemplateManageDlg::OnClose(wxCloseEvent& event)
+{
+    // The designers go with the dialog: each asks about its changes first,
+    // and one whose save failed keeps the dialog open.
+    for (wxWindow* child : GetChildren()) {
+        auto* designer = dynamic_cast<CExchangePrintTemplateDesignFrame*>(child);
+        if (designer && !designer->IsBeingDeleted() && !designer->Close() && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
+    event.Skip();
 }
 
 CExchangePrintTemplateDesignFrame* CExchangeTemplateManageDlg::OpenDesigner(int id)

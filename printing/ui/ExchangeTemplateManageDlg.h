@@ -7,7 +7,8 @@
 // once, so closing loses nothing; a database error is shown with its reason.
 // A deleted template's element file is set aside, so a later template that
 // gets its id starts empty. The designers it opens are modeless and owned by
-// the dialog; they take input while it runs modally. UI thread only.
+// the dialog; they take input while it runs modally, and closing the dialog
+// closes them first (each asking about its changes). UI thread only.
 
 #include "net/ui/DialogMessage.h"
 #include "printing/ExchangePrintTemplate.h"
@@ -86,6 +87,7 @@ private:
     void OnDeleting(long index);
     void OnDeleted();
     bool Report(const ExchangeTemplateWrite& write, const wchar_t* what);
+    void OnClose(wxCloseEvent& event);
 
     CUserDB& m_db;
     CDEditListBox* m_list = nullptr;

@@ -382,3 +382,28 @@ TEST_F(ExchangeTemplateManageDlgTest, DesignerTakesInputWhileTheManagerIsModal)
     EXPECT_TRUE(added) << "the drag reached the designer";
     EXPECT_TRUE(typed) << "the keys reached the designer";
 }
+
+TEST_F(ExchangeTemplateManageDlgTest, ClosingTheManagerAsksTheOpenDesignersFirst)
+{
+    CExchangePrintTemplateDesignFrame* designer = m_dialog->OpenDesigner(m_second);
+    ASSERT_NE(designer, nullptr);
+    designer->FieldPane()->PressAdd(0);
+    const fs::path file = m_root / "SystemTemplates" /
+                          ("exchange_printtemplate_" + std::to_string(m_second) + ".xml");
+    // A folder where the save's temporary file goes: the save fails.
+    fs::path blocker = file;
+    blocker += ".tmp";
+    fs::create_directories(blocker);
+    m_answer = wxYES;
+    EXPECT_FALSE(m_dialog->Close()) << "a failed save keeps the manager and its designer";
+    EXPECT_FALSE(designer->IsBeingDeleted());
+    ASSERT_EQ(m_messages.size(), 2u) << "the question, then the failure";
+    EXPECT_EQ(m_messages[0], L"保存模板修改提示:你是否保存对模板的修改?");
+
+    fs::remove(blocker);
+    m_messages.clear();
+    m_dialog->Close();
+    Pump();
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(fs::exists(file)) << "the layout was saved before the manager closed";
+}

@@ -432,3 +432,17 @@ TEST_F(PrintTemplateDesignFrameTest, SelectedElementIsDrawnBlueWithMarkersAndDel
     EXPECT_EQ(PixelAt(150, 40), wxColour(0, 0, 255)) << "blue when selected";
     EXPECT_EQ(PixelAt(188, 27), wxColour(0, 0, 0)) << "the delete box's frame";
 }
+
+TEST_F(PrintTemplateDesignFrameTest, StoredEmptyPageStillTakesElements)
+{
+    m_frame->LoadTemplate(L"exchange_printtemplate_8", 0, 0, L"");
+    EXPECT_EQ(View()->Model().PageWidth(), 0);
+    EXPECT_EQ(View()->Model().PageHeight(), 0);
+    Add(0);
+    Click({150, 30});
+    EXPECT_TRUE(Element(0).selected);
+    wxBitmap bitmap(300, 100);
+    wxMemoryDC dc(bitmap);
+    View()->DrawCanvas(dc); // no page, no assertion
+    m_answer = wxNO;
+}
