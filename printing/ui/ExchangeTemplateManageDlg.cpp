@@ -178,7 +178,6 @@ void CExchangeTemplateManageDlg::BuildItems()
                                                       [this] { OpenDesigner(m_shown.id); }),
                        L"打开快递单模板配置窗口，设置打印内容");
     design->SetValue(wxString(L"设置模板打印内容"));
-    design->SetFlagRecursively(wxPG_PROP_NOEDITOR, false);
     grid->SetPropertyAttribute(design, wxPG_ATTR_HINT, L"设置模板打印内容");
 
     auto* sender = grid->Append(new wxPropertyCategory(L"发货人信息", "sender"));

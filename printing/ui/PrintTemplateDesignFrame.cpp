@@ -4,10 +4,10 @@
 #include "common/TextConversion.h"
 #include "printing/TemplateElementFile.h"
 #include "printing/TemplateElementSave.h"
-#include "printing/ui/ModelessWindowGroup.h"
 #include "printing/ui/PaneControls.h"
 #include "printing/ui/PaneProperties.h"
 #include "printing/ui/PrintTemplateDesignView.h"
+#include "ui/WindowInputGroup.h"
 
 #include <filesystem>
 #include <wx/msgdlg.h>
@@ -20,7 +20,7 @@ CPrintTemplateDesignFrame::CPrintTemplateDesignFrame(wxWindow* owner, const wxSt
 {
     // The manager that opens the designer is modal: without a window group
     // of its own its modal grab would keep the mouse and keys from here.
-    PutInOwnWindowGroup(this);
+    SeparateFromModalGrabs(*this);
     m_aui.SetManagedWindow(this);
 
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
