@@ -331,6 +331,9 @@ TEST_F(ExchangeTemplateManageDlgTest, DesignerOpensFromButtonLinkAndDoubleClick)
     activate.m_itemIndex = 1;
     ListCtrl()->GetEventHandler()->ProcessEvent(activate);
     EXPECT_EQ(designers(), 3);
+    activate.m_itemIndex = ListCtrl()->GetItemCount() - 1; // the blank line for new entries
+    ListCtrl()->GetEventHandler()->ProcessEvent(activate);
+    EXPECT_EQ(designers(), 3) << "the blank line names no template";
 }
 
 // The manager runs modally as in the program; its designer must still take
