@@ -51,8 +51,8 @@ void StoreTrade(CSQLite3DBEx& db, const std::wstring& tid, const std::wstring& b
     trade.receiver_address = receiver + L"路1号";
     trade.encrypt_buyer_nick = L"uid-" + buyer;
     ASSERT_EQ(InsertTrade(db, L"", trade), 1);
-    ASSERT_EQ(db.ExecDMLWide(L"update trade set custom1='自定" + tid + L"' where tid='" + tid + L"'"),
-              1);
+    ASSERT_EQ(
+        db.ExecDMLWide(L"update trade set custom1='自定" + tid + L"' where tid='" + tid + L"'"), 1);
     for (int i = 1; i <= 1; ++i) {
         CTBOrderItem order;
         order.tid = tid;
@@ -177,13 +177,19 @@ protected:
                 return i;
         return -1;
     }
-    // A click on a task-panel link of the list, as the panel reports it.
+    // A click on a task-panel link of the list, where the panel shows it.
     void ClickTask(int id)
     {
-        for (const auto& group : m_list->GetTaskPanel()->Groups())
+        CDTaskPanel* panel = m_list->GetTaskPanel();
+        panel->Reposition();
+        for (const auto& group : panel->Groups())
             for (const auto& item : group->Items())
                 if (item->GetID() == id) {
-                    m_list->GetTaskPanel()->NotifyItemClicked(item.get());
+                    wxMouseEvent up(wxEVT_LEFT_UP);
+                    up.SetPosition(panel->CalcScrolledPosition(item->Rect().GetPosition()) +
+                                   wxPoint(3, 3));
+                    up.SetEventObject(panel);
+                    panel->ProcessWindowEvent(up);
                     return;
                 }
         ADD_FAILURE() << "no task item " << id;
