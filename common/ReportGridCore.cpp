@@ -379,19 +379,22 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
         }
     };
 
-    std::vector<std::wstring> keys(levels);
+    // Per level: the item, its identity or else its group caption (kept in
+    // captions), and the key compared, which points at one of them.
     std::vector<const CXTPReportRecordItem*> items(levels);
+    std::vector<std::wstring> captions(levels);
+    std::vector<const std::wstring*> keys(levels);
     for (CDReportRecordBase* record : records) {
         // The first level whose identity differs from the previous record's.
         size_t changed = openGroups.size() < levels ? openGroups.size() : levels;
         for (size_t level = 0; level < levels; ++level) {
             items[level] = record->GetItem(m_groupOrder[level].column->GetItemIndex());
-            const std::wstring* identity =
-                items[level] ? items[level]->GetGroupIdentity() : nullptr;
-            keys[level] = identity       ? *identity
-                          : items[level] ? items[level]->GetGroupCaption()
-                                         : std::wstring();
-            if (level < changed && keys[level] != current[level])
+            keys[level] = items[level] ? items[level]->GetGroupIdentity() : nullptr;
+            if (!keys[level]) {
+                captions[level] = items[level] ? items[level]->GetGroupCaption() : std::wstring();
+                keys[level] = &captions[level];
+            }
+            if (level < changed && *keys[level] != current[level])
                 changed = level;
         }
         if (changed < levels) {
@@ -399,10 +402,10 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
             for (size_t level = changed; level < levels; ++level) {
                 CReportRow group;
                 group.level = int(level);
-                group.groupCaption = items[level] && items[level]->GetGroupIdentity()
-                                         ? items[level]->GetGroupCaption()
-                                         : keys[level];
-                current[level] = std::move(keys[level]);
+                group.groupCaption = keys[level] == &captions[level]
+                                         ? captions[level]
+                                         : items[level]->GetGroupCaption();
+                current[level] = *keys[level];
                 if (!m_collapsedGroups.empty()) {
                     std::wstring path;
                     for (int open : openGroups)
@@ -429,44 +432,35 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
 
 namespace {
 
-// One row with the rows beneath it, while siblings are re-sorted.
-struct RowBlock {
-    std::vector<CReportRow> rows;
-};
-
-std::vector<CReportRow> SortSiblings(std::vector<CReportRow>& rows, int begin, int end,
-                                     const CReportGridCore::RowsComparison& compare)
+// Sorts the rows beneath each group of [begin, end), then the siblings of
+// that range (single rows and groups with the rows beneath them) with the
+// comparison. Ranges already in order are left alone, so a comparison that
+// agrees with the sort and grouping orders costs one pass. Group rows get
+// their first record; their ends go stale when blocks move (RenumberRows).
+void SortSiblings(std::vector<CReportRow>& rows, int begin, int end,
+                  const CReportGridCore::RowsComparison& compare, std::vector<CReportRow>& scratch)
 {
-    std::vector<RowBlock> blocks;
+    std::vector<std::pair<int, int>> blocks; // [first, past) of each sibling
     for (int i = begin; i < end;) {
-        RowBlock block;
-        block.rows.push_back(std::move(rows[i]));
-        if (block.rows[0].IsGroupRow()) {
-            const int groupEnd = block.rows[0].end;
-            std::vector<CReportRow> children = SortSiblings(rows, i + 1, groupEnd, compare);
-            // The first row beneath now decides where the group goes.
-            for (const CReportRow& child : children) {
-                if (child.record) {
-                    block.rows[0].firstRecord = child.record;
-                    break;
-                }
-            }
-            std::move(children.begin(), children.end(), std::back_inserter(block.rows));
-            i = groupEnd;
-        } else {
-            ++i;
+        const int past = rows[i].IsGroupRow() ? rows[i].end : i + 1;
+        if (rows[i].IsGroupRow()) {
+            SortSiblings(rows, i + 1, past, compare, scratch);
+            const CReportRow& first = rows[i + 1];
+            rows[i].firstRecord = first.record ? first.record : first.firstRecord;
         }
-        blocks.push_back(std::move(block));
+        blocks.emplace_back(i, past);
+        i = past;
     }
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [&compare](const RowBlock& a, const RowBlock& b) {
-                         return compare(a.rows[0], b.rows[0]) < 0;
-                     });
-    std::vector<CReportRow> sorted;
-    sorted.reserve(size_t(end - begin));
-    for (RowBlock& block : blocks)
-        std::move(block.rows.begin(), block.rows.end(), std::back_inserter(sorted));
-    return sorted;
+    auto less = [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return compare(rows[a.first], rows[b.first]) < 0;
+    };
+    if (std::is_sorted(blocks.begin(), blocks.end(), less))
+        return;
+    std::stable_sort(blocks.begin(), blocks.end(), less);
+    scratch.clear();
+    for (const auto& [first, past] : blocks)
+        std::move(rows.begin() + first, rows.begin() + past, std::back_inserter(scratch));
+    std::move(scratch.begin(), scratch.end(), rows.begin() + begin);
 }
 
 } // namespace
@@ -475,7 +469,8 @@ void CReportGridCore::ApplyRowsComparison()
 {
     if (!m_rowsComparison || m_rows.size() < 2)
         return;
-    m_rows = SortSiblings(m_rows, 0, int(m_rows.size()), m_rowsComparison);
+    std::vector<CReportRow> scratch;
+    SortSiblings(m_rows, 0, int(m_rows.size()), m_rowsComparison, scratch);
     RenumberRows();
 }
 

@@ -65,20 +65,21 @@ std::wstring CReportRecordItemTradeInfo::GetGroupCaption() const
     return m_groupKey.empty() ? CXTPReportRecordItem::GetGroupCaption() : GetCaption();
 }
 
+// Another filled receiver item gives its key as its group identity.
 int CReportRecordItemTradeInfo::CompareGroupCaption(const CXTPReportRecordItem& other) const
 {
-    const auto* receiver = dynamic_cast<const CReportRecordItemTradeInfo*>(&other);
-    if (m_groupKey.empty() || !receiver)
+    const std::wstring* otherKey = other.GetGroupIdentity();
+    if (m_groupKey.empty() || !otherKey)
         return CXTPReportRecordItem::CompareGroupCaption(other);
-    return CompareOrdinal(m_groupKey, receiver->m_groupKey);
+    return CompareOrdinal(m_groupKey, *otherKey);
 }
 
 int CReportRecordItemTradeInfo::Compare(const CXTPReportRecordItem& other) const
 {
     if (m_groupKey.empty())
         return 0;
-    const auto* receiver = dynamic_cast<const CReportRecordItemTradeInfo*>(&other);
-    return CompareOrdinal(m_groupKey, receiver ? receiver->m_groupKey : other.GetCaption());
+    const std::wstring* otherKey = other.GetGroupIdentity();
+    return CompareOrdinal(m_groupKey, otherKey ? *otherKey : other.GetCaption());
 }
 
 const std::wstring* CReportRecordItemTradeInfo::GetGroupIdentity() const
