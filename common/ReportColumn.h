@@ -28,6 +28,16 @@ public:
     /// Whether the keyword filter searches the column.
     bool IsFiltrable() const { return m_filtrable; }
     void SetFiltrable(bool filtrable) { m_filtrable = filtrable; }
+    /// The keyword filter searches the column even while it is hidden.
+    bool IsSearchedWhenHidden() const { return m_searchedWhenHidden; }
+    void SetSearchedWhenHidden(bool searched) { m_searchedWhenHidden = searched; }
+    /// The field chooser and the header's column menu offer the column.
+    bool IsShownInFieldChooser() const { return m_shownInFieldChooser; }
+    void SetShownInFieldChooser(bool shown) { m_shownInFieldChooser = shown; }
+    /// The user cannot show, hide, move or ungroup the column, nor can a
+    /// saved layout.
+    bool IsLocked() const { return m_locked; }
+    void SetLocked(bool locked) { m_locked = locked; }
     bool IsGroupable() const { return m_groupable; }
     void SetGroupable(bool groupable) { m_groupable = groupable; }
     /// Text of the column's cells wraps (multi-line view).
@@ -43,6 +53,9 @@ private:
     bool m_sortable;
     bool m_visible;
     bool m_filtrable = true;
+    bool m_searchedWhenHidden = false;
+    bool m_shownInFieldChooser = true;
+    bool m_locked = false;
     bool m_groupable = true;
     bool m_wordBreak = false;
 };

@@ -24,7 +24,7 @@ bool KeywordOccurs(const CXTPReportRecord& record, const std::wstring& keyword,
 {
     for (int index : searchedItems) {
         const CXTPReportRecordItem* item = record.GetItem(index);
-        if (item && item->GetCaption().find(keyword) != std::wstring::npos)
+        if (item && item->GetFilterText().find(keyword) != std::wstring::npos)
             return true;
     }
     const CXTPReportRecordItemPreview* preview = record.GetItemPreview();

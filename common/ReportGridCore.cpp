@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <string_view>
 #include <typeinfo>
@@ -11,6 +12,7 @@
 
 CDReportRecordBase* CReportGridCore::AddRecord(std::unique_ptr<CDReportRecordBase> record)
 {
+    record->m_recordIndex = int(m_records.size());
     m_records.push_back(std::move(record));
     return m_records.back().get();
 }
@@ -289,8 +291,11 @@ public:
         std::vector<const std::wstring*> texts(m_items.size());
         size_t total = 0;
         for (size_t i = 0; i < m_items.size(); ++i) {
-            m_items[i] = records[i / m_keys.size()]->GetItem(m_keys[i % m_keys.size()].item);
-            texts[i] = OrdinalSortText(m_items[i]);
+            const Key& key = m_keys[i % m_keys.size()];
+            m_items[i] = records[i / m_keys.size()]->GetItem(key.item);
+            texts[i] = key.groups && m_items[i] && m_items[i]->GetGroupIdentity()
+                           ? m_items[i]->GetGroupIdentity()
+                           : OrdinalSortText(m_items[i]);
             total += texts[i] ? texts[i]->size() : 0;
         }
         m_buffer.reserve(total);
@@ -362,6 +367,7 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
     const size_t levels = m_groupOrder.size();
     m_rows.clear();
     m_rows.reserve(records.size() + (levels ? records.size() / 4 : 0));
+    // The identity (else the caption) of the open group per level.
     std::vector<std::wstring> current(levels);
     std::vector<int> openGroups; // row index of the open group row per level
     int counter = 0;
@@ -373,15 +379,22 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
         }
     };
 
+    // Per level: the item, its identity or else its group caption (kept in
+    // captions), and the key compared, which points at one of them.
+    std::vector<const CXTPReportRecordItem*> items(levels);
+    std::vector<std::wstring> captions(levels);
+    std::vector<const std::wstring*> keys(levels);
     for (CDReportRecordBase* record : records) {
-        // The first level whose caption differs from the previous record's.
+        // The first level whose identity differs from the previous record's.
         size_t changed = openGroups.size() < levels ? openGroups.size() : levels;
-        std::vector<std::wstring> captions(levels);
         for (size_t level = 0; level < levels; ++level) {
-            const CXTPReportRecordItem* item =
-                record->GetItem(m_groupOrder[level].column->GetItemIndex());
-            captions[level] = item ? item->GetGroupCaption() : std::wstring();
-            if (level < changed && captions[level] != current[level])
+            items[level] = record->GetItem(m_groupOrder[level].column->GetItemIndex());
+            keys[level] = items[level] ? items[level]->GetGroupIdentity() : nullptr;
+            if (!keys[level]) {
+                captions[level] = items[level] ? items[level]->GetGroupCaption() : std::wstring();
+                keys[level] = &captions[level];
+            }
+            if (level < changed && *keys[level] != current[level])
                 changed = level;
         }
         if (changed < levels) {
@@ -389,14 +402,18 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
             for (size_t level = changed; level < levels; ++level) {
                 CReportRow group;
                 group.level = int(level);
-                group.groupCaption = captions[level];
-                current[level] = std::move(captions[level]);
+                group.groupCaption = keys[level] == &captions[level]
+                                         ? captions[level]
+                                         : items[level]->GetGroupCaption();
+                current[level] = *keys[level];
                 if (!m_collapsedGroups.empty()) {
                     std::wstring path;
-                    for (size_t l = 0; l <= level; ++l)
-                        path += current[l] + L'\x1f';
+                    for (int open : openGroups)
+                        path += m_rows[open].groupCaption + L'\x1f';
+                    path += group.groupCaption + L'\x1f';
                     group.expanded = !m_collapsedGroups.count(path);
                 }
+                group.firstRecord = record;
                 openGroups.push_back(int(m_rows.size()));
                 m_rows.push_back(std::move(group));
                 counter = 0;
@@ -413,6 +430,75 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
     closeGroupsFrom(0);
 }
 
+namespace {
+
+// Sorts the rows beneath each group of [begin, end), then the siblings of
+// that range (single rows and groups with the rows beneath them) with the
+// comparison. Ranges already in order are left alone, so a comparison that
+// agrees with the sort and grouping orders costs one pass. Group rows get
+// their first record; their ends go stale when blocks move (RenumberRows).
+void SortSiblings(std::vector<CReportRow>& rows, int begin, int end,
+                  const CReportGridCore::RowsComparison& compare, std::vector<CReportRow>& scratch)
+{
+    std::vector<std::pair<int, int>> blocks; // [first, past) of each sibling
+    for (int i = begin; i < end;) {
+        const int past = rows[i].IsGroupRow() ? rows[i].end : i + 1;
+        if (rows[i].IsGroupRow()) {
+            SortSiblings(rows, i + 1, past, compare, scratch);
+            const CReportRow& first = rows[i + 1];
+            rows[i].firstRecord = first.record ? first.record : first.firstRecord;
+        }
+        blocks.emplace_back(i, past);
+        i = past;
+    }
+    auto less = [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return compare(rows[a.first], rows[b.first]) < 0;
+    };
+    if (std::is_sorted(blocks.begin(), blocks.end(), less))
+        return;
+    std::stable_sort(blocks.begin(), blocks.end(), less);
+    scratch.clear();
+    for (const auto& [first, past] : blocks)
+        std::move(rows.begin() + first, rows.begin() + past, std::back_inserter(scratch));
+    std::move(scratch.begin(), scratch.end(), rows.begin() + begin);
+}
+
+} // namespace
+
+void CReportGridCore::ApplyRowsComparison()
+{
+    if (!m_rowsComparison || m_rows.size() < 2)
+        return;
+    std::vector<CReportRow> scratch;
+    SortSiblings(m_rows, 0, int(m_rows.size()), m_rowsComparison, scratch);
+    RenumberRows();
+}
+
+void CReportGridCore::RenumberRows()
+{
+    std::vector<int> openGroups;
+    int counter = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        CReportRow& row = m_rows[i];
+        while (!openGroups.empty() && m_rows[openGroups.back()].level >= row.level) {
+            m_rows[openGroups.back()].end = int(i);
+            openGroups.pop_back();
+        }
+        if (row.IsGroupRow()) {
+            row.firstRecord = nullptr;
+            openGroups.push_back(int(i));
+            counter = 0;
+            continue;
+        }
+        for (int group : openGroups)
+            if (!m_rows[group].firstRecord)
+                m_rows[group].firstRecord = row.record;
+        row.number = ++counter;
+    }
+    for (int group : openGroups)
+        m_rows[group].end = int(m_rows.size());
+}
+
 void CReportGridCore::Populate()
 {
     // Selection and focus follow their records across the rebuild.
@@ -425,7 +511,7 @@ void CReportGridCore::Populate()
     std::vector<std::wstring> keywords = SplitFilterKeywords(m_filterText);
     std::vector<int> searchedItems;
     for (const auto& column : m_columns)
-        if (column->IsVisible() && column->IsFiltrable())
+        if ((column->IsVisible() || column->IsSearchedWhenHidden()) && column->IsFiltrable())
             searchedItems.push_back(column->GetItemIndex());
 
     std::vector<CDReportRecordBase*> visible;
@@ -439,6 +525,7 @@ void CReportGridCore::Populate()
         m_collapsedFor = GroupColumns();
     }
     BuildRows(visible);
+    ApplyRowsComparison();
     RebuildDisplayedRows();
 
     m_selected.assign(m_rows.size(), 0);

@@ -25,6 +25,8 @@ struct CReportRow {
     int recordCount = 0;                  ///< group rows: records beneath
     bool expanded = true;                 ///< group rows: the rows beneath are shown
     std::wstring groupCaption;            ///< group rows only
+    /// Group rows: the first record beneath, in the order shown.
+    CDReportRecordBase* firstRecord = nullptr;
     bool IsGroupRow() const { return record == nullptr; }
 };
 
@@ -42,6 +44,11 @@ public:
     /// Per-record filter hook: 1 hides the record whatever the keywords say.
     using FilterHook = std::function<int(CDReportRecordBase& record, const std::wstring& filterText,
                                          bool preview)>;
+
+    /// Order of two rows of the same parent (<0, 0, >0), replacing the
+    /// built-in order within each group and among the groups of a level;
+    /// equal rows keep the order the sort and grouping orders gave them.
+    using RowsComparison = std::function<int(const CReportRow& a, const CReportRow& b)>;
 
     CReportGridCore() = default;
     CReportGridCore(const CReportGridCore&) = delete;
@@ -100,6 +107,9 @@ public:
     ReportFilterMode GetFilterMode() const { return m_filterMode; }
     void SetFilterHook(FilterHook hook) { m_filterHook = std::move(hook); }
 
+    void SetRowsComparison(RowsComparison comparison) { m_rowsComparison = std::move(comparison); }
+    bool HasRowsComparison() const { return bool(m_rowsComparison); }
+
     // View options kept with the layout.
     bool IsPreviewMode() const { return m_previewMode; }
     void SetPreviewMode(bool on) { m_previewMode = on; }
@@ -155,6 +165,10 @@ private:
                       const std::vector<int>& searchedItems);
     void SortRecords(std::vector<CDReportRecordBase*>& records) const;
     void BuildRows(const std::vector<CDReportRecordBase*>& records);
+    /// Re-sorts the siblings of every level with the rows comparison.
+    void ApplyRowsComparison();
+    /// Recomputes ends, first records and row numbers after rows moved.
+    void RenumberRows();
     void RebuildDisplayedRows();
     void SetAllGroupsExpanded(bool expanded);
     /// Identity of a group row across populates: its captions from the top level down.
@@ -169,6 +183,7 @@ private:
     std::wstring m_filterText;
     ReportFilterMode m_filterMode = ReportFilterMode::AnyKeyword;
     FilterHook m_filterHook;
+    RowsComparison m_rowsComparison;
     bool m_previewMode = true;
     bool m_groupBoxVisible = false;
     bool m_multiline = false;

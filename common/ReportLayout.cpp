@@ -83,7 +83,8 @@ bool ApplyReportLayout(CReportGridCore& grid, const ReportLayout& layout)
     for (const auto& [saved, number] : matched) {
         CDReportColumn* column = grid.GetColumn(number);
         column->SetWidth(saved->width);
-        column->SetVisible(saved->visible);
+        if (!column->IsLocked())
+            column->SetVisible(saved->visible);
     }
     // The matched columns take the slots they hold now, in the saved order;
     // columns the file does not know stay where the owner put them.
@@ -102,7 +103,15 @@ bool ApplyReportLayout(CReportGridCore& grid, const ReportLayout& layout)
     grid.SetDisplayOrder(std::move(order));
 
     grid.SortOrder() = MatchOrder(grid, layout.sortOrder, matchedItems, false);
-    grid.GroupOrder() = MatchOrder(grid, layout.groupOrder, matchedItems, true);
+    // Locked columns keep their place at the head of the grouping order.
+    std::vector<ReportOrderEntry> groups;
+    for (const ReportOrderEntry& entry : grid.GroupOrder())
+        if (entry.column->IsLocked())
+            groups.push_back(entry);
+    for (const ReportOrderEntry& entry : MatchOrder(grid, layout.groupOrder, matchedItems, true))
+        if (!entry.column->IsLocked())
+            groups.push_back(entry);
+    grid.GroupOrder() = std::move(groups);
     grid.ShowGroupBox(layout.groupBoxVisible);
     return true;
 }

@@ -67,6 +67,14 @@ public:
     }
     /// Sort comparison (<0, 0, >0); ordinal comparison of the captions by default.
     virtual int Compare(const CXTPReportRecordItem& other) const;
+    /// The text that decides which group the item's row joins, when it is not
+    /// the group caption: rows whose identities are equal share a group, and
+    /// CompareGroupCaption must order groups as the ordinal comparison of the
+    /// identities does. Null (the default): the group caption decides.
+    virtual const std::wstring* GetGroupIdentity() const { return nullptr; }
+    /// The text the keyword filter searches: the caption by default; items
+    /// whose caption is markup give the text the cell shows.
+    virtual const std::wstring& GetFilterText() const { return GetCaption(); }
 
     /// A click inside the item's cell.
     virtual void OnClick(const ReportItemClickArgs& args) {}

@@ -3,10 +3,12 @@
 // The record of a list whose cells come straight from one row structure:
 // a table names, per cell in column order, the kind of item and the field
 // it shows; the record creates its items from the table and fills them from
-// a row. Shared by the trade workspace's lists. UI thread, like every record.
+// a row. Shared by the trade workspace's lists and the grouped sub-order
+// list. UI thread, like every record.
 
 #include "common/ReportRecordBase.h"
 #include "db/TradeCodeTexts.h"
+#include "trades/ReportRecordItemTradeInfo.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -23,6 +25,7 @@ enum class ListCellKind : std::uint8_t {
     Code,      ///< the display text of a platform code (`codeField`)
     StateWord, ///< the row state of the integer field ("同步", "更新", ...)
     Empty,     ///< a text cell the row never fills
+    Receiver,  ///< the receiver item of the grouped list, filled by its record
 };
 
 template <class Row> struct ListCellDef {
@@ -52,7 +55,7 @@ protected:
         : CDReportRecordBase(count, hasTickBox), m_cells(cells), m_count(count),
           m_firstCell(hasTickBox ? 2 : 1)
     {
-        int sizes[5] = {};
+        int sizes[6] = {};
         for (int i = 0; i < count; ++i)
             ++sizes[Store(cells[i].kind)];
         // Sized once: the record refers to the items by address.
@@ -61,7 +64,8 @@ protected:
         m_prices = std::vector<CReportRecordItemPrice>(sizes[2]);
         m_yesNo = std::vector<CReportRecordItemBoolean>(sizes[3]);
         m_flags = std::vector<CReportRecordItemFlag>(sizes[4]);
-        int next[5] = {};
+        m_receivers = std::vector<CReportRecordItemTradeInfo>(sizes[5]);
+        int next[6] = {};
         for (int i = 0; i < count; ++i) {
             switch (Store(cells[i].kind)) {
             case 0:
@@ -75,6 +79,9 @@ protected:
                 break;
             case 3:
                 AddItem(&m_yesNo[next[3]++]);
+                break;
+            case 5:
+                AddItem(&m_receivers[next[5]++]);
                 break;
             default:
                 AddItem(&m_flags[next[4]++]);
@@ -121,6 +128,7 @@ protected:
                     SetRecordTextColor(*this, color);
                 break;
             case ListCellKind::Empty:
+            case ListCellKind::Receiver:
                 break;
             }
         }
@@ -139,6 +147,8 @@ private:
             return 3;
         case ListCellKind::Flag:
             return 4;
+        case ListCellKind::Receiver:
+            return 5;
         default:
             return 0;
         }
@@ -152,4 +162,5 @@ private:
     std::vector<CReportRecordItemPrice> m_prices;
     std::vector<CReportRecordItemBoolean> m_yesNo;
     std::vector<CReportRecordItemFlag> m_flags;
+    std::vector<CReportRecordItemTradeInfo> m_receivers;
 };

@@ -1,6 +1,7 @@
 #include "trades/ListQueryBuilders.h"
 
 #include "common/SqlLiteral.h"
+#include "trades/GroupOrderColumns.h"
 #include "trades/OrderListColumns.h"
 #include "trades/TradeListColumns.h"
 
@@ -31,6 +32,15 @@ void AppendCountKind(std::wstring& sql, int kind)
     default:
         break;
     }
+}
+
+// The quick filter of the kind, or the condition of an advanced search (a
+// kind with one of the top bits set); an empty condition adds nothing.
+void AppendKind(std::wstring& sql, int kind, const std::wstring& condition)
+{
+    AppendCountKind(sql, kind);
+    if ((static_cast<uint32_t>(kind) & kSearchKindConditionMask) != 0 && !condition.empty())
+        sql += L" and (" + condition + L")";
 }
 
 void AppendInList(std::wstring& sql, const wchar_t* column, const std::wstring& list)
@@ -86,7 +96,8 @@ const wchar_t* TimeColumn(int timeColumn)
 }
 
 // A to bound without a from bound is not applied.
-void AppendTimeBounds(std::wstring& sql, const std::wstring& column, const TradeSearchParam& search)
+template <class Search>
+void AppendTimeBounds(std::wstring& sql, const std::wstring& column, const Search& search)
 {
     if (search.timeFrom.empty())
         return;
@@ -98,18 +109,27 @@ void AppendTimeBounds(std::wstring& sql, const std::wstring& column, const Trade
     AppendSqlQuoted(sql, search.timeTo);
 }
 
-void AppendOrderAndPage(std::wstring& sql, const std::wstring& column,
-                        const TradeSearchParam& search)
+// The ordering, the page and the final ";"; withOffset says whether the
+// page number asks for an offset.
+template <class Search>
+void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search,
+                        bool withOffset)
 {
     if (search.sortOrder == 0)
         sql += L" order by " + column + L" desc";
     else if (search.sortOrder == 1)
         sql += L" order by " + column + L" asc";
     sql += L" limit " + std::to_wstring(search.pageSize);
-    if (search.pageNo > 1)
+    if (withOffset)
         sql += L" offset " +
                std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
     sql += L";";
+}
+
+template <class Search>
+void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search)
+{
+    AppendOrderAndPage(sql, column, search, search.pageNo > 1);
 }
 
 const wchar_t* TradeStatusCondition(int status)
@@ -167,16 +187,60 @@ const wchar_t* OrderStatusCondition(int status)
     }
 }
 
+const wchar_t* PrintStateCondition(int printState)
+{
+    switch (printState) {
+    case 1:
+        return L" and a.printexpress_flag=1";
+    case 2:
+        return L" and a.printexpress_flag=0";
+    case 3:
+        return L" and a.printinvoice_flag=1";
+    case 4:
+        return L" and a.printinvoice_flag=0";
+    case 5:
+        return L" and a.printexpress_flag=1 and a.printinvoice_flag=1";
+    case 6:
+        return L" and a.printexpress_flag=0 and a.printinvoice_flag=0";
+    case 7:
+        return L" and a.printexpress_flag=1 and a.printinvoice_flag=0";
+    case 8:
+        return L" and a.printexpress_flag=0 and a.printinvoice_flag=1";
+    case 9:
+        return L" and a.package_id=0";
+    case 10:
+        return L" and a.package_id>0";
+    default:
+        return L"";
+    }
+}
+
+// The grouped-order list's time column, with its table alias.
+const wchar_t* GroupOrderTimeColumn(int timeColumn)
+{
+    switch (timeColumn) {
+    case 1:
+        return L"b.created";
+    case 3:
+        return L"b.modified";
+    case 4:
+        return L"a.printexpress_time";
+    case 5:
+        return L"a.printinvoice_time";
+    case 6:
+        return L"a.consign_time";
+    default:
+        return L"b.pay_time";
+    }
+}
+
 } // namespace
 
 std::wstring BuildTradeQueryCondition(const TradeSearchParam& search)
 {
     std::wstring sql;
     sql.reserve(256 + search.shops.size() + search.states.size() + search.condition.size());
-    AppendCountKind(sql, search.kind);
-    if ((static_cast<uint32_t>(search.kind) & kSearchKindConditionMask) != 0 &&
-        !search.condition.empty())
-        sql += L" and (" + search.condition + L")";
+    AppendKind(sql, search.kind, search.condition);
     AppendInList(sql, L"b.seller_nick", search.shops);
     sql += TradeStatusCondition(search.status);
     AppendRefund(sql, search.refund);
@@ -219,4 +283,29 @@ std::wstring BuildOrderListStatement(const TradeSearchParam& search)
 {
     return std::wstring(L"select ") + kOrderListSelectColumns + kOrderListFrom +
            BuildOrderQueryCondition(search);
+}
+
+std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.shops.size() + search.states.size() + search.condition.size());
+    AppendKind(sql, search.kind, search.condition);
+    AppendInList(sql, L"a.seller_nick", search.shops);
+    sql += OrderStatusCondition(search.status);
+    sql += PrintStateCondition(search.printState);
+    AppendRefund(sql, search.refund);
+    AppendFlag(sql, search.flag);
+    AppendInList(sql, L"b.receiver_state", search.states);
+    AppendBuyerMessage(sql, search.buyerMessage);
+    const std::wstring column = GroupOrderTimeColumn(search.timeColumn);
+    AppendTimeBounds(sql, column, search);
+    // A page number is taken as unsigned here.
+    AppendOrderAndPage(sql, column, search, static_cast<unsigned>(search.pageNo) > 1u);
+    return sql;
+}
+
+std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search)
+{
+    return std::wstring(L"select ") + kGroupOrderSelectColumns + kOrderListFrom +
+           BuildGroupOrderQueryCondition(search);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The statements of the trade workspace's two lists, built from a search
+// The statements of the trade workspace's two lists and of the waybill-printing
+// workspace's grouped sub-order list, built from a search
 // record: the tail (conditions, ordering, paging) that follows each list's
 // fixed FROM text, and the whole statement. Dates enter as SQL literals; the
 // shop and province lists and the condition of a custom query arrive as
@@ -15,7 +16,8 @@
 /// `b` joined with its sub-orders `a` picks, so a trade is listed once
 /// however many of its sub-orders match. The tail closes the sub-select.
 extern const wchar_t* const kTradeListFrom;
-/// The sub-order list's FROM text: sub-orders `a` of live trades `b`.
+/// The FROM text of the sub-order list and of the grouped sub-order list:
+/// sub-orders `a` of live trades `b`.
 extern const wchar_t* const kOrderListFrom;
 
 /// The trade list's tail, from the first condition to the final ";".
@@ -28,3 +30,10 @@ std::wstring BuildTradeListStatement(const TradeSearchParam& search);
 std::wstring BuildOrderQueryCondition(const TradeSearchParam& search);
 /// "select " + the sub-order list's columns + its FROM text + its tail.
 std::wstring BuildOrderListStatement(const TradeSearchParam& search);
+
+/// The grouped sub-order list's tail: conditions on the sub-order `a` (its
+/// shop, status and print marks) and its trade `b`, the time column's bounds
+/// and ordering, the page and the final ";".
+std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search);
+/// "select " + the grouped list's 70 columns + the FROM text + its tail.
+std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search);

@@ -131,3 +131,29 @@ void ReadOrderListRow(const CppSQLite3Table& table, CTBOrderItem& row)
     row.custom3 = TextField(table, 49);
     row.dbstate = table.getIntField(50);
 }
+
+void ReadGroupOrderRow(const CppSQLite3Table& table, GroupOrderRow& row)
+{
+    // The first 51 columns are the sub-order list's (column 12 the trade's modified).
+    ReadOrderListRow(table, row);
+    row.receiver_name = TextField(table, 51);
+    row.receiver_state = TextField(table, 52);
+    row.receiver_address = TextField(table, 53);
+    row.receiver_mobile = TextField(table, 54);
+    row.receiver_phone = TextField(table, 55);
+    row.receiver_town = TextField(table, 56);
+    row.receiver_city = TextField(table, 57);
+    row.receiver_district = TextField(table, 58);
+    row.trade_status = TextField(table, 59);
+    row.buyer_message = TextField(table, 60);
+    row.seller_memo = TextField(table, 61);
+    row.seller_flag = table.getIntField(62);
+    row.pay_time = TextField(table, 63);
+    row.created = TextField(table, 64);
+    row.encrypt_receiver_name = TextField(table, 65);
+    row.encrypt_receiver_address = TextField(table, 66);
+    row.encrypt_receiver_mobile = TextField(table, 67);
+    row.encrypt_receiver_phone = TextField(table, 68);
+    row.encrypt_buyer_nick = TextField(table, 69);
+    row.identity = GroupOrderIdentity(row);
+}

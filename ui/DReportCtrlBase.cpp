@@ -263,7 +263,7 @@ void CDReportCtrlBase::SetEmptyGridText(const wxString& text)
 void CDReportCtrlBase::SetColumnVisible(int columnIndex, bool visible)
 {
     CDReportColumn* column = m_core.GetColumn(columnIndex);
-    if (!column || column->IsVisible() == visible)
+    if (!column || column->IsLocked() || column->IsVisible() == visible)
         return;
     column->SetVisible(visible);
     OnColumnsChanged();
@@ -295,13 +295,15 @@ void CDReportCtrlBase::RemoveGroupColumn(int columnIndex)
 {
     auto& order = m_core.GroupOrder();
     CDReportColumn* column = m_core.GetColumn(columnIndex);
+    if (column && column->IsLocked())
+        return;
     std::erase_if(order, [column](const ReportOrderEntry& e) { return e.column == column; });
     Populate();
 }
 
 void CDReportCtrlBase::DropHeaderColumn(int columnIndex, const wxPoint& screenPoint)
 {
-    if (!m_core.GetColumn(columnIndex))
+    if (!m_core.GetColumn(columnIndex) || m_core.GetColumn(columnIndex)->IsLocked())
         return;
     if (m_groupBox && m_groupBox->IsShown() && m_groupBox->GetScreenRect().Contains(screenPoint)) {
         GroupByColumn(columnIndex);
@@ -341,7 +343,7 @@ std::unique_ptr<wxMenu> CDReportCtrlBase::BuildHeaderMenu(int columnIndex) const
     auto* columns = new wxMenu;
     for (int i = 0; i < m_core.GetColumnCount(); ++i) {
         const CDReportColumn* column = m_core.GetColumn(i);
-        if (column->GetCaption().empty())
+        if (column->GetCaption().empty() || !column->IsShownInFieldChooser())
             continue;
         columns->AppendCheckItem(kHeaderCmdFirstColumn + i, wxString(column->GetCaption()));
         columns->Check(kHeaderCmdFirstColumn + i, column->IsVisible());

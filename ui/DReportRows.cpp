@@ -288,8 +288,17 @@ void CDReportRows::DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& r
     wxDCFontChanger font(dc, bold);
     dc.SetTextForeground(selected ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
                                   : *wxBLACK);
-    wxString text = wxString(row.groupCaption) + wxString::Format(" (%d)", row.recordCount);
-    dc.DrawText(text, box.GetRight() + 1 + kCellPadding,
+    const int x = box.GetRight() + 1 + kCellPadding;
+    const wxString count = wxString::Format(" (%d)", row.recordCount);
+    if (m_grid->IsMarkupEnabled() && !row.groupCaption.empty() && row.groupCaption[0] == L'<') {
+        // A markup heading, its row count at the right end of the row.
+        const int countX = std::max(rect.GetRight() - dc.GetTextExtent(count).x - kCellPadding, x);
+        if (DrawMarkup(dc, row.groupCaption, wxRect(x, rect.y, countX - x, rect.height))) {
+            dc.DrawText(count, countX, rect.y + (rect.height - dc.GetCharHeight()) / 2);
+            return;
+        }
+    }
+    dc.DrawText(wxString(row.groupCaption) + count, x,
                 rect.y + (rect.height - dc.GetCharHeight()) / 2);
 }
 

@@ -43,7 +43,7 @@ void CReportFieldsChooserDlg::RefreshList()
     wxArrayString captions;
     for (int i = 0; i < core.GetColumnCount(); ++i) {
         const CDReportColumn* column = core.GetColumn(i);
-        if (column->IsVisible() || column->GetCaption().empty())
+        if (column->IsVisible() || column->GetCaption().empty() || !column->IsShownInFieldChooser())
             continue;
         m_columns.push_back(i);
         captions.Add(wxString(column->GetCaption()));

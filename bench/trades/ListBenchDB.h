@@ -69,8 +69,23 @@ inline CTBOrderItem ListBenchOrder(const TradeRecord& trade, int index)
     order.refund_status = L"NO_REFUND";
     order.seller_nick = trade.seller_nick;
     order.buyer_nick = trade.buyer_nick;
-    order.tradeinfo = L"t**,138****5678,张*,浙江省杭州市西湖区文一西路";
+    // About 20,000 receivers: trades of every 20,000th number share one.
+    order.tradeinfo = L"t**,138****5678,张*,浙江省杭州市西湖区文一西路" +
+                      std::to_wstring(std::stoll(trade.tid) % 20000);
     return order;
+}
+
+/// The waybill-printing navigation's waiting search (newest first, one page
+/// of 50,000 sub-orders).
+inline PrintExpressSearchParam WaitingToPrintSearch()
+{
+    PrintExpressSearchParam search;
+    search.status = 2;
+    search.printState = 9;
+    search.refund = 2;
+    search.pageSize = kListTrades;
+    search.pageNo = 1;
+    return search;
 }
 
 /// The waiting-to-ship search of the navigation (newest first, one page).

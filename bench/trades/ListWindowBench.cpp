@@ -1,11 +1,13 @@
-// The trade workspace's list windows loading a waiting-to-ship search of
-// 50,000 rows from the encrypted trade database, from the load request to the
-// final populate, on a real display:
+// The list windows of the trade and waybill-printing workspaces loading a
+// waiting-to-ship search of 50,000 rows from the encrypted trade database,
+// from the load request to the final populate (the grouped list grouping
+// all along), on a real display:
 //   xvfb-run -a build/bench/trades/dax_trades_ui_bench
 // Counter: the longest time one dispatch round kept the UI thread busy.
 
 #include "bench/WxBench.h"
 #include "bench/trades/ListBenchDB.h"
+#include "trades/ui/GroupOrderReportFrame.h"
 #include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderReportFrame.h"
 #include "trades/ui/TradeReportFrame.h"
@@ -24,7 +26,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using daxbench::kListTrades;
 
-template <class Frame> void LoadList(benchmark::State& state, int view)
+// The load has ended once this many records are in and the empty text
+// says nothing more was found; rows counts the rows the grid then shows
+// (0: any number).
+template <class Frame, class Search>
+void LoadList(benchmark::State& state, const Search& search, size_t rows)
 {
     CUserTradeDB& db = daxbench::ListBenchDB();
     ListWindowServices services;
@@ -36,7 +42,6 @@ template <class Frame> void LoadList(benchmark::State& state, int view)
     };
     SetListWindowServices(services);
     const wxString nothingFound = wxString::FromUTF8("没有找到符合条件的订单");
-    const TradeSearchParam search = daxbench::WaitingToShipSearch(view);
     double longestMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,8 +66,10 @@ template <class Frame> void LoadList(benchmark::State& state, int view)
         const Clock::duration request = Clock::now() - start;
         const Clock::duration longest =
             std::max(request, daxbench::DispatchUntil(loop, [&] {
-                         return grid.GetCore().GetRows().size() == size_t(kListTrades) &&
-                                grid.GetEmptyGridText() == nothingFound;
+                         const auto& core = grid.GetCore();
+                         return core.GetRecords().size() == size_t(kListTrades) &&
+                                (rows == 0 || core.GetRows().size() == rows) &&
+                                !core.GetRows().empty() && grid.GetEmptyGridText() == nothingFound;
                      }));
 
         state.PauseTiming();
@@ -80,15 +87,21 @@ template <class Frame> void LoadList(benchmark::State& state, int view)
 
 void BM_TradeListLoad(benchmark::State& state)
 {
-    LoadList<CTradeReportFrame>(state, 0);
+    LoadList<CTradeReportFrame>(state, daxbench::WaitingToShipSearch(0), kListTrades);
 }
 BENCHMARK(BM_TradeListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_OrderListLoad(benchmark::State& state)
 {
-    LoadList<COrderReportFrame>(state, 1);
+    LoadList<COrderReportFrame>(state, daxbench::WaitingToShipSearch(1), kListTrades);
 }
 BENCHMARK(BM_OrderListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_GroupOrderListLoad(benchmark::State& state)
+{
+    LoadList<CGroupOrderReportFrame>(state, daxbench::WaitingToPrintSearch(), 0);
+}
+BENCHMARK(BM_GroupOrderListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

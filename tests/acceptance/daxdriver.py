@@ -517,3 +517,17 @@ def use_tool(program, tool, item=None):
     else:
         screen.click(tools[tool]["arrow"], bar[1] + bar[3] // 2)
         program.click_accessible(program.wait_accessible(item, role="menu item"))
+
+
+def link_point(screen, rect):
+    """The first hyperlink drawn in a screen rectangle (a task panel's or a
+    navigation pane's links): the first pixel of link blue (blue well above
+    red and green), as a point to click; None when there is none."""
+    x, y, w, h = rect
+    data = screen.pixels(rect)
+    for row in range(h):
+        for col in range(w):
+            b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
+            if b > 150 and r < 90 and g < 120:
+                return x + col + 3, y + row + 2
+    return None

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxMenu;
 class wxWindow;
@@ -22,6 +23,9 @@ struct ListWindowServices {
     /// Shows the menu at a point of the window and returns the chosen item's
     /// id, wxID_NONE when dismissed. Empty: the window's own popup menu.
     std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& point)> chooseCommand;
+    /// Shows a message box owned by the window; returns wxOK, wxYES, ... as
+    /// wxMessageBox does. Empty: wxMessageBox with the program's name.
+    std::function<int(wxWindow& owner, const wxString& message, long style)> messageBox;
 };
 
 /// The program's process-wide trade database and detail services.

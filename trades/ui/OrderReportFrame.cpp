@@ -2,10 +2,9 @@
 
 #include "common/CommandIds.h"
 #include "trades/ListQueryBuilders.h"
-#include "trades/OrderListColumns.h"
 #include "trades/OrderSummaryStatements.h"
-#include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderInfoView.h"
+#include "trades/ui/OrderListPane.h"
 #include "trades/ui/OrderReportView.h"
 #include "ui/DTaskPanel.h"
 #include "ui/TaskPanelItems.h"
@@ -54,11 +53,7 @@ COrderInfoView* COrderReportFrame::GetOrderInfoView() const
 
 void COrderReportFrame::ShowOrderDetail(const std::wstring& oid)
 {
-    COrderInfoView* view = GetOrderInfoView();
-    if (!view)
-        return;
-    CUserDB* db = GetListWindowServices().tradeDB();
-    view->SetKey(db ? db->GetTidOfOid(oid) : std::wstring(), oid);
+    ShowOrderInView(GetOrderInfoView(), oid);
 }
 
 void COrderReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
@@ -97,38 +92,17 @@ void COrderReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 
 wxWindow* COrderReportFrame::CreateDetailView(wxWindow* parent)
 {
-    auto* view = new COrderInfoView(GetListWindowServices().detailServices());
-    if (!view->Create(parent)) {
-        delete view;
-        return nullptr;
-    }
-    return view;
+    return CreateOrderInfoView(parent);
 }
 
 std::vector<ListMenuItem> COrderReportFrame::ContextMenuItems() const
 {
-    return {{ListMenuCommand::TickSelected, L"勾选选择"},
-            {0, nullptr},
-            {ListMenuCommand::CopyTids, L"复制订单号(多选)"},
-            {ListMenuCommand::CopyOids, L"复制子订单号(多选)"},
-            {ListMenuCommand::CopyOuterIids, L"复制货号(多选)"},
-            {ListMenuCommand::CopyNumIids, L"复制宝贝ID(多选)"}};
+    return OrderListContextMenuItems();
 }
 
 int COrderReportFrame::CopyColumnOfCommand(int command) const
 {
-    switch (command) {
-    case ListMenuCommand::CopyTids:
-        return OrderListColumnId::Tid;
-    case ListMenuCommand::CopyOids:
-        return OrderListColumnId::Oid;
-    case ListMenuCommand::CopyOuterIids:
-        return OrderListColumnId::OuterIid;
-    case ListMenuCommand::CopyNumIids:
-        return OrderListColumnId::NumIid;
-    default:
-        return 0;
-    }
+    return OrderListCopyColumn(command);
 }
 
 CDReportDBViewBase* COrderReportFrame::NewReportView()

@@ -1,6 +1,7 @@
 #include "trades/ui/TradeListWindows.h"
 
 #include "trades/TradeReportRecord.h"
+#include "trades/ui/GroupOrderReportFrame.h"
 #include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderReportFrame.h"
 #include "trades/ui/TradeReportFrame.h"
@@ -9,5 +10,6 @@ void InstallTradeListWindows()
 {
     SetWorkspaceListClass(WorkspaceList::Trade, wxCLASSINFO(CTradeReportFrame));
     SetWorkspaceListClass(WorkspaceList::Order, wxCLASSINFO(COrderReportFrame));
+    SetWorkspaceListClass(WorkspaceList::GroupOrder, wxCLASSINFO(CGroupOrderReportFrame));
     CTradeReportRecord::SetPreviewDatabase([] { return GetListWindowServices().tradeDB(); });
 }

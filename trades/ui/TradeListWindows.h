@@ -1,7 +1,7 @@
 #pragma once
 
-// Start-up of the trade workspace's list windows: names their frame classes
-// for the workspace and lets trade rows read their previews. Before the
+// Start-up of the list windows of the trade and waybill-printing workspaces:
+// names their frame classes for the workspaces and lets trade rows read their previews. Before the
 // main frame is built. UI thread only.
 
 void InstallTradeListWindows();

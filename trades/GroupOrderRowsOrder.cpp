@@ -1,0 +1,69 @@
+#include "trades/GroupOrderRowsOrder.h"
+
+#include "trades/GroupOrderColumns.h"
+
+namespace {
+
+int Directed(int c, bool ascending)
+{
+    return ascending ? c : -c;
+}
+
+int CompareRecords(const CReportGridCore& grid, const CDReportRecordBase& a,
+                   const CDReportRecordBase& b)
+{
+    for (const ReportOrderEntry& entry : grid.SortOrder()) {
+        const CXTPReportRecordItem* itemA = a.GetItem(entry.column->GetItemIndex());
+        const CXTPReportRecordItem* itemB = b.GetItem(entry.column->GetItemIndex());
+        if (!itemA || !itemB)
+            continue;
+        if (const int c = itemA->Compare(*itemB))
+            return Directed(c < 0 ? -1 : 1, entry.ascending);
+    }
+    for (const ReportOrderEntry& entry : grid.GroupOrder()) {
+        if (!entry.column->IsGroupable())
+            continue;
+        const CXTPReportRecordItem* itemA = a.GetItem(entry.column->GetItemIndex());
+        const CXTPReportRecordItem* itemB = b.GetItem(entry.column->GetItemIndex());
+        if (!itemA || !itemB)
+            continue;
+        if (const int c = itemA->CompareGroupCaption(*itemB))
+            return Directed(c < 0 ? -1 : 1, entry.ascending);
+    }
+    return a.m_recordIndex > b.m_recordIndex ? 1 : -1;
+}
+
+} // namespace
+
+int CompareGroupOrderRows(const CReportGridCore& grid, const CReportRow& a, const CReportRow& b)
+{
+    if (a.record && a.record == b.record)
+        return 0;
+    if (a.IsGroupRow() && b.IsGroupRow()) {
+        // A heading compares like its first row.
+        if (!a.firstRecord || !b.firstRecord || a.firstRecord == b.firstRecord)
+            return 0;
+        return CompareRecords(grid, *a.firstRecord, *b.firstRecord);
+    }
+    if (a.IsGroupRow() != b.IsGroupRow())
+        return 0;
+    return CompareRecords(grid, *a.record, *b.record);
+}
+
+void PrepareGroupOrderGrid(CReportGridCore& grid)
+{
+    for (int i = 0; i < grid.GetColumnCount(); ++i) {
+        CDReportColumn* column = grid.GetColumn(i);
+        if (column->m_tag != GroupOrderColumnId::Receiver)
+            continue;
+        column->SetVisible(false);
+        column->SetShownInFieldChooser(false);
+        column->SetLocked(true);
+        column->SetSearchedWhenHidden(true);
+        if (!grid.IsInGroupOrder(column))
+            grid.GroupOrder().insert(grid.GroupOrder().begin(), {column, true});
+    }
+    grid.SetRowsComparison([&grid](const CReportRow& a, const CReportRow& b) {
+        return CompareGroupOrderRows(grid, a, b);
+    });
+}
