@@ -72,11 +72,7 @@ PackageLoadOutcome CExchangeSheetBuild::LoadRows(IExchangeBuildSink& sink, const
             complete = false;
             break;
         }
-        CPackageInfo& package = m_packages[i];
-        m_totals.orderCount += package.oidcount;
-        m_totals.goodsTotal += package.goods_num;
-        if (sink.AddRow(package, LoadedState(package)))
-            m_rows.push_back(&package);
+        AddExchangeRow(sink, m_packages[i]);
         sink.StepProgress();
     }
     sink.HideProgress();
@@ -86,6 +82,14 @@ PackageLoadOutcome CExchangeSheetBuild::LoadRows(IExchangeBuildSink& sink, const
         complete ? PackageLoadOutcome::Loaded : PackageLoadOutcome::Stopped;
     sink.LoadFinished(outcome, SummaryMarkup());
     return outcome;
+}
+
+void CExchangeSheetBuild::AddExchangeRow(IExchangeBuildSink& sink, CPackageInfo& package)
+{
+    m_totals.orderCount += package.oidcount;
+    m_totals.goodsTotal += package.goods_num;
+    if (sink.AddRow(package, LoadedState(package)))
+        m_rows.push_back(&package);
 }
 
 void CExchangeSheetBuild::RemoveRow(size_t row)
@@ -101,7 +105,7 @@ bool CExchangeSheetBuild::BuildSlips(IExchangeBuildSink& sink, const CStopEvent&
     m_totals = {};
     if (!LoadExchangePrintTemplate(m_db, m_templateId, m_template)) {
         m_lastError = kNoTemplateText;
-        sink.ShowReport(ResultReportMarkup());
+        ShowResultReport(sink);
         return false;
     }
     sink.ShowProgress(static_cast<int>(m_rows.size()));
@@ -126,7 +130,7 @@ bool CExchangeSheetBuild::BuildSlips(IExchangeBuildSink& sink, const CStopEvent&
         if (!MakeSheet(package, errorText)) {
             m_lastError = errorText;
             failed = true;
-            sink.ShowReport(ResultReportMarkup());
+            ShowResultReport(sink);
             ExchangeRowState state = LoadedState(package);
             state.preview = errorText;
             state.error = true;
@@ -141,7 +145,7 @@ bool CExchangeSheetBuild::BuildSlips(IExchangeBuildSink& sink, const CStopEvent&
     sink.HideProgress();
     if (!failed)
         return true;
-    sink.ShowReport(ResultReportMarkup());
+    ShowResultReport(sink);
     return false;
 }
 
@@ -212,6 +216,11 @@ bool CExchangeSheetBuild::AdvanceNumber()
 std::wstring CExchangeSheetBuild::SummaryMarkup() const
 {
     return BuildSummaryMarkup(m_totals, m_templateDisplayName);
+}
+
+void CExchangeSheetBuild::ShowResultReport(IExchangeBuildSink& sink) const
+{
+    sink.ShowReport(ResultReportMarkup());
 }
 
 std::wstring CExchangeSheetBuild::ResultReportMarkup() const

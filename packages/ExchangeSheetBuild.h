@@ -77,6 +77,10 @@ public:
     const std::wstring& TemplateDisplayName() const { return m_templateDisplayName; }
 
 private:
+    /// One row bound to the package; the load's totals count it.
+    void AddExchangeRow(IExchangeBuildSink& sink, CPackageInfo& package);
+    /// The report of the run so far, in the status area.
+    void ShowResultReport(IExchangeBuildSink& sink) const;
     /// Decrypts the package's receiver into a new sheet; false with the
     /// error text when the platform refused.
     bool MakeSheet(const CPackageInfo& package, std::wstring& errorText);

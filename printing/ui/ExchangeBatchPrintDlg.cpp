@@ -5,6 +5,7 @@
 #include "ui/DReportCtrl.h"
 #include "ui/DReportRows.h"
 
+#include <chrono>
 #include <memory>
 
 CExchangeBatchPrintDlg::CExchangeBatchPrintDlg(CUserDB& db, const CExchangeSheetList* sheets,
@@ -62,6 +63,15 @@ int CExchangeBatchPrintDlg::LoadRows()
     return 1;
 }
 
+int CExchangeBatchPrintDlg::RunPrintJob(int resume)
+{
+    const int result = CTemplateBatchPrintDlg::RunPrintJob(resume);
+    PostToWindow(m_link, [](wxWindow& window) {
+        static_cast<CExchangeBatchPrintDlg&>(window).GetGrid()->GetRowsWindow()->Refresh();
+    });
+    return result;
+}
+
 int CExchangeBatchPrintDlg::FetchNextRecord()
 {
     const int row = m_nextRow.load();
@@ -96,7 +106,13 @@ void CExchangeBatchPrintDlg::OnRecordPrinted()
         record.Text(1).SetValue(L"打印完成");
         record.Text(6).SetValue(printedAt);
         record.SetBackgroundColor(kPrintedColor);
-        grid->GetRowsWindow()->Refresh();
+        // A repaint per sheet would cost more than the sheet; the marks
+        // show at most four times a second, and once when the job ends.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - dialog.m_lastRefresh >= std::chrono::milliseconds(250)) {
+            dialog.m_lastRefresh = now;
+            grid->GetRowsWindow()->Refresh();
+        }
     });
     if (IsPauseRequested())
         CancelEvent().Set();

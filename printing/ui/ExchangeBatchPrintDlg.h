@@ -21,6 +21,7 @@
 #include "printing/ui/TemplateBatchPrintDlg.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
 protected:
     int Prepare() override;
     int LoadRows() override;
+    /// The shared job, then the grid redrawn with the last marks.
+    int RunPrintJob(int resume) override;
     int FetchNextRecord() override;
     void OnRecordPrinted() override;
     int FillElementValues(CPrintElementList& elements) override;
@@ -64,4 +67,5 @@ private:
     /// The rows' sheets, fixed once LoadRows has run.
     std::vector<const _tag_ExchangePrintTemplateFieldContent*> m_rowSheets;
     WindowLinkPtr m_link;
+    std::chrono::steady_clock::time_point m_lastRefresh; ///< UI thread
 };
