@@ -69,12 +69,10 @@ public:
 
     const CExchangeSheetList& Sheets() const { return m_sheets; }
     CExchangeSheetList& Sheets() { return m_sheets; }
-    const std::vector<CPackageInfo*>& Rows() const { return m_rows; }
     const PackageTotals& Totals() const { return m_totals; }
     const std::wstring& LastError() const { return m_lastError; }
     const std::wstring& RunningNumber() const { return m_runningNumber; }
     int GetTemplateId() const { return m_templateId; }
-    const std::wstring& TemplateDisplayName() const { return m_templateDisplayName; }
 
 private:
     /// One row bound to the package; the load's totals count it.

@@ -4,8 +4,9 @@
 // partner delivery-note print prints a package it posts the package's
 // e-waybill print data there: one signed JSON object per package, answered
 // with {"code":"1000",...} on success or a "msg" otherwise. The service's
-// address and the word the sign is made with are deployment settings
-// ([pelk] url and signword of daxClient.ini); without them nothing is sent.
+// address (port 8099, path "/pelk/postPelkPrintData") and the word the sign
+// is made with are deployment settings ([pelk] url and signword of
+// daxClient.ini); without them nothing is sent.
 //
 // The body carries the shop's session and the receiver: the exchange log
 // masks shop_session, sign, receiver_name and receiver_mobile, and a plain
@@ -20,10 +21,6 @@
 #include <string>
 
 class ManualResetEvent;
-
-/// The service's port and path, fixed by the service.
-inline constexpr int kPelkServicePort = 8099;
-inline constexpr const char* kPelkServicePath = "/pelk/postPelkPrintData";
 
 /// One package's print data. The caller fills everything but type,
 /// timestamp and sign, which BuildPelkPrintDataRequest sets.

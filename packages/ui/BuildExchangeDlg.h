@@ -33,7 +33,6 @@ public:
     /// The sheets made; they stay the dialog's until it is destroyed.
     CExchangeSheetList& GetSheets() { return m_build.Sheets(); }
     int GetTemplateId() const { return m_build.GetTemplateId(); }
-    const CExchangeSheetBuild& Run() const { return m_build; }
     CExchangeReportCtrl* GetExchangeGrid() const { return m_exchangeGrid; }
 
 protected:

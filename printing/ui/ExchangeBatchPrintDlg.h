@@ -40,12 +40,8 @@ public:
 
     /// The template row's name.
     const std::wstring& TemplateRowName() const { return m_templateName; }
-    const _tag_ExchangePrintTemplate& Template() const { return m_template; }
     /// The row the next job starts with.
     int GetNextRow() const { return m_nextRow.load(); }
-    /// The sheet the elements were last filled from (worker's; read it
-    /// between jobs).
-    const _tag_ExchangePrintTemplateFieldContent& CurrentSheet() const { return m_current; }
 
 protected:
     int Prepare() override;
