@@ -38,6 +38,20 @@ int CReportGridCore::RemoveCheckedRecords()
     return int(before - m_records.size());
 }
 
+bool CReportGridCore::RemoveRecord(const CDReportRecordBase* record)
+{
+    const size_t before = m_records.size();
+    std::erase_if(m_records, [record](const std::unique_ptr<CDReportRecordBase>& held) {
+        return held.get() == record;
+    });
+    if (m_records.size() == before)
+        return false;
+    m_rows.clear();
+    m_selected.clear();
+    m_focusedRow = -1;
+    return true;
+}
+
 CDReportColumn* CReportGridCore::AddColumn(std::unique_ptr<CDReportColumn> column)
 {
     m_columns.push_back(std::move(column));

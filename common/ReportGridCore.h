@@ -62,6 +62,9 @@ public:
     /// Removes the ticked records; the row list (with the selection) goes
     /// with them until the next Populate. Returns how many were removed.
     int RemoveCheckedRecords();
+    /// Removes one record (nothing when it is not this grid's); the row list
+    /// goes with it until the next Populate. True when it was removed.
+    bool RemoveRecord(const CDReportRecordBase* record);
     const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
 
     // Columns, in creation order; the index is the column's number.

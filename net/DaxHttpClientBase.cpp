@@ -44,7 +44,8 @@ ApiResult CDaxHttpClientBase::SendSync(int kind, const std::string& body, const 
     std::string reply;
     std::string transferError;
     ApiResult code =
-        http->PostUrlRequestAndRecvResponse(GetUrl(kind), header, body, reply, transferError);
+        http->PostUrlRequestAndRecvResponse(GetUrl(kind), header, body, reply, transferError,
+                                            [this, &body] { return RequestLogText(body); });
     if (code != kApiOk) {
         // The failing transfer's own text: a caller on another thread must not
         // report it with whatever the last call left in the shared field.
@@ -174,7 +175,7 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
     if (!failed && !g_Logger.isInfoEnabled())
         return;
     // The log is UTF-8 like the exchange itself.
-    const std::string requestLine = MaskCredentialParams(request);
+    const std::string requestLine = RequestLogText(request);
     const std::string replyLine = MaskCredentialMembers(reply);
     for (const std::string* line : {&requestLine, &replyLine}) {
         if (failed)
@@ -182,6 +183,11 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
         else
             g_Logger.info("%s", line->c_str());
     }
+}
+
+std::string CDaxHttpClientBase::RequestLogText(const std::string& request) const
+{
+    return MaskCredentialParams(request);
 }
 
 std::wstring TransferErrorText(const std::string& detail)

@@ -67,6 +67,15 @@ uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std:
                                               const std::string& body, std::string& reply,
                                               std::string& errorText)
 {
+    return PostUrlRequestAndRecvResponse(url, header, body, reply, errorText,
+                                         [&body] { return MaskCredentialParams(body); });
+}
+
+uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
+                                              const std::string& body, std::string& reply,
+                                              std::string& errorText,
+                                              const std::function<std::string()>& loggedBody)
+{
     const auto response = RunHere(BuildRequest(xnet::kHttpPost, url, header, body));
     if (response->success) {
         reply = ReplyText(*response);
@@ -74,7 +83,7 @@ uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std:
     }
     const std::string line =
         "CHttp::PostUrlRequestAndRecvResponse error! url:" + MaskCredentialParams(url) +
-        " requestData:" + MaskCredentialParams(body) + " error:" + response->errorText;
+        " requestData:" + loggedBody() + " error:" + response->errorText;
     LogError("%s", line.c_str());
     errorText = HttpFailureText(*response);
     return kHttpFailed;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,12 @@ public:
     uint32_t PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
                                            const std::string& body, std::string& reply,
                                            std::string& errorText);
+    /// The same post; a failure logs loggedBody() in place of the body (a
+    /// client whose body is not a form masks its own credentials).
+    uint32_t PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
+                                           const std::string& body, std::string& reply,
+                                           std::string& errorText,
+                                           const std::function<std::string()>& loggedBody);
     uint32_t PostUrlRequestAndRecvResponseNoHeaders(const std::string& url, const std::string& body,
                                                     std::string& reply) override;
     uint32_t GetUrl(const std::string& url, const std::string& header, std::string& reply) override;

@@ -51,22 +51,23 @@ std::wstring BuildSummaryMarkup(const PackageTotals& totals, const std::wstring&
     return markup;
 }
 
-std::wstring BuildResultReportMarkup(const std::wstring& errorText, bool hasBatch,
-                                     const PackageTotals& totals, const std::wstring& templateName)
+std::wstring BuildResultReportMarkup(const std::wstring& errorText, bool withCounts,
+                                     const PackageTotals& totals, const std::wstring& templateName,
+                                     const ResultReportWording& wording)
 {
     std::wstring markup = std::wstring(kPanelOpen) +
                           L"<TextBlock Padding='1, 3, 1, 3' FontWeight='Bold'><Run "
-                          L"Foreground='Red'>获取电子面单出错报告：" +
-                          EscapeMarkupText(errorText) + L"</Run></TextBlock>";
-    if (!hasBatch) {
-        markup +=
-            L"<TextBlock Padding='1, 0, 0, 3' FontWeight='Bold'><Run "
-            L"Foreground='Blue'>获取面单成功包裹信息为0</Run></TextBlock></StackPanel></Border>";
+                          L"Foreground='Red'>" +
+                          wording.errorHeading + EscapeMarkupText(errorText) +
+                          L"</Run></TextBlock><TextBlock Padding='1, 0, 0, 3' "
+                          L"FontWeight='Bold'><Run Foreground='Blue'>";
+    if (!withCounts) {
+        markup += wording.nothingBuilt;
+        markup += L"</Run></TextBlock></StackPanel></Border>";
         return markup;
     }
-    markup += L"<TextBlock Padding='1, 0, 0, 3' FontWeight='Bold'><Run "
-              L"Foreground='Blue'>获取面单成功包裹信息</Run></TextBlock>"
-              L"<StackPanel Margin='1, 0, 0, 3' Orientation='Horizontal'>";
+    markup += wording.countsHeading;
+    markup += L"</Run></TextBlock><StackPanel Margin='1, 0, 0, 3' Orientation='Horizontal'>";
     AppendTotals(markup, totals, templateName, true);
     markup += kPanelClose;
     return markup;

@@ -11,6 +11,7 @@
 #include "common/StopEvent.h"
 #include "db/PackageInfoList.h"
 #include "net/PlatformCallContext.h"
+#include "packages/BuildRunSink.h"
 #include "packages/PackageCodeIssuer.h"
 #include "packages/PackagePrintSettings.h"
 #include "packages/PackageStore.h"
@@ -30,28 +31,12 @@ struct PackageRowState {
     bool error = false;
 };
 
-enum class PackageLoadOutcome {
-    Stopped,               ///< the stop event ended loading early
-    Loaded,                ///< every package has its row: the countdown may start
-    LoadedWithoutTemplate, ///< every row loaded, but there is no template to build with
-};
-
-/// Where the run's results go. Called on the worker thread; each call is
-/// carried out on the window's thread before it returns.
-class IPackageBuildSink {
+/// The package builder's rows, besides what every builder shows.
+class IPackageBuildSink : public virtual IBuildRunSink {
 public:
-    virtual ~IPackageBuildSink() = default;
     /// A new row for the package (bound to it); false when the window closes.
     virtual bool AddRow(CPackageInfo& package, const PackageRowState& state) = 0;
     virtual void UpdateRow(size_t row, const PackageRowState& state) = 0;
-    virtual void SetStatus(const std::wstring& markup) = 0;
-    /// The result report: the status area shows it and the button reads "关闭".
-    virtual void ShowReport(const std::wstring& markup) = 0;
-    virtual void ShowProgress(int range) = 0;
-    virtual void StepProgress() = 0;
-    virtual void HideProgress() = 0;
-    /// Loading ended; with Loaded the summary replaces the status area.
-    virtual void LoadFinished(PackageLoadOutcome outcome, const std::wstring& summaryMarkup) = 0;
 };
 
 class CPackageBatchBuild {
@@ -113,7 +98,5 @@ private:
     std::wstring m_lastError;
 };
 
-/// "没有获取到快递模板"
-inline constexpr const wchar_t* kNoTemplateText = L"没有获取到快递模板";
 /// "生成批次信息失败，请联系技术人员"
 inline constexpr const wchar_t* kBatchRowFailedText = L"生成批次信息失败，请联系技术人员";

@@ -7,6 +7,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/Version.h"
 #include "printing/CloudPrintHost.h"
+#include "printing/PelkClient.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     settings.m_programFile = programFile;
     LoadMainSettings(settings, programFolder / "daxClient.ini");
     LoadCloudPrintHostSetting(programFolder / "daxClient.ini");
+    LoadPelkSettings(g_PelkClient, programFolder / "daxClient.ini");
     // Linux executables carry no version resource: the build's version stands in.
     SetModuleFileVersion(Utf8ToWide(DAX_FILE_VERSION));
 

@@ -5,6 +5,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 #include "bench/WxBench.h"
+#include "bench/printing/BenchPrinterLookup.h"
 #include "printing/BatchPrint.h"
 #include "printing/MulDiv.h"
 #include "printing/PrintFonts.h"
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPages = 1000;
-constexpr int kPpi = 203;
+constexpr int kPpi = daxbench::BenchPrinterLookup::kPpi;
 constexpr int kWidth = 1000 * kPpi / 254;
 constexpr int kHeight = 1500 * kPpi / 254;
 
@@ -134,15 +135,7 @@ public:
     std::vector<CPrintPage>* keep = nullptr;
 };
 
-class BenchLookup final : public CPrinterLookup {
-public:
-    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
-    {
-        return PrinterInfo{name, true, kPpi, kPpi};
-    }
-    std::optional<PrinterInfo> DefaultPrinter() const override { return FindPrinter(L"Label"); }
-    std::vector<PrinterInfo> ListPrinters() const override { return {*DefaultPrinter()}; }
-};
+using BenchLookup = daxbench::BenchPrinterLookup;
 
 class BenchPrint final : public CBatchPrint {
 public:

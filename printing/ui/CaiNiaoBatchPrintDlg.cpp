@@ -53,16 +53,7 @@ int CCaiNiaoBatchPrintDlg::Prepare()
 int CCaiNiaoBatchPrintDlg::LoadRows()
 {
     CDReportCtrl* grid = GetGrid();
-    const struct {
-        const wchar_t* caption;
-        int width;
-    } columns[] = {{L"任务ID", 60}, {L"打印状态", 180}, {L"快递单号", 120}, {L"包裹号", 160},
-                   {L"收货人", 80}, {L"电话", 80},      {L"打印时间", 120}};
-    int item = grid->GetFirstDataItemIndex();
-    for (const auto& column : columns)
-        grid->AddColumn(std::make_unique<CDReportColumn>(item++, column.caption, column.width,
-                                                         /*autoSize=*/true, -1,
-                                                         /*sortable=*/false));
+    AddPrintReportColumns(*grid);
     int number = 0;
     for (CaiNiaoPackageRow& row : LoadCaiNiaoPackageRows(m_db, m_filter)) {
         auto record = std::make_unique<CPrintReportRecord>();

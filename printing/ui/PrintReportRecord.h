@@ -36,3 +36,9 @@ private:
     CXTPReportRecordItemNumber m_number;
     std::array<CXTPReportRecordItemText, 6> m_texts;
 };
+
+class CDReportCtrl;
+
+/// The seven columns of a print-task grid, auto-sized, not sortable:
+/// "任务ID", "打印状态", "快递单号", "包裹号", "收货人", "电话", "打印时间".
+void AddPrintReportColumns(CDReportCtrl& grid);

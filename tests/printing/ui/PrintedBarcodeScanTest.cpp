@@ -7,6 +7,7 @@
 #include "printing/ui/WindowThreadPrintDevice.h"
 #include "tests/printing/RecordPrint.h"
 #include "tests/printing/ZbarDecode.h"
+#include "tests/printing/ui/BitmapPrintHost.h"
 #include "tests/support/TestData.h"
 #include "tests/ui/UiTestPump.h"
 
@@ -23,82 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Grey(const wxBitmap& bitmap)
-{
-    const wxImage image = bitmap.ConvertToImage();
-    const unsigned char* rgb = image.GetData();
-    std::vector<uint8_t> grey(static_cast<size_t>(image.GetWidth()) * image.GetHeight());
-    for (size_t i = 0; i < grey.size(); ++i)
-        grey[i] = static_cast<uint8_t>((rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3);
-    return grey;
-}
-
-class OneLookup final : public CPrinterLookup {
-public:
-    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
-    {
-        return PrinterInfo{name, true, ppi, ppi};
-    }
-    std::optional<PrinterInfo> DefaultPrinter() const override { return FindPrinter(L"Label"); }
-    std::vector<PrinterInfo> ListPrinters() const override { return {*DefaultPrinter()}; }
-    int ppi = 203;
-};
-
-// Opens a bitmap of the paper; decodes every page as it is drawn. With a
-// window link the device is used from a worker through the UI thread.
-class BitmapHost final : public CPrintHost {
-public:
-    bool AskYesNo(const std::wstring&) override { return false; }
-    std::optional<std::wstring> ShowPrintDialog() override { return std::nullopt; }
-    std::unique_ptr<CPrintDevice> CreateDevice(const PrinterSetup& setup) override
-    {
-        const int width = setup.paperWidth * setup.ppiX / 254;
-        const int height = setup.paperHeight * setup.ppiY / 254;
-        auto make = [=, this] {
-            auto device = std::make_shared<CBitmapPrintDevice>(
-                PrintResolution{setup.ppiX, setup.ppiY}, width, height);
-            device->SetPageCallback([this](const wxBitmap& page) {
-                scanned.push_back(
-                    daxtest::DecodeCode128(Grey(page), page.GetWidth(), page.GetHeight()));
-                std::sort(scanned.back().begin(), scanned.back().end());
-                lastPage = page.ConvertToImage();
-            });
-            return device;
-        };
-        if (!link)
-            return std::make_unique<CBitmapDeviceRef>(make());
-        std::shared_ptr<CPrintDevice> device;
-        SendToWindow(
-            link,
-            [&](wxWindow&) {
-                device = make();
-                return 1L;
-            },
-            nullptr);
-        return std::make_unique<CWindowThreadPrintDevice>(device, link, nullptr);
-    }
-
-    WindowLinkPtr link;
-    std::vector<std::vector<std::string>> scanned;
-    wxImage lastPage;
-
-private:
-    // Owns a shared device as the engine expects a unique one.
-    class CBitmapDeviceRef final : public CPrintDevice {
-    public:
-        explicit CBitmapDeviceRef(std::shared_ptr<CBitmapPrintDevice> d) : m_d(std::move(d)) {}
-        PrintResolution Resolution() const override { return m_d->Resolution(); }
-        int CharWidth(int f, wchar_t c) override { return m_d->CharWidth(f, c); }
-        int LineHeight(int f) override { return m_d->LineHeight(f); }
-        bool LoadPicture(const std::wstring& p) override { return m_d->LoadPicture(p); }
-        bool StartDocument(const std::wstring& n) override { return m_d->StartDocument(n); }
-        void PrintPage(const CPrintPage& p) override { m_d->PrintPage(p); }
-        bool EndDocument() override { return m_d->EndDocument(); }
-
-    private:
-        std::shared_ptr<CBitmapPrintDevice> m_d;
-    };
-};
+using daxtest::BitmapHost;
+using daxtest::OneLookup;
 
 class PrintedBarcodeScanTest : public testing::TestWithParam<int> {
 protected:

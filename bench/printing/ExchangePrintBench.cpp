@@ -1,0 +1,240 @@
+// 1,000 exchange sheets printed through CExchangeBatchPrintDlg (rows loaded,
+// the job on the dialog's worker, every row marked) on the bitmap back-end,
+// next to the engine's PrintJob over the same sheets on a worker with the
+// same device, the UI thread only drawing. Both report the longest time the
+// UI thread was kept from its events. Under Xvfb:
+//   xvfb-run -a build/bench/printing/dax_exchange_print_bench
+
+#include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
+#include "bench/WxBench.h"
+#include "bench/printing/BenchPrinterLookup.h"
+#include "common/Log.h"
+#include "db/DatabaseFolders.h"
+#include "db/UserTradeDB.h"
+#include "printing/ui/BitmapPrintDevice.h"
+#include "printing/ui/ExchangeBatchPrintDlg.h"
+#include "printing/ui/WindowThreadPrintDevice.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <log4cpp/Priority.hh>
+#include <thread>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSheets = 1000;
+
+std::string Item(int id, const std::string& field, int type, const std::string& name, int top)
+{
+    return "<item><name>" + name + "</name><fieldname>" + field + "</fieldname><left>500</left>" +
+           "<right>9500</right><top>" + std::to_string(top) + "</top><bottom>" +
+           std::to_string(top + 900) + "</bottom><id>" + std::to_string(id) +
+           "</id><fontsize>10</fontsize><type>" + std::to_string(type) + "</type></item>";
+}
+
+struct World {
+    World() : folder(daxbench::ProcessTempFolder("dax-exchange-print-bench"))
+    {
+        g_Logger.setPriority(log4cpp::Priority::WARN);
+        SetDatabaseRootFolder(folder);
+        db.Open(L"tbtrade", 1);
+        db.ExecDML("insert into custom_exchange_print_templates(id,state,name,page_width,"
+                   "page_height,printer_name,client_left,client_top,printpic) "
+                   "values(1,1,'顺丰',100,150,'Label',0,0,0);");
+        fs::create_directories(folder / "SystemTemplates");
+        std::ofstream file(folder / "SystemTemplates" / "exchange_printtemplate_1.xml");
+        file << "<?xml version=\"1.0\" encoding=\"utf-8\"?><elements>"
+             << Item(1, "waybill_code", 1, "waybill_code", 300);
+        const char* fields[] = {"receiver_name", "receiver_mobile", "receiver_full",
+                                "g_seller_name", "g_seller_mobile", "g_seller_address",
+                                "g_localtime",   "goodslist",       "receiver_phone"};
+        int id = 2;
+        for (const char* field : fields)
+            file << Item(id, field, 0, id % 2 ? "" : "标题", 1300 + (id - 2) * 1000), ++id;
+        file << Item(id, "const_rect", 4, "", 100) << "</elements>";
+        for (int i = 1; i <= kSheets; ++i) {
+            auto sheet = std::make_unique<_tag_ExchangePrintTemplateFieldContent>();
+            sheet->sequence = i;
+            sheet->waybill_code = L"SF" + std::to_wstring(1400000000000LL + i);
+            sheet->receiver_name = L"张三" + std::to_wstring(i);
+            sheet->receiver_mobile = L"13800138000";
+            sheet->receiver_state = L"浙江省";
+            sheet->receiver_city = L"杭州市";
+            sheet->receiver_district = L"西湖区";
+            sheet->receiver_address = L"文三路 90 号东部软件园 3 幢 502 室";
+            sheet->g_seller_name = L"小店";
+            sheet->g_seller_mobile = L"13900000000";
+            sheet->g_seller_address = L"广东省深圳市南山区科技园 1 号";
+            sheets.push_back(std::move(sheet));
+        }
+    }
+    ~World() { fs::remove_all(folder); }
+
+    fs::path folder;
+    CUserTradeDB db;
+    CExchangeSheetList sheets;
+};
+
+World& SharedWorld()
+{
+    static World world;
+    return world;
+}
+
+using BenchLookup = daxbench::BenchPrinterLookup;
+
+// A bitmap of the paper made on the UI thread and drawn there, as the
+// program's printer device is.
+class BenchHost final : public CPrintHost {
+public:
+    bool AskYesNo(const std::wstring&) override { return false; }
+    std::optional<std::wstring> ShowPrintDialog() override { return std::nullopt; }
+    std::unique_ptr<CPrintDevice> CreateDevice(const PrinterSetup& setup) override
+    {
+        std::shared_ptr<CPrintDevice> device;
+        SendToWindow(
+            link,
+            [&](wxWindow&) {
+                device = std::make_shared<CBitmapPrintDevice>(
+                    PrintResolution{setup.ppiX, setup.ppiY}, setup.paperWidth * setup.ppiX / 254,
+                    setup.paperHeight * setup.ppiY / 254);
+                return 1L;
+            },
+            nullptr);
+        return std::make_unique<CWindowThreadPrintDevice>(device, link, nullptr);
+    }
+    WindowLinkPtr link;
+};
+
+// The engine alone over the same sheets and elements.
+class EngineAlone final : public CBatchPrint {
+public:
+    EngineAlone(CPrintHost& host, const CPrinterLookup& lookup, const CExchangeSheetList& sheets)
+        : CBatchPrint(host, lookup), m_sheets(sheets)
+    {
+        SetProgramFolder(SharedWorld().folder.wstring() + L"/");
+        SetTemplateName(L"exchange_printtemplate_1");
+        SetPrinterName(L"Label");
+        SetPaper(100, 150, nullptr);
+    }
+
+protected:
+    int FetchNextRecord() override
+    {
+        if (m_next >= m_sheets.size())
+            return 0;
+        CopyExchangeSheetForPrint(*m_sheets[m_next++], m_current);
+        return 1;
+    }
+    void OnRecordPrinted() override {}
+    int FillElementValues(CPrintElementList& elements) override
+    {
+        FillExchangeElementValues(elements, m_current);
+        return 1;
+    }
+
+private:
+    const CExchangeSheetList& m_sheets;
+    size_t m_next = 0;
+    _tag_ExchangePrintTemplateFieldContent m_current;
+};
+
+// The longest gap between the ticks of a 5 ms timer: how long the UI thread
+// was kept from its events.
+class GapProbe {
+public:
+    GapProbe()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            const auto now = Clock::now();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_last = Clock::now();
+        m_timer.Start(5);
+    }
+    double LongestMs() const
+    {
+        return std::chrono::duration<double, std::milli>(m_longest).count();
+    }
+
+private:
+    wxTimer m_timer;
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
+};
+
+void BM_ExchangeDialogOf1000(benchmark::State& state)
+{
+    World& world = SharedWorld();
+    double longest = 0;
+    for (auto _ : state) {
+        BenchHost host;
+        BenchLookup lookup;
+        CExchangeBatchPrintDlg dialog(world.db, &world.sheets, 1, nullptr, &host, &lookup);
+        dialog.SetProgramFolder(world.folder.wstring() + L"/");
+        host.link = CWindowLink::Create(&dialog);
+        GapProbe probe;
+        if (dialog.ShowModal() != wxID_OK || dialog.GetNextRow() != kSheets)
+            state.SkipWithError("the sheets did not print");
+        longest = std::max(longest, probe.LongestMs());
+    }
+    state.counters["longest_ui_block_ms"] = longest;
+}
+BENCHMARK(BM_ExchangeDialogOf1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PrintJobAlone(benchmark::State& state)
+{
+    World& world = SharedWorld();
+    double longest = 0;
+    for (auto _ : state) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+        BenchHost host;
+        host.link = CWindowLink::Create(frame);
+        BenchLookup lookup;
+        EngineAlone engine(host, lookup, world.sheets);
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            if (engine.BeginPrinting()) {
+                engine.CancelEvent().Reset();
+                engine.PrintJob();
+                engine.EndPrinting();
+            }
+            done = true;
+        });
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        const auto round = daxbench::DispatchUntil(loop, [&] { return done.load(); });
+        worker.join();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(round).count());
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+    state.counters["longest_ui_block_ms"] = longest;
+}
+BENCHMARK(BM_PrintJobAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    daxbench::WxBenchSession wx(argc, argv);
+    if (!wx.Started())
+        return 1;
+    daxbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    daxbench::PrintRatio(reporter, "engine alone / exchange dialog",
+                         "BM_PrintJobAlone/iterations:3", "BM_ExchangeDialogOf1000/iterations:3",
+                         "target >= 0.8");
+    benchmark::Shutdown();
+    return 0;
+}
