@@ -241,6 +241,32 @@ class Display:
             items.append({"x": (x0 + x1) // 2, "arrow": None, "end": x1})
         return [{"x": item["x"], "arrow": item["arrow"]} for item in items]
 
+    def clipboard_text(self, timeout=DEFAULT_TIMEOUT):
+        """The CLIPBOARD selection as UTF-8 text, asked of its owner as a
+        pasting program would; None when no program owns it."""
+        if self.x.get_selection_owner(self.atom("CLIPBOARD")) == X.NONE:
+            return None
+        window = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        try:
+            target = self.atom("DAX_CLIPBOARD")
+            window.convert_selection(self.atom("CLIPBOARD"), self.atom("UTF8_STRING"), target,
+                                     X.CurrentTime)
+            self.x.flush()
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                while self.x.pending_events():
+                    event = self.x.next_event()
+                    if event.type == X.SelectionNotify and event.requestor.id == window.id:
+                        if event.property == X.NONE:
+                            return None
+                        value = window.get_full_property(target, X.AnyPropertyType)
+                        return value.value.decode("utf-8") if value else ""
+                time.sleep(0.02)
+            raise AssertionError("the clipboard's owner did not answer")
+        finally:
+            window.destroy()
+            self.x.flush()
+
     def screenshot(self, path, rect=None):
         """Writes the screen (or a rectangle of it) as a PNG file."""
         x, y, w, h = rect or (0, 0, *SCREEN)
@@ -261,6 +287,19 @@ def tool(name):
     if not os.path.exists(path):
         raise RuntimeError(f"DAX_TOOLS must name the folder of {name}")
     return path
+
+
+def write_trades(folder, trades):
+    """Stores trades in the trade database of a program folder that holds its
+    daxClient.ini, through the program's own database layer
+    (dax_write_trade_fixture). Each trade is {"tid": ..., "orders": n, column:
+    value, "order.<column>": value}: any column of the trade table, or of each
+    of its n sub-orders; unset columns get plain defaults (a trade waiting to
+    ship, one sub-order)."""
+    lines = "".join("\t".join(f"{key}={value}" for key, value in trade.items()) + "\n"
+                    for trade in trades)
+    subprocess.run([tool("dax_write_trade_fixture"), folder], input=lines, text=True,
+                   check=True)
 
 
 class FakeRelay:
@@ -306,12 +345,13 @@ class Program:
 
     Use as a context manager; `ini` ({section: {key: value}}) is written as
     daxClient.ini before the start (the servers default to closed loopback
-    ports), `files` ({name: bytes or str}) are written into the folder as well.
+    ports), `files` ({name: bytes or str}) are written into the folder as well,
+    `trades` ([{column: value}]) into its trade database (see `write_trades`).
     """
 
     MAIN_TITLE = "Orvane软件"
 
-    def __init__(self, ini=None, files=None, display=None, folder=None):
+    def __init__(self, ini=None, files=None, display=None, folder=None, trades=None):
         self.executable = os.environ.get("DAX_CLIENT")
         if not self.executable or not os.path.exists(self.executable):
             raise RuntimeError("DAX_CLIENT must name the built DaxClient")
@@ -333,6 +373,8 @@ class Program:
                 mode = "wb" if isinstance(content, bytes) else "w"
                 with open(self.path(name), mode) as out:
                     out.write(content)
+            if trades:
+                write_trades(self.folder, trades)
 
     def path(self, name):
         return os.path.join(self.folder, name)
