@@ -27,14 +27,7 @@ using daxbench::kListTrades;
 template <class Frame> void LoadList(benchmark::State& state, int view)
 {
     CUserTradeDB& db = daxbench::ListBenchDB();
-    ListWindowServices services;
-    services.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
-    services.detailServices = [&db] {
-        DetailViewServices detail;
-        detail.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
-        return detail;
-    };
-    SetListWindowServices(services);
+    SetListWindowServices(ListWindowServicesOn(db));
     const wxString nothingFound = wxString::FromUTF8("没有找到符合条件的订单");
     const TradeSearchParam search = daxbench::WaitingToShipSearch(view);
     double longestMs = 0;

@@ -241,6 +241,18 @@ class Display:
             items.append({"x": (x0 + x1) // 2, "arrow": None, "end": x1})
         return [{"x": item["x"], "arrow": item["arrow"]} for item in items]
 
+    def first_link(self, rect):
+        """The first hyperlink drawn in a rectangle: the first pixel of link blue
+        (blue well above red and green), as a point to click; None when none."""
+        x, y, w, h = rect
+        data = self.pixels(rect)
+        for row in range(h):
+            for col in range(w):
+                b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
+                if b > 150 and r < 90 and g < 120:
+                    return x + col + 3, y + row + 2
+        return None
+
     def clipboard_text(self, timeout=DEFAULT_TIMEOUT):
         """The CLIPBOARD selection as UTF-8 text, asked of its owner as a
         pasting program would; None when no program owns it."""
@@ -302,7 +314,31 @@ def write_trades(folder, trades):
                    check=True)
 
 
-class FakeRelay:
+class _ToolPeer:
+    """A loopback fake of `tools/` run as a process: it prints its address on
+    its first line, answers each empty input line and ends with its input."""
+
+    def __init__(self, args, env=None):
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True, env=env)
+        self.url = self.process.stdout.readline().strip()
+
+    def _ask(self):
+        self.process.stdin.write("\n")
+        self.process.stdin.flush()
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class FakeRelay(_ToolPeer):
     """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
     application and exchanges the given codes ({code: (nick, user id, token)})."""
 
@@ -315,29 +351,29 @@ class FakeRelay:
         env = dict(os.environ)
         if trades:
             env["DAX_FAKE_TRADES"] = " ".join([trades[0]] + list(trades[1]))
-        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True, env=env)
-        self.url = self.process.stdout.readline().strip()
+        super().__init__(args, env)
 
     def calls(self):
         """[(method, code)] of every call so far."""
-        self.process.stdin.write("\n")
-        self.process.stdin.flush()
+        self._ask()
         calls = []
         for line in iter(self.process.stdout.readline, "end\n"):
             method, _, code = line.rstrip("\n").partition(" ")
             calls.append((method, code))
         return calls
 
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait()
 
-    def __enter__(self):
-        return self
+class FakePrintComponent(_ToolPeer):
+    """The Cainiao print component on 127.0.0.1 (dax_fake_print_component),
+    offering the named printers; point `[endpoints] printcomponent` at `.url`."""
 
-    def __exit__(self, *exc):
-        self.close()
+    def __init__(self, printers):
+        super().__init__([tool("dax_fake_print_component"), *printers])
+
+    def requests(self):
+        """How many requests the component has answered so far."""
+        self._ask()
+        return int(self.process.stdout.readline())
 
 
 class Program:

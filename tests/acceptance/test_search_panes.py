@@ -7,19 +7,6 @@ import unittest
 import daxdriver
 
 
-def link_point(screen, rect):
-    """The first hyperlink drawn in a rectangle: the first pixel of link blue
-    (blue well above red and green), as a point to click."""
-    x, y, w, h = rect
-    data = screen.pixels(rect)
-    for row in range(h):
-        for col in range(w):
-            b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
-            if b > 150 and r < 90 and g < 120:
-                return x + col + 3, y + row + 2
-    return None
-
-
 class SearchPanes(unittest.TestCase):
     def test_panes_open_the_search_form_and_the_custom_query_manager(self):
         with daxdriver.Program() as program:
@@ -35,7 +22,7 @@ class SearchPanes(unittest.TestCase):
             program.click_accessible(program.wait_accessible("自定义查询", role="push button"))
             parts = program.main_window_parts()
             fx, top, fw, height = parts["workspace"]
-            point = daxdriver.wait_until(lambda: link_point(screen, (fx, top, 260, height)),
+            point = daxdriver.wait_until(lambda: screen.first_link((fx, top, 260, height)),
                                          what="the link of the custom-query pane")
             screen.click(*point)
             manager = screen.wait_window("高级查询菜单和子条件项管理")
