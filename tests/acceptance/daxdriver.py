@@ -583,6 +583,23 @@ class Program:
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
 
 
+def new_express_template(program, manager):
+    """Adds a template in the open e-waybill template manager with the list's
+    tool button (its tool tip, given as the description, names it) and keeps
+    the name offered; returns once the grid with its verbs shows."""
+    new_button = wait_until(
+        lambda: next((node for node in program.accessibles(role="push button")
+                      if "添加快递面单模板" in (node.description or "")), None),
+        what="the new-template button")
+    program.click_accessible(new_button)
+    # The list draws its entries itself; the new entry's name is typed in its
+    # editor, the only text field while no template is shown.
+    program.wait_accessible(role="text")
+    program.display.focus(manager)
+    program.display.key("Return")
+    return program.wait_accessible("[刷新当前帐号面单服务商信息]", role="push button")
+
+
 def use_tool(program, tool, item=None):
     """Clicks the main window's tool bar tool number `tool` (0: 添加授权账号/注销,
     1: 下载订单, 2: 配置选项, 3: 帮助), or, given `item`, that entry of its

@@ -37,15 +37,7 @@ class CaiNiaoPrinterChoice(unittest.TestCase):
             daxdriver.use_tool(program, 2, "电子面单模板配置")
             dialog = screen.wait_window(TITLE)
             # A new template shows the grid with its items.
-            new_button = daxdriver.wait_until(
-                lambda: next((node for node in program.accessibles(role="push button")
-                              if "添加快递面单模板" in (node.description or "")), None),
-                what="the new-template button")
-            program.click_accessible(new_button)
-            program.wait_accessible(role="text")
-            screen.focus(dialog)
-            screen.key("Return")
-            verb = program.wait_accessible("[刷新当前帐号面单服务商信息]", role="push button")
+            verb = daxdriver.new_express_template(program, dialog)
 
             # The grid lies right of the template list, above its verbs; the
             # printer item is the first item of its third category.
