@@ -2,6 +2,7 @@
 
 #include "db/CipherVfs.h"
 
+#include <climits>
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
@@ -418,6 +419,16 @@ CppSQLite3Table CppSQLite3DB::getTable(const char* sql)
 
 CppSQLite3Table CppSQLite3DB::getReadOnlyTable(const char* sql)
 {
+    CppSQLite3Table whole;
+    readOnlyTableChunks(sql, INT_MAX, [&whole](CppSQLite3Table& table) {
+        whole = std::move(table);
+        return true;
+    });
+    return whole;
+}
+
+bool CppSQLite3DB::readOnlyTableChunks(const char* sql, int chunkRows, const TableChunkSink& sink)
+{
     checkDB();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -453,21 +464,36 @@ CppSQLite3Table CppSQLite3DB::getReadOnlyTable(const char* sql)
         text.insert(text.end(), value, value + length);
         text.push_back('\0');
     };
-    for (int i = 0; i < columns; ++i) {
-        const char* name = sqlite3_column_name(statement, i);
-        append(name ? name : "", name ? std::strlen(name) : 0);
-    }
+    auto startTable = [&] {
+        text.clear();
+        values.clear();
+        for (int i = 0; i < columns; ++i) {
+            const char* name = sqlite3_column_name(statement, i);
+            append(name ? name : "", name ? std::strlen(name) : 0);
+        }
+    };
+    auto handOver = [&](int rows) {
+        CppSQLite3Table table(std::move(text), values, rows, columns);
+        text = {};
+        return sink(table);
+    };
+    startTable();
     int rows = 0;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i) {
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
             append(value, value ? size_t(sqlite3_column_bytes(statement, i)) : 0);
         }
-        ++rows;
+        if (++rows == chunkRows) {
+            if (!handOver(rows))
+                return false;
+            startTable();
+            rows = 0;
+        }
     }
     if (rc != SQLITE_DONE)
         ThrowSqliteError(rc, m_db);
-    return CppSQLite3Table(std::move(text), values, rows, columns);
+    return handOver(rows);
 }
 
 int CppSQLite3DB::execScalar(const char* sql)

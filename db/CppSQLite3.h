@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,13 @@ public:
     /// holding a second statement, or a statement that writes, raises
     /// CPPSQLITE_ERROR without running anything.
     CppSQLite3Table getReadOnlyTable(const char* sql);
+    /// Takes the rows of readOnlyTableChunks a table at a time; false stops the read.
+    using TableChunkSink = std::function<bool(CppSQLite3Table& chunk)>;
+    /// getReadOnlyTable's statement with its refusals, its rows handed to the
+    /// sink as they are stepped, in tables of at most chunkRows rows (each
+    /// with the column names; the last one may be empty). False when the sink
+    /// stopped the read.
+    bool readOnlyTableChunks(const char* sql, int chunkRows, const TableChunkSink& sink);
     /// The first field of the first row as a number.
     int execScalar(const char* sql);
     bool tableExists(const char* table);

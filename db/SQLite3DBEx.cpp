@@ -4,6 +4,8 @@
 #include "common/TextConversion.h"
 #include "db/SqlText.h"
 
+#include <climits>
+
 namespace {
 
 void LogFailedStatement(const char* sql)
@@ -88,17 +90,28 @@ CppSQLite3Table CSQLite3DBEx::GetTableWide(std::wstring_view sql)
 
 CppSQLite3Table CSQLite3DBEx::GetReadOnlyTableWide(std::wstring_view sql)
 {
+    CppSQLite3Table whole;
+    ReadOnlyTableChunksWide(sql, INT_MAX, [&whole](CppSQLite3Table& table) {
+        whole = std::move(table);
+        return true;
+    });
+    return whole;
+}
+
+bool CSQLite3DBEx::ReadOnlyTableChunksWide(std::wstring_view sql, int chunkRows,
+                                           const TableChunkSink& sink)
+{
     const std::string text = WideToUtf8A(sql);
     std::lock_guard guard(m_lock);
     try {
-        return getReadOnlyTable(text.c_str());
+        return readOnlyTableChunks(text.c_str(), chunkRows, sink);
     } catch (const CppSQLite3Exception& error) {
         LogError("query refused or failed: %d %s", error.errorCode(), error.errorMessage());
     } catch (...) {
         LogError("query failed");
     }
     LogFailedStatement(text.c_str());
-    return CppSQLite3Table();
+    return false;
 }
 
 CppSQLite3Query CSQLite3DBEx::ExecQueryWide(std::wstring_view sql)

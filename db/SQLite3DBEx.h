@@ -26,6 +26,11 @@ public:
     /// loads); a text that holds another statement or writes is refused
     /// unrun. An empty table on failure or refusal, which is logged.
     CppSQLite3Table GetReadOnlyTableWide(std::wstring_view sql);
+    /// The same load handed to the sink in tables of at most chunkRows rows
+    /// as they are read (readOnlyTableChunks), under the lock. False on
+    /// refusal or failure (logged; tables handed over stay handed over) or
+    /// when the sink stopped the read.
+    bool ReadOnlyTableChunksWide(std::wstring_view sql, int chunkRows, const TableChunkSink& sink);
 
     /// The first statement, stepped to its first row; on failure a query
     /// without a statement (its questions raise CPPSQLITE_ERROR).

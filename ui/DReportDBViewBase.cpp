@@ -27,6 +27,9 @@ constexpr auto kDrainSlice = std::chrono::milliseconds(20);
 // Rows the worker hands over at a time.
 constexpr size_t kFeedChunk = 256;
 
+// Rows read from the database before they are handed over.
+constexpr int kReadChunk = 1024;
+
 // How often a long load repaints the rows on screen after the first batch.
 constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
 
@@ -166,11 +169,13 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     auto ticks = std::make_shared<std::vector<std::wstring>>();
     if (!StartLoadOnUi(request->load, request->keepTicks, ticks))
         return;
-    CppSQLite3Table table = request->database->GetReadOnlyTableWide(request->sql);
-    if (table.numRows() > 0)
-        FeedRows(table, request->load, ticks);
-    else
-        Queue(FeedItem::End(request->load, false, ticks));
+    // The rows go to the window as they are read, so adding them overlaps
+    // the reading.
+    int fed = 0;
+    const bool read = request->database->ReadOnlyTableChunksWide(
+        request->sql, kReadChunk,
+        [&](CppSQLite3Table& table) { return FeedRows(table, request->load, fed); });
+    Queue(FeedItem::End(request->load, read && fed > 0, ticks));
 }
 
 bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
@@ -200,24 +205,28 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
     return started.value_or(0) == 1;
 }
 
-void CDReportDBViewBase::FeedRows(CppSQLite3Table& table, std::uint64_t load,
-                                  const std::shared_ptr<std::vector<std::wstring>>& ticks)
+bool CDReportDBViewBase::FeedRows(CppSQLite3Table& table, std::uint64_t load, int& fed)
 {
     const int rows = table.numRows();
+    if (rows == 0)
+        return !m_cancel.IsSet();
     std::vector<FeedItem> chunk;
     chunk.reserve(kFeedChunk + 1);
-    chunk.push_back(FeedItem::Begin(load, rows));
-    int fed = 0;
-    for (; fed < rows; ++fed) {
-        if (m_cancel.IsSet())
-            break;
-        table.setRow(fed);
+    // The progress bar's range: the rows read so far.
+    chunk.push_back(FeedItem::Begin(load, fed + rows));
+    for (int row = 0; row < rows; ++row) {
+        if (m_cancel.IsSet()) {
+            Queue(chunk);
+            return false;
+        }
+        table.setRow(row);
         chunk.push_back(FeedItem::Row(load, ReadRow(table)));
+        ++fed;
         if (chunk.size() >= kFeedChunk)
             Queue(chunk);
     }
-    chunk.push_back(FeedItem::End(load, fed == rows, ticks));
     Queue(chunk);
+    return true;
 }
 
 void CDReportDBViewBase::Queue(FeedItem item)
@@ -269,6 +278,14 @@ void CDReportDBViewBase::DrainFeed()
                 break;
         }
     }
+    // A slice that ended just as the backlog ran out leaves the queue's
+    // doorbell rung by rows queued since; its call may have found the timer
+    // still pending and gone. Taking them re-arms the doorbell, so no row is
+    // left waiting for a drain that never comes.
+    if (m_backlogNext == m_backlog.size()) {
+        m_feed.TakeAll(m_backlog);
+        m_backlogNext = 0;
+    }
     if (m_progressBar->IsShown())
         m_progressBar->SetValue(std::min(m_rowsFed, m_progressBar->GetRange()));
     if (m_backlogNext < m_backlog.size() && !m_drainTimer.IsRunning())
@@ -281,11 +298,14 @@ void CDReportDBViewBase::TakeItem(FeedItem& item)
         return;
     switch (item.kind) {
     case FeedItem::Kind::Begin:
+        // Each table read widens the range; the first one shows the bar.
         m_progressBar->SetRange(std::max(1, item.rowCount));
-        m_progressBar->SetValue(0);
-        PlaceProgressBar();
-        m_progressBar->Show();
-        m_progressBar->Raise();
+        if (!m_progressBar->IsShown()) {
+            m_progressBar->SetValue(0);
+            PlaceProgressBar();
+            m_progressBar->Show();
+            m_progressBar->Raise();
+        }
         return;
     case FeedItem::Kind::Row:
         RowReady(std::move(item.row));

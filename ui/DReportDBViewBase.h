@@ -3,10 +3,11 @@
 // CDReportDBViewBase: a list view that loads the result of one SQL statement
 // on its own worker thread. The list frame calls LoadRecords; the worker runs
 // the newest queued request only (older queued ones are dropped unrun, a
-// running one stops at its next row), reads the whole result of exactly one
-// read-only statement (any other text is refused: an empty list), turns each row
-// into a value with ReadRow and queues it for the UI thread, which adds one
-// record per value with AddRecordFromRow and populates the grid in growing
+// running one stops at its next row), reads the result of exactly one
+// read-only statement (any other text is refused: an empty list) a table of
+// rows at a time, turns each row into a value with ReadRow and queues it for
+// the UI thread (the next table is read meanwhile), which adds one record
+// per value with AddRecordFromRow and populates the grid in growing
 // batches (after rows 51, 152, 353, 754, then every 801) and once at the end.
 // A refresh (keep ticks) ticks again the records whose keys were ticked.
 //
@@ -103,8 +104,9 @@ private:
     void RunQuery(std::unique_ptr<LoadRequest> request);
     bool StartLoadOnUi(std::uint64_t load, bool keepTicks,
                        const std::shared_ptr<std::vector<std::wstring>>& ticks);
-    void FeedRows(CppSQLite3Table& table, std::uint64_t load,
-                  const std::shared_ptr<std::vector<std::wstring>>& ticks);
+    /// Queues the rows of one table read; fed counts the rows of the load
+    /// so far. False when a newer load cancelled this one.
+    bool FeedRows(CppSQLite3Table& table, std::uint64_t load, int& fed);
     void Queue(FeedItem item);
     void Queue(std::vector<FeedItem>& items);
     void ScheduleDrain();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The trade database of the list benchmarks: 50,000 trades waiting to ship,
-// three sub-orders each, in the encrypted trade database of a temporary
+// The trade database of the list benchmarks: 50,000 trades waiting to ship
+// of three shops, three sub-orders each, in the encrypted trade database of a temporary
 // folder, filled once per run.
 
 #include "bench/BenchFolder.h"
@@ -12,6 +12,8 @@
 #include "db/TradeStatements.h"
 #include "db/UserTradeDB.h"
 
+#include <mutex>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
@@ -19,12 +21,14 @@ namespace daxbench {
 
 inline constexpr int kListTrades = 50000;
 inline constexpr int kOrdersPerTrade = 3;
+/// The trades' shops, in turn (one nick with an apostrophe).
+inline constexpr const wchar_t* kListShops[] = {L"某某旗舰店", L"某某专营店", L"某某'小店"};
 
 inline TradeRecord ListBenchTrade(int i)
 {
     TradeRecord trade;
     trade.tid = std::to_wstring(4000000000000000LL + i);
-    trade.seller_nick = L"某某旗舰店";
+    trade.seller_nick = kListShops[i % 3];
     trade.buyer_nick = L"t**" + std::to_wstring(i % 997);
     trade.encrypt_buyer_nick = L"AAHk5d-EAAeGwJedwSHpg8bT";
     trade.status = L"WAIT_SELLER_SEND_GOODS";
@@ -98,6 +102,25 @@ inline TradeSearchParam WaitingToShipSearch(int view)
     search.pageSize = kListTrades;
     search.pageNo = 1;
     return search;
+}
+
+/// Runs the statement by raw sqlite3 calls (prepare, step, every column as
+/// text) under the connection's lock; the bytes of the column texts.
+inline size_t ReadRawStatement(CUserTradeDB& db, const std::string& text)
+{
+    std::lock_guard lock(db.StatementLock());
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), text.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error("the statement does not compile");
+    const int columns = sqlite3_column_count(statement);
+    size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_column_text(statement, c);
+            bytes += sqlite3_column_bytes(statement, c);
+        }
+    sqlite3_finalize(statement);
+    return bytes;
 }
 
 inline CUserTradeDB& ListBenchDB()

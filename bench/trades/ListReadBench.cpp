@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -44,21 +43,8 @@ void ReadRaw(benchmark::State& state, const std::wstring& sql)
     CUserTradeDB& db = ListBenchDB();
     const std::string text = WideToUtf8A(sql);
     size_t bytes = 0;
-    for (auto _ : state) {
-        std::lock_guard lock(db.StatementLock());
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            state.SkipWithError("statement does not compile");
-            break;
-        }
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            for (int c = 0; c < columns; ++c) {
-                sqlite3_column_text(statement, c);
-                bytes += sqlite3_column_bytes(statement, c);
-            }
-        sqlite3_finalize(statement);
-    }
+    for (auto _ : state)
+        bytes += daxbench::ReadRawStatement(db, text);
     benchmark::DoNotOptimize(bytes);
 }
 

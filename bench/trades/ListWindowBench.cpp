@@ -33,14 +33,7 @@ template <class Frame, class Search>
 void LoadList(benchmark::State& state, const Search& search, size_t rows)
 {
     CUserTradeDB& db = daxbench::ListBenchDB();
-    ListWindowServices services;
-    services.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
-    services.detailServices = [&db] {
-        DetailViewServices detail;
-        detail.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
-        return detail;
-    };
-    SetListWindowServices(services);
+    SetListWindowServices(ListWindowServicesOn(db));
     const wxString nothingFound = wxString::FromUTF8("没有找到符合条件的订单");
     double longestMs = 0;
     for (auto _ : state) {

@@ -241,6 +241,44 @@ class Display:
             items.append({"x": (x0 + x1) // 2, "arrow": None, "end": x1})
         return [{"x": item["x"], "arrow": item["arrow"]} for item in items]
 
+    def first_link(self, rect):
+        """The first hyperlink drawn in a rectangle: the first pixel of link blue
+        (blue well above red and green), as a point to click; None when none."""
+        x, y, w, h = rect
+        data = self.pixels(rect)
+        for row in range(h):
+            for col in range(w):
+                b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
+                if b > 150 and r < 90 and g < 120:
+                    return x + col + 3, y + row + 2
+        return None
+
+    def clipboard_text(self, timeout=DEFAULT_TIMEOUT):
+        """The CLIPBOARD selection as UTF-8 text, asked of its owner as a
+        pasting program would; None when no program owns it."""
+        if self.x.get_selection_owner(self.atom("CLIPBOARD")) == X.NONE:
+            return None
+        window = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        try:
+            target = self.atom("DAX_CLIPBOARD")
+            window.convert_selection(self.atom("CLIPBOARD"), self.atom("UTF8_STRING"), target,
+                                     X.CurrentTime)
+            self.x.flush()
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                while self.x.pending_events():
+                    event = self.x.next_event()
+                    if event.type == X.SelectionNotify and event.requestor.id == window.id:
+                        if event.property == X.NONE:
+                            return None
+                        value = window.get_full_property(target, X.AnyPropertyType)
+                        return value.value.decode("utf-8") if value else ""
+                time.sleep(0.02)
+            raise AssertionError("the clipboard's owner did not answer")
+        finally:
+            window.destroy()
+            self.x.flush()
+
     def screenshot(self, path, rect=None):
         """Writes the screen (or a rectangle of it) as a PNG file."""
         x, y, w, h = rect or (0, 0, *SCREEN)
@@ -263,32 +301,31 @@ def tool(name):
     return path
 
 
-class FakeRelay:
-    """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
-    application and exchanges the given codes ({code: (nick, user id, token)})."""
+def write_trades(folder, trades):
+    """Stores trades in the trade database of a program folder that holds its
+    daxClient.ini, through the program's own database layer
+    (dax_write_trade_fixture). Each trade is {"tid": ..., "orders": n, column:
+    value, "order.<column>": value}: any column of the trade table, or of each
+    of its n sub-orders; unset columns get plain defaults (a trade waiting to
+    ship, one sub-order)."""
+    lines = "".join("\t".join(f"{key}={value}" for key, value in trade.items()) + "\n"
+                    for trade in trades)
+    subprocess.run([tool("dax_write_trade_fixture"), folder], input=lines, text=True,
+                   check=True)
 
-    def __init__(self, app_key, secret, codes, trades=None):
-        """trades: (seller nick, [tid, ...]) the platform holds (full details, two
-        sub-orders each); calls() then shows a detail call's tid as its code."""
-        args = [tool("dax_fake_relay"), app_key, secret]
-        for code, (nick, user_id, token) in codes.items():
-            args += [code, nick, user_id, token]
-        env = dict(os.environ)
-        if trades:
-            env["DAX_FAKE_TRADES"] = " ".join([trades[0]] + list(trades[1]))
+
+class _ToolPeer:
+    """A loopback fake of `tools/` run as a process: it prints its address on
+    its first line, answers each empty input line and ends with its input."""
+
+    def __init__(self, args, env=None):
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, env=env)
         self.url = self.process.stdout.readline().strip()
 
-    def calls(self):
-        """[(method, code)] of every call so far."""
+    def _ask(self):
         self.process.stdin.write("\n")
         self.process.stdin.flush()
-        calls = []
-        for line in iter(self.process.stdout.readline, "end\n"):
-            method, _, code = line.rstrip("\n").partition(" ")
-            calls.append((method, code))
-        return calls
 
     def close(self):
         self.process.stdin.close()
@@ -301,17 +338,56 @@ class FakeRelay:
         self.close()
 
 
+class FakeRelay(_ToolPeer):
+    """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
+    application and exchanges the given codes ({code: (nick, user id, token)})."""
+
+    def __init__(self, app_key, secret, codes, trades=None):
+        """trades: (seller nick, [tid, ...]) the platform holds (full details, two
+        sub-orders each); calls() then shows a detail call's tid as its code."""
+        args = [tool("dax_fake_relay"), app_key, secret]
+        for code, (nick, user_id, token) in codes.items():
+            args += [code, nick, user_id, token]
+        env = dict(os.environ)
+        if trades:
+            env["DAX_FAKE_TRADES"] = " ".join([trades[0]] + list(trades[1]))
+        super().__init__(args, env)
+
+    def calls(self):
+        """[(method, code)] of every call so far."""
+        self._ask()
+        calls = []
+        for line in iter(self.process.stdout.readline, "end\n"):
+            method, _, code = line.rstrip("\n").partition(" ")
+            calls.append((method, code))
+        return calls
+
+
+class FakePrintComponent(_ToolPeer):
+    """The Cainiao print component on 127.0.0.1 (dax_fake_print_component),
+    offering the named printers; point `[endpoints] printcomponent` at `.url`."""
+
+    def __init__(self, printers):
+        super().__init__([tool("dax_fake_print_component"), *printers])
+
+    def requests(self):
+        """How many requests the component has answered so far."""
+        self._ask()
+        return int(self.process.stdout.readline())
+
+
 class Program:
     """One DaxClient copied alone into a fresh folder and started on its own display.
 
     Use as a context manager; `ini` ({section: {key: value}}) is written as
     daxClient.ini before the start (the servers default to closed loopback
-    ports), `files` ({name: bytes or str}) are written into the folder as well.
+    ports), `files` ({name: bytes or str}) are written into the folder as well,
+    `trades` ([{column: value}]) into its trade database (see `write_trades`).
     """
 
     MAIN_TITLE = "Orvane软件"
 
-    def __init__(self, ini=None, files=None, display=None, folder=None):
+    def __init__(self, ini=None, files=None, display=None, folder=None, trades=None):
         self.executable = os.environ.get("DAX_CLIENT")
         if not self.executable or not os.path.exists(self.executable):
             raise RuntimeError("DAX_CLIENT must name the built DaxClient")
@@ -333,6 +409,8 @@ class Program:
                 mode = "wb" if isinstance(content, bytes) else "w"
                 with open(self.path(name), mode) as out:
                     out.write(content)
+            if trades:
+                write_trades(self.folder, trades)
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -505,6 +583,23 @@ class Program:
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
 
 
+def new_express_template(program, manager):
+    """Adds a template in the open e-waybill template manager with the list's
+    tool button (its tool tip, given as the description, names it) and keeps
+    the name offered; returns once the grid with its verbs shows."""
+    new_button = wait_until(
+        lambda: next((node for node in program.accessibles(role="push button")
+                      if "添加快递面单模板" in (node.description or "")), None),
+        what="the new-template button")
+    program.click_accessible(new_button)
+    # The list draws its entries itself; the new entry's name is typed in its
+    # editor, the only text field while no template is shown.
+    program.wait_accessible(role="text")
+    program.display.focus(manager)
+    program.display.key("Return")
+    return program.wait_accessible("[刷新当前帐号面单服务商信息]", role="push button")
+
+
 def use_tool(program, tool, item=None):
     """Clicks the main window's tool bar tool number `tool` (0: 添加授权账号/注销,
     1: 下载订单, 2: 配置选项, 3: 帮助), or, given `item`, that entry of its
@@ -519,15 +614,3 @@ def use_tool(program, tool, item=None):
         program.click_accessible(program.wait_accessible(item, role="menu item"))
 
 
-def link_point(screen, rect):
-    """The first hyperlink drawn in a screen rectangle (a task panel's or a
-    navigation pane's links): the first pixel of link blue (blue well above
-    red and green), as a point to click; None when there is none."""
-    x, y, w, h = rect
-    data = screen.pixels(rect)
-    for row in range(h):
-        for col in range(w):
-            b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
-            if b > 150 and r < 90 and g < 120:
-                return x + col + 3, y + row + 2
-    return None

@@ -31,18 +31,7 @@ class ExpressTemplateManager(unittest.TestCase):
             program.wait_accessible("快递面单模板:")
             # No template yet: the grid with its verbs is hidden.
             self.assertEqual(program.accessibles(REFRESH_VERB, role="push button"), [])
-            # The list's tool buttons carry pictures only; "添加快递面单模板" is
-            # their tool tip, which the tree gives as the description.
-            new_button = daxdriver.wait_until(
-                lambda: next((node for node in program.accessibles(role="push button")
-                              if "添加快递面单模板" in (node.description or "")), None),
-                what="the new-template button")
-            program.click_accessible(new_button)
-            # The list draws its entries itself; the new entry's name is typed
-            # in its editor, the only text field while no template is shown.
-            program.wait_accessible(role="text")
-            screen.focus(dialog)
-            screen.key("Return")
+            daxdriver.new_express_template(program, dialog)
             daxdriver.wait_until(lambda: program.stored_templates() == [(NEW_NAME, 0, ",")],
                                  what="the new template in the trade database")
 

@@ -78,7 +78,7 @@ class GroupedOrderList(unittest.TestCase):
                          parts["workspace_bar"][1] + parts["workspace_bar"][3] // 2)
             fx, top, fw, height = parts["workspace"]
             point = daxdriver.wait_until(
-                lambda: daxdriver.link_point(screen, (fx, top, NAVIGATION_WIDTH, height)),
+                lambda: screen.first_link((fx, top, NAVIGATION_WIDTH, height)),
                 what="a link of the navigation pane")
             screen.click(*point)
 
@@ -109,7 +109,7 @@ class GroupedOrderList(unittest.TestCase):
                            sash_y, "mouseup", 1)
             daxdriver.wait_until(lambda: task_panel()[2] > 150, what="the task panel widened")
             panel = task_panel()
-            split = daxdriver.wait_until(lambda: daxdriver.link_point(screen, panel),
+            split = daxdriver.wait_until(lambda: screen.first_link(panel),
                                          what="the 拆单 link")
             screen.click(*split)
             daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 3,

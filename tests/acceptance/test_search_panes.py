@@ -22,8 +22,7 @@ class SearchPanes(unittest.TestCase):
             program.click_accessible(program.wait_accessible("自定义查询", role="push button"))
             parts = program.main_window_parts()
             fx, top, fw, height = parts["workspace"]
-            point = daxdriver.wait_until(lambda: daxdriver.link_point(screen,
-                                                                      (fx, top, 260, height)),
+            point = daxdriver.wait_until(lambda: screen.first_link((fx, top, 260, height)),
                                          what="the link of the custom-query pane")
             screen.click(*point)
             manager = screen.wait_window("高级查询菜单和子条件项管理")

@@ -244,4 +244,49 @@ TEST_F(SQLite3DBExTest, ReadOnlyTablesRefuseWritesAndSecondStatementsUnrun)
     }
 }
 
+TEST_F(SQLite3DBExTest, ChunkedReadsHandEveryRowOverOnceInOrder)
+{
+    ASSERT_EQ(m_db.ExecDML("insert into t(name) values('a'),('b'),(NULL),('d'),('e');"), 5);
+    struct Case {
+        int chunkRows;
+        std::vector<int> sizes; ///< rows of each table handed over
+    } cases[] = {{2, {2, 2, 1}}, {5, {5, 0}}, {9, {5}}, {1, {1, 1, 1, 1, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chunkRows);
+        std::vector<int> sizes;
+        std::vector<std::string> names;
+        ASSERT_TRUE(m_db.ReadOnlyTableChunksWide(
+            L"select id, name from t order by id;", c.chunkRows, [&](CppSQLite3Table& table) {
+                EXPECT_EQ(table.numFields(), 2);
+                EXPECT_STREQ(table.fieldName(1), "name");
+                sizes.push_back(table.numRows());
+                for (int row = 0; row < table.numRows(); ++row) {
+                    table.setRow(row);
+                    names.push_back(table.fieldIsNull(1) ? "<null>" : table.fieldValue(1));
+                }
+                return true;
+            }));
+        EXPECT_EQ(sizes, c.sizes);
+        EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "<null>", "d", "e"}));
+    }
+
+    // A sink that stops ends the read there.
+    int handed = 0;
+    EXPECT_FALSE(m_db.ReadOnlyTableChunksWide(L"select id from t;", 2, [&](CppSQLite3Table&) {
+        ++handed;
+        return false;
+    }));
+    EXPECT_EQ(handed, 1);
+
+    // Refused like the whole read: nothing handed over, logged.
+    daxtest::LogCapture log;
+    EXPECT_FALSE(
+        m_db.ReadOnlyTableChunksWide(L"select id from t; delete from t;", 2, [&](CppSQLite3Table&) {
+            ADD_FAILURE() << "handed over";
+            return true;
+        }));
+    EXPECT_TRUE(log.Contains("More than one statement"));
+    EXPECT_EQ(Count(), 5);
+}
+
 } // namespace

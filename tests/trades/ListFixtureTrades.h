@@ -18,19 +18,26 @@ struct ListFixtureTrade {
     std::wstring payTime;
     int orders = 1;
     int hidden = 0;
+    std::wstring shop = L"小店";
+    std::wstring state = L"浙江省";
+    int flag = 0;
+    int buyerMessage = 0;
+    std::wstring refund = L"NO_REFUND";
 };
 
 inline TradeRecord ListTradeRecord(const ListFixtureTrade& fixture)
 {
     TradeRecord trade;
     trade.tid = fixture.tid;
-    trade.seller_nick = L"小店";
+    trade.seller_nick = fixture.shop;
     trade.buyer_nick = L"买家" + fixture.tid;
     trade.status = fixture.status;
     trade.pay_time = fixture.payTime;
     trade.created = fixture.payTime;
     trade.payment = L"10.50";
-    trade.receiver_state = L"浙江省";
+    trade.receiver_state = fixture.state;
+    trade.seller_flag = fixture.flag;
+    trade.has_buyer_message = fixture.buyerMessage;
     trade.ordernum = fixture.orders;
     trade.num_count = fixture.orders;
     return trade;
@@ -51,7 +58,8 @@ inline void StoreListTrade(CSQLite3DBEx& db, const ListFixtureTrade& fixture)
         order.payment = L"5.25";
         order.num = i;
         order.status = fixture.status;
-        order.refund_status = L"NO_REFUND";
+        order.refund_status = fixture.refund;
+        order.seller_nick = fixture.shop;
         ASSERT_EQ(InsertOrder(db, L"", order), 1);
     }
     if (fixture.hidden) {

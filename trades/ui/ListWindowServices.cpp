@@ -20,6 +20,18 @@ ListWindowServices DefaultListWindowServices()
     return services;
 }
 
+ListWindowServices ListWindowServicesOn(CUserDB& db)
+{
+    ListWindowServices services;
+    services.tradeDB = [&db] { return &db; };
+    services.detailServices = [&db] {
+        DetailViewServices detail;
+        detail.tradeDB = [&db] { return &db; };
+        return detail;
+    };
+    return services;
+}
+
 const ListWindowServices& GetListWindowServices()
 {
     return Current();

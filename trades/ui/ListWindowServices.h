@@ -30,5 +30,8 @@ struct ListWindowServices {
 
 /// The program's process-wide trade database and detail services.
 ListWindowServices DefaultListWindowServices();
+/// Lists and detail views reading the given open database (a test's or a
+/// benchmark's own), no menu chooser.
+ListWindowServices ListWindowServicesOn(CUserDB& db);
 const ListWindowServices& GetListWindowServices();
 void SetListWindowServices(ListWindowServices services);

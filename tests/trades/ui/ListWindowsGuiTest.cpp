@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 #include "tests/trades/ListFixtureTrades.h"
+#include "tests/trades/ui/ListGridProbe.h"
 #include "tests/ui/NavigationClick.h"
 #include "tests/ui/UiTestPump.h"
 #include "trades/OrderReportRecord.h"
@@ -39,8 +40,6 @@ namespace {
 using namespace std::chrono_literals;
 using daxtest::PumpUntil;
 using Texts = std::vector<std::wstring>;
-
-constexpr const char* kNothingFound = "没有找到符合条件的订单";
 
 std::vector<ShortcutLinkRow> TestLinks(int cmdType)
 {
@@ -129,32 +128,17 @@ protected:
         std::filesystem::remove_all(m_root);
     }
 
-    static CDReportCtrlBase& Grid(CListReportFrame* frame)
-    {
-        return frame->GetView()->GetReportCtrl();
-    }
-    static Texts Keys(CListReportFrame* frame)
-    {
-        Texts keys;
-        for (const CReportRow& row : Grid(frame).GetCore().GetRows())
-            if (row.record)
-                keys.push_back(row.record->m_key);
-        return keys;
-    }
+    static CDReportCtrlBase& Grid(CListReportFrame* frame) { return daxtest::ListGrid(frame); }
+    static Texts Keys(CListReportFrame* frame) { return daxtest::ListKeys(frame); }
     static Texts Ticked(CListReportFrame* frame)
     {
         Texts keys;
         Grid(frame).GetCheckedRecordKeys(keys);
         return keys;
     }
-    // Waits until the list ended its load with this many rows, painting again.
     static bool Loaded(CListReportFrame* frame, size_t rows)
     {
-        return PumpUntil([&] {
-            return Grid(frame).GetEmptyGridText() == wxString::FromUTF8(kNothingFound) &&
-                   Grid(frame).GetCore().GetRecords().size() == rows &&
-                   !Grid(frame).GetRowsWindow()->IsFrozen();
-        });
+        return daxtest::ListLoaded(frame, rows);
     }
     void SendSearch(TradeSearchParam search)
     {
@@ -463,7 +447,8 @@ TEST_F(ListWindowsTest, RefreshReadsTheListAgainKeepingTicks)
         SCOPED_TRACE(command);
         ASSERT_TRUE(m_orderList->ExecuteCommand(command));
         ASSERT_TRUE(PumpUntil([&] {
-            return Grid(m_orderList).GetEmptyGridText() == wxString::FromUTF8(kNothingFound) &&
+            return Grid(m_orderList).GetEmptyGridText() ==
+                       wxString::FromUTF8(daxtest::kListNothingFound) &&
                    Ticked(m_orderList).size() == 2;
         }));
         EXPECT_EQ(Ticked(m_orderList), (Texts{L"T5-1", L"T5-3"}));
