@@ -10,5 +10,8 @@
 #include "db/TBOrderItem.h"
 #include "db/TradeRecord.h"
 
+/// The text of a column of the current row; NULL gives an empty text.
+std::wstring TextField(const CppSQLite3Table& table, int field);
+
 void ReadTradeListRow(const CppSQLite3Table& table, TradeRecord& row);
 void ReadOrderListRow(const CppSQLite3Table& table, CTBOrderItem& row);
