@@ -2,6 +2,7 @@
 #include "common/ShortcutLinkSource.h"
 #include "common/SystemHelpers.h"
 #include "common/WindowMessages.h"
+#include "db/SystemDB.h"
 #include "packages/BatchPackageReportRecord.h"
 #include "packages/PackageReportRecord.h"
 #include "packages/PackageSearchRecords.h"
@@ -12,6 +13,7 @@
 #include "packages/ui/PackageSearchOptionPane.h"
 #include "printing/PrintComponentSettings.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
+#include "search/AreaSetStore.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/printing/WaybillPrintFixture.h"
 #include "tests/ui/UiTestPump.h"
@@ -21,6 +23,7 @@
 #include "ui/DReportRows.h"
 #include "ui/DTaskPanel.h"
 #include "ui/DatePickerCombo.h"
+#include "ui/ProfileStore.h"
 #include "ui/SearchShortcutPane.h"
 #include "ui/TaskPanelLinkItem.h"
 #include "ui/WindowCall.h"
@@ -33,6 +36,7 @@
 #include <wx/clipbrd.h>
 #include <wx/collpane.h>
 #include <wx/datetime.h>
+#include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
@@ -68,6 +72,9 @@ protected:
     {
         WaybillPrintTest::SetUp();
         InstallUiStopPump();
+        ASSERT_EQ(OpenSystemDatabase(m_system, (m_root / "daxsystem.db").wstring()), 1);
+        delete wxConfigBase::Set(new wxFileConfig("", "", (m_root / "profile.ini").wstring(), "",
+                                                  wxCONFIG_USE_LOCAL_FILE));
         PrintComponentSettings component;
         component.address = m_component.Url();
         SetPrintComponentSettings(component);
@@ -96,13 +103,28 @@ protected:
             return true;
         };
         workspace.packageSearchForm = [this](wxWindow* pane) {
-            PackageSearchPaneServices services;
-            services.expressNames = [] { return std::vector<std::wstring>{L"中通", L"顺丰"}; };
-            auto* form = new CPackageSearchOptionPane(pane, services);
+            auto* form = new CPackageSearchOptionPane(pane, PaneServices());
             form->SetMessageFunction([this](const wxString& text) { m_told.push_back(text); });
             return form;
         };
         SetWorkspaceServices(std::move(workspace));
+        ShowWorkspace();
+    }
+    PackageSearchPaneServices PaneServices()
+    {
+        PackageSearchPaneServices services;
+        services.areas.areaSets = &m_system;
+        services.areas.editAreaSets = [this](wxWindow*) {
+            ++m_editorRuns;
+            m_newSet = InsertAreaSet(m_system, L"江'浙", 1);
+            SaveAreaSetStates(m_system, m_newSet, L"浙江,");
+        };
+        services.expressNames = [] { return std::vector<std::wstring>{L"中通", L"顺丰"}; };
+        return services;
+    }
+    // The list services, then the workspace in a frame.
+    void ShowWorkspace()
+    {
         ListWindowServices lists;
         lists.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
         lists.chooseCommand = [this](wxWindow&, wxMenu& menu, const wxPoint&) {
@@ -159,6 +181,8 @@ protected:
         SetWorkspaceServices({});
         SetShortcutLinkSource(nullptr);
         SetPrintComponentSettings(PrintComponentSettings());
+        delete wxConfigBase::Set(nullptr);
+        m_system.close();
         WaybillPrintTest::TearDown();
     }
 
@@ -222,6 +246,9 @@ protected:
     CPackageReportFrame* m_packages = nullptr;
     CBatchPackageReportFrame* m_batches = nullptr;
     CPackageSearchOptionPane* m_pane = nullptr;
+    CSystemDB m_system;
+    int m_editorRuns = 0;
+    int m_newSet = 0;
     int m_batchA = 0, m_batchB = 0, m_p1 = 0, m_p2 = 0, m_p3 = 0;
     std::vector<int> m_synced, m_managed;
     std::vector<wxString> m_told;
@@ -506,6 +533,63 @@ TEST_F(PackageListWindowsTest, PreviewLineShowsTheSubOrders)
         << record.m_previewText;
     EXPECT_EQ(record.m_previewText.find(L"<RowDefinition/><RowDefinition/></Grid.RowDefinitions>"),
               record.m_previewText.find(L"<RowDefinition/>"));
+}
+
+TEST_F(PackageListWindowsTest, TheCustomProvincesEntryRunsTheAreaSetManager)
+{
+    using P = CPackageSearchOptionPane;
+    wxChoice* areas = m_pane->Combo(P::kAreaSetId);
+    ASSERT_EQ(areas->GetCount(), 2u);
+    areas->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, P::kAreaSetId);
+    chosen.SetEventObject(areas);
+    areas->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(PumpUntil([&] { return areas->GetCount() == 3u; }));
+    EXPECT_EQ(m_editorRuns, 1);
+    EXPECT_EQ(areas->GetSelection(), 0);
+    EXPECT_EQ(areas->GetString(1), wxString::FromUTF8("江'浙"));
+
+    // The set's provinces narrow the package list: T2 goes to Zhejiang.
+    ASSERT_EQ(m_db.ExecDMLWide(L"update packageinfo set receiver_state='浙江' where id=" +
+                               Id(m_p2) + L";"),
+              1);
+    areas->SetSelection(1);
+    PackageSearchParam param;
+    ASSERT_TRUE(m_pane->BuildSearchParam(param));
+    EXPECT_EQ(param.receiverStates, L"'浙江'");
+    ASSERT_TRUE(m_pane->OnSearch());
+    ASSERT_TRUE(Loaded(m_packages, 1));
+    EXPECT_EQ(Keys(m_packages), Texts{Id(m_p2)});
+
+    // A set deleted meanwhile: every province.
+    ASSERT_TRUE(DeleteAreaSet(m_system, m_newSet));
+    ASSERT_TRUE(m_pane->OnSearch());
+    ASSERT_TRUE(Loaded(m_packages, 3));
+}
+
+TEST_F(PackageListWindowsTest, AQuickLinkClickSearchesAndGroupStatesAreKept)
+{
+    using P = CPackageSearchOptionPane;
+    const auto& items = m_pane->QuickPanel()->Groups()[0]->Items();
+    const CDTaskPanelGroupItem* first = items.front().get();
+    ASSERT_EQ(first->GetID(), 1);
+    CWindowMessageEvent click(WindowMessage::TaskPanelNotify, 1,
+                              reinterpret_cast<std::intptr_t>(first));
+    m_pane->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(Loaded(m_packages, 2));
+
+    // Every group starts closed; what the user leaves open is open next time.
+    for (int group : {P::kCustomTimeId, P::kOtherOptionsId, P::kQuickGroupId})
+        EXPECT_FALSE(m_pane->Group(group)->IsExpanded()) << group;
+    auto* pane = new CPackageSearchOptionPane(m_frame, PaneServices());
+    pane->SetGroupExpanded(P::kOtherOptionsId, true);
+    pane->Destroy();
+    EXPECT_EQ(ReadProfileInt("package_search_otheroptions", 0), 1);
+    EXPECT_EQ(ReadProfileInt("package_search_customtime", 1), 0);
+    pane = new CPackageSearchOptionPane(m_frame, PaneServices());
+    EXPECT_TRUE(pane->Group(P::kOtherOptionsId)->IsExpanded());
+    EXPECT_FALSE(pane->Group(P::kQuickGroupId)->IsExpanded());
+    pane->Destroy();
 }
 
 } // namespace
