@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/ShortcutLinkSource.h"
 #include "common/WindowMessages.h"
+#include "db/CppSQLite3.h"
 #include "packages/PackageSearchRecords.h"
 #include "search/AreaSetStore.h"
 #include "search/ui/ChoiceData.h"
@@ -372,7 +373,15 @@ void CPackageSearchOptionPane::LoadQuickOperations()
 {
     m_quickPanel->RemoveAllGroups();
     CDTaskPanelGroup* group = m_quickPanel->AddGroup(L"快捷操作");
-    for (const ShortcutLinkRow& row : ReadShortcutLinks(kQuickSearchCmdType)) {
+    std::vector<ShortcutLinkRow> rows;
+    try {
+        rows = ReadShortcutLinks(kQuickSearchCmdType);
+    } catch (const CppSQLite3Exception& error) {
+        // The pane still searches; only the links are missing.
+        LogError("package search: the quick operations could not be read: %s",
+                 error.errorMessage());
+    }
+    for (const ShortcutLinkRow& row : rows) {
         if (row.cmdid <= 0)
             continue;
         auto link =

@@ -16,6 +16,7 @@
 #include "search/AreaSetStore.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/printing/WaybillPrintFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/ui/UiTestPump.h"
 #include "trades/ui/ListWindowServices.h"
 #include "ui/ClipboardWriter.h"
@@ -55,6 +56,11 @@ std::vector<ShortcutLinkRow> QuickLinks(int cmdType)
         return {};
     return {{1, L"等待打印快递单的包裹", L"等待发货，尚未打印快递单的包裹"},
             {6, L"今天发货的包裹", L"今天执行了发货的包裹"}};
+}
+
+std::vector<ShortcutLinkRow> FailingLinks(int)
+{
+    throw CppSQLite3Exception(1, "no such table: search_shortcut_lnk");
 }
 
 std::wstring Today(int daysBack = 0)
@@ -373,6 +379,13 @@ TEST_F(PackageListWindowsTest, QuickOperationsSendTheirRecordsAndTheManagerRebui
     m_pane->GetEventHandler()->ProcessEvent(message);
     ASSERT_TRUE(PumpUntil([&] { return !m_managed.empty(); }));
     EXPECT_EQ(m_managed, std::vector<int>{200});
+
+    // Links that cannot be read leave the manager button alone.
+    SetShortcutLinkSource(&FailingLinks);
+    daxtest::LogCapture log;
+    m_pane->LoadQuickOperations();
+    ASSERT_EQ(m_pane->QuickPanel()->Groups()[0]->Items().size(), 1u);
+    EXPECT_EQ(m_pane->QuickPanel()->Groups()[0]->Items()[0]->GetID(), P::kQuickManageId);
 }
 
 TEST_F(PackageListWindowsTest, BatchListShowsCountsDetailAndDisabledCommands)
