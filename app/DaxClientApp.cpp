@@ -3,6 +3,7 @@
 #include "app/MainFrameSetup.h"
 #include "app/core/ProgramShopAccounts.h"
 #include "app/core/VelmoraSettings.h"
+#include "packages/ui/PackageListWindows.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
@@ -82,6 +83,7 @@ bool CDaxClientApp::OnInit()
     InstallClipboardWriter();
     // The workspaces make their list frames by class when the main frame is built.
     InstallTradeListWindows();
+    InstallPackageListWindows(g_Settings.m_pelkPlug == 1);
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());
     SetSpecialRefundCommand(*frame->TradeWorkspace());

@@ -20,6 +20,8 @@
 #include "net/AccountPlatformCalls.h"
 #include "net/AlibabaProtect.h"
 #include "net/ui/ShopAccountDialogs.h"
+#include "packages/PackageSearchRecords.h"
+#include "packages/ui/PackageSearchOptionPane.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "printing/ui/ExpressTemplateManageDlg.h"
@@ -93,6 +95,14 @@ void SetProgramWorkspaceServices(SystemSettings& settings)
     };
     services.printSearchForm = [paneServices](wxWindow* pane) {
         return new CPrintExpressSearchOptionPane(pane, paneServices);
+    };
+    services.packageSearchForm = [paneServices](wxWindow* pane) {
+        PackageSearchPaneServices packageServices{
+            paneServices, [] {
+                return EnsureTradeDBOpen() ? LoadPackageExpressNames(g_TradeDB)
+                                           : std::vector<std::wstring>();
+            }};
+        return new CPackageSearchOptionPane(pane, std::move(packageServices));
     };
     SetWorkspaceServices(std::move(services));
 }

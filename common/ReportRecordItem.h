@@ -96,6 +96,8 @@ public:
     void SetTextColor(std::uint32_t color) { m_textColor = color; }
     std::uint32_t GetBackgroundColor() const { return m_backColor; }
     void SetBackgroundColor(std::uint32_t color) { m_backColor = color; }
+    bool IsBold() const { return m_bold; }
+    void SetBold(bool bold) { m_bold = bold; }
 
 protected:
     std::wstring m_caption;
@@ -108,6 +110,7 @@ private:
     bool m_focusable = true;
     std::uint32_t m_textColor = kReportColorDefault;
     std::uint32_t m_backColor = kReportColorDefault;
+    bool m_bold = false;
 };
 
 /// Ordinal comparison of two wide texts (-1, 0, 1).

@@ -50,3 +50,20 @@ struct TradeSearchParam {
     int pageSize = 0;
     std::wstring condition; ///< trade list only
 };
+
+/// One search over the package list or the batch list of the package workspace.
+struct PackageSearchParam {
+    int kind = 0;
+    int view = 0;                ///< 1 the batch list, else the package list
+    std::wstring expressName;    ///< empty = any express company
+    int consignState = 0;        ///< 1 shipped, 2 not shipped
+    int waybillPrintState = 0;   ///< 1 waybill printed, 2 not printed
+    int invoicePrintState = 0;   ///< 3 delivery note printed, 4 not printed
+    std::wstring receiverStates; ///< quoted receiver provinces; package list only
+    int sortOrder = 0;           ///< 0 descending, 1 ascending, other: no ordering
+    int timeColumn = 0;          ///< 1 batch created, 4/5 print times, 6 consign; other: none
+    std::wstring timeFrom;
+    std::wstring timeTo;
+    int pageNo = 0;
+    int pageSize = 0;
+};

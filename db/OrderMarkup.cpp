@@ -5,6 +5,7 @@
 #include "db/TradeCodeTexts.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -95,16 +96,28 @@ std::wstring BuildOrderItemMarkup(const CTBOrderItem& order)
 
 std::wstring BuildTradeOrdersMarkup(const TradeWithOrders& trade)
 {
+    std::vector<const CTBOrderItem*> orders;
+    orders.reserve(trade.orders.size());
+    for (const auto& order : trade.orders)
+        orders.push_back(order.get());
+    return BuildOrderRowsMarkup(orders);
+}
+
+std::wstring BuildOrderRowsMarkup(std::span<const CTBOrderItem* const> orders)
+{
     std::wstring out = kOuterOpen;
-    if (trade.orders.size() > 1) {
+    if (orders.size() > 1) {
         out += L"<Grid.RowDefinitions>";
-        for (size_t i = 0; i < trade.orders.size(); ++i)
+        for (size_t i = 0; i < orders.size(); ++i)
             out += L"<RowDefinition/>";
         out += L"</Grid.RowDefinitions>";
     }
     int row = 0;
-    for (const auto& order : trade.orders)
-        AppendOrderCells(out, *order, row++);
+    for (const CTBOrderItem* order : orders) {
+        if (order)
+            AppendOrderCells(out, *order, row);
+        ++row;
+    }
     out += kOuterClose;
     return out;
 }

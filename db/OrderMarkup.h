@@ -9,6 +9,7 @@
 #include "db/TBOrderItem.h"
 #include "db/TradeWithOrders.h"
 
+#include <span>
 #include <string>
 
 /// One sub-order.
@@ -16,3 +17,7 @@ std::wstring BuildOrderItemMarkup(const CTBOrderItem& order);
 
 /// All sub-orders of the trade, one grid row each.
 std::wstring BuildTradeOrdersMarkup(const TradeWithOrders& trade);
+
+/// One grid row per entry; a null entry (a sub-order no longer stored) keeps
+/// its row but fills no cell.
+std::wstring BuildOrderRowsMarkup(std::span<const CTBOrderItem* const> orders);

@@ -215,6 +215,10 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
     // Consignment looks sub-orders up by trade; older files lack this index.
     if (db.ExecDML("create index if not exists index_tradeorder_tid on tradeorder(tid);") < 0)
         throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index sub-orders by trade");
+    // The batch list counts each batch's live packages.
+    if (db.ExecDML("create index if not exists index_packageinfo_batch on "
+                   "packageinfo(batch_id,dbflag);") < 0)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index packages by batch");
 }
 
 void ResetRowStates(CSQLite3DBEx& db)

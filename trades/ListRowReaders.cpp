@@ -4,15 +4,11 @@
 
 #include <cstring>
 
-namespace {
-
 std::wstring TextField(const CppSQLite3Table& table, int field)
 {
     const char* value = table.fieldValue(field);
     return value ? Utf8ToWide(std::string_view(value, std::strlen(value))) : std::wstring();
 }
-
-} // namespace
 
 void ReadTradeListRow(const CppSQLite3Table& table, TradeRecord& row)
 {

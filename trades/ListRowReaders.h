@@ -12,6 +12,9 @@
 #include "db/TradeRecord.h"
 #include "trades/GroupOrderRow.h"
 
+/// The text of a column of the current row; NULL gives an empty text.
+std::wstring TextField(const CppSQLite3Table& table, int field);
+
 void ReadTradeListRow(const CppSQLite3Table& table, TradeRecord& row);
 void ReadOrderListRow(const CppSQLite3Table& table, CTBOrderItem& row);
 /// Also computes the row's receiver identity.

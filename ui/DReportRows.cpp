@@ -7,6 +7,7 @@
 #include "ui/ReportRecordItemCustom.h"
 #include "ui/ReportTextWrap.h"
 
+#include <optional>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
@@ -348,6 +349,9 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
             dc.DrawRectangle(cell);
         }
         const bool ownText = !selected && item->GetTextColor() != kReportColorDefault;
+        std::optional<wxDCFontChanger> bold;
+        if (item->IsBold())
+            bold.emplace(dc, dc.GetFont().Bold());
         DrawItem(dc, item, cell, column->IsWordBreak(),
                  ownText ? ToColour(item->GetTextColor()) : text);
         dc.SetPen(wxPen(kGridLine));

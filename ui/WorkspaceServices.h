@@ -33,11 +33,12 @@ struct WorkspaceServices {
     /// Runs the quick-search manager of a command type modally; true when
     /// the pane must reload its links.
     std::function<bool(wxWindow* parent, int cmdType)> manageQuickSearches;
-    /// Create the search forms of the trade and the waybill-printing
-    /// workspaces inside their "查询" pane (id CSearchShortcutPane::kFormId,
+    /// Create the search forms of the trade, the waybill-printing and the
+    /// package workspaces inside their "查询" pane (id CSearchShortcutPane::kFormId,
     /// initial update run); without one the workspace has no "查询" pane.
     std::function<wxWindow*(wxWindow* pane)> tradeSearchForm;
     std::function<wxWindow*(wxWindow* pane)> printSearchForm;
+    std::function<wxWindow*(wxWindow* pane)> packageSearchForm;
 };
 
 /// UI thread, before the workspaces are built.

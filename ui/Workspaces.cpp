@@ -145,12 +145,29 @@ void CPrintExpressFrame::OnSearchRecord(std::uintptr_t record)
 CPackageFrame::CPackageFrame(wxWindow* parent)
     : CWorkspaceFrame(parent, PackageMenu(), L"当前：包裹管理", L"面单管理导航")
 {
+    m_search = AddSearchPane(*ShortcutBar(), GetWorkspaceServices().packageSearchForm);
+    if (m_search)
+        ShortcutBar()->SelectPane(m_search);
     // The batch list first, then the package list in its place.
     const wxClassInfo* batchClass = GetWorkspaceListClass(WorkspaceList::Batch);
     const wxClassInfo* packageClass = GetWorkspaceListClass(WorkspaceList::Package);
     if (batchClass && packageClass) {
-        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(batchClass))
+        if (CDPaneFrame* empty = Splitter()->ReplacePaneFrame(batchClass)) {
             empty->Destroy();
-        Splitter()->ReplacePaneFrame(packageClass);
+            m_batchList = Splitter()->PaneFrame();
+            if (Splitter()->ReplacePaneFrame(packageClass))
+                m_packageList = Splitter()->PaneFrame();
+        }
     }
+}
+
+void CPackageFrame::OnSearchRecord(std::uintptr_t record)
+{
+    const auto& param = *reinterpret_cast<const PackageSearchParam*>(record);
+    CDPaneFrame* list = param.view == 1 ? m_batchList : m_packageList;
+    if (!list)
+        return; // that list is not part of this build
+    ShowListFrame(list);
+    if (auto* target = dynamic_cast<CSearchListTarget<PackageSearchParam>*>(list))
+        target->LoadRows(param);
 }

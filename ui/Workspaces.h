@@ -61,12 +61,23 @@ private:
     CPrintExpressAdvancedSearchShortcutPane* m_customQueries;
 };
 
-/// The package list or the batch list on the right. Its search pane and the
-/// scan and supplement commands come with the package lists' own code.
+/// "查询" on the left; the package list or the batch list on the right,
+/// chosen by each search's `view`. The scan and supplement commands come
+/// with their own code.
 class CPackageFrame : public CWorkspaceFrame {
 public:
     explicit CPackageFrame(wxWindow* parent);
 
+    CSearchShortcutPane* Search() const { return m_search; }
+    /// The two list frames (null when their classes are not named).
+    CDPaneFrame* PackageList() const { return m_packageList; }
+    CDPaneFrame* BatchList() const { return m_batchList; }
+
 protected:
-    void OnSearchRecord(std::uintptr_t) override {}
+    void OnSearchRecord(std::uintptr_t record) override;
+
+private:
+    CSearchShortcutPane* m_search = nullptr;
+    CDPaneFrame* m_packageList = nullptr;
+    CDPaneFrame* m_batchList = nullptr;
 };

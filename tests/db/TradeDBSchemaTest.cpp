@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSixIndexes)
+TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSevenIndexes)
 {
     auto db = Open();
     struct Expected {
@@ -99,6 +99,7 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSixIndexes)
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "CREATE INDEX index_batchpackage on batchpackage(id)",
                            "CREATE INDEX index_packageinfo on packageinfo(id)",
+                           "CREATE INDEX index_packageinfo_batch on packageinfo(batch_id,dbflag)",
                            "CREATE INDEX index_trade on trade(tid)",
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
                            "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",

@@ -37,7 +37,7 @@ bool CListReportFrame::CreateFrame(wxWindow* parent, wxWindowID id)
     if (m_detail)
         m_panes.AddPane(m_detail, wxAuiPaneInfo()
                                       .Name(kDetailPaneName)
-                                      .Caption(wxString::FromUTF8("订单信息"))
+                                      .Caption(DetailPaneCaption())
                                       .Bottom()
                                       .BestSize(200, 120)
                                       .MinSize(200, 120)
@@ -47,6 +47,11 @@ bool CListReportFrame::CreateFrame(wxWindow* parent, wxWindowID id)
     Bind(DAX_EVT_REPORT_SELCHANGED, &CListReportFrame::OnGridNotify, this);
     Bind(DAX_EVT_REPORT_DBLCLICK, &CListReportFrame::OnGridNotify, this);
     return true;
+}
+
+wxString CListReportFrame::DetailPaneCaption() const
+{
+    return wxString::FromUTF8("订单信息");
 }
 
 CDReportDBViewBase* CListReportFrame::CreateReportView(wxWindow* splitter)

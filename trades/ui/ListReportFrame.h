@@ -56,14 +56,17 @@ public:
     std::unique_ptr<wxMenu> BuildContextMenu() const;
     /// The grid's right click at a point of the grid: the menu, then its command.
     void OnGridContextMenu(int x, int y);
-    /// Runs a command of the context menu; false for another command.
-    bool RunContextCommand(int command);
+    /// Runs a command of the context menu; false for another command. A
+    /// list whose commands read more than its cells adds its own.
+    virtual bool RunContextCommand(int command);
     /// Copies the column's text over the selected rows; the text copied
     /// (empty: nothing was, the clipboard is left as it was).
     std::wstring CopySelectedColumn(int columnId);
 
 protected:
-    /// Creates the detail view (parent: the frame's pane host).
+    /// The detail pane's caption.
+    virtual wxString DetailPaneCaption() const;
+    /// Creates the detail view (parent: the frame's pane host); null: no pane.
     virtual wxWindow* CreateDetailView(wxWindow* parent) = 0;
     /// Points the detail view at the row of the key.
     virtual void ShowDetail(const std::wstring& key) = 0;

@@ -1,0 +1,147 @@
+#include "packages/PackageListQueries.h"
+
+#include "common/SqlLiteral.h"
+
+const wchar_t* const kPackageListSelectColumns =
+    L"a.id,a.type,a.batch_id,a.packagecode,a.cp_code,a.waybill_code,a.expressname,"
+    L"a.cainiao_username,a.cainiao_userid,a.buyer_nick,a.seller_nick,a.user_id,a.receiver_name,"
+    L"a.receiver_state,a.receiver_address,a.receiver_mobile,a.receiver_phone,a.receiver_town,"
+    L"a.receiver_city,a.receiver_district,a.tidcount,a.tid,a.tidex,a.oidcount,a.oids,"
+    L"a.seller_flags,a.buyer_messages,a.seller_memos,a.num_iids,a.titles,a.pic_paths,a.nums,"
+    L"a.goods_num,a.sku_property_names,a.outer_iids,a.is_express_print,a.express_print_time,"
+    L"a.express_facesheet_templatename,a.express_facesheet_templateid,a.express_printer_name,"
+    L"a.is_invoice_print,a.invoice_print_time,a.invoice_facesheet_templatename,"
+    L"a.invoice_facesheet_templateid,a.invoice_printer_name,b.name,b.created,a.package_memo,"
+    L"a.package_ex";
+
+const wchar_t* const kBatchListSelectColumns =
+    L"a.id,a.name,a.created,a.desc,a.oidcount,a.goodsnum,a.packagecount,a.expressname,"
+    L"a.express_facesheet_templatename,a.express_print_time,a.invoice_facesheet_templatename,"
+    L"a.invoice_print_time,(select count(id) from packageinfo b where b.batch_id=a.id and "
+    L"b.dbflag=0) as package_count";
+
+namespace {
+
+void AppendExpressName(std::wstring& sql, const std::wstring& name)
+{
+    if (name.empty())
+        return;
+    sql += L" and a.expressname=";
+    AppendSqlQuoted(sql, name);
+}
+
+// Condition texts of the values 1 and 2 of a state code (3 and 4 for the
+// delivery note); other values add nothing.
+void AppendState(std::wstring& sql, int state, int yes, const wchar_t* yesText,
+                 const wchar_t* noText)
+{
+    if (state == yes)
+        sql += yesText;
+    else if (state == yes + 1)
+        sql += noText;
+}
+
+const wchar_t* TimeColumn(int timeColumn, const wchar_t* batchCreated)
+{
+    switch (timeColumn) {
+    case 1:
+        return batchCreated;
+    case 4:
+        return L"a.express_print_time";
+    case 5:
+        return L"a.invoice_print_time";
+    case 6:
+        return L"a.consign_time";
+    default:
+        return nullptr;
+    }
+}
+
+// A to bound without a from bound is not applied; no column, no bounds.
+void AppendTimeBounds(std::wstring& sql, const wchar_t* column, const PackageSearchParam& search)
+{
+    if (!column || search.timeFrom.empty())
+        return;
+    sql += L" and ";
+    sql += column;
+    sql += L">=";
+    AppendSqlQuoted(sql, search.timeFrom);
+    if (search.timeTo.empty())
+        return;
+    sql += L" and ";
+    sql += column;
+    sql += L" <= ";
+    AppendSqlQuoted(sql, search.timeTo);
+}
+
+void AppendPage(std::wstring& sql, const PackageSearchParam& search)
+{
+    sql += L" limit " + std::to_wstring(search.pageSize);
+    if (search.pageNo > 1)
+        sql += L" offset " +
+               std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
+}
+
+} // namespace
+
+std::wstring BuildPackageQueryCondition(const PackageSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.receiverStates.size());
+    AppendExpressName(sql, search.expressName);
+    AppendState(sql, search.consignState, 1, L" and a.is_consign=1", L" and a.is_consign=0");
+    AppendState(sql, search.waybillPrintState, 1, L" and a.is_express_print=1",
+                L" and a.is_express_print=0");
+    AppendState(sql, search.invoicePrintState, 3, L" and a.is_invoice_print=1",
+                L" and a.is_invoice_print=0");
+    if (!search.receiverStates.empty())
+        sql += L" and a.receiver_state in (" + search.receiverStates + L")";
+    const wchar_t* column = TimeColumn(search.timeColumn, L"b.created");
+    AppendTimeBounds(sql, column, search);
+    if (column && search.sortOrder == 0)
+        sql += std::wstring(L" order by ") + column + L" desc,a.id desc";
+    else if (column && search.sortOrder == 1)
+        sql += std::wstring(L" order by ") + column + L" asc,a.id asc";
+    AppendPage(sql, search);
+    return sql;
+}
+
+std::wstring BuildPackageListStatement(const PackageSearchParam& search)
+{
+    return std::wstring(L"select ") + kPackageListSelectColumns +
+           L" from packageinfo a left outer join batchpackage b on a.batch_id=b.id where "
+           L"a.dbflag=0" +
+           BuildPackageQueryCondition(search) + L";";
+}
+
+std::wstring BuildBatchQueryCondition(const PackageSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(256);
+    AppendExpressName(sql, search.expressName);
+    AppendState(sql, search.consignState, 1, L" and a.consign_time<>''", L" and a.consign_time=''");
+    AppendState(sql, search.waybillPrintState, 1, L" and a.express_print_time<>''",
+                L" and a.express_print_time=''");
+    AppendState(sql, search.invoicePrintState, 3, L" and a.invoice_print_time<>''",
+                L" and a.invoice_print_time=''");
+    const wchar_t* column = TimeColumn(search.timeColumn, L"a.created");
+    AppendTimeBounds(sql, column, search);
+    if (column && search.sortOrder == 0)
+        sql += std::wstring(L" order by ") + column + L" desc";
+    else if (column && search.sortOrder == 1)
+        sql += std::wstring(L" order by ") + column + L" asc";
+    AppendPage(sql, search);
+    return sql;
+}
+
+std::wstring BuildBatchListStatement(const PackageSearchParam& search)
+{
+    return std::wstring(L"select ") + kBatchListSelectColumns +
+           L" from batchpackage a where a.dbflag=0" + BuildBatchQueryCondition(search) + L";";
+}
+
+std::wstring BuildBatchDetailStatement(int batchId)
+{
+    return std::wstring(L"select ") + kBatchListSelectColumns +
+           L" from batchpackage a where a.id=" + std::to_wstring(batchId) + L";";
+}

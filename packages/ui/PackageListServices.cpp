@@ -1,0 +1,47 @@
+#include "packages/ui/PackageListServices.h"
+
+#include "db/RecordStatements.h"
+#include "printing/ui/CaiNiaoBatchPrintDlg.h"
+#include "trades/ui/ListWindowServices.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+PackageListServices& Current()
+{
+    static PackageListServices services = DefaultPackageListServices();
+    return services;
+}
+
+} // namespace
+
+PackageListServices DefaultPackageListServices()
+{
+    PackageListServices services;
+    services.printWaybills = [](wxWindow* parent, const std::wstring& filter, bool preview) {
+        CUserDB* db = GetListWindowServices().tradeDB();
+        if (!db)
+            return false;
+        CCaiNiaoBatchPrintDlg dialog(*db, parent);
+        dialog.SetFilter(filter);
+        dialog.m_preview = preview ? 1 : 0;
+        return dialog.ShowModal() == wxID_OK;
+    };
+    services.now = [] { return PlatformStampNow(); };
+    services.tell = [](wxWindow* parent, const std::wstring& message) {
+        wxMessageBox(wxString(message), wxTheApp->GetAppDisplayName(), wxOK, parent);
+    };
+    return services;
+}
+
+const PackageListServices& GetPackageListServices()
+{
+    return Current();
+}
+
+void SetPackageListServices(PackageListServices services)
+{
+    Current() = std::move(services);
+}

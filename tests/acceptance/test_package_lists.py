@@ -1,0 +1,94 @@
+"""The package workspace's "查询" pane lists the stored batch and its packages:
+with "显示批次" the batch list shows the batch, its "打印快递单" asks for a
+ticked batch and, with the batch ticked from the grid's context menu, goes
+to the e-waybill print (which finds no print component); with "显示包裹" the
+package list shows the packages and its context menu's "面单预览" previews
+the selected package's waybill through the same print."""
+
+import subprocess
+import unittest
+
+import daxdriver
+
+NO_COMPONENT = "检测到菜鸟云打印程序没有启动"
+
+
+def search_button(program):
+    """The form's "查询" button: the first one below the presets (the pane's
+    own caption button is named "查询" too)."""
+    preset = program.extents(program.wait_accessible("近1个月", role="radio button"))
+    buttons = [program.extents(node) for node in program.accessibles("查询", role="push button")]
+    below = [rect for rect in buttons if rect[1] > preset[1]]
+    return min(below, key=lambda rect: rect[1])
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def rows_window(program, task_button):
+    """The grid's rows: the smallest panel left of the task panel that holds
+    a point well inside the list."""
+    bx, by, _, _ = program.extents(task_button)
+    px, py = bx - 150, by + 150
+    panels = [program.extents(node) for node in program.accessibles(role="panel")]
+    holding = [r for r in panels if r[0] <= px < r[0] + r[2] and r[1] <= py < r[1] + r[3]
+               and r[0] + r[2] <= bx]
+    return min(holding, key=lambda r: r[2] * r[3])
+
+
+class PackageLists(unittest.TestCase):
+    def dismiss(self, program, title, text):
+        program.wait_accessible(text)
+        box = program.display.wait_window(title, exact=True)
+        program.display.focus(box)
+        program.display.key("Return")
+        program.display.wait_window_gone(title, exact=True)
+
+    def context_command(self, program, rows, caption):
+        """Selects the first row with a click, then runs the menu entry."""
+        screen = program.display
+        x, y = rows[0] + 60, rows[1] + 10
+        screen.click(x, y)
+        screen.click(x, y, button=3)
+        program.click_accessible(program.wait_accessible(caption, role="menu item"))
+
+    def test_search_pane_reaches_both_lists(self):
+        program = daxdriver.Program(ini={"endpoints": {"printcomponent": "ws://127.0.0.1:9/"}})
+        subprocess.run([daxdriver.tool("dax_store_package_batch"), program.folder], check=True,
+                       capture_output=True)
+        with program:
+            program.wait_main_window()
+            screen = program.display
+            parts = program.main_window_parts()
+            buttons = screen.content_spans(parts["workspace_bar"])
+            left, right = buttons[2]
+            screen.click((left + right) // 2, parts["workspace_bar"][1] + parts["workspace_bar"][3] // 2)
+
+            # Batches of today: the batch list and its task panel.
+            program.click_accessible(program.wait_accessible("显示批次", role="radio button"))
+            screen.click(*centre(search_button(program)))
+            print_button = program.wait_accessible("打印快递单", role="push button")
+            program.wait_accessible("批次面单发货", role="push button")
+
+            program.click_accessible(print_button)
+            self.dismiss(program, "daxclient", "请勾选要打印电子面单的批次记录")
+
+            rows = rows_window(program, print_button)
+            self.context_command(program, rows, "勾选选择")
+            program.click_accessible(print_button)
+            self.dismiss(program, "提醒", NO_COMPONENT)
+
+            # Packages: the package list and its waybill preview.
+            program.click_accessible(program.wait_accessible("显示包裹", role="radio button"))
+            screen.click(*centre(search_button(program)))
+            daxdriver.wait_until(lambda: not program.accessibles("打印快递单", role="push button"),
+                                 what="the package list in place of the batch list")
+            self.context_command(program, rows, "面单预览")
+            self.dismiss(program, "提醒", NO_COMPONENT)
+            self.assertIsNone(program.process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,608 @@
+#include "common/CommandIds.h"
+#include "common/ShortcutLinkSource.h"
+#include "common/SystemHelpers.h"
+#include "common/WindowMessages.h"
+#include "db/SystemDB.h"
+#include "packages/BatchPackageReportRecord.h"
+#include "packages/PackageReportRecord.h"
+#include "packages/PackageSearchRecords.h"
+#include "packages/ui/BatchPackageReportFrame.h"
+#include "packages/ui/PackageListServices.h"
+#include "packages/ui/PackageListWindows.h"
+#include "packages/ui/PackageReportFrame.h"
+#include "packages/ui/PackageSearchOptionPane.h"
+#include "printing/PrintComponentSettings.h"
+#include "printing/ui/CaiNiaoBatchPrintDlg.h"
+#include "search/AreaSetStore.h"
+#include "tests/packages/PackageListFixture.h"
+#include "tests/printing/WaybillPrintFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/ui/UiTestPump.h"
+#include "trades/ui/ListWindowServices.h"
+#include "ui/ClipboardWriter.h"
+#include "ui/DReportDBViewBase.h"
+#include "ui/DReportRows.h"
+#include "ui/DTaskPanel.h"
+#include "ui/DatePickerCombo.h"
+#include "ui/ProfileStore.h"
+#include "ui/SearchShortcutPane.h"
+#include "ui/TaskPanelLinkItem.h"
+#include "ui/WindowCall.h"
+#include "ui/WorkspaceServices.h"
+#include "ui/Workspaces.h"
+#include "ui/html/HtmlBrowse.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/collpane.h>
+#include <wx/datetime.h>
+#include <wx/fileconf.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using daxtest::PumpUntil;
+using Texts = std::vector<std::wstring>;
+
+std::vector<ShortcutLinkRow> QuickLinks(int cmdType)
+{
+    if (cmdType != 200)
+        return {};
+    return {{1, L"等待打印快递单的包裹", L"等待发货，尚未打印快递单的包裹"},
+            {6, L"今天发货的包裹", L"今天执行了发货的包裹"}};
+}
+
+std::vector<ShortcutLinkRow> FailingLinks(int)
+{
+    throw CppSQLite3Exception(1, "no such table: search_shortcut_lnk");
+}
+
+std::wstring Today(int daysBack = 0)
+{
+    return (wxDateTime::Today() - wxDateSpan::Days(daysBack)).Format("%Y-%m-%d").ToStdWstring();
+}
+
+// The package workspace with its search pane and both lists over a trade
+// database holding three packages in two batches built today (batch A: two
+// packages, one removed since; batch B: one, printed), a loopback print
+// component for the waybill preview.
+class PackageListWindowsTest : public daxtest::WaybillPrintTest {
+protected:
+    void SetUp() override
+    {
+        WaybillPrintTest::SetUp();
+        InstallUiStopPump();
+        ASSERT_EQ(OpenSystemDatabase(m_system, (m_root / "daxsystem.db").wstring()), 1);
+        delete wxConfigBase::Set(new wxFileConfig("", "", (m_root / "profile.ini").wstring(), "",
+                                                  wxCONFIG_USE_LOCAL_FILE));
+        PrintComponentSettings component;
+        component.address = m_component.Url();
+        SetPrintComponentSettings(component);
+        m_batchA = daxtest::StoreListBatch(
+            m_db,
+            {{L"name", L"批次A"}, {L"created", Today() + L" 00:00:01"}, {L"packagecount", L"3"}});
+        m_batchB = daxtest::StoreListBatch(
+            m_db,
+            {{L"name", L"批次B"}, {L"created", Today() + L" 00:00:02"}, {L"packagecount", L"1"}});
+        m_p1 = StorePackage(L"T1", daxtest::kTemplateX);
+        m_p2 = StorePackage(L"T2", daxtest::kTemplateX);
+        m_p3 = StorePackage(L"T3", daxtest::kTemplateY);
+        SetBatch(m_p1, m_batchA);
+        SetBatch(m_p2, m_batchA);
+        SetBatch(m_p3, m_batchB);
+        ASSERT_EQ(m_db.ExecDML("update packageinfo set is_express_print=1 where id=" +
+                               std::to_string(m_p3) + ";"),
+                  1);
+
+        SetShortcutLinkSource(&QuickLinks);
+        WorkspaceServices workspace;
+        workspace.pageSize = [] { return 500; };
+        workspace.syncQuickSearchRows = [this](int cmdType) { m_synced.push_back(cmdType); };
+        workspace.manageQuickSearches = [this](wxWindow*, int cmdType) {
+            m_managed.push_back(cmdType);
+            return true;
+        };
+        workspace.packageSearchForm = [this](wxWindow* pane) {
+            auto* form = new CPackageSearchOptionPane(pane, PaneServices());
+            form->SetMessageFunction([this](const wxString& text) { m_told.push_back(text); });
+            return form;
+        };
+        SetWorkspaceServices(std::move(workspace));
+        ShowWorkspace();
+    }
+    PackageSearchPaneServices PaneServices()
+    {
+        PackageSearchPaneServices services;
+        services.areas.areaSets = &m_system;
+        services.areas.editAreaSets = [this](wxWindow*) {
+            ++m_editorRuns;
+            m_newSet = InsertAreaSet(m_system, L"江'浙", 1);
+            SaveAreaSetStates(m_system, m_newSet, L"浙江,");
+        };
+        services.expressNames = [] { return std::vector<std::wstring>{L"中通", L"顺丰"}; };
+        return services;
+    }
+    // The list services, then the workspace in a frame.
+    void ShowWorkspace()
+    {
+        ListWindowServices lists;
+        lists.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
+        lists.chooseCommand = [this](wxWindow&, wxMenu& menu, const wxPoint&) {
+            m_menuCaptions.clear();
+            for (wxMenuItem* item : menu.GetMenuItems())
+                m_menuCaptions.push_back(
+                    item->IsSeparator() ? L"-" : item->GetItemLabelText().ToStdWstring());
+            return m_menuChoice;
+        };
+        SetListWindowServices(std::move(lists));
+        PackageListServices services = DefaultPackageListServices();
+        services.printWaybills = [this](wxWindow*, const std::wstring& filter, bool preview) {
+            m_printed.push_back(filter + (preview ? L" (preview)" : L""));
+            if (!preview)
+                return m_printAnswer;
+            // The real preview against the loopback component.
+            CCaiNiaoBatchPrintDlg dialog(m_db);
+            dialog.SetFilter(filter);
+            dialog.SetUrlOpener([this](std::string_view url) {
+                m_opened.emplace_back(url);
+                return true;
+            });
+            dialog.m_preview = 1;
+            return dialog.ShowModal() == wxID_OK;
+        };
+        services.now = [] { return std::wstring(L"2024-05-01 09:00:00"); };
+        services.tell = [this](wxWindow*, const std::wstring& text) { m_told.push_back(text); };
+        SetPackageListServices(std::move(services));
+        InstallPackageListWindows(false);
+        InstallClipboardWriter();
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "packages", wxDefaultPosition, wxSize(1400, 900));
+        m_workspace = new CPackageFrame(m_frame);
+        m_workspace->SetSize(m_frame->GetClientSize());
+        m_frame->Show();
+        m_packages = dynamic_cast<CPackageReportFrame*>(m_workspace->PackageList());
+        m_batches = dynamic_cast<CBatchPackageReportFrame*>(m_workspace->BatchList());
+        ASSERT_NE(m_packages, nullptr);
+        ASSERT_NE(m_batches, nullptr);
+        ASSERT_NE(m_workspace->Search(), nullptr);
+        m_pane = dynamic_cast<CPackageSearchOptionPane*>(m_workspace->Search()->GetForm());
+        ASSERT_NE(m_pane, nullptr);
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        PumpUntil([] { return false; }, 20ms);
+        SetClipboardWriter(nullptr);
+        CPackageReportRecord::SetPreviewDatabase(nullptr);
+        SetPackageListServices(DefaultPackageListServices());
+        SetListWindowServices(DefaultListWindowServices());
+        for (WorkspaceList list : {WorkspaceList::Package, WorkspaceList::Batch})
+            SetWorkspaceListClass(list, nullptr);
+        SetWorkspaceServices({});
+        SetShortcutLinkSource(nullptr);
+        SetPrintComponentSettings(PrintComponentSettings());
+        delete wxConfigBase::Set(nullptr);
+        m_system.close();
+        WaybillPrintTest::TearDown();
+    }
+
+    void SetBatch(int package, int batch)
+    {
+        ASSERT_EQ(m_db.ExecDML("update packageinfo set batch_id=" + std::to_string(batch) +
+                               " where id=" + std::to_string(package) + ";"),
+                  1);
+    }
+    static CDReportCtrlBase& Grid(CListReportFrame* frame)
+    {
+        return frame->GetView()->GetReportCtrl();
+    }
+    static Texts Keys(CListReportFrame* frame)
+    {
+        Texts keys;
+        for (const CReportRow& row : Grid(frame).GetCore().GetRows())
+            if (row.record)
+                keys.push_back(row.record->m_key);
+        return keys;
+    }
+    static bool Loaded(CListReportFrame* frame, size_t rows)
+    {
+        return PumpUntil([&] {
+            return !Grid(frame).GetEmptyGridText().empty() &&
+                   Grid(frame).GetEmptyGridText() != wxString::FromUTF8("正在查询...") &&
+                   Grid(frame).GetCore().GetRecords().size() == rows &&
+                   !Grid(frame).GetRowsWindow()->IsFrozen();
+        });
+    }
+    static void Select(CListReportFrame* frame, const Texts& keys)
+    {
+        CDReportCtrlBase& grid = Grid(frame);
+        grid.GetCore().ClearSelection();
+        const auto& rows = grid.GetCore().GetRows();
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[i].record &&
+                std::find(keys.begin(), keys.end(), rows[i].record->m_key) != keys.end())
+                grid.GetCore().SelectRow(i, true);
+    }
+    void RightClick(CListReportFrame* frame, int command)
+    {
+        m_menuChoice = command ? WxIdOfCommand(command) : wxID_NONE;
+        Grid(frame).OnRowsRightUp(wxPoint(20, 20));
+    }
+    static std::wstring ClipboardText()
+    {
+        wxTextDataObject data;
+        if (!wxTheClipboard->Open())
+            return L"<no clipboard>";
+        const bool got =
+            wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        return got ? data.GetText().ToStdWstring() : L"";
+    }
+    static wxString Selected(wxChoice* choice) { return choice->GetStringSelection(); }
+    std::wstring Id(int id) const { return std::to_wstring(id); }
+
+    wxFrame* m_frame = nullptr;
+    CPackageFrame* m_workspace = nullptr;
+    CPackageReportFrame* m_packages = nullptr;
+    CBatchPackageReportFrame* m_batches = nullptr;
+    CPackageSearchOptionPane* m_pane = nullptr;
+    CSystemDB m_system;
+    int m_editorRuns = 0;
+    int m_newSet = 0;
+    int m_batchA = 0, m_batchB = 0, m_p1 = 0, m_p2 = 0, m_p3 = 0;
+    std::vector<int> m_synced, m_managed;
+    std::vector<wxString> m_told;
+    Texts m_printed;
+    std::vector<std::string> m_opened;
+    bool m_printAnswer = true;
+    Texts m_menuCaptions;
+    int m_menuChoice = 0;
+};
+
+TEST_F(PackageListWindowsTest, PaneStartsWithItsDefaultsAndSearchesTodaysUnshippedPackages)
+{
+    using P = CPackageSearchOptionPane;
+    EXPECT_EQ(m_synced, std::vector<int>{200});
+    EXPECT_TRUE(m_pane->ShowPackages()->GetValue());
+    EXPECT_TRUE(m_pane->Combo(P::kAreaSetId)->IsEnabled());
+    const wxChoice* express = m_pane->Combo(P::kExpressId);
+    ASSERT_EQ(express->GetCount(), 3u);
+    EXPECT_EQ(express->GetString(0), wxString::FromUTF8("所有快递公司"));
+    EXPECT_EQ(express->GetSelection(), 0);
+    EXPECT_EQ(Selected(m_pane->Combo(P::kConsignId)), wxString::FromUTF8("未发货"));
+    EXPECT_EQ(Selected(m_pane->Combo(P::kWaybillPrintId)), wxString::FromUTF8("面单打印状态"));
+    EXPECT_EQ(Selected(m_pane->Combo(P::kInvoicePrintId)), wxString::FromUTF8("货单打印状态"));
+    EXPECT_EQ(Selected(m_pane->Combo(P::kTimeColumnId)), wxString::FromUTF8("按包裹生成时间"));
+    EXPECT_EQ(Selected(m_pane->Combo(P::kOrderId)), wxString::FromUTF8("降序"));
+    wxChoice* areas = m_pane->Combo(P::kAreaSetId);
+    EXPECT_EQ(areas->GetString(0), wxString::FromUTF8("所有收货省份"));
+    EXPECT_EQ(areas->GetString(areas->GetCount() - 1), wxString::FromUTF8("自定义收货省份"));
+    EXPECT_TRUE(m_pane->Preset(kPresetToday)->GetValue());
+    EXPECT_EQ(m_pane->PageNo()->GetValue(), "1");
+    EXPECT_EQ(m_pane->PageSize()->GetValue(), "2000");
+
+    PackageSearchParam param;
+    ASSERT_TRUE(m_pane->BuildSearchParam(param));
+    EXPECT_EQ(param.view, 0);
+    EXPECT_EQ(param.consignState, 2);
+    EXPECT_EQ(param.timeColumn, 1);
+    EXPECT_EQ(param.sortOrder, 0);
+    EXPECT_EQ(param.timeFrom, Today() + L" 00:00:00");
+    EXPECT_EQ(param.timeTo, Today() + L" 23:59:59");
+    EXPECT_EQ(param.pageNo, 1);
+    EXPECT_EQ(param.pageSize, 2000);
+
+    ASSERT_TRUE(m_pane->OnSearch());
+    EXPECT_EQ(m_workspace->Splitter()->PaneFrame(), m_packages);
+    ASSERT_TRUE(Loaded(m_packages, 3));
+    // Newest batch first, in a batch the newest package first.
+    EXPECT_EQ(Keys(m_packages), (Texts{Id(m_p3), Id(m_p2), Id(m_p1)}));
+    const auto& record =
+        static_cast<const CPackageReportRecord&>(*Grid(m_packages).GetCore().GetRecords().front());
+    EXPECT_EQ(record.CellText(2), L"WT3");
+    EXPECT_EQ(record.CellText(15), L"是");
+    EXPECT_EQ(record.CellText(21), L"批次B");
+}
+
+TEST_F(PackageListWindowsTest, PresetsViewsAndGroupsOfThePane)
+{
+    using P = CPackageSearchOptionPane;
+    m_pane->Preset(kPresetWeek)->SetValue(true);
+    m_pane->RunPreset(kPresetWeek);
+    EXPECT_EQ(m_pane->FromDate()->GetValue().ToStdWstring(), Today(7));
+    EXPECT_EQ(m_pane->ToDate()->GetValue().ToStdWstring(), Today());
+
+    // Opening the custom range drops the preset; closing brings it back.
+    m_pane->SetGroupExpanded(P::kCustomTimeId, true);
+    EXPECT_FALSE(m_pane->Preset(kPresetWeek)->GetValue());
+    EXPECT_TRUE(m_pane->Group(P::kCustomTimeId)->IsExpanded());
+    m_pane->SetGroupExpanded(P::kCustomTimeId, false);
+    EXPECT_TRUE(m_pane->Preset(kPresetWeek)->GetValue());
+    EXPECT_FALSE(m_pane->Group(P::kCustomTimeId)->IsExpanded());
+
+    // Batches: the province list is off; the batch list takes the column.
+    m_pane->ShowBatches()->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, P::kShowBatchesId);
+    click.SetEventObject(m_pane->ShowBatches());
+    m_pane->ShowBatches()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(m_pane->Combo(P::kAreaSetId)->IsEnabled());
+    m_pane->RunPreset(kPresetToday);
+    ASSERT_TRUE(m_pane->OnSearch());
+    EXPECT_EQ(m_workspace->Splitter()->PaneFrame(), m_batches);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    EXPECT_EQ(Keys(m_batches), (Texts{Id(m_batchB), Id(m_batchA)}));
+
+    // A page size that is no number asks for no rows.
+    m_pane->PageSize()->ChangeValue("");
+    ASSERT_TRUE(m_pane->OnSearch());
+    ASSERT_TRUE(Loaded(m_batches, 0));
+}
+
+TEST_F(PackageListWindowsTest, QuickOperationsSendTheirRecordsAndTheManagerRebuildsThem)
+{
+    using P = CPackageSearchOptionPane;
+    const auto& groups = m_pane->QuickPanel()->Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    Texts captions;
+    for (const auto& item : groups[0]->Items())
+        if (auto* link = dynamic_cast<CTaskPanelLinkItem*>(item.get()))
+            captions.push_back(link->GetCaption().ToStdWstring());
+    EXPECT_EQ(captions, (Texts{L"等待打印快递单的包裹", L"今天发货的包裹"}));
+    EXPECT_EQ(groups[0]->Items().back()->GetID(), P::kQuickManageId);
+
+    // Not shipped, waybill not printed: batch B's printed package stays out.
+    ASSERT_TRUE(m_pane->OnQuickOperation(1));
+    ASSERT_TRUE(Loaded(m_packages, 2));
+    EXPECT_EQ(Keys(m_packages), (Texts{Id(m_p2), Id(m_p1)}));
+    // The pane's own controls are left as they were.
+    EXPECT_EQ(Selected(m_pane->Combo(P::kConsignId)), wxString::FromUTF8("未发货"));
+    EXPECT_EQ(Selected(m_pane->Combo(P::kWaybillPrintId)), wxString::FromUTF8("面单打印状态"));
+
+    // Shipped today: none yet; then one.
+    ASSERT_TRUE(m_pane->OnQuickOperation(6));
+    ASSERT_TRUE(Loaded(m_packages, 0));
+    ASSERT_EQ(m_db.ExecDMLWide(L"update packageinfo set is_consign=1,consign_time='" + Today() +
+                               L" 08:00:00' where id=" + Id(m_p2) + L";"),
+              1);
+    ASSERT_TRUE(m_pane->OnQuickOperation(6));
+    ASSERT_TRUE(Loaded(m_packages, 1));
+
+    // The manager button runs the manager of type 200, after the click.
+    CWindowMessageEvent message(WindowMessage::TaskPanelNotify, 1,
+                                reinterpret_cast<std::intptr_t>(groups[0]->Items().back().get()));
+    m_pane->GetEventHandler()->ProcessEvent(message);
+    ASSERT_TRUE(PumpUntil([&] { return !m_managed.empty(); }));
+    EXPECT_EQ(m_managed, std::vector<int>{200});
+
+    // Links that cannot be read leave the manager button alone.
+    SetShortcutLinkSource(&FailingLinks);
+    daxtest::LogCapture log;
+    m_pane->LoadQuickOperations();
+    ASSERT_EQ(m_pane->QuickPanel()->Groups()[0]->Items().size(), 1u);
+    EXPECT_EQ(m_pane->QuickPanel()->Groups()[0]->Items()[0]->GetID(), P::kQuickManageId);
+}
+
+TEST_F(PackageListWindowsTest, BatchListShowsCountsDetailAndDisabledCommands)
+{
+    ASSERT_EQ(m_db.ExecDMLWide(L"update packageinfo set dbflag=1 where id=" + Id(m_p1) + L";"), 1);
+    ASSERT_EQ(m_db.ExecDMLWide(L"update batchpackage set desc='<TextBlock>共&lt;3&gt;个</"
+                               L"TextBlock>' where id=" +
+                               Id(m_batchA) + L";"),
+              1);
+    PackageSearchParam search;
+    search.view = 1;
+    search.sortOrder = 1;
+    search.timeColumn = 1;
+    search.pageSize = 100;
+    ASSERT_TRUE(m_workspace->Search()->SendSearchRecord(reinterpret_cast<std::uintptr_t>(&search)));
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    const auto& records = Grid(m_batches).GetCore().GetRecords();
+    const auto& a = static_cast<const CBatchPackageReportRecord&>(*records[0]);
+    const auto& b = static_cast<const CBatchPackageReportRecord&>(*records[1]);
+    EXPECT_EQ(a.CellText(1), L"1");
+    EXPECT_TRUE(a.CellItem(1)->IsBold());
+    EXPECT_EQ(a.CellItem(1)->GetTextColor(), 0xff0000u);
+    EXPECT_EQ(a.CellItem(2)->GetTextColor(), 0x0000ffu);
+    EXPECT_FALSE(b.CellItem(1)->IsBold());
+    EXPECT_EQ(Grid(m_batches).GetLayoutId(), 4);
+    Grid(m_batches).Refresh();
+    Grid(m_batches).Update();
+
+    // The detail pane shows the focused batch.
+    ASSERT_NE(m_batches->GetBrowse(), nullptr);
+    EXPECT_EQ(
+        m_batches->GetPaneManager().GetPane(static_cast<wxWindow*>(m_batches->GetBrowse())).caption,
+        wxString::FromUTF8("批次明细"));
+    m_batches->OnRowSelected(Id(m_batchA));
+    EXPECT_NE(m_batches->GetDetailHtml().find(L"&#x5171;&lt;3&gt;&#x4E2A;"), std::wstring::npos)
+        << m_batches->GetDetailHtml();
+
+    // No print-report button; the unbuilt commands are there, disabled.
+    wxToolBar* toolbar = m_batches->GetListToolBar();
+    EXPECT_EQ(toolbar->FindById(ReportFrameCommand::Print), nullptr);
+    EXPECT_NE(m_packages->GetListToolBar()->FindById(ReportFrameCommand::Print), nullptr);
+    EXPECT_EQ(toolbar->FindById(ReportFrameCommand::MultiFunction)->GetLabel(),
+              wxString::FromUTF8("批次多功能操作菜单"));
+    wxMenu* menu = m_batches->GetMultiFunctionMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsEnabled(WxIdOfCommand(32940)));
+    EXPECT_FALSE(menu->IsEnabled(WxIdOfCommand(32941)));
+    const auto& groups = m_batches->GetTaskPanel()->Groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->Caption(), wxString::FromUTF8("批次操作"));
+    std::map<int, bool> enabled;
+    for (const auto& item : groups[0]->Items())
+        if (auto* control = dynamic_cast<CDTaskPanelControlItem*>(item.get()))
+            enabled[control->GetID()] = control->Control()->IsEnabled();
+    EXPECT_EQ(enabled, (std::map<int, bool>{{1, false}, {2, true}, {3, false}}));
+}
+
+TEST_F(PackageListWindowsTest, PrintingBatchWaybillsStampsTheBatchesAfterOk)
+{
+    PackageSearchParam search;
+    search.view = 1;
+    search.sortOrder = 1;
+    search.timeColumn = 1;
+    search.pageSize = 100;
+    m_batches->LoadRows(search);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+
+    EXPECT_FALSE(m_batches->PrintBatchWaybills());
+    EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8("请勾选要打印电子面单的批次记录")});
+    EXPECT_TRUE(m_printed.empty());
+
+    Select(m_batches, {Id(m_batchA)});
+    m_batches->RunContextCommand(ListMenuCommand::TickSelected);
+    m_printAnswer = false;
+    EXPECT_FALSE(m_batches->PrintBatchWaybills());
+    EXPECT_EQ(m_db.execScalar("select count(*) from batchpackage where express_print_time<>'';"),
+              0);
+    m_printAnswer = true;
+    EXPECT_TRUE(m_batches->PrintBatchWaybills());
+    EXPECT_EQ(m_printed.back(), L" batch_id in('" + Id(m_batchA) + L"')");
+    EXPECT_EQ(m_db.execScalar(("select count(*) from batchpackage where express_print_time="
+                               "'2024-05-01 09:00:00' and id=" +
+                               std::to_string(m_batchA) + ";")
+                                  .c_str()),
+              1);
+    EXPECT_EQ(m_db.execScalar("select count(*) from batchpackage where express_print_time<>'';"),
+              1);
+    // The list reads its rows again and keeps the tick.
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& records = Grid(m_batches).GetCore().GetRecords();
+        return records.size() == 2 &&
+               static_cast<const CBatchPackageReportRecord&>(*records[0]).CellText(7) ==
+                   L"2024-05-01 09:00:00";
+    }));
+    Texts ticked;
+    Grid(m_batches).GetCheckedRecordKeys(ticked);
+    EXPECT_EQ(ticked, Texts{Id(m_batchA)});
+}
+
+TEST_F(PackageListWindowsTest, ContextMenusCopyAndPreviewAgainstTheComponent)
+{
+    PackageSearchParam search;
+    search.sortOrder = 1;
+    search.timeColumn = 1;
+    search.pageSize = 100;
+    m_packages->LoadRows(search);
+    ASSERT_TRUE(Loaded(m_packages, 3));
+
+    Select(m_packages, {Id(m_p1), Id(m_p3)});
+    RightClick(m_packages, PackageMenuCommand::CopyWaybillCodes);
+    EXPECT_EQ(m_menuCaptions, (Texts{L"面单预览", L"-", L"勾选选择", L"-", L"复制快递单号(多选)",
+                                     L"复制订单号(多选)", L"复制子订单号(多选)"}));
+    EXPECT_EQ(ClipboardText(), L"WT1\r\nWT3");
+    RightClick(m_packages, ListMenuCommand::CopyTids);
+    EXPECT_EQ(ClipboardText(), L"T1\r\nT3");
+    RightClick(m_packages, ListMenuCommand::CopyOids);
+    EXPECT_EQ(ClipboardText(), L"T1-1,T1-2\r\nT3-1,T3-2");
+
+    // The preview of the first selected package goes to the component.
+    m_component.SetPrintAnswer("success", "http://preview/task");
+    RightClick(m_packages, PackageMenuCommand::PreviewWaybill);
+    EXPECT_EQ(m_printed, Texts{L"id=" + Id(m_p1) + L" (preview)"});
+    ASSERT_EQ(Tasks().size(), 1u);
+    EXPECT_EQ(Tasks()[0]["preview"], Json::Value(true));
+    EXPECT_EQ(m_opened, std::vector<std::string>{"http://preview/task"});
+    EXPECT_EQ(m_db.execScalar("select count(*) from packageinfo where is_express_print=1;"), 1);
+
+    // Nothing selected: no preview.
+    Grid(m_packages).GetCore().ClearSelection();
+    EXPECT_FALSE(m_packages->PreviewSelectedWaybill());
+
+    // The batch list copies over the live packages of the selected batches.
+    search.view = 1;
+    m_batches->LoadRows(search);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    Select(m_batches, {Id(m_batchA), Id(m_batchB)});
+    RightClick(m_batches, PackageMenuCommand::CopyWaybillCodes);
+    EXPECT_EQ(m_menuCaptions, (Texts{L"勾选选择", L"-", L"复制快递单号(多选)", L"复制订单号(多选)",
+                                     L"复制子订单号(多选)"}));
+    EXPECT_EQ(ClipboardText(), L"WT1\r\nWT2\r\nWT3");
+    Select(m_batches, {Id(m_batchB)});
+    RightClick(m_batches, ListMenuCommand::CopyTids);
+    EXPECT_EQ(ClipboardText(), L"T3");
+}
+
+TEST_F(PackageListWindowsTest, PreviewLineShowsTheSubOrders)
+{
+    PackageSearchParam search;
+    search.sortOrder = 1;
+    search.timeColumn = 1;
+    search.pageSize = 100;
+    m_packages->LoadRows(search);
+    ASSERT_TRUE(Loaded(m_packages, 3));
+    ASSERT_EQ(m_db.ExecDML("update tradeorder set title='<宝贝&>' where oid='T1-1';"), 1);
+    auto& record = *Grid(m_packages).GetCore().GetRecords().front();
+    record.LoadPreviewText();
+    EXPECT_NE(record.m_previewText.find(L"&lt;宝贝&amp;&gt;"), std::wstring::npos)
+        << record.m_previewText;
+    EXPECT_EQ(record.m_previewText.find(L"<RowDefinition/><RowDefinition/></Grid.RowDefinitions>"),
+              record.m_previewText.find(L"<RowDefinition/>"));
+}
+
+TEST_F(PackageListWindowsTest, TheCustomProvincesEntryRunsTheAreaSetManager)
+{
+    using P = CPackageSearchOptionPane;
+    wxChoice* areas = m_pane->Combo(P::kAreaSetId);
+    ASSERT_EQ(areas->GetCount(), 2u);
+    areas->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, P::kAreaSetId);
+    chosen.SetEventObject(areas);
+    areas->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(PumpUntil([&] { return areas->GetCount() == 3u; }));
+    EXPECT_EQ(m_editorRuns, 1);
+    EXPECT_EQ(areas->GetSelection(), 0);
+    EXPECT_EQ(areas->GetString(1), wxString::FromUTF8("江'浙"));
+
+    // The set's provinces narrow the package list: T2 goes to Zhejiang.
+    ASSERT_EQ(m_db.ExecDMLWide(L"update packageinfo set receiver_state='浙江' where id=" +
+                               Id(m_p2) + L";"),
+              1);
+    areas->SetSelection(1);
+    PackageSearchParam param;
+    ASSERT_TRUE(m_pane->BuildSearchParam(param));
+    EXPECT_EQ(param.receiverStates, L"'浙江'");
+    ASSERT_TRUE(m_pane->OnSearch());
+    ASSERT_TRUE(Loaded(m_packages, 1));
+    EXPECT_EQ(Keys(m_packages), Texts{Id(m_p2)});
+
+    // A set deleted meanwhile: every province.
+    ASSERT_TRUE(DeleteAreaSet(m_system, m_newSet));
+    ASSERT_TRUE(m_pane->OnSearch());
+    ASSERT_TRUE(Loaded(m_packages, 3));
+}
+
+TEST_F(PackageListWindowsTest, AQuickLinkClickSearchesAndGroupStatesAreKept)
+{
+    using P = CPackageSearchOptionPane;
+    const auto& items = m_pane->QuickPanel()->Groups()[0]->Items();
+    const CDTaskPanelGroupItem* first = items.front().get();
+    ASSERT_EQ(first->GetID(), 1);
+    CWindowMessageEvent click(WindowMessage::TaskPanelNotify, 1,
+                              reinterpret_cast<std::intptr_t>(first));
+    m_pane->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(Loaded(m_packages, 2));
+
+    // Every group starts closed; what the user leaves open is open next time.
+    for (int group : {P::kCustomTimeId, P::kOtherOptionsId, P::kQuickGroupId})
+        EXPECT_FALSE(m_pane->Group(group)->IsExpanded()) << group;
+    auto* pane = new CPackageSearchOptionPane(m_frame, PaneServices());
+    pane->SetGroupExpanded(P::kOtherOptionsId, true);
+    pane->Destroy();
+    EXPECT_EQ(ReadProfileInt("package_search_otheroptions", 0), 1);
+    EXPECT_EQ(ReadProfileInt("package_search_customtime", 1), 0);
+    pane = new CPackageSearchOptionPane(m_frame, PaneServices());
+    EXPECT_TRUE(pane->Group(P::kOtherOptionsId)->IsExpanded());
+    EXPECT_FALSE(pane->Group(P::kQuickGroupId)->IsExpanded());
+    pane->Destroy();
+}
+
+} // namespace
