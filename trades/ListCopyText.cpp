@@ -11,14 +11,6 @@ const CDReportColumn* FindColumnByTag(const CReportGridCore& grid, int columnId)
     return nullptr;
 }
 
-void AddValue(std::vector<std::wstring>& values, const CReportRow& row, int itemIndex)
-{
-    if (const CXTPReportRecordItem* item = row.record->GetItem(itemIndex)) {
-        if (!item->GetCaption().empty())
-            values.push_back(item->GetCaption());
-    }
-}
-
 } // namespace
 
 std::vector<std::wstring> CollectSelectedColumnValues(const CReportGridCore& grid, int columnId)
@@ -28,20 +20,11 @@ std::vector<std::wstring> CollectSelectedColumnValues(const CReportGridCore& gri
     if (!column)
         return values;
     const int itemIndex = column->GetItemIndex();
-    const std::vector<CReportRow>& rows = grid.GetRows();
-    for (int i = 0; i < int(rows.size()); ++i) {
-        if (!grid.IsRowSelected(i))
-            continue;
-        if (!rows[i].IsGroupRow()) {
-            AddValue(values, rows[i], itemIndex);
-            continue;
+    for (const CDReportRecordBase* record : grid.GetSelectedRecords()) {
+        if (const CXTPReportRecordItem* item = record->GetItem(itemIndex)) {
+            if (!item->GetCaption().empty())
+                values.push_back(item->GetCaption());
         }
-        const int end = std::min(rows[i].end, int(rows.size()));
-        for (int below = i + 1; below < end; ++below) {
-            if (!rows[below].IsGroupRow())
-                AddValue(values, rows[below], itemIndex);
-        }
-        i = end - 1;
     }
     return values;
 }
