@@ -3,12 +3,14 @@
 #include "app/MainFrameSetup.h"
 #include "app/core/ProgramShopAccounts.h"
 #include "app/core/VelmoraSettings.h"
+#include "goods/ui/GoodsReportFrame.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
 #include "trades/ui/TradeListWindows.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/ClipboardWriter.h"
+#include "ui/GoodsFrame.h"
 #include "ui/ModalDialogs.h"
 #include "ui/Workspaces.h"
 
@@ -76,6 +78,7 @@ bool CDaxClientApp::OnInit()
     InstallClipboardWriter();
     // The workspaces make their list frames by class when the main frame is built.
     InstallTradeListWindows();
+    CGoodsFrame::SetReportFrameClass(wxCLASSINFO(CGoodsReportFrame));
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());
     SetTopWindow(frame);

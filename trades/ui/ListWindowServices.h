@@ -9,6 +9,8 @@
 #include "trades/ui/DetailViewServices.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <wx/gdicmn.h>
 
 class wxMenu;
@@ -22,6 +24,12 @@ struct ListWindowServices {
     /// Shows the menu at a point of the window and returns the chosen item's
     /// id, wxID_NONE when dismissed. Empty: the window's own popup menu.
     std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& point)> chooseCommand;
+    /// Shows a message box owned by the window. Empty: the toolkit's box.
+    std::function<void(wxWindow& owner, const std::wstring& message)> message;
+    /// Runs the order-line CSV export of the oids. Empty: the export dialog.
+    std::function<void(std::vector<std::wstring> oids)> exportOrders;
+    /// Opens a sales summary window. Empty: OpenSummaryReport.
+    std::function<void(const std::wstring& detailSql, const std::wstring& totalsSql)> openSummary;
 };
 
 /// The program's process-wide trade database and detail services.
