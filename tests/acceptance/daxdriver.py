@@ -517,3 +517,23 @@ def use_tool(program, tool, item=None):
     else:
         screen.click(tools[tool]["arrow"], bar[1] + bar[3] // 2)
         program.click_accessible(program.wait_accessible(item, role="menu item"))
+
+
+def log_in_with_code(program, code, shop):
+    """Logs a shop in through the code login of the tool bar's first tool, as
+    a seller does with a code the (fake) relay knows; returns when the shop
+    shows in the main window."""
+    screen = program.display
+    use_tool(program, 0)
+    login = program.wait_accessible("授权码方式登录")
+    # The steps open in turn: the first shows the address to copy.
+    program.click_accessible(program.wait_accessible("第一步：获取授权码", root=login))
+    notice = screen.wait_window("提示")
+    screen.focus(notice)
+    screen.key("Escape")
+    screen.wait_window_gone("提示")
+    program.click_accessible(program.wait_accessible(role="text", root=login))
+    screen.type(code)
+    program.click_accessible(program.wait_accessible("第三步：开始", root=login))
+    screen.wait_window_gone("授权码方式登录", timeout=20)
+    wait_until(lambda: program.accessible(shop), what="the shop logged in")
