@@ -6,7 +6,9 @@
 #include "goods/ExpressSummaryStatements.h"
 #include "goods/SummaryCsvExport.h"
 #include "goods/ui/SummaryReportView.h"
+#include "ui/WindowCall.h"
 
+#include <memory>
 #include <wx/artprov.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -52,6 +54,9 @@ CSummaryReportFrame::CSummaryReportFrame(std::wstring detailSql, std::wstring to
 CSummaryReportFrame::~CSummaryReportFrame()
 {
     m_loadTimer.Stop();
+    // The totals reader calls this frame's CreateTotalsRecord.
+    if (m_totalsThread.joinable())
+        m_totalsThread.join();
 }
 
 bool CSummaryReportFrame::CreateWindow(CSQLite3DBEx* db)
@@ -124,12 +129,24 @@ void CSummaryReportFrame::LoadNow()
     if (m_loaded || !m_view)
         return;
     m_loaded = true;
-    CDReportCtrlBase& grid = m_view->GetReportCtrl();
-    if (std::unique_ptr<CDReportRecordBase> totals = CreateTotalsRecord()) {
-        grid.AddFooterRecord(std::move(totals));
-        grid.ShowFooterRows(true);
+    CSQLite3DBEx* db = Database();
+    // The totals of tens of thousands of keys take longer than a window may
+    // stay busy: they are read beside the rows and join them as the footer.
+    if (!m_totalsSql.empty() && db) {
+        m_totalsThread = std::thread([this, link = CWindowLink::Create(this)] {
+            auto totals =
+                std::make_shared<std::unique_ptr<CDReportRecordBase>>(CreateTotalsRecord());
+            if (!*totals)
+                return;
+            PostToWindow(link, [totals](wxWindow& window) {
+                CDReportCtrlBase& grid =
+                    static_cast<CSummaryReportFrame&>(window).GetView()->GetReportCtrl();
+                grid.AddFooterRecord(std::move(*totals));
+                grid.ShowFooterRows(true);
+            });
+        });
     }
-    m_view->LoadRecords(Database(), m_detailSql, false);
+    m_view->LoadRecords(db, m_detailSql, false);
 }
 
 bool CSummaryReportFrame::ReadTotals(CppSQLite3Table& table)

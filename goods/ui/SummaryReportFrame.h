@@ -3,8 +3,9 @@
 // The summary windows: top-level windows "报表显示窗口" that show grouped
 // totals of the rows ticked in a list. The list hands over a detail statement
 // (one row per group) and a totals statement (one row, the "总计" footer;
-// empty: no footer). 200 ms after creation the footer is built and the rows
-// load on the view's worker; they never reload. The toolbar "报表操作" prints
+// empty: no footer). 200 ms after creation the rows load on the view's
+// worker and the footer is read on a thread of the frame's own, joined when
+// the frame goes; they never reload. The toolbar "报表操作" prints
 // the grid (32897) or exports it to a file (32898). CSummaryReportFrame is
 // the sales summary, CSummaryExpressReportFrame the express summary of the
 // package list. Several may be open; each is destroyed when closed. UI
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -44,7 +46,8 @@ public:
 
     /// Writes the grid to a file: 1 written, 0 not.
     virtual int ExportCsv(const std::wstring& path);
-    /// The "总计" record of the totals statement, or null.
+    /// The "总计" record of the totals statement, or null. Runs on the
+    /// frame's totals thread: it touches no window.
     virtual std::unique_ptr<CDReportRecordBase> CreateTotalsRecord();
 
     /// What the toolbar's export does: asks for a file, writes it, and tells
@@ -77,6 +80,7 @@ private:
     CDReportDBViewBase* m_view = nullptr;
     wxTimer m_loadTimer;
     bool m_loaded = false;
+    std::thread m_totalsThread;
     FileFunction m_chooseFile;
     MessageFunction m_message;
 };

@@ -519,6 +519,16 @@ def use_tool(program, tool, item=None):
         program.click_accessible(program.wait_accessible(item, role="menu item"))
 
 
+def relay_ini(relay, app):
+    """The daxClient.ini sections of a program whose platform calls go to a
+    FakeRelay for the application `app` ({"appkey", "appsecret",
+    "random_num"}), with the web login pointed at a closed port."""
+    return {"app_main": app,
+            "endpoints": {"toprelay": relay.url + "/top/rest",
+                          "topdaxrest": relay.url + "/dax/rest"},
+            "login": {"oauthhost": "http://127.0.0.1:9"}}
+
+
 def log_in_with_code(program, code, shop):
     """Logs a shop in through the code login of the tool bar's first tool, as
     a seller does with a code the (fake) relay knows; returns when the shop

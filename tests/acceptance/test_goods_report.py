@@ -23,11 +23,7 @@ class GoodsReport(unittest.TestCase):
     def test_a_typed_short_title_is_stored(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
         with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes) as relay:
-            program = daxdriver.Program(ini={
-                "app_main": APP,
-                "endpoints": {"toprelay": relay.url + "/top/rest",
-                              "topdaxrest": relay.url + "/dax/rest"},
-                "login": {"oauthhost": "http://127.0.0.1:9"}})
+            program = daxdriver.Program(ini=daxdriver.relay_ini(relay, APP))
             # The sub-orders are in the trade database before the start.
             goods_orders(program.folder, "write", SHOP)
             with program:

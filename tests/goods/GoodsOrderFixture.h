@@ -34,6 +34,7 @@ inline bool StoreGoodsOrderLine(CSQLite3DBEx& db, const GoodsOrderLine& line)
     trade.seller_nick = line.sellerNick;
     trade.status = line.status;
     trade.created = line.created;
+    trade.pay_time = line.created;
     InsertTrade(db, L"", trade); // a second line of the trade finds it stored
     CTBOrderItem order;
     order.tid = line.tid;
@@ -49,6 +50,7 @@ inline bool StoreGoodsOrderLine(CSQLite3DBEx& db, const GoodsOrderLine& line)
     order.discount_fee = L"1.00";
     order.adjust_fee = L"0.50";
     order.status = line.status;
+    order.refund_status = L"NO_REFUND";
     order.seller_nick = line.sellerNick;
     order.pic_path = std::wstring(L"/pics/") + line.numIid + L".jpg";
     return InsertOrder(db, L"", order) == 1;

@@ -73,6 +73,10 @@ protected:
                    !Grid(frame).GetRowsWindow()->IsFrozen();
         });
     }
+    static bool LoadedWithTotals(CSummaryReportFrame* frame, size_t rows)
+    {
+        return Loaded(frame, rows) && PumpUntil([&] { return Grid(frame).IsFooterRowsShown(); });
+    }
 
     std::wstring m_keys;
     std::vector<wxWeakRef<wxFrame>> m_frames;
@@ -102,7 +106,7 @@ TEST_F(SummaryReportFrameTest, OpensLoadsGroupsAndShowsTheTotalsFooter)
     EXPECT_TRUE(grid.GetCore().GetRecords().empty()) << "rows come 200 ms after opening";
 
     ASSERT_TRUE(Loaded(frame, 3));
-    ASSERT_TRUE(grid.IsFooterRowsShown());
+    ASSERT_TRUE(PumpUntil([&] { return grid.IsFooterRowsShown(); })) << "the totals come beside";
     EXPECT_TRUE(grid.GetFooter()->IsShown());
     ASSERT_EQ(grid.GetCore().GetFooterRecords().size(), 1u);
     auto* totals = dynamic_cast<CSummaryReportRecord*>(grid.GetCore().GetFooterRecords()[0].get());
@@ -124,7 +128,7 @@ TEST_F(SummaryReportFrameTest, ExportWritesRowsInLoadOrderThenTotalsAndTellsAFai
     auto* frame = Open<CSummaryReportFrame>(
         BuildOrderSummaryStatement(OrderSummaryCommand::ByOuterIid, m_keys), // CUP-R, POT, SPOON
         BuildOrderSummaryTotalsStatement(m_keys));
-    ASSERT_TRUE(Loaded(frame, 3));
+    ASSERT_TRUE(LoadedWithTotals(frame, 3));
     // Sorting the grid does not reorder the file.
     CDReportCtrlBase& grid = Grid(frame);
     grid.GetCore().SortByColumn(grid.GetCore().GetColumn(3)); // 件数
@@ -163,7 +167,7 @@ TEST_F(SummaryReportFrameTest, ExpressSummaryHasThreeColumnsAndItsOwnTotals)
         Open<CSummaryExpressReportFrame>(L"select '圆通速递','YTO',count(oid) from tradeorder "
                                          L"where status='WAIT_SELLER_SEND_GOODS';",
                                          L"select count(oid) from tradeorder;");
-    ASSERT_TRUE(Loaded(frame, 1));
+    ASSERT_TRUE(LoadedWithTotals(frame, 1));
     CDReportCtrlBase& grid = Grid(frame);
     EXPECT_EQ(grid.GetLayoutId(), 12);
     EXPECT_EQ(grid.GetCore().GetColumnCount(), 1 + 3);
