@@ -4,6 +4,7 @@
 #include "app/core/ProgramShopAccounts.h"
 #include "app/core/VelmoraSettings.h"
 #include "packages/ui/PackageListWindows.h"
+#include "goods/ui/GoodsReportFrame.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
@@ -12,6 +13,7 @@
 #include "ui/AccountSlotDelivery.h"
 #include "ui/ClipboardWriter.h"
 #include "ui/DialogMinimumSize.h"
+#include "ui/GoodsFrame.h"
 #include "ui/ModalDialogs.h"
 #include "ui/Workspaces.h"
 #include "ui/WxChineseTexts.h"
@@ -84,6 +86,7 @@ bool CDaxClientApp::OnInit()
     // The workspaces make their list frames by class when the main frame is built.
     InstallTradeListWindows();
     InstallPackageListWindows(g_Settings.m_pelkPlug == 1);
+    CGoodsFrame::SetReportFrameClass(wxCLASSINFO(CGoodsReportFrame));
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());
     SetSpecialRefundCommand(*frame->TradeWorkspace());

@@ -40,6 +40,9 @@ public:
     void SetLocked(bool locked) { m_locked = locked; }
     bool IsGroupable() const { return m_groupable; }
     void SetGroupable(bool groupable) { m_groupable = groupable; }
+    /// The column's editable text items can be edited in place (off by default).
+    bool IsEditable() const { return m_editable; }
+    void SetEditable(bool editable) { m_editable = editable; }
     /// Text of the column's cells wraps (multi-line view).
     bool IsWordBreak() const { return m_wordBreak; }
     void SetWordBreak(bool wordBreak) { m_wordBreak = wordBreak; }
@@ -58,6 +61,7 @@ private:
     bool m_locked = false;
     bool m_groupable = true;
     bool m_wordBreak = false;
+    bool m_editable = false;
 };
 
 /// The program's column: adds the tick-column mark and the list's column tag.

@@ -17,6 +17,32 @@ CDReportRecordBase* CReportGridCore::AddRecord(std::unique_ptr<CDReportRecordBas
     return m_records.back().get();
 }
 
+CDReportRecordBase* CReportGridCore::AddFooterRecord(std::unique_ptr<CDReportRecordBase> record)
+{
+    m_footerRecords.push_back(std::move(record));
+    return m_footerRecords.back().get();
+}
+
+std::vector<CDReportRecordBase*> CReportGridCore::GetSelectedRecords() const
+{
+    std::vector<CDReportRecordBase*> records;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (!IsRowSelected(i))
+            continue;
+        if (!m_rows[i].IsGroupRow()) {
+            records.push_back(m_rows[i].record);
+            continue;
+        }
+        const int end = std::min(m_rows[i].end, int(m_rows.size()));
+        for (int below = i + 1; below < end; ++below) {
+            if (!m_rows[below].IsGroupRow())
+                records.push_back(m_rows[below].record);
+        }
+        i = end - 1;
+    }
+    return records;
+}
+
 void CReportGridCore::ResetContent()
 {
     m_rows.clear();

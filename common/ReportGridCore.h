@@ -67,6 +67,17 @@ public:
     bool RemoveRecord(const CDReportRecordBase* record);
     const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
 
+    // Footer rows (owned): records shown under the rows, in the order added,
+    // outside sorting, filtering, grouping, selection and ticks. They stay
+    // through ResetContent; they show only while the footer is switched on.
+    CDReportRecordBase* AddFooterRecord(std::unique_ptr<CDReportRecordBase> record);
+    const std::vector<std::unique_ptr<CDReportRecordBase>>& GetFooterRecords() const
+    {
+        return m_footerRecords;
+    }
+    void ShowFooterRows(bool show) { m_footerRowsShown = show; }
+    bool IsFooterRowsShown() const { return m_footerRowsShown; }
+
     // Columns, in creation order; the index is the column's number.
     CDReportColumn* AddColumn(std::unique_ptr<CDReportColumn> column);
     int GetColumnCount() const { return int(m_columns.size()); }
@@ -157,6 +168,9 @@ public:
     /// A selected group row applies the mode to every record beneath it; each
     /// record changes once even when it is also selected itself.
     void CheckSelectedRows(int mode);
+    /// The records of the selected rows in row order: a selected group row
+    /// gives every record beneath it, each record comes once.
+    std::vector<CDReportRecordBase*> GetSelectedRecords() const;
     /// Appends the keys of the ticked record rows in row order; returns how many.
     int GetCheckedRecordKeys(std::vector<std::wstring>& keys) const;
 
@@ -179,6 +193,8 @@ private:
     std::vector<const CXTPReportColumn*> GroupColumns() const;
 
     std::vector<std::unique_ptr<CDReportRecordBase>> m_records;
+    std::vector<std::unique_ptr<CDReportRecordBase>> m_footerRecords;
+    bool m_footerRowsShown = false;
     std::vector<std::unique_ptr<CDReportColumn>> m_columns;
     std::vector<int> m_displayOrder;
     std::vector<ReportOrderEntry> m_sortOrder;

@@ -98,6 +98,12 @@ void CsvExportWriter::WriteCell(std::wstring_view value, bool withTab)
         Flush();
 }
 
+void CsvExportWriter::WritePlainCell(std::wstring_view value)
+{
+    Put(CleanHeaderPiece(std::wstring(value)));
+    Put(L"\t");
+}
+
 void CsvExportWriter::EndRow()
 {
     Put(L"\r\n");

@@ -27,6 +27,8 @@ public:
     /// One quoted cell; withTab keeps a TAB inside the quotes after the
     /// value, so a spreadsheet reads long digits as text.
     void WriteCell(std::wstring_view value, bool withTab = false);
+    /// One unquoted cell cleaned as a header piece is (see HeaderPieces).
+    void WritePlainCell(std::wstring_view value);
     /// Ends the row with CR LF.
     void EndRow();
     /// Flushes and closes; false when any write failed.

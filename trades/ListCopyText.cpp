@@ -13,26 +13,6 @@ const CDReportColumn* FindColumnByTag(const CReportGridCore& grid, int columnId)
 
 } // namespace
 
-void ForEachSelectedRecord(const CReportGridCore& grid,
-                           const std::function<void(const CDReportRecordBase&)>& visit)
-{
-    const std::vector<CReportRow>& rows = grid.GetRows();
-    for (int i = 0; i < int(rows.size()); ++i) {
-        if (!grid.IsRowSelected(i))
-            continue;
-        if (!rows[i].IsGroupRow()) {
-            visit(*rows[i].record);
-            continue;
-        }
-        const int end = std::min(rows[i].end, int(rows.size()));
-        for (int below = i + 1; below < end; ++below) {
-            if (!rows[below].IsGroupRow())
-                visit(*rows[below].record);
-        }
-        i = end - 1;
-    }
-}
-
 std::vector<std::wstring> CollectSelectedColumnValues(const CReportGridCore& grid, int columnId)
 {
     std::vector<std::wstring> values;
@@ -40,12 +20,12 @@ std::vector<std::wstring> CollectSelectedColumnValues(const CReportGridCore& gri
     if (!column)
         return values;
     const int itemIndex = column->GetItemIndex();
-    ForEachSelectedRecord(grid, [&](const CDReportRecordBase& record) {
-        if (const CXTPReportRecordItem* item = record.GetItem(itemIndex)) {
+    for (const CDReportRecordBase* record : grid.GetSelectedRecords()) {
+        if (const CXTPReportRecordItem* item = record->GetItem(itemIndex)) {
             if (!item->GetCaption().empty())
                 values.push_back(item->GetCaption());
         }
-    });
+    }
     return values;
 }
 

@@ -5,15 +5,8 @@
 
 #include "common/ReportGridCore.h"
 
-#include <functional>
 #include <string>
 #include <vector>
-
-/// Visits the record rows of the selection in row order: a selected group
-/// row gives every record row beneath it (once, even when some of them are
-/// selected too), a selected record row itself.
-void ForEachSelectedRecord(const CReportGridCore& grid,
-                           const std::function<void(const CDReportRecordBase&)>& visit);
 
 /// The texts of the column tagged `columnId` over the selected rows, in row
 /// order: a selected group row gives every record row beneath it (once, even

@@ -2,16 +2,19 @@
 
 #include "common/Folders.h"
 #include "common/ReportLayout.h"
+#include "ui/DReportFooter.h"
 #include "ui/DReportHeader.h"
 #include "ui/DReportRows.h"
 #include "ui/ReportFieldsChooserDlg.h"
 #include "ui/ReportFilterTextDlg.h"
+#include "ui/ReportInPlaceEdit.h"
 #include "ui/ReportRecordItemCustom.h"
 
 #include <algorithm>
 #include <atomic>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 wxDEFINE_EVENT(DAX_EVT_REPORT_DBLCLICK, wxCommandEvent);
 wxDEFINE_EVENT(DAX_EVT_REPORT_SELCHANGED, wxCommandEvent);
@@ -72,6 +75,7 @@ void CDReportCtrlBase::ApplyFontSize(int height)
         part->SetMinSize(wxSize(-1, part->GetCharHeight() + (part == m_groupBox ? 16 : 10)));
     }
     m_rows->FontChanged();
+    m_footer->FooterRowsChanged();
     Layout();
 }
 
@@ -90,11 +94,14 @@ bool CDReportCtrlBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& po
     m_groupBox = new CDReportGroupBox(this);
     m_header = new CDReportHeader(this);
     m_rows = new CDReportRows(this);
+    m_footer = new CDReportFooter(this);
+    m_footer->Hide();
     ApplyFontSize(s_reportFontSize);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_groupBox, 0, wxEXPAND);
     sizer->Add(m_header, 0, wxEXPAND);
     sizer->Add(m_rows, 1, wxEXPAND);
+    sizer->Add(m_footer, 0, wxEXPAND);
     SetSizer(sizer);
     m_groupBox->Hide();
 
@@ -130,6 +137,25 @@ CDReportRecordBase* CDReportCtrlBase::AddRecord(std::unique_ptr<CDReportRecordBa
     return m_core.AddRecord(std::move(record));
 }
 
+CDReportRecordBase* CDReportCtrlBase::AddFooterRecord(std::unique_ptr<CDReportRecordBase> record)
+{
+    CDReportRecordBase* added = m_core.AddFooterRecord(std::move(record));
+    if (m_footer)
+        m_footer->FooterRowsChanged();
+    Layout();
+    return added;
+}
+
+void CDReportCtrlBase::ShowFooterRows(bool show)
+{
+    m_core.ShowFooterRows(show);
+    if (m_footer) {
+        m_footer->FooterRowsChanged();
+        m_footer->Show(show);
+    }
+    Layout();
+}
+
 void CDReportCtrlBase::Populate()
 {
     bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
@@ -146,6 +172,7 @@ void CDReportCtrlBase::Populate()
 
 void CDReportCtrlBase::ResetContent()
 {
+    EndEdit(false);
     m_core.ResetContent();
     if (m_rows)
         m_rows->RowsChanged();
@@ -153,6 +180,7 @@ void CDReportCtrlBase::ResetContent()
 
 void CDReportCtrlBase::RemoveCheckedRecords()
 {
+    EndEdit(false);
     m_core.RemoveCheckedRecords();
     Populate();
 }
@@ -428,6 +456,42 @@ bool CDReportCtrlBase::Show(bool show)
     return changed;
 }
 
+bool CDReportCtrlBase::EditItem(int row, int columnNumber)
+{
+    if (row < 0 || row >= int(m_core.GetRows().size()) || !m_rows)
+        return false;
+    CDReportRecordBase* record = m_core.GetRows()[row].record;
+    const CDReportColumn* column = m_core.GetColumn(columnNumber);
+    if (!record || !column)
+        return false;
+    auto* item = dynamic_cast<CXTPReportRecordItemText*>(record->GetItem(column->GetItemIndex()));
+    const auto position = std::find(m_visibleColumns.begin(), m_visibleColumns.end(), columnNumber);
+    if (!item || !column->IsEditable() || !item->IsEditable() || position == m_visibleColumns.end())
+        return false;
+    const wxRect rowRect = m_rows->GetRowRect(row);
+    if (rowRect.IsEmpty())
+        return false;
+    const int visibleIndex = int(position - m_visibleColumns.begin());
+    // The cell's line, without the preview beneath it.
+    const wxRect cell(m_rows->ColumnLeft(visibleIndex), rowRect.y,
+                      m_columnWidths[size_t(visibleIndex)], m_rows->GetBaseRowHeight());
+    if (!m_edit)
+        m_edit = std::make_unique<CReportInPlaceEdit>(*this);
+    m_edit->Begin(*m_rows, *record, column->GetItemIndex(), *item, cell);
+    return true;
+}
+
+void CDReportCtrlBase::EndEdit(bool commit)
+{
+    if (m_edit)
+        m_edit->End(commit);
+}
+
+wxWindow* CDReportCtrlBase::GetInPlaceEditor() const
+{
+    return m_edit ? m_edit->Editor() : nullptr;
+}
+
 void CDReportCtrlBase::OnRowDoubleClick(int row)
 {
     if (row < 0 || row >= int(m_core.GetRows().size()))
@@ -541,6 +605,8 @@ void CDReportCtrlBase::OnColumnsChanged()
         m_rows->ColumnsChanged();
     if (m_header)
         m_header->Refresh();
+    if (m_footer)
+        m_footer->Refresh();
     if (m_fieldChooser)
         m_fieldChooser->RefreshList();
 }

@@ -23,10 +23,12 @@
 #include <wx/event.h>
 #include <wx/panel.h>
 
+class CDReportFooter;
 class CDReportHeader;
 class CDReportGroupBox;
 class CDReportRows;
 class CReportFieldsChooserDlg;
+class CReportInPlaceEdit;
 class CReportFilterTextDlg;
 class wxMenu;
 
@@ -41,6 +43,8 @@ inline constexpr int kReportNotifySelChanged = 0x3333;
 /// message number above, GetString() the record's key.
 wxDECLARE_EVENT(DAX_EVT_REPORT_DBLCLICK, wxCommandEvent);
 wxDECLARE_EVENT(DAX_EVT_REPORT_SELCHANGED, wxCommandEvent);
+/// An editable text cell was changed in place (see ReportInPlaceEdit.h).
+wxDECLARE_EVENT(DAX_EVT_REPORT_VALUECHANGED, wxCommandEvent);
 
 /// Header menu commands (the menu returns them; no command message).
 inline constexpr int kHeaderCmdGroupByColumn = 4;
@@ -83,6 +87,11 @@ public:
     // Columns and records.
     CDReportColumn* AddColumn(std::unique_ptr<CDReportColumn> column);
     CDReportRecordBase* AddRecord(std::unique_ptr<CDReportRecordBase> record);
+    /// Footer rows (totals): drawn in a strip under the rows, outside sorting,
+    /// filtering and ticks; shown while ShowFooterRows is on.
+    CDReportRecordBase* AddFooterRecord(std::unique_ptr<CDReportRecordBase> record);
+    void ShowFooterRows(bool show);
+    bool IsFooterRowsShown() const { return m_core.IsFooterRowsShown(); }
     CReportGridCore& GetCore() { return m_core; }
     const CReportGridCore& GetCore() const { return m_core; }
 
@@ -167,6 +176,7 @@ public:
     // Rows area.
     CDReportRows* GetRowsWindow() const { return m_rows; }
     CDReportHeader* GetHeader() const { return m_header; }
+    CDReportFooter* GetFooter() const { return m_footer; }
     CDReportGroupBox* GetGroupBox() const { return m_groupBox; }
     /// The row at a point of the rows window, or -1.
     int HitTestRow(const wxPoint& rowsPoint) const;
@@ -196,6 +206,14 @@ public:
 
     bool Show(bool show = true) override;
 
+    /// Opens the in-place editor on a record row's cell of an editable
+    /// column whose item is an editable text item; false for any other cell.
+    bool EditItem(int row, int columnNumber);
+    /// Ends a running in-place edit; commit stores the text.
+    void EndEdit(bool commit);
+    /// The running in-place editor, or null.
+    wxWindow* GetInPlaceEditor() const;
+
     // Called by the rows window.
     void OnRowDoubleClick(int row);
     void OnRowsRightUp(const wxPoint& rowsPoint);
@@ -211,6 +229,7 @@ private:
     void ChangeExpansion(const std::function<bool()>& change);
 
     CReportGridCore m_core;
+    std::unique_ptr<CReportInPlaceEdit> m_edit;
     bool m_rowNumberColumnOn = true;
     bool m_tickColumnOn = true;
     int m_layoutId = 0;
@@ -229,6 +248,7 @@ private:
     CDReportGroupBox* m_groupBox = nullptr;
     CDReportHeader* m_header = nullptr;
     CDReportRows* m_rows = nullptr;
+    CDReportFooter* m_footer = nullptr;
     std::vector<int> m_visibleColumns;
     std::vector<int> m_columnWidths;
     wxString m_groupBoxHint;

@@ -1,6 +1,7 @@
 #include "ui/DReportRows.h"
 
 #include "ui/DReportCtrlBase.h"
+#include "ui/DReportFooter.h"
 #include "ui/DReportHeader.h"
 #include "ui/MarkupContext.h"
 #include "ui/ReportImageList.h"
@@ -149,13 +150,32 @@ int CDReportRows::MeasureRow(const CReportRow& row) const
         }
     }
     const CXTPReportRecordItemPreview* preview = row.record->GetItemPreview();
-    if (core.IsPreviewMode() && preview && !preview->GetPreviewText().empty()) {
-        int width = GetClientSize().x - kPreviewIndent - kCellPadding;
-        height +=
-            int(WrapTextLines(dc, wxString(preview->GetPreviewText()), width).size()) * lineHeight +
-            4;
-    }
+    if (core.IsPreviewMode() && preview && !preview->GetPreviewText().empty())
+        height += PreviewHeight(preview->GetPreviewText(),
+                                GetClientSize().x - kPreviewIndent - kCellPadding);
     return height;
+}
+
+bool CDReportRows::IsMarkupPreview(const std::wstring& text) const
+{
+    return m_grid->IsMarkupEnabled() && !text.empty() && text[0] == L'<';
+}
+
+int CDReportRows::PreviewHeight(const std::wstring& text, int width) const
+{
+    if (IsMarkupPreview(text)) {
+        auto* self = const_cast<CDReportRows*>(this);
+        if (!self->m_markup)
+            self->m_markup = std::make_unique<CMarkupContext>(GetFont());
+        if (MarkupDocumentPtr document = self->m_markup->Parse(text)) {
+            const MarkupSize size =
+                self->m_markup->Measure(*document, {double(std::max(width, 1)), kMarkupInfinity});
+            return int(size.height + 0.5) + 4;
+        }
+    }
+    wxClientDC dc(const_cast<CDReportRows*>(this));
+    dc.SetFont(GetFont());
+    return int(WrapTextLines(dc, wxString(text), width).size()) * dc.GetCharHeight() + 4;
 }
 
 int CDReportRows::HitTestRow(const wxPoint& point) const
@@ -264,6 +284,8 @@ void CDReportRows::DrawRows(wxDC& dc)
     m_placedControls.assign(placed.begin(), placed.end());
     if (m_grid->GetHeader())
         m_grid->GetHeader()->Refresh(false);
+    if (m_grid->GetFooter() && m_grid->GetFooter()->IsShown())
+        m_grid->GetFooter()->Refresh(false);
 }
 
 void CDReportRows::DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& rect, bool selected)
@@ -320,28 +342,52 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
     const CXTPReportRecordItemPreview* preview = row.record->GetItemPreview();
     const bool showPreview = core.IsPreviewMode() && preview && !preview->GetPreviewText().empty();
     int cellsHeight = rect.height;
-    if (showPreview) {
-        wxClientDC measure(this);
-        measure.SetFont(GetFont());
-        int width = rect.width - kPreviewIndent - kCellPadding;
-        cellsHeight -=
-            int(WrapTextLines(measure, wxString(preview->GetPreviewText()), width).size()) *
-                dc.GetCharHeight() +
-            4;
-    }
+    const int previewWidth = rect.width - kPreviewIndent - kCellPadding;
+    const int previewHeight =
+        showPreview ? PreviewHeight(preview->GetPreviewText(), previewWidth) : 0;
+    cellsHeight -= previewHeight;
 
+    DrawCells(dc, *row.record, wxRect(rect.x, rect.y, rect.width, cellsHeight), selected, text,
+              placed, row.number);
+    if (showPreview) {
+        wxDCTextColourChanger colour(dc, selected || error ? text : kPreviewText);
+        int lineY = rect.y + cellsHeight + 2;
+        const std::wstring& previewText = preview->GetPreviewText();
+        const wxRect previewRect(kPreviewIndent, lineY, previewWidth, previewHeight - 4);
+        if (!IsMarkupPreview(previewText) || !DrawMarkup(dc, previewText, previewRect)) {
+            for (const wxString& line : WrapTextLines(dc, wxString(previewText), previewWidth)) {
+                dc.DrawText(line, kPreviewIndent, lineY);
+                lineY += dc.GetCharHeight();
+            }
+        }
+    }
+    dc.SetPen(wxPen(kGridLine));
+    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
+    if (core.GetFocusedRow() == rowIndex && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, rect);
+}
+
+void CDReportRows::DrawCells(wxDC& dc, CDReportRecordBase& record, const wxRect& rect,
+                             bool selected, const wxColour& text,
+                             std::unordered_set<wxWindow*>& placed, int rowNumber)
+{
+    const CReportGridCore& core = m_grid->GetCore();
     const std::vector<int>& visible = m_grid->GetVisibleColumns();
     int x = 0;
     for (size_t i = GetVisibleColumnsBegin(); i < visible.size() && x < rect.width; ++i) {
         const CDReportColumn* column = core.GetColumn(visible[i]);
         const int width = int(OnGetColumnWidth(i));
-        wxRect cell(x, rect.y, width, cellsHeight);
+        wxRect cell(x, rect.y, width, rect.height);
         x += width;
-        CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
+        CXTPReportRecordItem* item = record.GetItem(column->GetItemIndex());
         if (!item)
             continue;
-        if (item == &row.record->m_rowNumber)
-            row.record->m_rowNumber.SetCaption(std::to_wstring(row.number));
+        if (item == &record.m_rowNumber) {
+            // Footer rows carry no number.
+            if (rowNumber <= 0)
+                continue;
+            record.m_rowNumber.SetCaption(std::to_wstring(rowNumber));
+        }
         // A selected row keeps the selection's colours.
         if (!selected && item->GetBackgroundColor() != kReportColorDefault) {
             dc.SetPen(*wxTRANSPARENT_PEN);
@@ -362,19 +408,25 @@ void CDReportRows::DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, 
                 placed.insert(custom->GetControl());
         }
     }
-    if (showPreview) {
-        wxDCTextColourChanger colour(dc, selected || error ? text : kPreviewText);
-        int lineY = rect.y + cellsHeight + 2;
-        int width = rect.width - kPreviewIndent - kCellPadding;
-        for (const wxString& line : WrapTextLines(dc, wxString(preview->GetPreviewText()), width)) {
-            dc.DrawText(line, kPreviewIndent, lineY);
-            lineY += dc.GetCharHeight();
-        }
+}
+
+void CDReportRows::DrawFooterRows(wxDC& dc, const wxSize& client)
+{
+    dc.SetBackground(wxBrush(wxColour(240, 243, 248)));
+    dc.Clear();
+    dc.SetFont(GetFont());
+    wxFont bold = dc.GetFont().Bold();
+    wxDCFontChanger font(dc, bold);
+    std::unordered_set<wxWindow*> placed;
+    int y = 0;
+    for (const auto& record : m_grid->GetCore().GetFooterRecords()) {
+        wxRect rect(0, y, client.x, m_baseRowHeight);
+        DrawCells(dc, *record, rect, false, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT),
+                  placed, 0);
+        dc.SetPen(wxPen(kGridLine));
+        dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
+        y += m_baseRowHeight;
     }
-    dc.SetPen(wxPen(kGridLine));
-    dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
-    if (core.GetFocusedRow() == rowIndex && HasFocus())
-        wxRendererNative::Get().DrawFocusRect(this, dc, rect);
 }
 
 void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell,
@@ -475,6 +527,8 @@ void CDReportRows::OnLeftDown(wxMouseEvent& event)
     Refresh();
     if (before != row)
         m_grid->OnSelectionChanged();
+    if (record && columnNumber >= 0 && !event.ControlDown() && !event.ShiftDown())
+        m_grid->EditItem(row, columnNumber);
 }
 
 bool CDReportRows::IsOnExpander(int row, const wxPoint& point) const

@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 class CDReportCtrlBase;
+class CDReportRecordBase;
 class CMarkupContext;
 struct CReportRow;
 class CXTPReportRecordItem;
@@ -51,6 +52,9 @@ public:
     int GetBaseRowHeight() const { return m_baseRowHeight; }
     /// Draws the rows on screen into dc: what a paint does.
     void DrawRows(wxDC& dc);
+    /// Draws the grid's footer rows into dc (the footer window's paint),
+    /// over the same columns and horizontal scroll as the rows.
+    void DrawFooterRows(wxDC& dc, const wxSize& client);
 
 private:
     wxCoord OnGetRowHeight(size_t position) const override;
@@ -59,10 +63,19 @@ private:
     wxCoord OnGetColumnWidth(size_t column) const override;
 
     int MeasureRow(const CReportRow& row) const;
+    /// A preview text drawn as markup (markup on, a leading '<').
+    bool IsMarkupPreview(const std::wstring& text) const;
+    /// The preview line's height for a width: markup as it lays out, plain
+    /// text by its wrapped lines.
+    int PreviewHeight(const std::wstring& text, int width) const;
     void OnPaint(wxPaintEvent& event);
     void DrawRecordRow(wxDC& dc, const CReportRow& row, int rowIndex, const wxRect& rect,
                        std::unordered_set<wxWindow*>& placed);
     void DrawGroupRow(wxDC& dc, const CReportRow& row, const wxRect& rect, bool selected);
+    /// Draws a record's cells over the visible columns; rowNumber 0 leaves
+    /// the row-number cell blank.
+    void DrawCells(wxDC& dc, CDReportRecordBase& record, const wxRect& rect, bool selected,
+                   const wxColour& text, std::unordered_set<wxWindow*>& placed, int rowNumber);
     void DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell, bool wordBreak,
                   const wxColour& textColour);
     /// Draws a markup caption; false when it does not parse.

@@ -344,7 +344,11 @@ void CExportCSVDlg::OnClose(wxCloseEvent& event)
     // Closing stops the export before its next row; no box follows.
     m_stop.Set();
     Stop();
-    event.Skip();
+    // The toolkit's default would press the OK button, "开始导出".
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
 }
 
 CExportOrderCSVDlg::CExportOrderCSVDlg(wxWindow* parent, CUserDB* db)

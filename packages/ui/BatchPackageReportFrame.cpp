@@ -215,8 +215,9 @@ std::wstring CBatchPackageReportFrame::CopyPackageField(const char* field)
     if (!GetView() || !db)
         return {};
     std::vector<std::wstring> keys;
-    ForEachSelectedRecord(GetView()->GetReportCtrl().GetCore(),
-                          [&](const CDReportRecordBase& record) { keys.push_back(record.m_key); });
+    for (const CDReportRecordBase* record :
+         GetView()->GetReportCtrl().GetCore().GetSelectedRecords())
+        keys.push_back(record->m_key);
     const std::wstring ids = JoinBatchIds(keys);
     if (ids.empty())
         return {};

@@ -62,10 +62,9 @@ std::wstring CPackageReportFrame::CopySelectedField(std::wstring CPackageInfo::*
     if (!GetView())
         return {};
     std::vector<std::wstring> values;
-    ForEachSelectedRecord(
-        GetView()->GetReportCtrl().GetCore(), [&](const CDReportRecordBase& record) {
-            values.push_back(static_cast<const CPackageReportRecord&>(record).Package().*field);
-        });
+    for (const CDReportRecordBase* record :
+         GetView()->GetReportCtrl().GetCore().GetSelectedRecords())
+        values.push_back(static_cast<const CPackageReportRecord&>(*record).Package().*field);
     const std::wstring text = JoinCopyValues(values);
     if (!text.empty())
         CopyTextToClipboard(this, text);

@@ -614,3 +614,31 @@ def use_tool(program, tool, item=None):
         program.click_accessible(program.wait_accessible(item, role="menu item"))
 
 
+def relay_ini(relay, app):
+    """The daxClient.ini sections of a program whose platform calls go to a
+    FakeRelay for the application `app` ({"appkey", "appsecret",
+    "random_num"}), with the web login pointed at a closed port."""
+    return {"app_main": app,
+            "endpoints": {"toprelay": relay.url + "/top/rest",
+                          "topdaxrest": relay.url + "/dax/rest"},
+            "login": {"oauthhost": "http://127.0.0.1:9"}}
+
+
+def log_in_with_code(program, code, shop):
+    """Logs a shop in through the code login of the tool bar's first tool, as
+    a seller does with a code the (fake) relay knows; returns when the shop
+    shows in the main window."""
+    screen = program.display
+    use_tool(program, 0)
+    login = program.wait_accessible("授权码方式登录")
+    # The steps open in turn: the first shows the address to copy.
+    program.click_accessible(program.wait_accessible("第一步：获取授权码", root=login))
+    notice = screen.wait_window("提示")
+    screen.focus(notice)
+    screen.key("Escape")
+    screen.wait_window_gone("提示")
+    program.click_accessible(program.wait_accessible(role="text", root=login))
+    screen.type(code)
+    program.click_accessible(program.wait_accessible("第三步：开始", root=login))
+    screen.wait_window_gone("授权码方式登录", timeout=20)
+    wait_until(lambda: program.accessible(shop), what="the shop logged in")

@@ -196,6 +196,45 @@ TEST_F(ReportGridCoreTest, SelectedGroupRowTicksEachRecordBeneathOnce)
     EXPECT_EQ(keys, (Keys{L"r1", L"r3"}));
 }
 
+TEST_F(ReportGridCoreTest, SelectedRecordsComeInRowOrderOnceEach)
+{
+    grid.GroupOrder().push_back({grid.GetColumn(3), true});
+    grid.Populate();         // #上海 r2 #北京 r1 r3 #广州 r4
+    grid.SelectRow(5, true); // r4
+    grid.SelectRow(2, true); // group 北京
+    grid.SelectRow(3, true); // r1, also beneath that group
+    Keys keys;
+    for (const CDReportRecordBase* record : grid.GetSelectedRecords())
+        keys.push_back(record->m_key);
+    EXPECT_EQ(keys, (Keys{L"r1", L"r3", L"r4"}));
+}
+
+TEST_F(ReportGridCoreTest, FooterRowsStayOutOfRowsSortingFilterAndTicks)
+{
+    auto footer = std::make_unique<daxtest::TextRecord>(
+        L"total", std::vector<std::wstring>{L"zzz", L"总计", L""});
+    footer->m_tick.SetChecked(true);
+    grid.AddFooterRecord(std::move(footer));
+    EXPECT_FALSE(grid.IsFooterRowsShown());
+    grid.ShowFooterRows(true);
+    grid.SortByColumn(grid.GetColumn(2));
+    grid.SetFilterText(L"总计");
+    grid.Populate();
+    EXPECT_EQ(RowKeys(grid), Keys{}) << "the filter does not find the footer";
+    grid.SetFilterText(L"");
+    grid.Populate();
+    EXPECT_EQ(RowKeys(grid), (Keys{L"r4", L"r1", L"r3", L"r2"}));
+    grid.CheckAllRows(kTickNone);
+    Keys ticked;
+    grid.GetCheckedRecordKeys(ticked);
+    EXPECT_EQ(ticked, Keys{});
+    EXPECT_TRUE(grid.GetFooterRecords()[0]->m_tick.IsChecked()) << "untouched by tick-all";
+    // Emptying the rows keeps the totals.
+    grid.ResetContent();
+    ASSERT_EQ(grid.GetFooterRecords().size(), 1u);
+    EXPECT_EQ(grid.GetFooterRecords()[0]->m_key, L"total");
+}
+
 TEST_F(ReportGridCoreTest, SelectionAndFocusFollowRecordsAcrossPopulate)
 {
     grid.Populate();

@@ -12,8 +12,6 @@
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
 
-#include <wx/app.h>
-#include <wx/msgdlg.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CGroupOrderReportFrame, CDReportFrameBase);
 
@@ -78,14 +76,9 @@ void CGroupOrderReportFrame::OnMergeOrders()
     case MergeOutcome::Merged:
         GetView()->GetReportCtrl().Populate();
         break;
-    case MergeOutcome::BuyersDiffer: {
-        const wxString message(kMergeBuyersDifferText);
-        if (const auto& box = GetListWindowServices().messageBox)
-            box(*this, message, wxOK);
-        else
-            wxMessageBox(message, wxTheApp->GetAppDisplayName(), wxOK, this);
+    case MergeOutcome::BuyersDiffer:
+        ShowListMessageBox(*this, wxString(kMergeBuyersDifferText));
         break;
-    }
     case MergeOutcome::NothingTicked:
         break;
     }

@@ -2,6 +2,9 @@
 
 #include "db/DatabaseGlobals.h"
 
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
 namespace {
 
 ListWindowServices& Current()
@@ -40,4 +43,11 @@ const ListWindowServices& GetListWindowServices()
 void SetListWindowServices(ListWindowServices services)
 {
     Current() = std::move(services);
+}
+
+int ShowListMessageBox(wxWindow& owner, const wxString& message, long style)
+{
+    if (const auto& box = GetListWindowServices().messageBox)
+        return box(owner, message, style);
+    return wxMessageBox(message, wxTheApp->GetAppDisplayName(), style, &owner);
 }

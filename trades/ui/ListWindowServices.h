@@ -9,6 +9,8 @@
 #include "trades/ui/DetailViewServices.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -26,6 +28,10 @@ struct ListWindowServices {
     /// Shows a message box owned by the window; returns wxOK, wxYES, ... as
     /// wxMessageBox does. Empty: wxMessageBox with the program's name.
     std::function<int(wxWindow& owner, const wxString& message, long style)> messageBox;
+    /// Runs the order-line CSV export of the oids. Empty: the export dialog.
+    std::function<void(std::vector<std::wstring> oids)> exportOrders;
+    /// Opens a sales summary window. Empty: OpenSummaryReport.
+    std::function<void(const std::wstring& detailSql, const std::wstring& totalsSql)> openSummary;
 };
 
 /// The program's process-wide trade database and detail services.
@@ -35,3 +41,5 @@ ListWindowServices DefaultListWindowServices();
 ListWindowServices ListWindowServicesOn(CUserDB& db);
 const ListWindowServices& GetListWindowServices();
 void SetListWindowServices(ListWindowServices services);
+/// A list window's message box, through the services' messageBox when set.
+int ShowListMessageBox(wxWindow& owner, const wxString& message, long style = wxOK);

@@ -1,6 +1,8 @@
 #include "trades/ui/OrderReportFrame.h"
 
 #include "common/CommandIds.h"
+#include "goods/ui/ExportCSVDlg.h"
+#include "goods/ui/SummaryReportFrame.h"
 #include "trades/ListQueryBuilders.h"
 #include "trades/OrderSummaryStatements.h"
 #include "trades/ui/OrderInfoView.h"
@@ -11,7 +13,6 @@
 #include "ui/TaskPanelLinkItem.h"
 
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(COrderReportFrame, CDReportFrameBase);
@@ -32,6 +33,11 @@ const SummaryEntry kSummaryEntries[] = {
     {OrderSummaryCommand::ByOuterSkuId, "按SKU外部编码汇总",
      "勾选列表订单，按商品销售属性外部编码outer_sku_id汇总显示报表"},
 };
+
+void ShowListMessage(wxWindow& owner, const char* utf8Message)
+{
+    ShowListMessageBox(owner, wxString::FromUTF8(utf8Message));
+}
 
 } // namespace
 
@@ -60,17 +66,55 @@ void COrderReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
 {
     CDTaskPanelGroup* group = taskPanel.AddGroup(wxString::FromUTF8("导出操作"));
     group->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    auto link =
+    group->AddItem(
         std::make_unique<CTaskPanelLinkItem>(kExportItemId, wxString::FromUTF8("导出商品记录"),
-                                             wxString::FromUTF8("导出勾选的订单商品记录到CSV"));
-    // Greyed: the export comes with the CSV export of the lists.
-    link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    group->AddItem(std::move(link));
+                                             wxString::FromUTF8("导出勾选的订单商品记录到CSV")));
 }
 
-bool COrderReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem*)
+bool COrderReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
 {
+    if (item && item->GetID() == kExportItemId)
+        ExportCheckedOrders();
     return true;
+}
+
+std::vector<std::wstring> COrderReportFrame::CheckedOids() const
+{
+    std::vector<std::wstring> oids;
+    if (GetView())
+        GetView()->GetReportCtrl().GetCheckedRecordKeys(oids);
+    return oids;
+}
+
+void COrderReportFrame::ExportCheckedOrders()
+{
+    std::vector<std::wstring> oids = CheckedOids();
+    if (oids.empty()) {
+        ShowListMessage(*this, "请勾选要导出的记录");
+        return;
+    }
+    if (const auto& exportOrders = GetListWindowServices().exportOrders) {
+        exportOrders(std::move(oids));
+        return;
+    }
+    CExportOrderCSVDlg dialog(nullptr, GetListWindowServices().tradeDB());
+    dialog.SetKeys(std::move(oids));
+    dialog.ShowModal();
+}
+
+void COrderReportFrame::OpenSummary(int command)
+{
+    const std::wstring keyList = BuildSummaryKeyList(CheckedOids());
+    if (keyList.empty()) {
+        ShowListMessage(*this, "请勾选要汇总的记录");
+        return;
+    }
+    const std::wstring detail = BuildOrderSummaryStatement(command, keyList);
+    const std::wstring totals = BuildOrderSummaryTotalsStatement(keyList);
+    if (const auto& open = GetListWindowServices().openSummary)
+        open(detail, totals);
+    else
+        OpenSummaryReport(detail, totals);
 }
 
 void COrderReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -83,8 +127,11 @@ void COrderReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
     for (const SummaryEntry& entry : kSummaryEntries) {
         menu->Append(WxIdOfCommand(entry.command), wxString::FromUTF8(entry.caption),
                      wxString::FromUTF8(entry.description));
-        // Enabled with the summary window.
-        menu->Enable(WxIdOfCommand(entry.command), false);
+        // The drop-down menu's choices reach the tool bar, not the frame.
+        const int command = entry.command;
+        menu->Bind(
+            wxEVT_MENU, [this, command](wxCommandEvent&) { OpenSummary(command); },
+            WxIdOfCommand(command));
     }
     toolBar.SetDropdownMenu(ReportFrameCommand::MultiFunction, menu);
     m_summaryMenu = menu;

@@ -3,9 +3,9 @@
 // COrderReportFrame: the sub-order list of the trade workspace. A search
 // record with view 1 becomes the list's statement (trades/ListQueryBuilders.h);
 // the docked pane shows the focused sub-order in a COrderInfoView. The
-// toolbar's multi-function button carries the goods summaries (32920-32923)
-// and the task panel the export link (item 8); both are shown but disabled
-// until the summary window and the CSV export come. Made by class in the
+// toolbar's multi-function button carries the goods summaries (32920-32923),
+// which open a summary window over the ticked sub-orders, and the task panel
+// the CSV export of the ticked sub-orders (item 8). Made by class in the
 // workspace. UI thread only.
 
 #include "common/SearchParams.h"
@@ -27,6 +27,10 @@ public:
     void ShowOrderDetail(const std::wstring& oid);
 
     COrderInfoView* GetOrderInfoView() const;
+    /// What task item 8 does: the ticked sub-orders to the CSV export.
+    void ExportCheckedOrders();
+    /// What a summary command does: a summary window over the ticked sub-orders.
+    void OpenSummary(int command);
     /// The summary menu of the multi-function button (item ids from
     /// WxIdOfCommand); null without the button.
     wxMenu* GetSummaryMenu() const { return m_summaryMenu; }
@@ -42,6 +46,8 @@ protected:
     CDReportDBViewBase* NewReportView() override;
 
 private:
+    std::vector<std::wstring> CheckedOids() const;
+
     wxMenu* m_summaryMenu = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(COrderReportFrame);

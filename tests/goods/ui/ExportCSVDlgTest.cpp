@@ -80,6 +80,28 @@ TEST_F(ExportCSVDlgTest, ExportsTheCheckedFieldsInGridOrder)
     EXPECT_EQ(bytes.size(), header.size() + 2 * (300 * (25 + 4 + 2) + 1090));
 }
 
+TEST_F(ExportCSVDlgTest, TheCloseBoxEndsTheModalDialogWithoutStartingAnExport)
+{
+    m_dialog->Hide();
+    const auto path = m_root / "closed.csv";
+    m_dialog->PathBox()->SetValue(path.wstring());
+    // The close box: the toolkit's default would press the OK button.
+    int ticks = 0;
+    CModalDriver driver([&] {
+        if (ticks++ == 0)
+            m_dialog->Close();
+        else if (ticks > 40 && m_dialog->IsModal())
+            m_dialog->EndModal(wxID_ABORT); // still open: the close box did not close it
+        return ticks > 40;
+    });
+    EXPECT_EQ(m_dialog->ShowModal(), wxID_CANCEL);
+    ASSERT_TRUE(PumpUntil([&] { return driver.Done(); }));
+    PumpUntil([&] { return m_dialog->GetJobState() == CExportCSVDlg::Idle; });
+    EXPECT_EQ(m_dialog->GetJobState(), CExportCSVDlg::Idle);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(ExportCSVDlgTest, RefusalsAndFailuresAreTold)
 {
     m_dialog->InvertChecks();

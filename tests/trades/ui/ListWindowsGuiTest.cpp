@@ -98,6 +98,14 @@ protected:
                     item->IsSeparator() ? L"-" : item->GetItemLabelText().ToStdWstring());
             return m_menuChoice;
         };
+        services.messageBox = [this](wxWindow&, const wxString& text, long) {
+            m_messages.push_back(text.ToStdWstring());
+            return wxOK;
+        };
+        services.exportOrders = [this](Texts oids) { m_exported.push_back(oids); };
+        services.openSummary = [this](const std::wstring& detail, const std::wstring& totals) {
+            m_summaries.push_back({detail, totals});
+        };
         SetListWindowServices(std::move(services));
         InstallTradeListWindows();
         InstallClipboardWriter();
@@ -209,6 +217,9 @@ protected:
     std::wstring m_customCondition;
     Texts m_menuCaptions;
     int m_menuChoice = 0;
+    Texts m_messages;
+    std::vector<Texts> m_exported;
+    std::vector<std::pair<std::wstring, std::wstring>> m_summaries;
 };
 
 TEST_F(ListWindowsTest, ListsHaveTheirColumnsToolbarAndPanes)
@@ -232,7 +243,7 @@ TEST_F(ListWindowsTest, ListsHaveTheirColumnsToolbarAndPanes)
     EXPECT_FALSE(toolbar->GetToolEnabled(ReportFrameCommand::Hide));
     EXPECT_EQ(m_orderList->GetListToolBar()->FindById(ReportFrameCommand::Hide), nullptr);
 
-    // The sub-order list's summary menu and export link wait for their windows.
+    // The sub-order list's summary menu and export link.
     wxToolBarToolBase* multi =
         m_orderList->GetListToolBar()->FindById(ReportFrameCommand::MultiFunction);
     ASSERT_NE(multi, nullptr);
@@ -243,7 +254,7 @@ TEST_F(ListWindowsTest, ListsHaveTheirColumnsToolbarAndPanes)
     EXPECT_EQ(summary->FindItem(WxIdOfCommand(32922))->GetItemLabelText(),
               wxString::FromUTF8("按SKU汇总"));
     for (int command = 32920; command <= 32923; ++command)
-        EXPECT_FALSE(summary->IsEnabled(WxIdOfCommand(command))) << command;
+        EXPECT_TRUE(summary->IsEnabled(WxIdOfCommand(command))) << command;
     const auto& groups = m_orderList->GetTaskPanel()->Groups();
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0]->Caption(), wxString::FromUTF8("导出操作"));
@@ -456,6 +467,50 @@ TEST_F(ListWindowsTest, RefreshReadsTheListAgainKeepingTicks)
     auto* record = static_cast<COrderReportRecord*>(
         Grid(m_orderList).GetCore().GetRows()[RowOf(m_orderList, L"T5-3")].record);
     EXPECT_EQ(record->CellText(2), L"新标题") << "the rows were read again";
+}
+
+TEST_F(ListWindowsTest, SubOrderListSummariesAndExportTakeTheTickedSubOrders)
+{
+    SendSearch(OrderSearch(2));
+    ASSERT_TRUE(Loaded(m_orderList, 3));
+    wxMenu* summary = m_orderList->GetSummaryMenu();
+    ASSERT_NE(summary, nullptr);
+    // The drop-down menu's choice, as the tool bar hands it on.
+    auto choose = [&](int command) {
+        wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+        event.SetEventObject(summary);
+        summary->ProcessEvent(event);
+    };
+    auto clickExport = [&] {
+        for (const auto& item : m_orderList->GetTaskPanel()->Groups()[0]->Items())
+            if (item->GetID() == COrderReportFrame::kExportItemId)
+                m_orderList->GetTaskPanel()->NotifyItemClicked(item.get());
+    };
+
+    choose(32920);
+    clickExport();
+    EXPECT_EQ(m_messages, (Texts{L"请勾选要汇总的记录", L"请勾选要导出的记录"}));
+    EXPECT_TRUE(m_summaries.empty());
+    EXPECT_TRUE(m_exported.empty());
+
+    Select(m_orderList, {L"T5-1", L"T5-3"});
+    m_orderList->RunContextCommand(ListMenuCommand::TickSelected);
+    for (int command = 32920; command <= 32923; ++command)
+        choose(command);
+    ASSERT_EQ(m_summaries.size(), 4u);
+    EXPECT_EQ(m_summaries[0].first,
+              L"select title,num_iid,sum(num),CAST(price AS REAL), count(oid), sum(CAST(payment "
+              L"AS REAL)), sum(CAST(discount_fee AS REAL)), sum(CAST(adjust_fee AS REAL)) from "
+              L"tradeorder where oid in ('T5-1','T5-3') group by num_iid;");
+    EXPECT_NE(m_summaries[3].first.find(L"group by outer_sku_id;"), std::wstring::npos);
+    EXPECT_EQ(m_summaries[2].second,
+              L"select sum(num),count(oid),sum(CAST(payment AS REAL)),sum(CAST(discount_fee AS "
+              L"REAL)),sum(CAST(adjust_fee AS REAL)) from tradeorder where oid in "
+              L"('T5-1','T5-3');");
+
+    clickExport();
+    ASSERT_EQ(m_exported.size(), 1u);
+    EXPECT_EQ(m_exported[0], (Texts{L"T5-1", L"T5-3"}));
 }
 
 } // namespace
