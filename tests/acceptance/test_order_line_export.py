@@ -26,18 +26,6 @@ def rows_area(program, workspace):
     return max(rows, key=lambda p: p[1])
 
 
-def link_point(screen, rect):
-    """The first pixel of link blue in a rectangle, as a point to click."""
-    x, y, w, h = rect
-    data = screen.pixels(rect)
-    for row in range(h):
-        for col in range(w):
-            b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
-            if b > 150 and r < 90 and g < 120:
-                return x + col + 3, y + row + 2
-    return None
-
-
 class OrderLineExport(unittest.TestCase):
     def test_ticked_sub_orders_are_exported_from_the_task_panel(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
@@ -79,7 +67,7 @@ class OrderLineExport(unittest.TestCase):
         x, y, w, h = rows_area(program, workspace)
         fx, top, fw, height = workspace
         panel = (x + w + 2, top, fx + fw - (x + w + 2), y + h - top)
-        screen.click(*daxdriver.wait_until(lambda: link_point(screen, panel),
+        screen.click(*daxdriver.wait_until(lambda: screen.first_link(panel),
                                            what="the link 导出商品记录"))
         dialog = screen.wait_window("导出CSV文件")
         node = program.wait_accessible("导出CSV文件")
