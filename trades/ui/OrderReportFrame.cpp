@@ -6,6 +6,7 @@
 #include "trades/ListQueryBuilders.h"
 #include "trades/OrderSummaryStatements.h"
 #include "trades/ui/OrderInfoView.h"
+#include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderListPane.h"
 #include "trades/ui/OrderReportView.h"
 #include "ui/DTaskPanel.h"
