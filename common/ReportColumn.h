@@ -33,6 +33,9 @@ public:
     /// Text of the column's cells wraps (multi-line view).
     bool IsWordBreak() const { return m_wordBreak; }
     void SetWordBreak(bool wordBreak) { m_wordBreak = wordBreak; }
+    /// The user may change the text items of the column in place.
+    bool IsEditable() const { return m_editable; }
+    void SetEditable(bool editable) { m_editable = editable; }
 
 private:
     int m_itemIndex;
@@ -45,6 +48,7 @@ private:
     bool m_filtrable = true;
     bool m_groupable = true;
     bool m_wordBreak = false;
+    bool m_editable = false;
 };
 
 /// The program's column: adds the tick-column mark and the list's column tag.

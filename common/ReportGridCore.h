@@ -55,6 +55,11 @@ public:
     /// Removes the ticked records; the row list (with the selection) goes
     /// with them until the next Populate. Returns how many were removed.
     int RemoveCheckedRecords();
+    /// Inserts a record before position (at the end past it); the row list
+    /// goes as with RemoveCheckedRecords.
+    CDReportRecordBase* InsertRecord(size_t position, std::unique_ptr<CDReportRecordBase> record);
+    /// Removes the record at position (nothing past the end); the row list goes too.
+    void RemoveRecordAt(size_t position);
     const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
 
     // Columns, in creation order; the index is the column's number.
@@ -151,6 +156,7 @@ public:
     bool IsPreviewMostlyShown() const;
 
 private:
+    void ForgetRows();
     bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
                       const std::vector<int>& searchedItems);
     void SortRecords(std::vector<CDReportRecordBase*>& records) const;

@@ -132,6 +132,7 @@ CDReportRecordBase* CDReportCtrlBase::AddRecord(std::unique_ptr<CDReportRecordBa
 
 void CDReportCtrlBase::Populate()
 {
+    EndEdit(true);
     bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
     m_core.SetFilterMode(allKeywords ? ReportFilterMode::AllKeywords
                                      : ReportFilterMode::AnyKeyword);
@@ -146,6 +147,7 @@ void CDReportCtrlBase::Populate()
 
 void CDReportCtrlBase::ResetContent()
 {
+    EndEdit(false);
     m_core.ResetContent();
     if (m_rows)
         m_rows->RowsChanged();
@@ -153,8 +155,28 @@ void CDReportCtrlBase::ResetContent()
 
 void CDReportCtrlBase::RemoveCheckedRecords()
 {
+    EndEdit(true);
     m_core.RemoveCheckedRecords();
     Populate();
+}
+
+CDReportRecordBase* CDReportCtrlBase::InsertRecord(size_t position,
+                                                   std::unique_ptr<CDReportRecordBase> record)
+{
+    EndEdit(true);
+    return m_core.InsertRecord(position, std::move(record));
+}
+
+void CDReportCtrlBase::RemoveRecordAt(size_t position)
+{
+    EndEdit(true);
+    m_core.RemoveRecordAt(position);
+}
+
+void CDReportCtrlBase::EndEdit(bool commit)
+{
+    if (m_rows)
+        m_rows->EndEdit(commit);
 }
 
 int CDReportCtrlBase::FilterRecord(CDReportRecordBase*, const std::wstring&, bool)

@@ -7,11 +7,13 @@
 #include "ui/ReportRecordItemCustom.h"
 #include "ui/ReportTextWrap.h"
 
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -261,6 +263,7 @@ void CDReportRows::DrawRows(wxDC& dc)
         if (control && !placed.count(control.get()))
             control->Hide();
     m_placedControls.assign(placed.begin(), placed.end());
+    PlaceEditor();
     if (m_grid->GetHeader())
         m_grid->GetHeader()->Refresh(false);
 }
@@ -477,8 +480,101 @@ void CDReportRows::OnLeftDClick(wxMouseEvent& event)
 {
     int row = HitTestRow(event.GetPosition());
     // The press before the double click already switched the expander.
-    if (row >= 0 && !IsOnExpander(row, event.GetPosition()))
+    if (row < 0 || IsOnExpander(row, event.GetPosition()))
+        return;
+    if (!BeginEdit(row, HitTestColumn(event.GetPosition().x)))
         m_grid->OnRowDoubleClick(row);
+}
+
+wxRect CDReportRows::CellRect(int row, int columnNumber) const
+{
+    const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    const auto found = std::find(visible.begin(), visible.end(), columnNumber);
+    const wxRect rowRect = GetRowRect(row);
+    if (found == visible.end() || rowRect.IsEmpty())
+        return wxRect();
+    const int position = int(found - visible.begin());
+    return wxRect(ColumnLeft(position), rowRect.y, int(OnGetColumnWidth(size_t(position))),
+                  std::min(rowRect.height, m_baseRowHeight));
+}
+
+bool CDReportRows::BeginEdit(int row, int columnNumber)
+{
+    const CReportGridCore& core = m_grid->GetCore();
+    if (row < 0 || row >= int(core.GetRows().size()) || !core.GetRows()[row].record)
+        return false;
+    const CDReportColumn* column = columnNumber >= 0 ? core.GetColumn(columnNumber) : nullptr;
+    if (!column || !column->IsEditable())
+        return false;
+    auto* item = dynamic_cast<CXTPReportRecordItemText*>(
+        core.GetRows()[row].record->GetItem(column->GetItemIndex()));
+    if (!item || !item->IsEditable())
+        return false;
+    EndEdit(true);
+    m_editItem = item;
+    m_editRow = row;
+    m_editColumn = columnNumber;
+    auto* editor = new wxTextCtrl(this, wxID_ANY, wxString(item->GetValue()), wxDefaultPosition,
+                                  wxDefaultSize, wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+    m_editor = editor;
+    editor->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            EndEdit(false);
+        else
+            event.Skip();
+    });
+    editor->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(true); });
+    // Leaving the edit keeps what was typed, as a list with in-place edits does.
+    editor->Bind(wxEVT_KILL_FOCUS, [this, editor](wxFocusEvent& event) {
+        event.Skip();
+        CallAfter([this, editor] {
+            if (m_editor.get() == editor)
+                EndEdit(true);
+        });
+    });
+    PlaceEditor();
+    editor->SetFocus();
+    editor->SelectAll();
+    return true;
+}
+
+void CDReportRows::EndEdit(bool commit)
+{
+    wxTextCtrl* editor = m_editor.get();
+    if (!editor)
+        return;
+    if (commit && m_editItem)
+        m_editItem->SetValue(editor->GetValue().ToStdWstring());
+    m_editor = nullptr;
+    m_editItem = nullptr;
+    m_editRow = m_editColumn = -1;
+    const bool hadFocus = wxWindow::FindFocus() == editor;
+    // The edit may be ending inside one of its own handlers: it goes later.
+    editor->Hide();
+    wxTheApp->ScheduleForDestruction(editor);
+    Refresh();
+    if (hadFocus)
+        SetFocus();
+}
+
+wxTextCtrl* CDReportRows::GetEditor() const
+{
+    return m_editor.get();
+}
+
+void CDReportRows::PlaceEditor()
+{
+    wxTextCtrl* editor = m_editor.get();
+    if (!editor)
+        return;
+    const wxRect cell = CellRect(m_editRow, m_editColumn);
+    if (cell.IsEmpty() || cell.GetBottom() < 0 || cell.y > GetClientSize().y) {
+        editor->Hide();
+        return;
+    }
+    if (editor->GetRect() != cell)
+        editor->SetSize(cell);
+    editor->Show();
 }
 
 void CDReportRows::OnRightDown(wxMouseEvent& event)
@@ -568,6 +664,12 @@ void CDReportRows::OnKeyDown(wxKeyEvent& event)
         break;
     case WXK_END:
         MoveFocus(int(core.GetDisplayedRows().size()) - 1, shift);
+        break;
+    case WXK_F2:
+        // The first editable column of the focused row.
+        for (int columnNumber : m_grid->GetVisibleColumns())
+            if (BeginEdit(focusedRow, columnNumber))
+                break;
         break;
     default:
         event.Skip();

@@ -16,6 +16,8 @@ class CDReportCtrlBase;
 class CMarkupContext;
 struct CReportRow;
 class CXTPReportRecordItem;
+class CXTPReportRecordItemText;
+class wxTextCtrl;
 
 class CDReportRows : public wxHVScrolledWindow {
 public:
@@ -52,6 +54,15 @@ public:
     /// Draws the rows on screen into dc: what a paint does.
     void DrawRows(wxDC& dc);
 
+    /// Opens the in-place edit over a cell of an editable column holding a
+    /// text item (a double click or F2 does); false when the cell is not one.
+    bool BeginEdit(int row, int columnNumber);
+    /// Closes the in-place edit, writing its text into the item when commit.
+    /// Anything that rebuilds or removes rows ends the edit first.
+    void EndEdit(bool commit);
+    /// The open in-place edit, or null.
+    wxTextCtrl* GetEditor() const;
+
 private:
     wxCoord OnGetRowHeight(size_t position) const override;
     int RowHeight(int row) const;
@@ -75,6 +86,9 @@ private:
     void OnSize(wxSizeEvent& event);
     /// Focuses the row at a display position; extend selects from the anchor.
     void MoveFocus(int position, bool extend);
+    /// The rectangle of a visible column's cell in a row; empty when hidden.
+    wxRect CellRect(int row, int columnNumber) const;
+    void PlaceEditor();
 
     CDReportCtrlBase* m_grid;
     std::unique_ptr<CMarkupContext> m_markup; // made on the first markup caption
@@ -83,4 +97,9 @@ private:
     mutable std::vector<int> m_heights; // per row index; 0 = not yet measured
     // In-place controls placed by the last paint; weak, their items own them.
     std::vector<wxWeakRef<wxWindow>> m_placedControls;
+    // The in-place edit and the cell it changes.
+    wxWeakRef<wxTextCtrl> m_editor;
+    CXTPReportRecordItemText* m_editItem = nullptr;
+    int m_editRow = -1;
+    int m_editColumn = -1;
 };

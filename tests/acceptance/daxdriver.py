@@ -269,7 +269,8 @@ class FakeRelay:
 
     def __init__(self, app_key, secret, codes, trades=None):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
-        sub-orders each); calls() then shows a detail call's tid as its code."""
+        sub-orders each; it ships them when asked); calls() then shows a detail
+        or consignment call's tid as its code."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]
@@ -503,6 +504,25 @@ class Program:
         """Clicks a node's centre (or a point inside it) with real input."""
         x, y, w, h = self.extents(node)
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
+
+
+def log_in_by_code(program, code, shop):
+    """Logs a shop in with a typed authorisation code through the tool bar's
+    first tool ("授权码方式登录"), as a seller does; returns once the shop shows."""
+    screen = program.display
+    use_tool(program, 0)
+    login = program.wait_accessible("授权码方式登录")
+    # The steps open in turn: the first shows the address to copy.
+    program.click_accessible(program.wait_accessible("第一步：获取授权码", root=login))
+    notice = screen.wait_window("提示")
+    screen.focus(notice)
+    screen.key("Escape")
+    screen.wait_window_gone("提示")
+    program.click_accessible(program.wait_accessible(role="text", root=login))
+    screen.type(code)
+    program.click_accessible(program.wait_accessible("第三步：开始", root=login))
+    screen.wait_window_gone("授权码方式登录", timeout=20)
+    wait_until(lambda: program.accessible(shop), what="the shop logged in")
 
 
 def use_tool(program, tool, item=None):

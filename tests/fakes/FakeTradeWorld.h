@@ -5,7 +5,10 @@
 // "taobao.trades.sold.increment.get" by modification time (oldest first),
 // both filtered by the window and the status sent and cut into the pages
 // asked for; "taobao.trade.fullinfo.get" answers one trade in full with its
-// sub-orders; "taobao.qimen.event.produce" is recorded. Scripts set on the
+// sub-orders; "alibaba.ascp.logistics.offline.send" ships a waiting trade
+// and "alibaba.ascp.logistics.consign.resend" changes a shipped one's
+// waybill (other trades are refused with the platform's error);
+// "taobao.qimen.event.produce" is recorded. Scripts set on the
 // relay for a method still go first; a trade may carry its own detail
 // answer (an error, no "trade", non-JSON) and a delay.
 
@@ -61,6 +64,7 @@ public:
 private:
     RelayAnswer List(const RelayCall& call, bool increment);
     RelayAnswer Detail(const RelayCall& call);
+    RelayAnswer Consign(const RelayCall& call, bool resend);
 
     std::string m_sellerNick;
     std::mutex m_mutex;
