@@ -4,7 +4,8 @@
 // a file of 10,000 order and waybill rows is consigned with the all-shops
 // choice (local shop lookup, offline send at the loopback relay, waybill
 // write-back per order). The floor is the same 10,000 sends alone plus
-// 10,000 single-row commits. Prints run / floor (at most 1.50).
+// 10,000 single-row commits. Prints run / floor (at most 1.50); the
+// write-backs and the lookups are also timed alone.
 
 #include "bench/RatioReporter.h"
 #include "bench/shipping/LoopbackConsignmentWorld.h"
@@ -113,6 +114,34 @@ void BM_SendsAndSingleRowCommits(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SendsAndSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Where the run's time goes beyond its sends: the write-backs (one durable
+// transaction per order over its sub-orders and the trade) and the shop
+// lookups, each alone.
+void BM_WriteBacksAlone(benchmark::State& state)
+{
+    World& world = TheWorld();
+    EnsureTradeOrderTidIndex(world.context);
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.ResetStatuses();
+        state.ResumeTiming();
+        for (int row = 0; row < kRows; ++row)
+            SaveWaybillConsignment(std::to_wstring(kFirstTid + row * (kTrades / kRows)), L"YT",
+                                   L"YTO", world.context);
+    }
+}
+BENCHMARK(BM_WriteBacksAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LookupsAlone(benchmark::State& state)
+{
+    World& world = TheWorld();
+    for (auto _ : state)
+        for (int row = 0; row < kRows; ++row)
+            ResolveOrderShop(kAllShopsChoice, std::to_wstring(kFirstTid + row * (kTrades / kRows)),
+                             ConsignMode::Send, world.context);
+}
+BENCHMARK(BM_LookupsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
