@@ -6,11 +6,14 @@
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
+#include "trades/ui/SpecialRefundCommand.h"
 #include "trades/ui/TradeListWindows.h"
 #include "ui/AccountSlotDelivery.h"
 #include "ui/ClipboardWriter.h"
+#include "ui/DialogMinimumSize.h"
 #include "ui/ModalDialogs.h"
 #include "ui/Workspaces.h"
+#include "ui/WxChineseTexts.h"
 
 #include <csignal>
 #include <wx/msgdlg.h>
@@ -54,6 +57,7 @@ bool CDaxClientApp::OnInit()
     // GTK set the locale from the environment; the log's wide text needs a
     // UTF-8 character type whatever the environment says.
     SelectUtf8CharacterType();
+    UseChineseWxTexts();
     const std::filesystem::path folder = ProgramFolder();
     // A refused second start reads no settings.
     if (m_instanceLock.Acquire(InstanceLockFile(folder)) == InstanceLockResult::HeldElsewhere) {
@@ -61,6 +65,8 @@ bool CDaxClientApp::OnInit()
                      wxOK | wxICON_INFORMATION);
         return false;
     }
+    // Removed in OnExit, which runs only after a successful start.
+    wxEvtHandler::AddFilter(&m_dialogMinimumSize);
     LoadVelmoraSettings(g_VelmoraSettings, folder / "velmora.ini");
     SetAppName("daxclient");
     // Before the log opens, so a request that comes while start-up runs still
@@ -78,6 +84,7 @@ bool CDaxClientApp::OnInit()
     InstallTradeListWindows();
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());
+    SetSpecialRefundCommand(*frame->TradeWorkspace());
     SetTopWindow(frame);
     frame->ShowCentredOnScreen();
     return true;
@@ -97,6 +104,7 @@ int CDaxClientApp::OnRun()
 int CDaxClientApp::OnExit()
 {
     m_terminationTimer.Stop();
+    wxEvtHandler::RemoveFilter(&m_dialogMinimumSize);
     ShutDownProcess(m_hooks);
     return wxApp::OnExit();
 }

@@ -5,6 +5,7 @@
 // main loop. The GUI-free steps are in app/core/StartUp.h.
 
 #include "app/core/StartUp.h"
+#include "ui/DialogMinimumSize.h"
 
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -22,6 +23,7 @@ private:
 
     SingleInstanceLock m_instanceLock;
     StartUpHooks m_hooks;
+    CDialogMinimumSizeFilter m_dialogMinimumSize;
     wxTimer m_terminationTimer;
     bool m_terminationRequested = false;
     bool m_mainLoopRunning = false;

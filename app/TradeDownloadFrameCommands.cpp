@@ -3,6 +3,7 @@
 #include "common/MainFrameCommands.h"
 #include "search/SellerMemoJobs.h"
 #include "trades/DownloadRangeChoices.h"
+#include "trades/ui/DownloadRDSTradeItemDlg.h"
 #include "trades/ui/DownloadTBTradeItemFromTidsDlg.h"
 #include "trades/ui/DownloadTBTradeShortItemDlg.h"
 #include "trades/ui/DownloadTradesDlg.h"
@@ -16,6 +17,14 @@ void SetTradeDownloadCommands(MainFrameSetup& setup)
             return;
         CDownloadTBTradeShortItemDlg dialog(nullptr);
         dialog.ShopList() = std::move(shops);
+        dialog.ShowModal();
+    };
+    // Nothing in the program issues this command.
+    setup.commands[MainCommand::DownloadRelay] = [](CMainFrame&) {
+        std::vector<std::wstring> shops = ActiveTradeShopNicks();
+        if (shops.empty())
+            return;
+        CDownloadRDSTradeItemDlg dialog(nullptr, std::move(shops), DefaultPlatformCallContext());
         dialog.ShowModal();
     };
     setup.commands[MainCommand::DownloadByCondition] = [](CMainFrame& frame) {

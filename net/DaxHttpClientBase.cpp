@@ -48,7 +48,7 @@ ApiResult CDaxHttpClientBase::SendSync(int kind, const std::string& body, const 
     if (code != kApiOk) {
         // The failing transfer's own text: a caller on another thread must not
         // report it with whatever the last call left in the shared field.
-        std::wstring failure = AnsiToWide(transferError);
+        std::wstring failure = TransferErrorText(transferError);
         SetLastErrorText(failure);
         errorText = std::move(failure);
     } else {
@@ -184,7 +184,12 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
     }
 }
 
+std::wstring TransferErrorText(const std::string& detail)
+{
+    return kTransferFailedText + AnsiToWide(detail);
+}
+
 std::wstring TransferErrorText(const xnet::HttpResponse& response)
 {
-    return AnsiToWide(response.errorText);
+    return TransferErrorText(HttpFailureText(response));
 }

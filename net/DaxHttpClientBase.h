@@ -108,5 +108,8 @@ private:
     const std::string m_multipartHeader = kMultipartHeader;
 };
 
-/// The transfer's error text of a failed response, from the ANSI code page.
+/// What a failed transfer tells the seller: kTransferFailedText, then the
+/// transport's own text (libcurl's, from the ANSI code page) as the detail.
+inline constexpr const wchar_t* kTransferFailedText = L"网络请求失败：";
+std::wstring TransferErrorText(const std::string& detail);
 std::wstring TransferErrorText(const xnet::HttpResponse& response);

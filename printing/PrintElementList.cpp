@@ -48,6 +48,18 @@ void CPrintElementList::RemoveElement(int fieldId)
     m_modified = 1;
 }
 
+bool CPrintElementList::RemoveThisElement(const _tag_PrintElement* element)
+{
+    const auto found = std::find_if(m_elements.begin(), m_elements.end(),
+                                    [&](const auto& owned) { return owned.get() == element; });
+    if (found == m_elements.end())
+        return false;
+    m_current = nullptr;
+    m_elements.erase(found);
+    m_modified = 1;
+    return true;
+}
+
 void CPrintElementList::Clear()
 {
     m_current = nullptr;

@@ -44,6 +44,10 @@ public:
     /// current element; sets the modified flag even when none matched. An
     /// empty list is left alone.
     void RemoveElement(int fieldId);
+    /// Removes exactly this element (the designer's delete box, which must
+    /// not take another element of the same field) and clears the current
+    /// element; sets the modified flag. False when it is not in the list.
+    bool RemoveThisElement(const _tag_PrintElement* element);
     /// Removes every element and the current element; the last id stays.
     void Clear();
     /// Appends a loaded element as it is, raising the last id to its id;

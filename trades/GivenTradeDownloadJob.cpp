@@ -5,47 +5,13 @@
 #include "db/UserDB.h"
 #include "net/QimenCalls.h"
 #include "net/TradeFullinfoCalls.h"
+#include "trades/LocalTradeRow.h"
 #include "trades/TradePageWriter.h"
-
-#include <memory>
-#include <mutex>
-#include <sqlite3.h>
 
 namespace {
 
 constexpr const wchar_t* kWaitSellerSendGoods = L"WAIT_SELLER_SEND_GOODS";
 constexpr const wchar_t* kCancelLine = L"取消下载任务";
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-enum class StoredShop { Found, NotStored, Failed };
-
-/// The seller nick of the stored trade; the tid is a bound value.
-StoredShop StoredShopOf(CUserDB& db, const std::wstring& tid, std::wstring& nick)
-{
-    std::lock_guard lock(db.StatementLock());
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), "select seller_nick from trade where tid=?1;", -1, &raw,
-                           nullptr) != SQLITE_OK) {
-        LogError("stored shop lookup failed: %s", sqlite3_errmsg(db.handle()));
-        return StoredShop::Failed;
-    }
-    std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(raw);
-    const std::string key = WideToUtf8A(tid);
-    sqlite3_bind_text(raw, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int step = sqlite3_step(raw);
-    if (step == SQLITE_DONE)
-        return StoredShop::NotStored;
-    if (step != SQLITE_ROW) {
-        LogError("stored shop lookup failed: %s", sqlite3_errmsg(db.handle()));
-        return StoredShop::Failed;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    nick = Utf8ToWide(text != nullptr ? text : "");
-    return StoredShop::Found;
-}
 
 template <typename OneId>
 int ForEachGivenId(const std::vector<std::wstring>& tids, const TradeOperationRun& run,
@@ -91,15 +57,16 @@ int DownloadGivenTradesOfStoredShops(const std::vector<std::wstring>& tids,
 {
     return ForEachGivenId(tids, run, [&](const std::wstring& tid) {
         CUserDB* db = OpenTradeDB(run.context);
-        std::wstring nick;
-        const StoredShop found = db != nullptr ? StoredShopOf(*db, tid, nick) : StoredShop::Failed;
-        if (found == StoredShop::NotStored)
+        LocalTradeRow row;
+        const LocalTradeLookup found =
+            db != nullptr ? FindLocalTradeRow(*db, tid, row) : LocalTradeLookup::Failed;
+        if (found == LocalTradeLookup::NotStored)
             return 1;
-        if (found == StoredShop::Failed) {
+        if (found == LocalTradeLookup::Failed) {
             run.sink.Log(LogSeverity::Error, tid + L" 读取本地订单失败\r\n");
             return 0;
         }
-        return DownloadOneTrade(nick, tid, GivenTradeMode::Update, run);
+        return DownloadOneTrade(row.sellerNick, tid, GivenTradeMode::Update, run);
     });
 }
 

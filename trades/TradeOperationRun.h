@@ -10,6 +10,8 @@
 #include "common/StopEvent.h"
 #include "net/PlatformCallContext.h"
 
+#include <functional>
+
 class ManualResetEvent;
 
 struct TradeOperationRun {
@@ -19,3 +21,9 @@ struct TradeOperationRun {
     ManualResetEvent* cancel;
     const PlatformCallContext& context;
 };
+
+/// The frame of a run: the first line, the body, then stoppedLine or
+/// doneLine as the last line and in status pane 0. Returns the body's result.
+int RunWithEndLines(const TradeOperationRun& run, const wchar_t* firstLine,
+                    const wchar_t* stoppedLine, const wchar_t* doneLine,
+                    const std::function<int()>& body);

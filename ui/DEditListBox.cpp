@@ -15,6 +15,12 @@ CDEditListBox::CDEditListBox(wxWindow* parent, wxWindowID id, const wxString& la
 {
     // Bound on the children so they run before the base class's handlers.
     m_listCtrl->Bind(wxEVT_LIST_END_LABEL_EDIT, &CDEditListBox::OnEndLabelEdit, this);
+    m_listCtrl->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
+        event.Skip();
+        // The blank entry for new items names nothing.
+        if (m_handlers.activated && event.GetIndex() < m_listCtrl->GetItemCount() - 1)
+            m_handlers.activated(event.GetIndex());
+    });
     if (m_bNew)
         m_bNew->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StartNewItem(); });
     if (m_bDel)

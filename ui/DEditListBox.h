@@ -23,12 +23,14 @@ public:
     void SetNewItemText(const wxString& text) { m_newItemText = text; }
     const wxString& GetNewItemText() const { return m_newItemText; }
     /// Told after an entry was added (the edit of the list's blank entry
-    /// ended) or renamed, before an entry is deleted and after it was.
+    /// ended) or renamed, before an entry is deleted and after it was, and
+    /// when an entry is activated (double click or Enter).
     struct Handlers {
         std::function<void(long index, const std::wstring& text)> added;
         std::function<void(long index, const std::wstring& text)> renamed;
         std::function<void(long index)> deleting;
         std::function<void()> deleted;
+        std::function<void(long index)> activated;
     };
     void SetHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
     /// A number kept with an entry (an id of the row it names).

@@ -2,20 +2,27 @@
 // full from the loopback relay: through the download engine into a fresh
 // encrypted trade database, and with the platform client alone issuing the
 // same list and full-details calls (at most 80 in flight, answers dropped).
-// Prints the engine's share of the client's throughput.
+// Prints the engine's share of the client's throughput. The same trades
+// taken from the vendor's trade relay in pages of 80 (each element's full
+// details parsed, each page written in one transaction), against the vendor
+// client alone asking for the same pages.
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 #include "common/JobProgress.h"
 #include "common/JobSink.h"
+#include "common/ManualResetEvent.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
+#include "net/DaxHttpClient.h"
+#include "net/DaxRequests.h"
 #include "net/RequestParamsEx.h"
 #include "net/TaobaoClient.h"
 #include "net/TradeFullinfoCalls.h"
 #include "net/TradeListCalls.h"
 #include "tests/fakes/FakeTradeWorld.h"
 #include "trades/OpenCallbackCount.h"
+#include "trades/RelayTradeDownloader.h"
 #include "trades/TradeDownloader.h"
 
 #include <atomic>
@@ -45,6 +52,7 @@ struct Bench {
         list.AddCredentialEntry(kNick.c_str(), L"12345", L"relay-secret", L"r", L"sess-1", L"99",
                                 L"rt", kCredentialTradeShop);
         client.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
+        dax.SetServerUrls(relay.Url("/dax/rest"), relay.Url("/dax/rest"));
         for (int i = 0; i < kTrades; ++i) {
             char time[32];
             std::snprintf(time, sizeof time, "2024-03-07 %02d:%02d:%02d", 1 + i / 3600, i / 60 % 60,
@@ -57,6 +65,7 @@ struct Bench {
         }
         root = daxbench::ProcessTempFolder("tradedownload-bench");
         context.top = &client;
+        context.dax = &dax;
         context.credentials = &list;
     }
     ~Bench() { std::filesystem::remove_all(root); }
@@ -65,6 +74,7 @@ struct Bench {
     daxfake::FakeTradeWorld world;
     CCredentialList list;
     CTaobaoClient client;
+    CDaxHttpClient dax;
     PlatformCallContext context;
     std::filesystem::path root;
 };
@@ -75,10 +85,13 @@ Bench& Shared()
     return *bench;
 }
 
-void BM_EngineDownload(benchmark::State& state)
+// Runs download(context) once per iteration into a fresh trade database
+// (not timed) and checks that every sub-order was stored.
+template <class Download>
+void DownloadIntoFreshDatabases(benchmark::State& state, Download download)
 {
     Bench& bench = Shared();
-    int run = 0;
+    static int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto folder = bench.root / ("run" + std::to_string(run++));
@@ -88,12 +101,8 @@ void BM_EngineDownload(benchmark::State& state)
         db.Open(L"tbtrade", 1);
         PlatformCallContext context = bench.context;
         context.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
-        QuietSink sink;
-        ManualResetEvent stop;
-        CTradeDownloader downloader(sink, sink, stop, context,
-                                    [] { return ParseDateTimeToTime(L"2024-03-07 23:00:00"); });
         state.ResumeTiming();
-        if (downloader.DownloadSoldTrades(kNick, kStart) != 1)
+        if (!download(context))
             state.SkipWithError("the download did not complete");
         state.PauseTiming();
         if (db.execScalar("select count(*) from tradeorder;") != 3 * kTrades)
@@ -103,6 +112,17 @@ void BM_EngineDownload(benchmark::State& state)
     }
     state.counters["trades/s"] =
         benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_EngineDownload(benchmark::State& state)
+{
+    DownloadIntoFreshDatabases(state, [](const PlatformCallContext& context) {
+        QuietSink sink;
+        ManualResetEvent stop;
+        CTradeDownloader downloader(sink, sink, stop, context,
+                                    [] { return ParseDateTimeToTime(L"2024-03-07 23:00:00"); });
+        return downloader.DownloadSoldTrades(kNick, kStart) == 1;
+    });
 }
 
 void BM_ClientCallsOnly(benchmark::State& state)
@@ -152,8 +172,42 @@ void BM_ClientCallsOnly(benchmark::State& state)
         benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+void BM_RelayDownload(benchmark::State& state)
+{
+    DownloadIntoFreshDatabases(state, [](const PlatformCallContext& context) {
+        QuietSink sink;
+        CStopEvent stop;
+        ManualResetEvent cancel;
+        const TradeOperationRun job{sink, sink, stop, &cancel, context};
+        return CRelayTradeDownloader(job, CurrentTime).DownloadShop(kNick, kStart) == 1;
+    });
+}
+
+void BM_ClientPagesOnly(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    ManualResetEvent cancel;
+    for (auto _ : state) {
+        JsonItemRef count;
+        ExecuteDaxRequest(g_DaxErrorText, kDaxKindRelayedTrades, kNick,
+                          BuildDaxJdpTbTradesCountGetRequest(kNick, kStart, bench.list), &cancel,
+                          count, bench.dax);
+        for (int page = 1; page <= (kTrades + 79) / 80; ++page) {
+            JsonItemRef answer;
+            if (ExecuteDaxRequest(g_DaxErrorText, kDaxKindRelayedTrades, kNick,
+                                  BuildDaxJdpTbTradesGetRequest(kNick, kStart, page, bench.list),
+                                  &cancel, answer, bench.dax) != kApiOk)
+                state.SkipWithError("a page failed");
+        }
+    }
+    state.counters["trades/s"] =
+        benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_EngineDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClientCallsOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RelayDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientPagesOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -168,5 +222,10 @@ int main(int argc, char** argv)
     if (engine > 0 && client > 0)
         std::printf("engine/client throughput ratio: %.3f (%.0f vs %.0f trades/s, target >= 0.5)\n",
                     client / engine, kTrades / engine, kTrades / client);
+    const double relay = reporter.Seconds("BM_RelayDownload/iterations:3/real_time");
+    const double pages = reporter.Seconds("BM_ClientPagesOnly/iterations:3/real_time");
+    if (relay > 0 && pages > 0)
+        std::printf("relay download/client throughput ratio: %.3f (%.0f vs %.0f trades/s)\n",
+                    pages / relay, kTrades / relay, kTrades / pages);
     return 0;
 }

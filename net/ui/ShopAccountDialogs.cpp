@@ -70,7 +70,7 @@ BindSessionDialog MakeBindSessionDialog(wxWindow* parent, const ShopAccountDialo
 
 void ImportAuthCodeFileWithDialog(wxWindow* parent, const ShopAccountDialogContext& context)
 {
-    wxFileDialog chooser(parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+    wxFileDialog chooser(parent, wxString(L"选择导入文件"), wxEmptyString, wxEmptyString,
                          wxString(L"导入文件(*.txt)|*.txt"), wxFD_OPEN);
     if (chooser.ShowModal() != wxID_OK)
         return;

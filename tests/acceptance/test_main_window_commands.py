@@ -19,7 +19,7 @@ COMMANDS = [
     (ACCOUNTS, None, "授权码方式登录", "第一步：获取授权码", None, False),
     (ACCOUNTS, "添加授权账号", "授权码方式登录", "第三步：开始", None, False),
     (ACCOUNTS, "取消授权账号", "授权账号管理", "删除店铺", None, True),
-    (ACCOUNTS, "批量导入授权码", "Select a file", "Open", "Cancel", True),
+    (ACCOUNTS, "批量导入授权码", "选择导入文件", "Open", "Cancel", True),
     (SETTINGS, None, "系统配置窗口", "同步平台标准电子面单模板", None, True),
     (SETTINGS, "配置选项", "系统配置窗口", "同步平台标准电子面单模板", None, True),
     (SETTINGS, "账号信息", "DaxClient", "请登录账号", "OK", True),

@@ -1,10 +1,11 @@
-// The main frame's download commands open their dialogs: 32793 only with an
-// active trade shop, 32796 always.
+// The main frame's download commands open their dialogs: 32793 and 32794
+// only with an active trade shop, 32796 always.
 
 #include "app/TradeDownloadFrameCommands.h"
 #include "common/AppUserList.h"
 #include "common/MainFrameCommands.h"
 #include "tests/app/ShownDialogs.h"
+#include "trades/ui/DownloadRDSTradeItemDlg.h"
 #include "trades/ui/DownloadTBTradeShortItemDlg.h"
 #include "trades/ui/DownloadTradesDlg.h"
 
@@ -30,6 +31,40 @@ struct Frame {
     wxWeakRef<CMainFrame> frame;
 };
 
+// Runs the command with a shop without login data: the output window opens,
+// its run fails at once without sending anything, and "关闭" ends it.
+// Returns the window's title.
+template <class Dialog> std::wstring RunForShopWithoutLogin(CMainFrame& frame, int command)
+{
+    g_AppUserList.AddAppUser(L"命令店", L"77", kAppTypeTradeShop, kAppUserActive, L"");
+    std::wstring title;
+    daxtest::CModalDriver closer([&] {
+        auto* dialog = daxtest::ShownDialog<Dialog>();
+        if (!dialog || dialog->State() != OutputJobState::Finished ||
+            dialog->StopButton()->GetLabel() != wxString(L"关闭"))
+            return false;
+        title = dialog->GetTitle().ToStdWstring();
+        dialog->EndModal(wxID_CANCEL);
+        return true;
+    });
+    EXPECT_TRUE(frame.RunCommand(command));
+    g_AppUserList.RemoveAppUser(L"命令店", kAppTypeTradeShop);
+    EXPECT_TRUE(closer.Done());
+    return title;
+}
+
+// Whether the window opens while no trade shop is active.
+template <class Dialog> bool OpensWithoutShop(CMainFrame& frame, int command)
+{
+    bool opened = false;
+    daxtest::CModalDriver none([&] {
+        opened = opened || daxtest::ShownDialog<Dialog>() != nullptr;
+        return false;
+    });
+    EXPECT_TRUE(frame.RunCommand(command));
+    return opened;
+}
+
 TEST(MainFrameTradeDownloadGuiTest, CommandsAreEnabledAndOpenTheirDialogs)
 {
     Frame holder;
@@ -38,31 +73,11 @@ TEST(MainFrameTradeDownloadGuiTest, CommandsAreEnabledAndOpenTheirDialogs)
     EXPECT_TRUE(frame.IsCommandEnabled(MainCommand::DownloadByCondition));
 
     // No active trade shop: nothing opens.
-    bool opened = false;
-    daxtest::CModalDriver none([&] {
-        opened = opened || daxtest::ShownDialog<CDownloadTBTradeShortItemDlg>() != nullptr;
-        return false;
-    });
-    EXPECT_TRUE(frame.RunCommand(MainCommand::DownloadIncremental));
-    EXPECT_FALSE(opened);
-
-    // A shop without login data: the dialog opens, its run fails at once
-    // without sending anything, and "关闭" ends it.
-    g_AppUserList.AddAppUser(L"命令店", L"77", kAppTypeTradeShop, kAppUserActive, L"");
-    std::wstring title;
-    daxtest::CModalDriver closer([&] {
-        auto* dialog = daxtest::ShownDialog<CDownloadTBTradeShortItemDlg>();
-        if (!dialog || dialog->State() != OutputJobState::Finished ||
-            dialog->StopButton()->GetLabel() != wxString(L"关闭"))
-            return false;
-        title = dialog->GetTitle().ToStdWstring();
-        dialog->EndModal(wxID_CANCEL);
-        return true;
-    });
-    EXPECT_TRUE(frame.RunCommand(MainCommand::DownloadIncremental));
-    g_AppUserList.RemoveAppUser(L"命令店", kAppTypeTradeShop);
-    EXPECT_TRUE(closer.Done());
-    EXPECT_EQ(title, L"下载订单信息");
+    EXPECT_FALSE(
+        OpensWithoutShop<CDownloadTBTradeShortItemDlg>(frame, MainCommand::DownloadIncremental));
+    EXPECT_EQ(RunForShopWithoutLogin<CDownloadTBTradeShortItemDlg>(
+                  frame, MainCommand::DownloadIncremental),
+              L"下载订单信息");
 
     std::wstring caption;
     daxtest::CModalDriver rangeCloser([&] {
@@ -76,6 +91,15 @@ TEST(MainFrameTradeDownloadGuiTest, CommandsAreEnabledAndOpenTheirDialogs)
     EXPECT_TRUE(frame.RunCommand(MainCommand::DownloadByCondition));
     EXPECT_TRUE(rangeCloser.Done());
     EXPECT_EQ(caption, L"下载订单信息（只能下载最近三个月内的订单）");
+}
+
+TEST(MainFrameTradeDownloadGuiTest, TheRelayDownloadRunsOverTheActiveShops)
+{
+    Frame holder;
+    CMainFrame& frame = *holder.frame;
+    EXPECT_FALSE(OpensWithoutShop<CDownloadRDSTradeItemDlg>(frame, MainCommand::DownloadRelay));
+    EXPECT_EQ(RunForShopWithoutLogin<CDownloadRDSTradeItemDlg>(frame, MainCommand::DownloadRelay),
+              L"下载RDS订单信息");
 }
 
 } // namespace

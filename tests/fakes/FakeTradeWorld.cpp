@@ -2,6 +2,7 @@
 
 #include "tests/fakes/FakeTradeAnswers.h"
 #include "tests/fakes/JsonText.h"
+#include "tests/fakes/TradeCallRelayAnswers.h"
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ std::string Member(const char* key, const std::string& value)
     return JsonText(key) + ":" + JsonText(value);
 }
 
+std::string NotExist()
+{
+    return FakePlatformRelay::ErrorAnswer(15, "Remote service error", "isv.trade-not-exist",
+                                          "交易不存在");
+}
+
 } // namespace
 
 FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
@@ -41,6 +48,18 @@ FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
                   [this](const RelayCall& call) { return Consign(call, false); });
     relay.Respond("alibaba.ascp.logistics.consign.resend",
                   [this](const RelayCall& call) { return Consign(call, true); });
+    relay.Respond("taobao.trade.memo.update",
+                  [this](const RelayCall& call) { return MemoUpdate(call); });
+    relay.Respond("taobao.trade.receivetime.delay",
+                  [this](const RelayCall& call) { return ReceiveTimeDelay(call); });
+    relay.Respond("taobao.refunds.apply.get",
+                  [this](const RelayCall& call) { return RefundList(call); });
+    relay.Respond("taobao.rp.refunds.agree",
+                  [this](const RelayCall& call) { return RefundAgree(call); });
+    relay.Respond("dax.jdptbtradescount.get",
+                  [this](const RelayCall& call) { return RelayTrades(call, true); });
+    relay.Respond("dax.jdptbtrades.get",
+                  [this](const RelayCall& call) { return RelayTrades(call, false); });
 }
 
 RelayAnswer FakeTradeWorld::Consign(const RelayCall& call, bool resend)
@@ -58,6 +77,27 @@ RelayAnswer FakeTradeWorld::Consign(const RelayCall& call, bool resend)
                                                "isv.logistics-status-error", "订单状态不正确")};
     trade->second.status = "WAIT_BUYER_CONFIRM_GOODS";
     return {"{\"" + method + "_response\":{\"result\":{\"success\":\"true\"}}}"};
+}
+
+WorldTrade FakeTradeWorld::Get(const std::string& tid) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_trades.at(tid);
+}
+
+void FakeTradeWorld::PutRefund(WorldRefund refund)
+{
+    std::lock_guard lock(m_mutex);
+    m_refunds.push_back(std::move(refund));
+}
+
+std::vector<std::string> FakeTradeWorld::WaitingRefunds() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> ids;
+    for (const WorldRefund& refund : m_refunds)
+        ids.push_back(refund.refundId);
+    return ids;
 }
 
 void FakeTradeWorld::Put(WorldTrade trade)
@@ -141,13 +181,105 @@ RelayAnswer FakeTradeWorld::Detail(const RelayCall& call)
     std::lock_guard lock(m_mutex);
     const auto found = m_trades.find(Param(call, "tid"));
     if (found == m_trades.end())
-        return {FakePlatformRelay::ErrorAnswer(15, "Remote service error", "isv.trade-not-exist",
-                                               "交易不存在")};
+        return {NotExist()};
     const WorldTrade& trade = found->second;
     RelayAnswer answer =
         trade.detail ? *trade.detail : RelayAnswer{FullinfoAnswer(trade, m_sellerNick)};
     answer.delayMs = std::max(answer.delayMs, trade.detailDelayMs);
     return answer;
+}
+
+RelayAnswer FakeTradeWorld::MemoUpdate(const RelayCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_trades.find(Param(call, "tid"));
+    if (found == m_trades.end())
+        return {NotExist()};
+    WorldTrade& trade = found->second;
+    if (Param(call, "reset") == "true")
+        trade.sellerMemo.clear();
+    else if (call.params.count("memo") != 0)
+        trade.sellerMemo = Param(call, "memo");
+    if (call.params.count("flag") != 0)
+        trade.sellerFlag = IntParam(call, "flag", 0);
+    return {
+        TradeModifiedAnswer("trade_memo_update_response", std::stoll(trade.tid), trade.modified)};
+}
+
+RelayAnswer FakeTradeWorld::ReceiveTimeDelay(const RelayCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_trades.find(Param(call, "tid"));
+    if (found == m_trades.end())
+        return {NotExist()};
+    found->second.delayedDays += IntParam(call, "days", 0);
+    return {TradeModifiedAnswer("trade_receivetime_delay_response", std::stoll(found->first),
+                                found->second.modified)};
+}
+
+RelayAnswer FakeTradeWorld::RefundList(const RelayCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    if (Param(call, "status") != "WAIT_SELLER_AGREE")
+        return {RefundsApplyGetAnswer({}, 0)};
+    const int pageSize = std::max(1, IntParam(call, "page_size", 40));
+    const size_t first =
+        static_cast<size_t>(std::max(1, IntParam(call, "page_no", 1)) - 1) * pageSize;
+    std::vector<std::string> listed;
+    for (size_t i = first; i < m_refunds.size() && i < first + pageSize; ++i) {
+        const WorldRefund& refund = m_refunds[i];
+        listed.push_back("{\"refund_id\":" + refund.refundId + "," + Member("tid", refund.tid) +
+                         "," + Member("title", "商品") + "," + Member("buyer_nick", "买家") + "," +
+                         Member("seller_nick", m_sellerNick) + "," +
+                         Member("total_fee", refund.refundFee) + "," +
+                         Member("status", "WAIT_SELLER_AGREE") + "," +
+                         Member("created", "2024-03-01 09:00:00") + "," +
+                         Member("refund_fee", refund.refundFee) + "}");
+    }
+    return {RefundsApplyGetAnswer(listed, static_cast<int>(m_refunds.size()))};
+}
+
+RelayAnswer FakeTradeWorld::RefundAgree(const RelayCall& call)
+{
+    std::lock_guard lock(m_mutex);
+    // refund_infos: "refund_id|amount in fen|version|phase".
+    const std::string infos = Param(call, "refund_infos");
+    const std::string id = infos.substr(0, infos.find('|'));
+    const auto found = std::find_if(m_refunds.begin(), m_refunds.end(),
+                                    [&](const WorldRefund& r) { return r.refundId == id; });
+    if (found == m_refunds.end() || found->refuse)
+        return {RefundsAgreeAnswer("[{\"refund_id\":" + (id.empty() ? "0" : id) +
+                                   ",\"succ\":false,\"message\":\"退款状态不正确\"}]")};
+    m_refunds.erase(found);
+    return {RefundsAgreeAnswer("[{\"refund_id\":" + id + ",\"succ\":true,\"message\":\"ok\"}]")};
+}
+
+RelayAnswer FakeTradeWorld::RelayTrades(const RelayCall& call, bool countOnly)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string start = Param(call, "start_modified");
+    std::vector<const WorldTrade*> changed;
+    for (const auto& [tid, trade] : m_trades)
+        if (trade.modified >= start)
+            changed.push_back(&trade);
+    std::stable_sort(changed.begin(), changed.end(),
+                     [](const auto* a, const auto* b) { return a->modified < b->modified; });
+    if (countOnly)
+        return {"{\"jdptbtradescount_get_response\":{\"total_results\":" +
+                std::to_string(changed.size()) + ",\"request_id\":\"c1\"}}"};
+    const int pageSize = std::max(1, IntParam(call, "page_size", 80));
+    const size_t first =
+        static_cast<size_t>(std::max(1, IntParam(call, "page_no", 1)) - 1) * pageSize;
+    std::string list;
+    for (size_t i = first; i < changed.size() && i < first + pageSize; ++i) {
+        const WorldTrade& trade = *changed[i];
+        const std::string response =
+            trade.relayResponse ? *trade.relayResponse : FullinfoAnswer(trade, m_sellerNick);
+        list += (list.empty() ? "{" : ",{") + Member("jdp_modified", trade.modified) + "," +
+                Member("jdp_response", response) + "}";
+    }
+    return {"{\"jdptbtrades_get_response\":{\"trades\":{\"trade\":[" + list +
+            "]},\"request_id\":\"j1\"}}"};
 }
 
 std::string FakeTradeWorld::FullinfoAnswer(const WorldTrade& trade, const std::string& sellerNick)
@@ -173,7 +305,9 @@ std::string FakeTradeWorld::FullinfoAnswer(const WorldTrade& trade, const std::s
            Member("receiver_city", "杭州市") + "," + Member("receiver_district", "西湖区") + "," +
            Member("receiver_address", "文三路1号") + "," +
            Member("receiver_mobile", "13800000000") + "," + Member("type", "fixed") +
-           ",\"seller_flag\":0,\"orders\":{\"order\":[" + orders + "]}},\"request_id\":\"w0rld\"}}";
+           (trade.sellerMemo.empty() ? "" : "," + Member("seller_memo", trade.sellerMemo)) +
+           ",\"seller_flag\":" + std::to_string(trade.sellerFlag) + ",\"orders\":{\"order\":[" +
+           orders + "]}},\"request_id\":\"w0rld\"}}";
 }
 
 } // namespace daxfake

@@ -5,12 +5,21 @@
 // "taobao.trades.sold.increment.get" by modification time (oldest first),
 // both filtered by the window and the status sent and cut into the pages
 // asked for; "taobao.trade.fullinfo.get" answers one trade in full with its
-// sub-orders; "alibaba.ascp.logistics.offline.send" ships a waiting trade
-// and "alibaba.ascp.logistics.consign.resend" changes a shipped one's
-// waybill (other trades are refused with the platform's error);
-// "taobao.qimen.event.produce" is recorded. Scripts set on the
-// relay for a method still go first; a trade may carry its own detail
-// answer (an error, no "trade", non-JSON) and a delay.
+// sub-orders; "taobao.qimen.event.produce" is recorded.
+// "alibaba.ascp.logistics.offline.send" ships a waiting trade and
+// "alibaba.ascp.logistics.consign.resend" changes a shipped one's waybill
+// (other trades are refused with the platform's error). The seller's memo
+// and flag ("taobao.trade.memo.update", with and without reset) and the
+// receive-time delays ("taobao.trade.receivetime.delay") change the world's
+// trades; unknown trades are refused. The refund applications waiting for
+// the seller are listed ("taobao.refunds.apply.get", in the order put) and
+// agreed ("taobao.rp.refunds.agree": an agreed one leaves the list, a
+// refused one stays). The vendor's trade relay ("dax.jdptbtradescount.get",
+// "dax.jdptbtrades.get" on "/dax/rest") lists the trades modified since
+// start_modified, oldest first, each with its "jdp_modified" and its full
+// details as text in "jdp_response". Scripts set on the relay for a method
+// still go first; a trade may carry its own detail answer (an error, no
+// "trade", non-JSON), its own relay text and a delay.
 
 #include "tests/fakes/FakePlatformRelay.h"
 
@@ -32,6 +41,17 @@ struct WorldTrade {
     std::string title = "商品";
     std::optional<RelayAnswer> detail; ///< answers the detail request instead
     int detailDelayMs = 0;
+    std::optional<std::string> relayResponse; ///< the relay's "jdp_response" instead
+    std::string sellerMemo;
+    int sellerFlag = 0;
+    int delayedDays = 0; ///< the receive-time extensions so far, summed
+};
+
+struct WorldRefund {
+    std::string refundId;
+    std::string tid;
+    std::string refundFee = "10.00";
+    bool refuse = false; ///< the agreement is answered "succ": false
 };
 
 class FakeTradeWorld {
@@ -45,6 +65,13 @@ public:
     void Put(WorldTrade trade);
     /// Changes a stored trade's status and modified time.
     void Change(const std::string& tid, const std::string& status, const std::string& modified);
+    /// The trade as it stands now (it must exist).
+    WorldTrade Get(const std::string& tid) const;
+    /// Appends a refund application waiting for the seller.
+    void PutRefund(WorldRefund refund);
+    /// The ids of the applications still waiting, in list order.
+    std::vector<std::string> WaitingRefunds() const;
+
     /// Lists answer this total_results token instead of the true count
     /// (empty: the true count).
     void SetTotalResults(std::string token);
@@ -64,11 +91,17 @@ public:
 private:
     RelayAnswer List(const RelayCall& call, bool increment);
     RelayAnswer Detail(const RelayCall& call);
+    RelayAnswer MemoUpdate(const RelayCall& call);
+    RelayAnswer ReceiveTimeDelay(const RelayCall& call);
+    RelayAnswer RefundList(const RelayCall& call);
+    RelayAnswer RefundAgree(const RelayCall& call);
+    RelayAnswer RelayTrades(const RelayCall& call, bool countOnly);
     RelayAnswer Consign(const RelayCall& call, bool resend);
 
     std::string m_sellerNick;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::map<std::string, WorldTrade> m_trades;
+    std::vector<WorldRefund> m_refunds;
     std::string m_totalToken;
     int m_repeatFirstRow = 0;
     int m_servedPageSize = 0;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cwchar>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -164,8 +165,8 @@ TEST_F(ApiClientTest, SyncTransferFailureGivesItsOwnTextAndCancelLeavesTheTextsA
         std::wstring errorText = L"mine";
         EXPECT_EQ(m_client.SendSync(1, Body(), m_client.FormHeader(), nullptr, json, errorText),
                   kApiCancelled);
-        EXPECT_EQ(errorText, L"HTTP status 500");
-        EXPECT_EQ(m_client.LastErrorText(), L"HTTP status 500");
+        EXPECT_EQ(errorText, std::wstring(kTransferFailedText) + L"HTTP status 500");
+        EXPECT_EQ(m_client.LastErrorText(), errorText);
         EXPECT_EQ(json.Get(), nullptr);
     }
     {
@@ -191,7 +192,8 @@ TEST_F(ApiClientTest, SyncTransferFailureGivesItsOwnTextAndCancelLeavesTheTextsA
         std::wstring errorText;
         EXPECT_EQ(closed.SendSync(1, Body(), closed.FormHeader(), nullptr, json, errorText),
                   kApiCancelled);
-        EXPECT_FALSE(errorText.empty()) << "libcurl's text of the refused connection";
+        EXPECT_EQ(errorText.rfind(kTransferFailedText, 0), 0u) << "the seller's text first";
+        EXPECT_GT(errorText.size(), std::wcslen(kTransferFailedText)) << "libcurl's text after it";
         EXPECT_EQ(errorText.find(L"HTTP status"), std::wstring::npos);
         EXPECT_EQ(closed.LastErrorText(), errorText);
     }
@@ -208,8 +210,8 @@ TEST_F(ApiClientTest, EachFailedSyncTransferGetsItsOwnErrorText)
         RelayAnswer answer;
         std::wstring text;
     } threads[] = {
-        {"taobao.a", {"{}", 500}, L"HTTP status 500"},
-        {"taobao.b", {"busy", 503}, L"HTTP status 503"},
+        {"taobao.a", {"{}", 500}, std::wstring(kTransferFailedText) + L"HTTP status 500"},
+        {"taobao.b", {"busy", 503}, std::wstring(kTransferFailedText) + L"HTTP status 503"},
         {"taobao.c", {FakePlatformRelay::ErrorAnswer(41, "failure C")}, L"(41)failure C()"},
     };
     std::vector<std::thread> running;
@@ -284,11 +286,11 @@ TEST_F(ApiClientTest, BaseCompletionCallsBackOnce)
          true,
          L"(7)limit()"},
         {"empty body", {""}, kApiNotJson, true, kNotJsonText},
-        {"transfer failure: the transport's text (none for a bad status)",
+        {"transfer failure: the seller's text with the transport's",
          {"", 503},
          kApiCancelled,
          true,
-         L""},
+         std::wstring(kTransferFailedText) + L"HTTP status 503"},
     };
     size_t expected = 0;
     for (const auto& row : cases) {

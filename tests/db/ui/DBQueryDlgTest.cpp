@@ -152,3 +152,28 @@ TEST_F(DBQueryDlgTest, ResultPageTakesTheUsersClick)
 }
 
 } // namespace
+
+// Result windows go beside the dialog (which they would hide), each later one
+// a step further, never off the screen.
+TEST(QueryResultWindowPlaceTest, BesideTheDialogAndOnTheScreen)
+{
+    const wxRect screen(0, 0, 1600, 1000);
+    const wxSize size(800, 600);
+    struct Case {
+        const char* what;
+        wxRect dialog;
+        int index;
+        wxPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", wxRect(100, 100, 500, 400), 0, wxPoint(600, 100)},
+        {"no room right, room left", wxRect(900, 50, 500, 400), 0, wxPoint(100, 50)},
+        {"room on neither side: screen's left edge", wxRect(500, 50, 600, 400), 0, wxPoint(0, 50)},
+        {"third window cascades", wxRect(100, 100, 500, 400), 2, wxPoint(660, 160)},
+        {"cascade stops at the screen's edge", wxRect(100, 300, 500, 400), 9, wxPoint(800, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ResultWindowPosition(c.dialog, size, screen, c.index), c.expected);
+    }
+}

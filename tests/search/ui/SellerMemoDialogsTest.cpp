@@ -164,13 +164,7 @@ TEST_F(SellerMemoDialogsTest, TheHistoryAppendRefusesGrayAndNoFlag)
 
 namespace {
 
-class CTestWorkspace : public CWorkspaceFrame {
-public:
-    explicit CTestWorkspace(wxWindow* parent) : CWorkspaceFrame(parent, {130, {}}, L"", L"") {}
-
-protected:
-    void OnSearchRecord(std::uintptr_t) override {}
-};
+using daxtest::CTestWorkspace;
 
 TEST_F(SellerMemoDialogsTest, TheWorkspaceCommandsOpenTheDialogs)
 {

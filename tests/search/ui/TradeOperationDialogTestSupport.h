@@ -3,7 +3,8 @@
 // The trade operation dialogs against the loopback relay: the shop "店铺"
 // logged in (user id 99), a fresh trade database, the relay's calls, the
 // message boxes answered and kept, and helpers that drive the dialogs as a
-// user does (a path typed, a task-panel button clicked, the output read).
+// user does (a path typed, a task-panel button clicked, the output read),
+// and a bare workspace for the workspace commands.
 
 #include "common/OutputJob.h"
 #include "search/ui/TradeOperationCommands.h"
@@ -12,11 +13,22 @@
 #include "tests/search/SearchTestData.h"
 #include "ui/ProgressOutputDialog.h"
 #include "ui/TaskPanelItems.h"
+#include "ui/WorkspaceFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
 namespace daxtest {
+
+/// A workspace with an empty menu that drops its search records, for the
+/// commands it is given.
+class CTestWorkspace : public CWorkspaceFrame {
+public:
+    explicit CTestWorkspace(wxWindow* parent) : CWorkspaceFrame(parent, {130, {}}, L"", L"") {}
+
+protected:
+    void OnSearchRecord(std::uintptr_t) override {}
+};
 
 class TradeOperationDialogTest : public PlatformCallTest {
 protected:
