@@ -8,6 +8,8 @@ namespace {
 constexpr int kImportExpressConsignment = 32885;
 constexpr int kImportExpressConsignResend = 32953;
 constexpr int kImportReceiverInfoConsignment = 32888;
+constexpr int kLogisticsSendFromCSV = 32955;
+constexpr int kLogisticsReSendFromCSV = 32957;
 
 std::vector<std::wstring> ActiveTradeShops()
 {
@@ -32,5 +34,11 @@ void SetShippingCommands(MainFrameSetup& setup)
     };
     commands[kImportReceiverInfoConsignment] = [](CMainFrame& frame) {
         RunImportReceiverInfoConsignment(&frame);
+    };
+    commands[kLogisticsSendFromCSV] = [](CMainFrame&) {
+        RunLogisticsSendFromCSV(ConsignMode::Send, ActiveTradeShops());
+    };
+    commands[kLogisticsReSendFromCSV] = [](CMainFrame&) {
+        RunLogisticsSendFromCSV(ConsignMode::Resend, ActiveTradeShops());
     };
 }

@@ -4,6 +4,8 @@
 //   32885 "导入快递单发货+订单号"  order and waybill file, send
 //   32953 "修改物流运单号"         order and waybill file, re-send
 //   32888 (no menu entry)          waybill and receiver file, send
+//   32955 "导入快递单发货(可编辑)"  editable waybill list, send
+//   32957 "修改物流运单号(可编辑)"  editable waybill list, re-send
 // The shop choices are the active trade shops of the account list.
 
 #include "ui/MainFrame.h"

@@ -58,23 +58,44 @@ int CReportGridCore::RemoveCheckedRecords()
     std::erase_if(m_records, [](const std::unique_ptr<CDReportRecordBase>& record) {
         return record->m_tick.IsChecked();
     });
+    ForgetRows();
+    return int(before - m_records.size());
+}
+
+void CReportGridCore::ForgetRows()
+{
+    // Rows point at records: they go until the next Populate rebuilds them.
     m_rows.clear();
     m_selected.clear();
     m_focusedRow = -1;
-    return int(before - m_records.size());
+}
+
+CDReportRecordBase* CReportGridCore::InsertRecord(size_t position,
+                                                  std::unique_ptr<CDReportRecordBase> record)
+{
+    position = std::min(position, m_records.size());
+    CDReportRecordBase* inserted =
+        m_records.insert(m_records.begin() + std::ptrdiff_t(position), std::move(record))->get();
+    ForgetRows();
+    return inserted;
+}
+
+void CReportGridCore::RemoveRecordAt(size_t position)
+{
+    if (position >= m_records.size())
+        return;
+    m_records.erase(m_records.begin() + std::ptrdiff_t(position));
+    ForgetRows();
 }
 
 bool CReportGridCore::RemoveRecord(const CDReportRecordBase* record)
 {
-    const size_t before = m_records.size();
-    std::erase_if(m_records, [record](const std::unique_ptr<CDReportRecordBase>& held) {
-        return held.get() == record;
-    });
-    if (m_records.size() == before)
+    const auto found = std::find_if(
+        m_records.begin(), m_records.end(),
+        [record](const std::unique_ptr<CDReportRecordBase>& held) { return held.get() == record; });
+    if (found == m_records.end())
         return false;
-    m_rows.clear();
-    m_selected.clear();
-    m_focusedRow = -1;
+    RemoveRecordAt(size_t(found - m_records.begin()));
     return true;
 }
 

@@ -65,6 +65,11 @@ public:
     /// Removes one record (nothing when it is not this grid's); the row list
     /// goes with it until the next Populate. True when it was removed.
     bool RemoveRecord(const CDReportRecordBase* record);
+    /// Inserts a record before position (at the end past it); the row list
+    /// goes as with RemoveCheckedRecords.
+    CDReportRecordBase* InsertRecord(size_t position, std::unique_ptr<CDReportRecordBase> record);
+    /// Removes the record at position (nothing past the end); the row list goes too.
+    void RemoveRecordAt(size_t position);
     const std::vector<std::unique_ptr<CDReportRecordBase>>& GetRecords() const { return m_records; }
 
     // Footer rows (owned): records shown under the rows, in the order added,
@@ -178,6 +183,7 @@ public:
     bool IsPreviewMostlyShown() const;
 
 private:
+    void ForgetRows();
     bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
                       const std::vector<int>& searchedItems);
     void SortRecords(std::vector<CDReportRecordBase*>& records) const;

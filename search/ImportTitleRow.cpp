@@ -13,6 +13,15 @@ bool ImportFileRows(const std::wstring& path, const ImportMessageFn& showMessage
     return true;
 }
 
+std::vector<ImportColumnTitle> ImportRowTitles(const CsvRow& row)
+{
+    std::vector<ImportColumnTitle> titles;
+    for (size_t column = 0; column < row.size(); ++column)
+        if (!row[column].empty())
+            titles.push_back({row[column], static_cast<int>(column)});
+    return titles;
+}
+
 ImportTitleResult ReadImportTitles(const std::wstring& path, const ImportMessageFn& showMessage,
                                    std::vector<ImportColumnTitle>& titles)
 {
@@ -22,10 +31,7 @@ ImportTitleResult ReadImportTitles(const std::wstring& path, const ImportMessage
         return ImportTitleResult::Unreadable;
     if (rows.empty())
         return ImportTitleResult::NoRows;
-    const CsvRow& first = rows.front();
-    for (size_t column = 0; column < first.size(); ++column)
-        if (!first[column].empty())
-            titles.push_back({first[column], static_cast<int>(column)});
+    titles = ImportRowTitles(rows.front());
     return titles.empty() ? ImportTitleResult::NoTitles : ImportTitleResult::Ok;
 }
 

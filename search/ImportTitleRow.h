@@ -22,6 +22,9 @@ struct ImportColumnTitle {
     int column; ///< the cell's index in the row, from 0
 };
 
+/// The non-empty cells of a row, in order.
+std::vector<ImportColumnTitle> ImportRowTitles(const CsvRow& row);
+
 /// The non-empty cells of the file's first row, in order. A first row
 /// without any non-empty cell is NoTitles: there is nothing to map.
 ImportTitleResult ReadImportTitles(const std::wstring& path, const ImportMessageFn& showMessage,

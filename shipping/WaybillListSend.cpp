@@ -2,6 +2,15 @@
 
 #include "search/ImportTitleRow.h"
 
+const wchar_t* WaybillListRowsError(const CsvRowList& rows)
+{
+    if (rows.empty())
+        return kWaybillListNoRowsText;
+    if (rows.front().size() < 2)
+        return kWaybillListNarrowText;
+    return nullptr;
+}
+
 WaybillListRow WaybillListRowOf(const CsvRow& row, const WaybillListColumns& columns)
 {
     WaybillListRow listRow;

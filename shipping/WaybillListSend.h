@@ -8,6 +8,7 @@
 #include "common/CsvSplitter.h"
 #include "shipping/OrderConsignment.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,21 @@ struct WaybillListColumns {
     int order = 1;
     int subOrder = -1;
 };
+
+inline constexpr const wchar_t* kWaybillListNoRowsText =
+    L"导入CSV文件没有数据，请检查你的CSV文件是否合法";
+inline constexpr const wchar_t* kWaybillListNarrowText =
+    L"导入CSV文件数据不合规则，至少两个字段内容";
+
+/// Why a file's rows cannot fill the list (no rows, or a first row of fewer
+/// than two cells), or null when they can.
+const wchar_t* WaybillListRowsError(const CsvRowList& rows);
+
+/// The index of the file row the list starts with.
+inline size_t FirstListFileRow(bool skipHeader)
+{
+    return skipHeader ? 1 : 0;
+}
 
 /// A list row from a file row; cells past the row's end read empty.
 WaybillListRow WaybillListRowOf(const CsvRow& row, const WaybillListColumns& columns);

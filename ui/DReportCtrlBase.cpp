@@ -158,6 +158,7 @@ void CDReportCtrlBase::ShowFooterRows(bool show)
 
 void CDReportCtrlBase::Populate()
 {
+    EndEdit(true);
     bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
     m_core.SetFilterMode(allKeywords ? ReportFilterMode::AllKeywords
                                      : ReportFilterMode::AnyKeyword);
@@ -183,6 +184,19 @@ void CDReportCtrlBase::RemoveCheckedRecords()
     EndEdit(false);
     m_core.RemoveCheckedRecords();
     Populate();
+}
+
+CDReportRecordBase* CDReportCtrlBase::InsertRecord(size_t position,
+                                                   std::unique_ptr<CDReportRecordBase> record)
+{
+    EndEdit(true);
+    return m_core.InsertRecord(position, std::move(record));
+}
+
+void CDReportCtrlBase::RemoveRecordAt(size_t position)
+{
+    EndEdit(true);
+    m_core.RemoveRecordAt(position);
 }
 
 int CDReportCtrlBase::FilterRecord(CDReportRecordBase*, const std::wstring&, bool)

@@ -101,6 +101,10 @@ public:
     void ResetContent();
     /// Removes the ticked records (the database is not touched) and populates.
     void RemoveCheckedRecords();
+    /// Inserts a record before position, or removes the one there; the rows
+    /// are rebuilt by the next Populate. An open in-place edit is kept first.
+    CDReportRecordBase* InsertRecord(size_t position, std::unique_ptr<CDReportRecordBase> record);
+    void RemoveRecordAt(size_t position);
 
     /// 1 hides the record whatever the keywords say; the default lets them decide.
     virtual int FilterRecord(CDReportRecordBase* record, const std::wstring& filterText,

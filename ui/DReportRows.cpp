@@ -9,11 +9,13 @@
 #include "ui/ReportTextWrap.h"
 
 #include <optional>
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -544,7 +546,9 @@ void CDReportRows::OnLeftDClick(wxMouseEvent& event)
 {
     int row = HitTestRow(event.GetPosition());
     // The press before the double click already switched the expander.
-    if (row >= 0 && !IsOnExpander(row, event.GetPosition()))
+    if (row < 0 || IsOnExpander(row, event.GetPosition()))
+        return;
+    if (!m_grid->EditItem(row, HitTestColumn(event.GetPosition().x)))
         m_grid->OnRowDoubleClick(row);
 }
 
@@ -635,6 +639,12 @@ void CDReportRows::OnKeyDown(wxKeyEvent& event)
         break;
     case WXK_END:
         MoveFocus(int(core.GetDisplayedRows().size()) - 1, shift);
+        break;
+    case WXK_F2:
+        // The first editable column of the focused row.
+        for (int columnNumber : m_grid->GetVisibleColumns())
+            if (m_grid->EditItem(focusedRow, columnNumber))
+                break;
         break;
     default:
         event.Skip();

@@ -17,6 +17,8 @@ class CDReportRecordBase;
 class CMarkupContext;
 struct CReportRow;
 class CXTPReportRecordItem;
+class CXTPReportRecordItemText;
+class wxTextCtrl;
 
 class CDReportRows : public wxHVScrolledWindow {
 public:
@@ -88,6 +90,7 @@ private:
     void OnSize(wxSizeEvent& event);
     /// Focuses the row at a display position; extend selects from the anchor.
     void MoveFocus(int position, bool extend);
+    /// The rectangle of a visible column's cell in a row; empty when hidden.
 
     CDReportCtrlBase* m_grid;
     std::unique_ptr<CMarkupContext> m_markup; // made on the first markup caption

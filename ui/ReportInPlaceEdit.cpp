@@ -3,6 +3,7 @@
 #include "common/ReportRecordBase.h"
 #include "ui/DReportCtrlBase.h"
 
+#include <wx/app.h>
 #include <wx/textctrl.h>
 
 wxDEFINE_EVENT(DAX_EVT_REPORT_VALUECHANGED, wxCommandEvent);
@@ -51,8 +52,9 @@ void CReportInPlaceEdit::End(bool commit)
     m_editor = nullptr;
     const std::wstring text = editor->GetValue().ToStdWstring();
     wxWindow* rows = editor->GetParent();
+    // The edit may be ending inside one of the box's own handlers: it goes later.
     editor->Hide();
-    editor->Destroy();
+    wxTheApp->ScheduleForDestruction(editor);
     if (rows) {
         rows->SetFocus();
         rows->Refresh();

@@ -4,29 +4,23 @@
 // a file of 10,000 order and waybill rows is consigned with the all-shops
 // choice (local shop lookup, offline send at the loopback relay, waybill
 // write-back per order). The floor is the same 10,000 sends alone plus
-// 10,000 single-row commits. Prints run / floor (at most 1.50).
+// 10,000 single-row commits. Prints run / floor (at most 1.50); the
+// write-backs and the lookups are also timed alone.
 
-#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
-#include "common/Log.h"
-#include "db/DatabaseFolders.h"
-#include "db/UserTradeDB.h"
+#include "bench/shipping/LoopbackConsignmentWorld.h"
 #include "net/LogisticsCalls.h"
 #include "shipping/OrderWaybillImport.h"
-#include "tests/fakes/FakePlatformRelay.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <log4cpp/Priority.hh>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const wchar_t* kShop = L"店铺";
+constexpr const wchar_t* kShop = daxbench::kBenchShop;
 constexpr int kTrades = 100000;
 constexpr int kOrdersPerTrade = 3;
 constexpr int kRows = 10000;
@@ -43,28 +37,10 @@ public:
     int errors = 0;
 };
 
-struct World {
-    World()
+struct World : daxbench::LoopbackConsignmentWorld {
+    World() : LoopbackConsignmentWorld("dax-consign-bench")
     {
-        g_Logger.setPriority(log4cpp::Priority::WARN);
-        folder = daxbench::ProcessTempFolder("dax-consign-bench");
-        SetDatabaseRootFolder(folder);
-        relay.AddApp("main-key", "main-secret");
-        relay.AddApp("shop-key", "shop-secret");
-        relay.Respond("alibaba.ascp.logistics.offline.send", [](const daxfake::RelayCall&) {
-            return daxfake::RelayAnswer{R"({"alibaba_ascp_logistics_offline_send_response":)"
-                                        R"({"result":{"success":"true"}}})"};
-        });
-        list.BuildAppCredentialList({{}, {}, {L"main-key", L"main-secret", L""}});
-        list.AddCredentialEntry(kShop, L"shop-key", L"shop-secret", L"", L"shop-session", L"99",
-                                L"shop-refresh", kCredentialTradeShop);
-        client.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
-        if (db.Open(L"tbtrade", 1) != 1)
-            std::abort();
         Fill();
-        context.top = &client;
-        context.credentials = &list;
-        context.tradeDB = [this] { return static_cast<CUserDB*>(&db); };
         std::ofstream csv(folder / "rows.csv", std::ios::binary);
         csv << "订单号,快递单号\r\n";
         // Every tenth trade of the database, so lookups hit all of the table.
@@ -72,7 +48,6 @@ struct World {
             csv << Tid(row * (kTrades / kRows)) << ",YT" << row << "\r\n";
         params = {(folder / "rows.csv").wstring(), kAllShopsChoice, 1, 0, L"YTO"};
     }
-    ~World() { fs::remove_all(folder); }
 
     static std::string Tid(int index) { return std::to_string(kFirstTid + index); }
 
@@ -98,12 +73,6 @@ struct World {
                    "status<>'WAIT_SELLER_SEND_GOODS';");
     }
 
-    fs::path folder;
-    daxfake::FakePlatformRelay relay;
-    CCredentialList list;
-    CTaobaoClient client;
-    CUserTradeDB db;
-    PlatformCallContext context;
     OrderWaybillImportParams params;
 };
 
@@ -145,6 +114,34 @@ void BM_SendsAndSingleRowCommits(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SendsAndSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Where the run's time goes beyond its sends: the write-backs (one durable
+// transaction per order over its sub-orders and the trade) and the shop
+// lookups, each alone.
+void BM_WriteBacksAlone(benchmark::State& state)
+{
+    World& world = TheWorld();
+    EnsureTradeOrderTidIndex(world.context);
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.ResetStatuses();
+        state.ResumeTiming();
+        for (int row = 0; row < kRows; ++row)
+            SaveWaybillConsignment(std::to_wstring(kFirstTid + row * (kTrades / kRows)), L"YT",
+                                   L"YTO", world.context);
+    }
+}
+BENCHMARK(BM_WriteBacksAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LookupsAlone(benchmark::State& state)
+{
+    World& world = TheWorld();
+    for (auto _ : state)
+        for (int row = 0; row < kRows; ++row)
+            ResolveOrderShop(kAllShopsChoice, std::to_wstring(kFirstTid + row * (kTrades / kRows)),
+                             ConsignMode::Send, world.context);
+}
+BENCHMARK(BM_LookupsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "shipping/ui/ImportExpressConsignmentParamDlg.h"
 #include "shipping/ui/ImportReceiverInfoConsignmentOutputDlg.h"
 #include "shipping/ui/ImportReceiverInfoConsignmentParamDlg.h"
+#include "shipping/ui/LogisticsReSendFromCSVDlg.h"
+#include "shipping/ui/LogisticsSendFromCSVDlg.h"
 
 void RunImportExpressConsignment(wxWindow* parent, ConsignMode mode,
                                  std::vector<std::wstring> shops,
@@ -18,6 +20,18 @@ void RunImportExpressConsignment(wxWindow* parent, ConsignMode mode,
     } else {
         CImportExpressConsignReSendOutputDlg task(parent, params.Params(), context);
         task.ShowModal();
+    }
+}
+
+void RunLogisticsSendFromCSV(ConsignMode mode, std::vector<std::wstring> shops,
+                             const PlatformCallContext& context)
+{
+    if (mode == ConsignMode::Send) {
+        CLogisticsSendFromCSVDlg dialog(nullptr, std::move(shops), context);
+        dialog.ShowModal();
+    } else {
+        CLogisticsReSendFromCSVDlg dialog(nullptr, std::move(shops), context);
+        dialog.ShowModal();
     }
 }
 

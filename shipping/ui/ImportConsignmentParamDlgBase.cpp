@@ -1,8 +1,8 @@
 #include "shipping/ui/ImportConsignmentParamDlgBase.h"
 
 #include "shipping/LogisticsCompanyList.h"
+#include "shipping/ui/FileColumnChoice.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <wx/dc.h>
 #include <wx/filedlg.h>
@@ -111,10 +111,7 @@ wxChoice* CImportConsignmentParamDlgBase::AddColumnChoice(CDTaskPanelGroup& grou
 
 int CImportConsignmentParamDlgBase::ChosenColumn(const wxChoice* choice)
 {
-    const int selection = choice->GetSelection();
-    if (selection == wxNOT_FOUND)
-        return -1;
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(choice->GetClientData(selection)));
+    return ChosenFileColumn(choice);
 }
 
 std::wstring CImportConsignmentParamDlgBase::ChosenCompanyCode() const
@@ -155,8 +152,7 @@ void CImportConsignmentParamDlgBase::OnFileChanged()
     }
     for (const ColumnChoice& column : m_columns) {
         for (const ImportColumnTitle& entry : titles)
-            column.choice->Append(
-                entry.title, reinterpret_cast<void*>(static_cast<std::intptr_t>(entry.column)));
+            AppendFileColumn(column.choice, entry.title, entry.column);
         const int preselect = FindImportTitle(titles, column.preselect);
         if (preselect >= 0)
             column.choice->SetSelection(preselect);

@@ -344,7 +344,8 @@ class FakeRelay(_ToolPeer):
 
     def __init__(self, app_key, secret, codes, trades=None):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
-        sub-orders each); calls() then shows a detail call's tid as its code."""
+        sub-orders each; it ships them when asked); calls() then shows a detail
+        or consignment call's tid as its code."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]

@@ -27,20 +27,7 @@ class DownloadGivenTrades(unittest.TestCase):
             tools = screen.tool_items(bar)
             bar_y = bar[1] + bar[3] // 2
 
-            # Log the shop in with a typed code.
-            screen.click(tools[0]["x"], bar_y)
-            login = program.wait_accessible("授权码方式登录")
-            # The steps open in turn: the first shows the address to copy.
-            program.click_accessible(program.wait_accessible("第一步：获取授权码", root=login))
-            notice = screen.wait_window("提示")
-            screen.focus(notice)
-            screen.key("Escape")
-            screen.wait_window_gone("提示")
-            program.click_accessible(program.wait_accessible(role="text", root=login))
-            screen.type("TOP-code-first")
-            program.click_accessible(program.wait_accessible("第三步：开始", root=login))
-            screen.wait_window_gone("授权码方式登录", timeout=20)
-            daxdriver.wait_until(lambda: program.accessible(SHOP), what="the shop logged in")
+            daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
 
             def download(text):
                 screen.click(tools[1]["arrow"], bar_y)

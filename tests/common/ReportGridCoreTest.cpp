@@ -525,3 +525,20 @@ TEST(ReportGridCoreColumns, ResizingWithAutomaticSizingTakesFromTheRight)
 }
 
 } // namespace
+
+TEST_F(ReportGridCoreTest, RecordsInsertedAndRemovedByPosition)
+{
+    grid.Populate();
+    grid.SetFocusedRow(2);
+    AddTextRecord(grid, L"tail", {});
+    grid.InsertRecord(0, std::make_unique<daxtest::TextRecord>(L"r0", std::vector<std::wstring>{}));
+    grid.InsertRecord(99,
+                      std::make_unique<daxtest::TextRecord>(L"end", std::vector<std::wstring>{}));
+    // The rows pointed at the old records: they wait for the next Populate.
+    EXPECT_TRUE(grid.GetRows().empty());
+    EXPECT_EQ(grid.GetFocusedRow(), -1);
+    grid.RemoveRecordAt(2);
+    grid.RemoveRecordAt(99); // past the end: nothing
+    grid.Populate();
+    EXPECT_EQ(RowKeys(grid), (Keys{L"r0", L"r1", L"r3", L"r4", L"tail", L"end"}));
+}

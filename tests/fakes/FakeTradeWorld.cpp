@@ -44,6 +44,10 @@ FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
                   [this](const RelayCall& call) { return List(call, true); });
     relay.Respond("taobao.trade.fullinfo.get",
                   [this](const RelayCall& call) { return Detail(call); });
+    relay.Respond("alibaba.ascp.logistics.offline.send",
+                  [this](const RelayCall& call) { return Consign(call, false); });
+    relay.Respond("alibaba.ascp.logistics.consign.resend",
+                  [this](const RelayCall& call) { return Consign(call, true); });
     relay.Respond("taobao.trade.memo.update",
                   [this](const RelayCall& call) { return MemoUpdate(call); });
     relay.Respond("taobao.trade.receivetime.delay",
@@ -56,6 +60,23 @@ FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
                   [this](const RelayCall& call) { return RelayTrades(call, true); });
     relay.Respond("dax.jdptbtrades.get",
                   [this](const RelayCall& call) { return RelayTrades(call, false); });
+}
+
+RelayAnswer FakeTradeWorld::Consign(const RelayCall& call, bool resend)
+{
+    const std::string method =
+        resend ? "alibaba_ascp_logistics_consign_resend" : "alibaba_ascp_logistics_offline_send";
+    std::lock_guard lock(m_mutex);
+    const auto trade = m_trades.find(Param(call, "tid"));
+    if (trade == m_trades.end())
+        return {FakePlatformRelay::ErrorAnswer(15, "Remote service error", "isv.trade-not-exist",
+                                               "交易不存在")};
+    const bool waiting = trade->second.status == "WAIT_SELLER_SEND_GOODS";
+    if (waiting == resend)
+        return {FakePlatformRelay::ErrorAnswer(15, "Remote service error",
+                                               "isv.logistics-status-error", "订单状态不正确")};
+    trade->second.status = "WAIT_BUYER_CONFIRM_GOODS";
+    return {"{\"" + method + "_response\":{\"result\":{\"success\":\"true\"}}}"};
 }
 
 WorldTrade FakeTradeWorld::Get(const std::string& tid) const

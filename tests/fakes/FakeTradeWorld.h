@@ -5,7 +5,10 @@
 // "taobao.trades.sold.increment.get" by modification time (oldest first),
 // both filtered by the window and the status sent and cut into the pages
 // asked for; "taobao.trade.fullinfo.get" answers one trade in full with its
-// sub-orders; "taobao.qimen.event.produce" is recorded. The seller's memo
+// sub-orders; "taobao.qimen.event.produce" is recorded.
+// "alibaba.ascp.logistics.offline.send" ships a waiting trade and
+// "alibaba.ascp.logistics.consign.resend" changes a shipped one's waybill
+// (other trades are refused with the platform's error). The seller's memo
 // and flag ("taobao.trade.memo.update", with and without reset) and the
 // receive-time delays ("taobao.trade.receivetime.delay") change the world's
 // trades; unknown trades are refused. The refund applications waiting for
@@ -93,6 +96,7 @@ private:
     RelayAnswer RefundList(const RelayCall& call);
     RelayAnswer RefundAgree(const RelayCall& call);
     RelayAnswer RelayTrades(const RelayCall& call, bool countOnly);
+    RelayAnswer Consign(const RelayCall& call, bool resend);
 
     std::string m_sellerNick;
     mutable std::mutex m_mutex;

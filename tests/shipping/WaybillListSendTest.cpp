@@ -32,6 +32,26 @@ TEST(WaybillListRowTest, FileRowsFillTheChosenColumns)
     EXPECT_EQ(WaybillListRowOf({L"W"}, {0, 1, -1}).tid, L"");
 }
 
+TEST(WaybillListRowTest, RowsThatCannotFillTheList)
+{
+    const struct {
+        const char* note;
+        CsvRowList rows;
+        const wchar_t* error;
+    } cases[] = {
+        {"no rows", {}, kWaybillListNoRowsText},
+        {"one cell in the first row", {{L"单号"}, {L"A", L"B"}}, kWaybillListNarrowText},
+        {"two cells, one empty, still two", {{L"单号", L""}}, nullptr},
+        {"short later rows are fine", {{L"a", L"b"}, {L"A"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(WaybillListRowsError(c.rows), c.error);
+    }
+    EXPECT_EQ(FirstListFileRow(true), 1u);
+    EXPECT_EQ(FirstListFileRow(false), 0u);
+}
+
 TEST_F(WaybillListSendTest, EachRowOutcome)
 {
     AddTrade("1", "店铺", {{kWaiting, "NO_REFUND"}});

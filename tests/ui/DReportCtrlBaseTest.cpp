@@ -464,6 +464,65 @@ TEST_F(DReportCtrlTest, DoubleClickSwitchesPreviewAndNotifiesOwner)
     grid->SetOwnerWindow(nullptr);
 }
 
+TEST_F(DReportCtrlTest, EditableColumnsEditTextInPlace)
+{
+    AddSample();
+    grid->GetCore().GetColumn(2)->SetEditable(true);
+    CDReportRows* rows = grid->GetRowsWindow();
+    auto editor = [this] { return dynamic_cast<wxTextCtrl*>(grid->GetInPlaceEditor()); };
+    const std::vector<int>& visible = grid->GetVisibleColumns();
+    auto xOf = [&](int column) {
+        return rows->ColumnLeft(
+                   int(std::find(visible.begin(), visible.end(), column) - visible.begin())) +
+               5;
+    };
+    auto* first = static_cast<daxtest::GridRecord*>(grid->GetCore().GetRows()[0].record);
+
+    // A double click on an editable cell opens the edit, not the preview.
+    SendMouse(rows, wxEVT_LEFT_DCLICK, RowPoint(0, xOf(2)));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(first->m_previewShown, 0);
+    EXPECT_EQ(editor()->GetValue(), wxString(L"1001"));
+    editor()->SetValue(L"2001");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, editor()->GetId());
+    enter.SetEventObject(editor());
+    editor()->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(first->m_texts[0].GetValue(), L"2001");
+
+    // Escape drops the typed text.
+    ASSERT_TRUE(grid->EditItem(0, 2));
+    editor()->SetValue(L"3001");
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    editor()->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(first->m_texts[0].GetValue(), L"2001");
+
+    // Other columns keep the double click's preview switch.
+    EXPECT_FALSE(grid->EditItem(0, 3));
+    SendMouse(rows, wxEVT_LEFT_DCLICK, RowPoint(0, xOf(3)));
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(first->m_previewShown, 1);
+
+    // F2 edits the focused row; removing that row keeps the text first.
+    SendMouse(rows, wxEVT_LEFT_DOWN, RowPoint(1, xOf(3)));
+    wxKeyEvent f2(wxEVT_KEY_DOWN);
+    f2.m_keyCode = WXK_F2;
+    rows->GetEventHandler()->ProcessEvent(f2);
+    ASSERT_TRUE(editor());
+    editor()->SetValue(L"1002a");
+    auto* second = static_cast<daxtest::GridRecord*>(grid->GetCore().GetRecords()[1].get());
+    grid->InsertRecord(0, std::make_unique<daxtest::GridRecord>(
+                              L"t0", std::vector<std::wstring>{L"1000", L"", L""}));
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(second->m_texts[0].GetValue(), L"1002a");
+    grid->RemoveRecordAt(0);
+    grid->Populate();
+    Pump();
+    EXPECT_EQ(RowKeys(), (Keys{L"t1", L"t2", L"t3", L""}));
+}
+
 TEST_F(DReportCtrlTest, RightClickHookGetsGridCoordinatesAndUserValue)
 {
     AddSample();

@@ -5,7 +5,7 @@
 // line, then one line per call ("<method>" and its "code" or "tid" where it has
 // one), and ends when its input ends. With DAX_FAKE_TRADES set ("<seller nick>
 // <tid> <tid>..."), it also holds those trades of that shop and answers their
-// list and detail calls.
+// list, detail and consignment calls.
 
 #include "tests/fakes/FakePlatformRelay.h"
 #include "tests/fakes/FakeShopAuthorization.h"

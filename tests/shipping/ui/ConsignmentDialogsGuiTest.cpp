@@ -6,6 +6,7 @@
 #include "shipping/ui/ImportReceiverInfoConsignmentParamDlg.h"
 #include "tests/common/XlsxFixture.h"
 #include "tests/shipping/ConsignmentTestSupport.h"
+#include "tests/shipping/ui/ConsignmentGuiSupport.h"
 #include "tests/ui/UiTestPump.h"
 
 #include <wx/app.h>
@@ -16,59 +17,23 @@ namespace {
 
 constexpr const char* kWaiting = "WAIT_SELLER_SEND_GOODS";
 
-template <class T> T* Shown()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<T*>(window); found && found->IsShown())
-            return found;
-    return nullptr;
-}
-
-void Click(wxWindow* button)
-{
-    auto* click = new wxCommandEvent(wxEVT_BUTTON, button->GetId());
-    click->SetEventObject(button);
-    button->GetEventHandler()->QueueEvent(click);
-}
-
 void Choose(wxChoice* choice, int index)
 {
     choice->SetSelection(index);
 }
 
-struct Box {
-    std::wstring text;
-    long icon;
-    bool operator==(const Box&) const = default;
-};
-
 class ConsignmentDialogsGuiTest : public ConsignmentTest {
 protected:
-    /// Steps run one after the other from a timer while the modal windows run.
     void Drive(std::vector<std::function<bool()>> steps, const std::function<void()>& run)
     {
-        size_t index = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        CModalDriver driver([&] {
-            if (std::chrono::steady_clock::now() > deadline) {
-                for (wxWindow* window : wxTopLevelWindows)
-                    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
-                        dialog->EndModal(wxID_CANCEL);
-                return true;
-            }
-            while (index < steps.size() && steps[index]())
-                ++index;
-            return index == steps.size();
-        });
-        run();
-        EXPECT_EQ(index, steps.size()) << "step " << index << " never finished";
+        DriveModal(std::move(steps), run);
     }
 
     /// Waits for the task window's end, keeps its title and log texts, closes it.
     template <class Task> std::function<bool()> KeepLogAndClose()
     {
         return [this] {
-            auto* task = Shown<Task>();
+            auto* task = ShownDialog<Task>();
             if (!task || task->State() != OutputJobState::Finished ||
                 task->StopButton()->GetLabel() != wxString(L"关闭"))
                 return false;
@@ -102,7 +67,7 @@ TEST_F(ConsignmentDialogsGuiTest, OrderFileSendFromTheCommand)
         WriteFile("orders.csv", "订单号,,快递单号\r\n1001,x,YT1\r\n,x,YT2\r\n");
     Drive({
               [&] {
-                  auto* dialog = Shown<CImportExpressConsignmentParamDlg>();
+                  auto* dialog = ShownDialog<CImportExpressConsignmentParamDlg>();
                   if (!dialog)
                       return false;
                   dialog->SetMessageFunction([&](const std::wstring& text, long icon) {
@@ -117,7 +82,7 @@ TEST_F(ConsignmentDialogsGuiTest, OrderFileSendFromTheCommand)
                   return true;
               },
               [&] {
-                  auto* dialog = Shown<CImportExpressConsignmentParamDlg>();
+                  auto* dialog = ShownDialog<CImportExpressConsignmentParamDlg>();
                   if (m_boxes.empty())
                       return false;
                   EXPECT_EQ(m_boxes, (std::vector<Box>{
@@ -137,7 +102,7 @@ TEST_F(ConsignmentDialogsGuiTest, OrderFileSendFromTheCommand)
                   return true;
               },
               [&] {
-                  auto* dialog = Shown<CImportExpressConsignmentParamDlg>();
+                  auto* dialog = ShownDialog<CImportExpressConsignmentParamDlg>();
                   if (m_boxes.size() < 2)
                       return false;
                   EXPECT_EQ(m_boxes.back().text, kSameColumnText);
@@ -169,7 +134,7 @@ TEST_F(ConsignmentDialogsGuiTest, OrderFileResendFromAWorkbook)
     Drive(
         {
             [&] {
-                auto* dialog = Shown<CImportExpressConsignmentParamDlg>();
+                auto* dialog = ShownDialog<CImportExpressConsignmentParamDlg>();
                 if (!dialog)
                     return false;
                 dialog->FileBox()->SetValue(Utf8ToWide(book.string()));
@@ -196,7 +161,7 @@ TEST_F(ConsignmentDialogsGuiTest, ReceiverFileFromTheCommand)
     Drive(
         {
             [&] {
-                auto* dialog = Shown<CImportReceiverInfoConsignmentParamDlg>();
+                auto* dialog = ShownDialog<CImportReceiverInfoConsignmentParamDlg>();
                 if (!dialog)
                     return false;
                 dialog->SetMessageFunction([&](const std::wstring& text, long icon) {
