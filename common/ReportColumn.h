@@ -46,9 +46,6 @@ public:
     /// Text of the column's cells wraps (multi-line view).
     bool IsWordBreak() const { return m_wordBreak; }
     void SetWordBreak(bool wordBreak) { m_wordBreak = wordBreak; }
-    /// The user may change the text items of the column in place.
-    bool IsEditable() const { return m_editable; }
-    void SetEditable(bool editable) { m_editable = editable; }
 
 private:
     int m_itemIndex;
