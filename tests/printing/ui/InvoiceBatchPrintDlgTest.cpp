@@ -131,3 +131,52 @@ TEST_F(InvoiceBatchPrintDlgTest, MissingTemplateNoMatchAndMissingElementFile)
     EXPECT_TRUE(m_host.scanned.empty());
     EXPECT_TRUE(Marked().empty());
 }
+
+namespace {
+
+/// Asks for a pause once note 2 is marked, after the window's own check:
+/// the request is first noticed when note 3 is fetched.
+class PauseBeforeThirdDlg : public CInvoiceBatchPrintDlg {
+public:
+    using CInvoiceBatchPrintDlg::CInvoiceBatchPrintDlg;
+
+protected:
+    void OnRecordPrinted() override
+    {
+        CInvoiceBatchPrintDlg::OnRecordPrinted();
+        if (GetNextRow() == 2 && !m_paused) {
+            m_paused = true;
+            RunOnWindow([](CBatchPrintDialog& window) { window.OnPause(); });
+        }
+    }
+
+private:
+    bool m_paused = false;
+};
+
+} // namespace
+
+TEST_F(InvoiceBatchPrintDlgTest, APauseNoticedAtTheFetchOfNoteThreeLeavesItForTheReprint)
+{
+    for (int id = 1; id <= 5; ++id)
+        Store(id, 1);
+    auto dialog = Make<PauseBeforeThirdDlg>(L"", daxtest::kInvoiceTemplateId);
+    std::vector<std::string> markedAtPause;
+    size_t printedAtPause = 0;
+    CModalDriver driver([&] {
+        if (dialog->GetJobsFinished() != 1 ||
+            !dialog->GetButton(CBatchPrintDialog::kReprintId)->IsEnabled())
+            return false;
+        markedAtPause = Marked();
+        printedAtPause = m_host.scanned.size();
+        dialog->OnReprint();
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(markedAtPause, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(printedAtPause, 2u) << "note 3 was fetched but not printed";
+    ASSERT_EQ(m_host.scanned.size(), 5u);
+    EXPECT_EQ(m_host.scanned[2], (std::vector<std::string>{"O3-1", "P3", "T3", "W3"}))
+        << "the reprint starts again with note 3";
+    EXPECT_EQ(Marked(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+}
