@@ -6,9 +6,6 @@
 #include "db/UserDB.h"
 #include "printing/TemplateElementFile.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
 
 bool EnsureOpen(CUserDB& db)
@@ -212,19 +209,5 @@ std::wstring ExchangeTemplateElementsName(int id)
 
 bool SetAsideExchangeTemplateElements(const std::wstring& programFolder, int id)
 {
-    namespace fs = std::filesystem;
-    const fs::path file(TemplateElementsPath(programFolder, ExchangeTemplateElementsName(id)));
-    std::error_code error;
-    if (!fs::exists(file, error))
-        return !error;
-    for (int n = 1; n < 10000; ++n) {
-        fs::path aside = file;
-        aside.replace_filename(ExchangeTemplateElementsName(id) + L".deleted-" +
-                               std::to_wstring(n) + L".xml");
-        if (fs::exists(aside, error))
-            continue;
-        fs::rename(file, aside, error);
-        return !error;
-    }
-    return false;
+    return SetAsideTemplateElements(programFolder, ExchangeTemplateElementsName(id));
 }

@@ -2,6 +2,7 @@
 
 #include "common/TimeTexts.h"
 #include "printing/PrintElementList.h"
+#include "printing/TemplateElementText.h"
 
 #include <utility>
 
@@ -69,25 +70,6 @@ void CopyExchangeSheetForPrint(const _tag_ExchangePrintTemplateFieldContent& row
 void FillExchangeElementValues(CPrintElementList& elements,
                                const _tag_ExchangePrintTemplateFieldContent& sheet)
 {
-    for (const auto& element : elements.GetElements()) {
-        const std::wstring* value = ExchangeSheetFieldText(sheet, element->fieldname);
-        switch (element->type) {
-        case kPrintElementField:
-            // Worked out afresh for every sheet, so a title never repeats.
-            if (!value)
-                element->text = element->name;
-            else if (element->name.empty())
-                element->text = *value;
-            else
-                element->text = element->name + L"：" + *value;
-            break;
-        case kPrintElementConstString:
-        case kPrintElementRectangle:
-            element->text = element->name;
-            break;
-        default:
-            element->text = value ? *value : element->name;
-            break;
-        }
-    }
+    for (const auto& element : elements.GetElements())
+        SetTemplateElementText(*element, ExchangeSheetFieldText(sheet, element->fieldname));
 }

@@ -113,7 +113,15 @@ std::string BuildPelkPrintDataRequest(PelkPrintDataRequest& request, const std::
 ApiResult PostPelkPrintData(CPelkClient& client, PelkPrintDataRequest& request,
                             ManualResetEvent* cancel, std::wstring& errorText)
 {
-    const std::string url = client.GetUrl(0);
+    JsonItemRef reply;
+    return PostPelkPrintData(client, request, 0, kJsonHeader, cancel, reply, errorText);
+}
+
+ApiResult PostPelkPrintData(CPelkClient& client, PelkPrintDataRequest& request, int kind,
+                            const std::string& header, ManualResetEvent* cancel, JsonItemRef& reply,
+                            std::wstring& errorText)
+{
+    const std::string url = client.GetUrl(kind);
     const std::string word = client.SignWord();
     if (url.empty() || word.empty()) {
         errorText = url.empty() ? kPelkNoUrlText : kPelkNoWordText;
@@ -122,8 +130,7 @@ ApiResult PostPelkPrintData(CPelkClient& client, PelkPrintDataRequest& request,
     }
     WarnPlainHttpOnce(url, "a shop's session and a receiver");
     const std::string body = BuildPelkPrintDataRequest(request, word);
-    JsonItemRef reply;
-    return client.SendSync(0, body, kJsonHeader, cancel, reply, errorText);
+    return client.SendSync(kind, body, header, cancel, reply, errorText);
 }
 
 void LoadPelkSettings(CPelkClient& client, const std::filesystem::path& settingsFile)

@@ -86,6 +86,12 @@ std::string BuildPelkPrintDataRequest(PelkPrintDataRequest& request, const std::
 ApiResult PostPelkPrintData(CPelkClient& client, PelkPrintDataRequest& request,
                             ManualResetEvent* cancel, std::wstring& errorText);
 
+/// The same with the caller's request kind and header block; the reply
+/// document (when one was parsed) is handed back.
+ApiResult PostPelkPrintData(CPelkClient& client, PelkPrintDataRequest& request, int kind,
+                            const std::string& header, ManualResetEvent* cancel, JsonItemRef& reply,
+                            std::wstring& errorText);
+
 /// Reads [pelk] url and signword into the client; missing keys leave them empty.
 void LoadPelkSettings(CPelkClient& client, const std::filesystem::path& settingsFile);
 

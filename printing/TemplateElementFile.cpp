@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -152,4 +154,22 @@ int LoadTemplateElementsByName(const std::wstring& name, int ppiX, int ppiY,
 {
     const std::wstring folder = programFolder.empty() ? GetModuleDirectory() : programFolder;
     return LoadTemplateElements(TemplateElementsPath(folder, name), ppiX, ppiY, list, screen);
+}
+
+bool SetAsideTemplateElements(const std::wstring& programFolder, const std::wstring& name)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(TemplateElementsPath(programFolder, name));
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return !error;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path aside = file;
+        aside.replace_filename(name + L".deleted-" + std::to_wstring(n) + L".xml");
+        if (fs::exists(aside, error))
+            continue;
+        fs::rename(file, aside, error);
+        return !error;
+    }
+    return false;
 }

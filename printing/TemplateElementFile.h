@@ -44,3 +44,9 @@ std::wstring TemplateElementsPath(const std::wstring& programFolder, const std::
 int LoadTemplateElementsByName(const std::wstring& name, int ppiX, int ppiY,
                                CPrintElementList& list, PrintResolution screen,
                                const std::wstring& programFolder = {});
+
+/// Moves the named element file aside ("<name>.deleted-<n>.xml", the first
+/// free n), so a later template given the same id starts with an empty
+/// layout while the old one can still be recovered. True when there was no
+/// file or it moved.
+bool SetAsideTemplateElements(const std::wstring& programFolder, const std::wstring& name);

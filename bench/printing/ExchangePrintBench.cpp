@@ -9,6 +9,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/WxBench.h"
 #include "bench/printing/BenchPrinterLookup.h"
+#include "bench/printing/UiThreadPrintBench.h"
 #include "common/Log.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
@@ -32,14 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSheets = 1000;
 
-std::string Item(int id, const std::string& field, int type, const std::string& name, int top)
-{
-    return "<item><name>" + name + "</name><fieldname>" + field + "</fieldname><left>500</left>" +
-           "<right>9500</right><top>" + std::to_string(top) + "</top><bottom>" +
-           std::to_string(top + 900) + "</bottom><id>" + std::to_string(id) +
-           "</id><fontsize>10</fontsize><type>" + std::to_string(type) + "</type></item>";
-}
-
 struct World {
     World() : folder(daxbench::ProcessTempFolder("dax-exchange-print-bench"))
     {
@@ -52,14 +45,16 @@ struct World {
         fs::create_directories(folder / "SystemTemplates");
         std::ofstream file(folder / "SystemTemplates" / "exchange_printtemplate_1.xml");
         file << "<?xml version=\"1.0\" encoding=\"utf-8\"?><elements>"
-             << Item(1, "waybill_code", 1, "waybill_code", 300);
+             << daxbench::ElementItem(1, "waybill_code", 1, "waybill_code", 300);
         const char* fields[] = {"receiver_name", "receiver_mobile", "receiver_full",
                                 "g_seller_name", "g_seller_mobile", "g_seller_address",
                                 "g_localtime",   "goodslist",       "receiver_phone"};
         int id = 2;
         for (const char* field : fields)
-            file << Item(id, field, 0, id % 2 ? "" : "标题", 1300 + (id - 2) * 1000), ++id;
-        file << Item(id, "const_rect", 4, "", 100) << "</elements>";
+            file << daxbench::ElementItem(id, field, 0, id % 2 ? "" : "标题",
+                                          1300 + (id - 2) * 1000),
+                ++id;
+        file << daxbench::ElementItem(id, "const_rect", 4, "", 100) << "</elements>";
         for (int i = 1; i <= kSheets; ++i) {
             auto sheet = std::make_unique<_tag_ExchangePrintTemplateFieldContent>();
             sheet->sequence = i;
@@ -91,30 +86,10 @@ World& SharedWorld()
 
 using BenchLookup = daxbench::BenchPrinterLookup;
 
-// A bitmap of the paper made on the UI thread and drawn there, as the
-// program's printer device is.
-class BenchHost final : public CPrintHost {
-public:
-    bool AskYesNo(const std::wstring&) override { return false; }
-    std::optional<std::wstring> ShowPrintDialog() override { return std::nullopt; }
-    std::unique_ptr<CPrintDevice> CreateDevice(const PrinterSetup& setup) override
-    {
-        std::shared_ptr<CPrintDevice> device;
-        SendToWindow(
-            link,
-            [&](wxWindow&) {
-                device = std::make_shared<CBitmapPrintDevice>(
-                    PrintResolution{setup.ppiX, setup.ppiY}, setup.paperWidth * setup.ppiX / 254,
-                    setup.paperHeight * setup.ppiY / 254);
-                return 1L;
-            },
-            nullptr);
-        return std::make_unique<CWindowThreadPrintDevice>(device, link, nullptr);
-    }
-    WindowLinkPtr link;
-};
-
 // The engine alone over the same sheets and elements.
+using daxbench::BenchHost;
+using daxbench::GapProbe;
+
 class EngineAlone final : public CBatchPrint {
 public:
     EngineAlone(CPrintHost& host, const CPrinterLookup& lookup, const CExchangeSheetList& sheets)
@@ -145,31 +120,6 @@ private:
     const CExchangeSheetList& m_sheets;
     size_t m_next = 0;
     _tag_ExchangePrintTemplateFieldContent m_current;
-};
-
-// The longest gap between the ticks of a 5 ms timer: how long the UI thread
-// was kept from its events.
-class GapProbe {
-public:
-    GapProbe()
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            const auto now = Clock::now();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_last = Clock::now();
-        m_timer.Start(5);
-    }
-    double LongestMs() const
-    {
-        return std::chrono::duration<double, std::milli>(m_longest).count();
-    }
-
-private:
-    wxTimer m_timer;
-    Clock::time_point m_last;
-    Clock::duration m_longest{};
 };
 
 void BM_ExchangeDialogOf1000(benchmark::State& state)

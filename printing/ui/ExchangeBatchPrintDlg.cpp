@@ -25,17 +25,8 @@ int CExchangeBatchPrintDlg::Prepare()
 {
     if (!LoadExchangePrintTemplate(m_db, m_templateId, m_template))
         return 0;
-    // Template millimetres to the engine's tenths.
-    SetPrintOffset(m_template.client_left * 10, m_template.client_top * 10);
-    if (m_template.printpic != 0) {
-        SetPaper(m_template.page_width, m_template.page_height, m_template.picfilename.c_str());
-    } else {
-        m_paperWidth = m_template.page_width * 10;
-        m_paperHeight = m_template.page_height * 10;
-    }
-    SetPrinterName(m_template.printer_name);
+    ApplyTemplateRow(m_template, ExchangeTemplateElementsName(m_templateId));
     m_templateName = m_template.name;
-    SetTemplateName(ExchangeTemplateElementsName(m_templateId));
     return 1;
 }
 

@@ -50,4 +50,21 @@ protected:
     /// The shared job; the resume flag is not needed, since the records
     /// continue where the last job stopped.
     int RunPrintJob(int resume) override;
+
+    /// The engine set up from a template row (sizes and offsets in
+    /// millimetres): offset, paper (with the background picture only when
+    /// it is printed), printer and element file.
+    template <typename TemplateRow>
+    void ApplyTemplateRow(const TemplateRow& row, const std::wstring& elementsName)
+    {
+        SetPrintOffset(row.client_left * 10, row.client_top * 10);
+        if (row.printpic != 0) {
+            SetPaper(row.page_width, row.page_height, row.picfilename.c_str());
+        } else {
+            m_paperWidth = row.page_width * 10;
+            m_paperHeight = row.page_height * 10;
+        }
+        SetPrinterName(row.printer_name);
+        SetTemplateName(elementsName);
+    }
 };
