@@ -50,6 +50,7 @@ void CReportGridCore::ResetContent()
     m_selected.clear();
     m_focusedRow = -1;
     m_records.clear();
+    ForgetPopulatedOrder();
 }
 
 int CReportGridCore::RemoveCheckedRecords()
@@ -65,6 +66,7 @@ int CReportGridCore::RemoveCheckedRecords()
 void CReportGridCore::ForgetRows()
 {
     // Rows point at records: they go until the next Populate rebuilds them.
+    ForgetPopulatedOrder();
     m_rows.clear();
     m_selected.clear();
     m_focusedRow = -1;
@@ -332,6 +334,54 @@ const std::wstring* OrdinalSortText(const CXTPReportRecordItem* item)
     return nullptr;
 }
 
+struct SortKey {
+    int item;
+    bool ascending;
+    bool groups;
+};
+
+// The text a key compares ordinally for the item, or null when the item's
+// own comparison decides: grouping compares the group identity first.
+const std::wstring* KeyText(const CXTPReportRecordItem* item, const SortKey& key)
+{
+    return key.groups && item && item->GetGroupIdentity() ? item->GetGroupIdentity()
+                                                          : OrdinalSortText(item);
+}
+
+int Sign(int c)
+{
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Whether a sorts before b: the order SortKeys gives, read from the records.
+bool RecordLess(const CDReportRecordBase& a, const CDReportRecordBase& b,
+                const std::vector<SortKey>& keys)
+{
+    for (const SortKey& key : keys) {
+        const CXTPReportRecordItem* itemA = a.GetItem(key.item);
+        const CXTPReportRecordItem* itemB = b.GetItem(key.item);
+        const std::wstring* textA = KeyText(itemA, key);
+        const std::wstring* textB = KeyText(itemB, key);
+        const int c =
+            textA && textB ? Sign(textA->compare(*textB)) : CompareItems(itemA, itemB, key.groups);
+        if (c != 0)
+            return key.ascending ? c < 0 : c > 0;
+    }
+    return false;
+}
+
+// Grouping columns first, then the sort columns.
+std::vector<SortKey> SortKeyList(const std::vector<ReportOrderEntry>& groupOrder,
+                                 const std::vector<ReportOrderEntry>& sortOrder)
+{
+    std::vector<SortKey> keys;
+    for (const auto& entry : groupOrder)
+        keys.push_back({entry.column->GetItemIndex(), entry.ascending, true});
+    for (const auto& entry : sortOrder)
+        keys.push_back({entry.column->GetItemIndex(), entry.ascending, false});
+    return keys;
+}
+
 // Comparing two records through their items is a chain of dependent loads
 // (record, item list, item, caption, text), a cache miss each among 50,000
 // records. The keys are gathered once: the items, and the texts of items that
@@ -339,11 +389,7 @@ const std::wstring* OrdinalSortText(const CXTPReportRecordItem* item)
 // memory. The order is the one the items' own comparisons give.
 class SortKeys {
 public:
-    struct Key {
-        int item;
-        bool ascending;
-        bool groups;
-    };
+    using Key = SortKey;
 
     SortKeys(const std::vector<CDReportRecordBase*>& records, std::vector<Key> keys)
         : m_keys(std::move(keys)), m_items(records.size() * m_keys.size()),
@@ -354,9 +400,7 @@ public:
         for (size_t i = 0; i < m_items.size(); ++i) {
             const Key& key = m_keys[i % m_keys.size()];
             m_items[i] = records[i / m_keys.size()]->GetItem(key.item);
-            texts[i] = key.groups && m_items[i] && m_items[i]->GetGroupIdentity()
-                           ? m_items[i]->GetGroupIdentity()
-                           : OrdinalSortText(m_items[i]);
+            texts[i] = KeyText(m_items[i], key);
             total += texts[i] ? texts[i]->size() : 0;
         }
         m_buffer.reserve(total);
@@ -389,7 +433,6 @@ private:
         size_t offset;
         size_t length;
     };
-    static int Sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
     std::wstring_view Text(size_t i) const
     {
         return std::wstring_view(m_buffer).substr(m_texts[i].offset, m_texts[i].length);
@@ -401,15 +444,35 @@ private:
     std::wstring m_buffer;
 };
 
+// Merges records sorted on their own into the sorted ones shown: each goes
+// after the shown records it ties with, as a stable sort of all of them in
+// record order would place it, since every shown record came first.
+std::vector<CDReportRecordBase*> MergeSorted(const std::vector<CDReportRecordBase*>& shown,
+                                             const std::vector<CDReportRecordBase*>& added,
+                                             const std::vector<SortKey>& keys)
+{
+    std::vector<CDReportRecordBase*> merged;
+    merged.reserve(shown.size() + added.size());
+    auto from = shown.begin();
+    for (CDReportRecordBase* record : added) {
+        const auto at = keys.empty() ? shown.end()
+                                     : std::upper_bound(from, shown.end(), record,
+                                                        [&keys](const auto* a, const auto* b) {
+                                                            return RecordLess(*a, *b, keys);
+                                                        });
+        merged.insert(merged.end(), from, at);
+        merged.push_back(record);
+        from = at;
+    }
+    merged.insert(merged.end(), from, shown.end());
+    return merged;
+}
+
 } // namespace
 
 void CReportGridCore::SortRecords(std::vector<CDReportRecordBase*>& records) const
 {
-    std::vector<SortKeys::Key> keys;
-    for (const auto& entry : m_groupOrder)
-        keys.push_back({entry.column->GetItemIndex(), entry.ascending, true});
-    for (const auto& entry : m_sortOrder)
-        keys.push_back({entry.column->GetItemIndex(), entry.ascending, false});
+    std::vector<SortKey> keys = SortKeyList(m_groupOrder, m_sortOrder);
     if (keys.empty())
         return;
     const SortKeys sortKeys(records, std::move(keys));
@@ -562,6 +625,23 @@ void CReportGridCore::RenumberRows()
 
 void CReportGridCore::Populate()
 {
+    PopulateRows(false);
+}
+
+void CReportGridCore::PopulateAppended()
+{
+    PopulateRows(true);
+}
+
+void CReportGridCore::ForgetPopulatedOrder()
+{
+    m_populatedOrderKept = false;
+    m_sortedVisible.clear();
+    m_populatedRecords = 0;
+}
+
+void CReportGridCore::PopulateRows(bool appendedOnly)
+{
     // Selection and focus follow their records across the rebuild.
     std::unordered_set<const CDReportRecordBase*> selected;
     for (size_t i = 0; i < m_rows.size(); ++i)
@@ -569,23 +649,33 @@ void CReportGridCore::Populate()
             selected.insert(m_rows[i].record);
     const CDReportRecordBase* focused = m_focusedRow >= 0 ? m_rows[m_focusedRow].record : nullptr;
 
-    std::vector<std::wstring> keywords = SplitFilterKeywords(m_filterText);
-    std::vector<int> searchedItems;
+    PopulateInputs inputs{m_sortOrder, m_groupOrder, m_filterText, m_filterMode, m_previewMode, {}};
     for (const auto& column : m_columns)
         if ((column->IsVisible() || column->IsSearchedWhenHidden()) && column->IsFiltrable())
-            searchedItems.push_back(column->GetItemIndex());
+            inputs.searchedItems.push_back(column->GetItemIndex());
+    const std::vector<std::wstring> keywords = SplitFilterKeywords(m_filterText);
+    const bool merge = appendedOnly && m_populatedOrderKept && inputs == m_populatedInputs &&
+                       m_populatedRecords <= m_records.size();
 
     std::vector<CDReportRecordBase*> visible;
-    visible.reserve(m_records.size());
-    for (const auto& record : m_records)
-        if (PassesFilter(*record, keywords, searchedItems))
-            visible.push_back(record.get());
+    visible.reserve(m_records.size() - (merge ? m_populatedRecords : 0));
+    for (size_t i = merge ? m_populatedRecords : 0; i < m_records.size(); ++i)
+        if (PassesFilter(*m_records[i], keywords, inputs.searchedItems))
+            visible.push_back(m_records[i].get());
     SortRecords(visible);
+    if (merge)
+        m_sortedVisible =
+            MergeSorted(m_sortedVisible, visible, SortKeyList(m_groupOrder, m_sortOrder));
+    else
+        m_sortedVisible = std::move(visible);
+    m_populatedInputs = std::move(inputs);
+    m_populatedRecords = m_records.size();
+    m_populatedOrderKept = true;
     if (GroupColumns() != m_collapsedFor) {
         m_collapsedGroups.clear();
         m_collapsedFor = GroupColumns();
     }
-    BuildRows(visible);
+    BuildRows(m_sortedVisible);
     ApplyRowsComparison();
     RebuildDisplayedRows();
 

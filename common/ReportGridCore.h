@@ -34,6 +34,7 @@ struct CReportRow {
 struct ReportOrderEntry {
     CDReportColumn* column = nullptr;
     bool ascending = true;
+    bool operator==(const ReportOrderEntry&) const = default;
 };
 
 /// Tick modes of the tick operations.
@@ -141,6 +142,15 @@ public:
     /// Rebuilds the rows: filter, sort, group, number. Keeps the selection and
     /// the focus on the records that stay visible.
     void Populate();
+    /// Populate for a grid that has only gained records since the last
+    /// populate: the new records alone are filtered and sorted, then merged
+    /// into the order shown, so a list populated in growing batches while it
+    /// loads does not sort and regroup every record each time. The rows are
+    /// the ones Populate would build. A change of the sort or grouping order,
+    /// the filter or the searched columns, or a removal since the last
+    /// populate makes it a full Populate; a record's values changed in place
+    /// need a full Populate.
+    void PopulateAppended();
     const std::vector<CReportRow>& GetRows() const { return m_rows; }
 
     // Collapsing group rows. The row list keeps every row; the displayed rows
@@ -184,6 +194,20 @@ public:
 
 private:
     void ForgetRows();
+    /// What the last populate's filtered, sorted records depend on.
+    struct PopulateInputs {
+        std::vector<ReportOrderEntry> sortOrder;
+        std::vector<ReportOrderEntry> groupOrder;
+        std::wstring filterText;
+        ReportFilterMode filterMode = ReportFilterMode::AnyKeyword;
+        bool previewMode = true;
+        std::vector<int> searchedItems;
+        bool operator==(const PopulateInputs&) const = default;
+    };
+
+    void PopulateRows(bool appendedOnly);
+    /// The sorted records of the last populate forget it: a full populate follows.
+    void ForgetPopulatedOrder();
     bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
                       const std::vector<int>& searchedItems);
     void SortRecords(std::vector<CDReportRecordBase*>& records) const;
@@ -215,6 +239,13 @@ private:
     bool m_tickColumnOn = true;
     bool m_autoColumnSizing = false;
     std::vector<CReportRow> m_rows;
+    // The last populate's visible records in sort and grouping order (before
+    // the rows comparison), the inputs they came from and how many records
+    // there were; a populate of appended records merges into them.
+    std::vector<CDReportRecordBase*> m_sortedVisible;
+    PopulateInputs m_populatedInputs;
+    size_t m_populatedRecords = 0;
+    bool m_populatedOrderKept = false;
     std::vector<int> m_displayed;
     std::unordered_set<std::wstring> m_collapsedGroups;  // group paths
     std::vector<const CXTPReportColumn*> m_collapsedFor; // the grouping they belong to

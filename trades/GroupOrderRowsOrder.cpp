@@ -9,8 +9,11 @@ int Directed(int c, bool ascending)
     return ascending ? c : -c;
 }
 
+// underOneHeading: the records are rows beneath the same innermost heading,
+// so their grouping items with an identity are equal (the grid grouped them
+// by it) and need no comparing.
 int CompareRecords(const CReportGridCore& grid, const CDReportRecordBase& a,
-                   const CDReportRecordBase& b)
+                   const CDReportRecordBase& b, bool underOneHeading)
 {
     for (const ReportOrderEntry& entry : grid.SortOrder()) {
         const CXTPReportRecordItem* itemA = a.GetItem(entry.column->GetItemIndex());
@@ -26,6 +29,8 @@ int CompareRecords(const CReportGridCore& grid, const CDReportRecordBase& a,
         const CXTPReportRecordItem* itemA = a.GetItem(entry.column->GetItemIndex());
         const CXTPReportRecordItem* itemB = b.GetItem(entry.column->GetItemIndex());
         if (!itemA || !itemB)
+            continue;
+        if (underOneHeading && itemA->GetGroupIdentity() && itemB->GetGroupIdentity())
             continue;
         if (const int c = itemA->CompareGroupCaption(*itemB))
             return Directed(c < 0 ? -1 : 1, entry.ascending);
@@ -43,11 +48,15 @@ int CompareGroupOrderRows(const CReportGridCore& grid, const CReportRow& a, cons
         // A heading compares like its first row.
         if (!a.firstRecord || !b.firstRecord || a.firstRecord == b.firstRecord)
             return 0;
-        return CompareRecords(grid, *a.firstRecord, *b.firstRecord);
+        return CompareRecords(grid, *a.firstRecord, *b.firstRecord, false);
     }
     if (a.IsGroupRow() != b.IsGroupRow())
         return 0;
-    return CompareRecords(grid, *a.record, *b.record);
+    // The grid compares siblings only: record rows beneath every grouping
+    // level share their headings.
+    const int levels = int(grid.GroupOrder().size());
+    return CompareRecords(grid, *a.record, *b.record,
+                          levels > 0 && a.level == levels && b.level == levels);
 }
 
 void PrepareGroupOrderGrid(CReportGridCore& grid)

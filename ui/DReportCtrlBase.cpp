@@ -158,11 +158,24 @@ void CDReportCtrlBase::ShowFooterRows(bool show)
 
 void CDReportCtrlBase::Populate()
 {
+    Repopulate(false);
+}
+
+void CDReportCtrlBase::PopulateAppended()
+{
+    Repopulate(true);
+}
+
+void CDReportCtrlBase::Repopulate(bool appendedOnly)
+{
     EndEdit(true);
     bool allKeywords = m_filterDialog && m_filterDialog->IsAllKeywordsSelected();
     m_core.SetFilterMode(allKeywords ? ReportFilterMode::AllKeywords
                                      : ReportFilterMode::AnyKeyword);
-    m_core.Populate();
+    if (appendedOnly)
+        m_core.PopulateAppended();
+    else
+        m_core.Populate();
     if (m_rows)
         m_rows->RowsChanged();
     if (m_header)

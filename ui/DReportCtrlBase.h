@@ -97,6 +97,9 @@ public:
 
     /// Rebuilds the rows from the records (filter and sort applied) and redraws.
     void Populate();
+    /// Populate for a grid that has only gained records since the last one
+    /// (CReportGridCore::PopulateAppended), and redraws.
+    void PopulateAppended();
     /// Removes every record and row and redraws.
     void ResetContent();
     /// Removes the ticked records (the database is not touched) and populates.
@@ -227,6 +230,7 @@ public:
     void OnColumnsChanged();
 
 private:
+    void Repopulate(bool appendedOnly);
     void Notify(const wxEventType& type, int message, const std::wstring& key);
     /// Runs an expand or collapse (change returns whether anything changed),
     /// then redraws keeping the top row in place and follows a moved focus.

@@ -330,7 +330,7 @@ void CDReportDBViewBase::RowReady(std::unique_ptr<CDReportRowData> row)
     const auto now = std::chrono::steady_clock::now();
     if (m_paintsHeld && now - m_lastPaint >= kRepaintInterval)
         ReleasePaints();
-    grid.Populate();
+    grid.PopulateAppended();
     if (top > 0)
         grid.SetTopRowIndex(top);
     if (!m_paintsHeld && grid.GetRowsWindow()) {
@@ -354,7 +354,7 @@ void CDReportDBViewBase::EndLoad(const FeedItem& item)
     ReleasePaints();
     CDReportCtrlBase& grid = GetReportCtrl();
     if (item.complete)
-        grid.Populate();
+        grid.PopulateAppended();
     if (item.ticks && !item.ticks->empty()) {
         // The last record of a key is the one ticked, as a search from the
         // end would find it; a map keeps this linear for long lists.

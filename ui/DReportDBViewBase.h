@@ -8,7 +8,10 @@
 // rows at a time, turns each row into a value with ReadRow and queues it for
 // the UI thread (the next table is read meanwhile), which adds one record
 // per value with AddRecordFromRow and populates the grid in growing
-// batches (after rows 51, 152, 353, 754, then every 801) and once at the end.
+// batches (after rows 51, 152, 353, 754, then every 801) and once at the end;
+// each of these populates merges the rows added since the one before into
+// the rows shown (sorted and grouped as a full populate would), so a large
+// grouped list is not regrouped whole at every batch.
 // A refresh (keep ticks) ticks again the records whose keys were ticked.
 //
 // Threads: LoadRecords, AddRecordFromRow and everything touching the grid

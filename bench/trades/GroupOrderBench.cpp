@@ -1,15 +1,20 @@
 // The grouped sub-order list's grid without a window: 50,000 sub-orders of
 // 20,000 receivers in 3 shops grouped by the receiver item against the same
 // grid grouping them by a plain text column holding the same keys, and a
-// split or merge with its populate against a plain populate:
+// split or merge with its populate against a plain populate; and the
+// populates of a load adding the 50,000 rows in the list view's batches,
+// merging each batch into the rows shown against regrouping all of them:
 //   build/bench/trades/dax_trades_group_bench
 // The ratios are printed after the run.
 
 #include "bench/RatioReporter.h"
+#include "common/PopulateBatcher.h"
 #include "tests/trades/GroupOrderGridFixture.h"
 #include "trades/GroupOrderPackages.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -17,19 +22,25 @@ constexpr int kOrders = 50000;
 constexpr int kReceivers = 20000;
 constexpr int kCustom1Cell = 40;
 
+using Clock = std::chrono::steady_clock;
+
 const wchar_t* const kShops[] = {L"旗舰店", L"专卖店", L"小店"};
 
-// Sub-order i goes to receiver i % kReceivers; the receiver's shop is fixed.
+// Sub-order i goes to receiver (i * 7919) % kReceivers; the receiver's shop is fixed.
+GroupOrderRow BenchRow(int i)
+{
+    const int receiver = (i * 7919) % kReceivers; // receivers interleaved in load order
+    const std::wstring id = std::to_wstring(receiver);
+    return daxtest::GroupRow(L"O" + std::to_wstring(i), L"T" + std::to_wstring(i), L"买家" + id,
+                             L"收件人" + id, L"文一西路" + id + L"号", L"AAHk5d-uid" + id,
+                             kShops[receiver % 3]);
+}
+
 std::unique_ptr<daxtest::GroupOrderGrid> MakeGrid()
 {
     auto grid = std::make_unique<daxtest::GroupOrderGrid>();
     for (int i = 0; i < kOrders; ++i) {
-        const int receiver = (i * 7919) % kReceivers; // receivers interleaved in load order
-        const std::wstring id = std::to_wstring(receiver);
-        GroupOrderRow row = daxtest::GroupRow(
-            L"O" + std::to_wstring(i), L"T" + std::to_wstring(i), L"买家" + id, L"收件人" + id,
-            L"文一西路" + id + L"号", L"AAHk5d-uid" + id, kShops[receiver % 3]);
-        CGroupOrderReportRecord& record = grid->Add(std::move(row));
+        CGroupOrderReportRecord& record = grid->Add(BenchRow(i));
         // The plain column holds the receiver item's key.
         static_cast<CXTPReportRecordItemText*>(record.CellItem(kCustom1Cell))
             ->SetValue(record.Receiver().GetGroupKey());
@@ -120,6 +131,63 @@ void BM_MergeAndPopulate(benchmark::State& state)
 }
 BENCHMARK(BM_MergeAndPopulate)->Unit(benchmark::kMillisecond);
 
+// The populates alone of a load of every row, timed by hand: after rows 51,
+// 152, 353, 754, then every 801 (as the list view batches them), and once at
+// the end. Counter: the longest single populate.
+void LoadInBatches(benchmark::State& state, bool appendedOnly)
+{
+    std::vector<GroupOrderRow> rows;
+    for (int i = 0; i < kOrders; ++i)
+        rows.push_back(BenchRow(i));
+    double longestMs = 0;
+    for (auto _ : state) {
+        daxtest::GroupOrderGrid grid;
+        CReportGridCore& core = grid.Core();
+        int sinceLastPopulate = 0;
+        CPopulateBatcher batcher(sinceLastPopulate, 50);
+        Clock::duration populating{};
+        auto populate = [&] {
+            const auto start = Clock::now();
+            if (appendedOnly)
+                core.PopulateAppended();
+            else
+                core.Populate();
+            const Clock::duration took = Clock::now() - start;
+            populating += took;
+            longestMs =
+                std::max(longestMs, std::chrono::duration<double, std::milli>(took).count());
+        };
+        for (const GroupOrderRow& row : rows) {
+            grid.Add(row);
+            if (batcher.RowAdded())
+                populate();
+        }
+        populate();
+        if (core.GetRows().size() != size_t(kOrders + kReceivers))
+            state.SkipWithError("not every receiver heading");
+        state.SetIterationTime(std::chrono::duration<double>(populating).count());
+    }
+    state.counters["longest_populate_ms"] = longestMs;
+}
+
+void BM_LoadPopulatesRegroupingAll(benchmark::State& state)
+{
+    LoadInBatches(state, false);
+}
+BENCHMARK(BM_LoadPopulatesRegroupingAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
+void BM_LoadPopulatesMergingBatches(benchmark::State& state)
+{
+    LoadInBatches(state, true);
+}
+BENCHMARK(BM_LoadPopulatesMergingBatches)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,5 +200,8 @@ int main(int argc, char** argv)
                          "BM_PlainPopulate", "at most 1.2");
     daxbench::PrintRatio(reporter, "merge + populate / populate", "BM_MergeAndPopulate",
                          "BM_PlainPopulate", "at most 1.2");
+    daxbench::PrintRatio(reporter, "load populates: merging batches / regrouping all",
+                         "BM_LoadPopulatesMergingBatches", "BM_LoadPopulatesRegroupingAll",
+                         "smaller is better");
     return 0;
 }

@@ -245,6 +245,44 @@ TEST_F(GroupOrderGridTest, ReceiverColumnIsHiddenLockedGroupedAndSearched)
     }
 }
 
+// The heading markup of every row (empty for record rows).
+Texts Captions(GroupOrderGrid& grid)
+{
+    Texts captions;
+    for (const CReportRow& row : grid.Core().GetRows())
+        captions.push_back(row.groupCaption);
+    return captions;
+}
+
+TEST(GroupOrderGridLoadTest, BatchesOfALoadGroupAsOneFullPopulate)
+{
+    // Receivers interleaved across batches, some rows without receiver facts;
+    // one grid merges each batch into its rows, the other regroups them all.
+    GroupOrderGrid batched;
+    GroupOrderGrid whole;
+    int added = 0;
+    for (int batch : {2, 5, 9, 30}) {
+        for (int n = 0; n < batch; ++n, ++added) {
+            const std::wstring id = std::to_wstring(added * 7 % 11);
+            GroupOrderRow row = GroupRow(
+                L"o" + std::to_wstring(added), L"T" + std::to_wstring(added / 2), L"b" + id,
+                L"收件人" + id, L"路" + id, L"uid-" + id, added % 4 ? L"小店" : L"大店");
+            if (added % 5 == 0) {
+                row.encrypt_buyer_nick.clear();
+                row.tradeinfo.clear();
+                row.identity = GroupOrderIdentity(row);
+            }
+            batched.Add(row);
+            whole.Add(std::move(row));
+        }
+        batched.Core().PopulateAppended();
+        whole.Populate();
+        SCOPED_TRACE(added);
+        EXPECT_EQ(batched.Outline(), whole.Outline());
+        EXPECT_EQ(Captions(batched), Captions(whole));
+    }
+}
+
 TEST(GroupOrderRecordTest, CellsColoursAndKeptTexts)
 {
     GroupOrderRow row = GroupRow(L"o1", L"T1", L"b1", L"张三", L"一号");

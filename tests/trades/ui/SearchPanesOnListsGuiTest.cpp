@@ -1,6 +1,7 @@
-// The trade workspace's "查询" and custom-query panes searching a fixture
-// trade database through the real trade and sub-order lists: each search
-// lists exactly the trades its record names.
+// The "查询" and custom-query panes of the trade and waybill-printing
+// workspaces searching a fixture trade database through the real trade,
+// sub-order and grouped sub-order lists: each search lists exactly the
+// trades or sub-orders its record names.
 
 #include "common/AppUserList.h"
 #include "db/CustomQueryRows.h"
@@ -16,6 +17,7 @@
 #include "tests/support/TestData.h"
 #include "tests/trades/ListFixtureTrades.h"
 #include "tests/trades/ui/ListGridProbe.h"
+#include "trades/ui/GroupOrderReportFrame.h"
 #include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderReportFrame.h"
 #include "trades/ui/TradeListWindows.h"
@@ -67,8 +69,11 @@ void StoreSearchFixtureTrades(CSQLite3DBEx& db)
         daxtest::StoreListTrade(db, trade);
 }
 
+// The fixture trades, the system database with the area set 江浙, the
+// profile, three shops and the workspace services both workspaces share;
+// the form helpers drive the "查询" pane of the workspace a test makes.
 // The helpers are public: the table's steps call them.
-class SearchPanesOnListsTest : public testing::Test {
+class SearchPaneFixture : public testing::Test {
 public:
     void SetUp() override
     {
@@ -99,32 +104,30 @@ public:
             return MakeSearchParamFromTag(m_db, tag, g_AppUserList, 0, param) ? std::optional(param)
                                                                               : std::nullopt;
         };
+        workspace.printCustomQuery = [this](const std::wstring& tag) {
+            PrintExpressSearchParam param;
+            return MakeSearchParamFromTag(m_db, tag, g_AppUserList, param) ? std::optional(param)
+                                                                           : std::nullopt;
+        };
         const SearchPaneServices paneServices{&m_system, {}};
         workspace.tradeSearchForm = [paneServices](wxWindow* pane) {
             return new CTradeOrderSearchOptionPane(pane, paneServices);
         };
+        workspace.printSearchForm = [paneServices](wxWindow* pane) {
+            return new CPrintExpressSearchOptionPane(pane, paneServices);
+        };
         SetWorkspaceServices(std::move(workspace));
         SetListWindowServices(ListWindowServicesOn(m_db));
         InstallTradeListWindows();
-
         m_frame = new wxFrame(nullptr, wxID_ANY, "search", wxDefaultPosition, wxSize(1400, 900));
-        m_workspace = new CTradeFrame(m_frame);
-        m_workspace->SetSize(m_frame->GetClientSize());
-        m_frame->Show();
-        m_tradeList = dynamic_cast<CTradeReportFrame*>(m_workspace->TradeList());
-        m_orderList = dynamic_cast<COrderReportFrame*>(m_workspace->OrderList());
-        ASSERT_NE(m_tradeList, nullptr);
-        ASSERT_NE(m_orderList, nullptr);
-        ASSERT_NE(m_workspace->Search(), nullptr);
-        m_form = dynamic_cast<Pane*>(m_workspace->Search()->GetForm());
-        ASSERT_NE(m_form, nullptr);
     }
     void TearDown() override
     {
         m_frame->Destroy();
         daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(20));
         SetListWindowServices(DefaultListWindowServices());
-        for (WorkspaceList list : {WorkspaceList::Trade, WorkspaceList::Order})
+        for (WorkspaceList list :
+             {WorkspaceList::Trade, WorkspaceList::Order, WorkspaceList::GroupOrder})
             SetWorkspaceListClass(list, nullptr);
         SetWorkspaceServices({});
         g_AppUserList.Clear();
@@ -135,9 +138,18 @@ public:
         std::filesystem::remove_all(m_root);
     }
 
+    /// Shows the workspace in the frame and takes its "查询" form.
+    void ShowWorkspace(CWorkspaceFrame* workspace, CSearchShortcutPane* search)
+    {
+        workspace->SetSize(m_frame->GetClientSize());
+        m_frame->Show();
+        ASSERT_NE(search, nullptr);
+        m_form = dynamic_cast<Pane*>(search->GetForm());
+        ASSERT_NE(m_form, nullptr);
+    }
     // The form as a seller leaves it before each search: every shop, the
     // pane's defaults, and March 2024 as the range.
-    void ResetForm()
+    void ResetCommonFields()
     {
         for (unsigned i = 0; i < m_form->ShopList()->GetCount(); ++i)
             m_form->ShopList()->Check(i, true);
@@ -151,8 +163,6 @@ public:
         SetRange(L"2024-03-01", L"2024-03-31");
         m_form->PageNo()->ChangeValue("1");
         m_form->PageSize()->ChangeValue("2000");
-        Radio(Pane::kByTradeId)->SetValue(true);
-        Check(Pane::kShowHiddenId, false);
     }
     void Choose(Pane::ControlId id, const wchar_t* text)
     {
@@ -188,15 +198,58 @@ public:
         m_form->SearchButton()->ProcessWindowEvent(click);
     }
 
+    /// Stores the custom query 江苏订单 of the pane kind: shipped to Jiangsu
+    /// and paid at least 10, in any status or time. Its id, 0 on failure.
+    int StoreJiangsuQuery(int cmdType)
+    {
+        const CustomConditionItems items = {
+            {0, 0, kConditionEditList, 19, kJoinerNone, L"包含", {L"江苏省"}},
+            {0, 0, kConditionText, 13, kJoinerAnd, L">=", {L"10"}},
+        };
+        const int id = InsertAdvanceSearchShortcut(m_db, cmdType, L"江苏订单", 1);
+        if (id <= 0)
+            return 0;
+        AdvanceSearchShortcut shortcut = NewAdvanceSearchShortcut(id, L"江苏订单");
+        shortcut.is_show = 1;
+        shortcut.orderbyid = 1;
+        shortcut.seqencing = 1;
+        shortcut.paramcontent = WriteConditionItems(items);
+        shortcut.conditionsql =
+            BuildConditionSql(items, static_cast<TimeValue>(std::time(nullptr)));
+        return SaveAdvanceSearchShortcut(m_db, shortcut) ? id : 0;
+    }
+
     std::filesystem::path m_root;
     CUserTradeDB m_db;
     CSystemDB m_system;
     int m_areaSet = 0;
     wxFrame* m_frame = nullptr;
+    Pane* m_form = nullptr;
+};
+
+// The trade workspace with its trade and sub-order lists.
+class SearchPanesOnListsTest : public SearchPaneFixture {
+public:
+    void SetUp() override
+    {
+        SearchPaneFixture::SetUp();
+        m_workspace = new CTradeFrame(m_frame);
+        ShowWorkspace(m_workspace, m_workspace->Search());
+        m_tradeList = dynamic_cast<CTradeReportFrame*>(m_workspace->TradeList());
+        m_orderList = dynamic_cast<COrderReportFrame*>(m_workspace->OrderList());
+        ASSERT_NE(m_tradeList, nullptr);
+        ASSERT_NE(m_orderList, nullptr);
+    }
+    void ResetForm()
+    {
+        ResetCommonFields();
+        Radio(Pane::kByTradeId)->SetValue(true);
+        Check(Pane::kShowHiddenId, false);
+    }
+
     CTradeFrame* m_workspace = nullptr;
     CTradeReportFrame* m_tradeList = nullptr;
     COrderReportFrame* m_orderList = nullptr;
-    Pane* m_form = nullptr;
 };
 
 TEST_F(SearchPanesOnListsTest, EachSearchOfTheFormListsExactlyItsTrades)
@@ -296,22 +349,9 @@ TEST_F(SearchPanesOnListsTest, ByGoodsShowsTheSubOrderList)
 
 TEST_F(SearchPanesOnListsTest, StoredCustomQueryRunsFromItsPaneThroughTheList)
 {
-    // Shipped to Jiangsu and paid at least 10, in any status or time; the
-    // hidden trades stay out (the setting is off).
-    const CustomConditionItems items = {
-        {0, 0, kConditionEditList, 19, kJoinerNone, L"包含", {L"江苏省"}},
-        {0, 0, kConditionText, 13, kJoinerAnd, L">=", {L"10"}},
-    };
-    const int id = InsertAdvanceSearchShortcut(m_db, CTradeAdvancedSearchShortcutPane::kCmdType,
-                                               L"江苏订单", 1);
+    // The hidden trades stay out (the setting is off).
+    const int id = StoreJiangsuQuery(CTradeAdvancedSearchShortcutPane::kCmdType);
     ASSERT_GT(id, 0);
-    AdvanceSearchShortcut shortcut = NewAdvanceSearchShortcut(id, L"江苏订单");
-    shortcut.is_show = 1;
-    shortcut.orderbyid = 1;
-    shortcut.seqencing = 1;
-    shortcut.paramcontent = WriteConditionItems(items);
-    shortcut.conditionsql = BuildConditionSql(items, static_cast<TimeValue>(std::time(nullptr)));
-    ASSERT_TRUE(SaveAdvanceSearchShortcut(m_db, shortcut));
     ASSERT_TRUE(m_db.ExecDMLWide(L"update trade set dbflag=1 where tid='A9';") == 1);
 
     CTradeAdvancedSearchShortcutPane* pane = m_workspace->CustomQueries();
@@ -332,6 +372,92 @@ TEST_F(SearchPanesOnListsTest, StoredCustomQueryRunsFromItsPaneThroughTheList)
     pane->OnCustomQueryClick(std::to_wstring(id));
     daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(daxtest::ListKeys(m_tradeList), (Texts{L"A5", L"A9"}));
+}
+
+// The waybill-printing workspace with its grouped sub-order list.
+class PrintSearchPanesOnListsTest : public SearchPaneFixture {
+public:
+    void SetUp() override
+    {
+        SearchPaneFixture::SetUp();
+        m_workspace = new CPrintExpressFrame(m_frame);
+        ShowWorkspace(m_workspace, m_workspace->Search());
+        m_list = dynamic_cast<CGroupOrderReportFrame*>(m_workspace->Splitter()->PaneFrame());
+        ASSERT_NE(m_list, nullptr);
+    }
+    void ResetForm()
+    {
+        ResetCommonFields();
+        Choose(Pane::kPrintStateId, L"尚未生成包裹的订单");
+    }
+    // The oids listed, in key order: the rows follow their receiver headings.
+    Texts SortedOids()
+    {
+        Texts oids = daxtest::ListKeys(m_list);
+        std::sort(oids.begin(), oids.end());
+        return oids;
+    }
+
+    CPrintExpressFrame* m_workspace = nullptr;
+    CGroupOrderReportFrame* m_list = nullptr;
+};
+
+TEST_F(PrintSearchPanesOnListsTest, EachSearchOfTheFormListsExactlyItsSubOrders)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PrintSearchPanesOnListsTest&)> change;
+        Texts oids; ///< sorted
+    };
+    const Case cases[] = {
+        {"defaults: waiting, no refund, no package, not hidden, in range",
+         [](auto&) {},
+         {L"A1-1", L"A1-2", L"A2-1", L"A5-1", L"A9-1"}},
+        {"one shop, every refund state",
+         [](auto& t) {
+             t.OnlyShop(L"乙店");
+             t.Choose(Pane::kRefundId, L"全部");
+         },
+         {L"A3-1", L"A9-1"}},
+        {"a shop with an apostrophe", [](auto& t) { t.OnlyShop(L"丙'店"); }, {L"A5-1"}},
+        {"finished", [](auto& t) { t.Choose(Pane::kStatusId, L"交易成功"); }, {L"A4-1"}},
+        {"packaged already: none is",
+         [](auto& t) { t.Choose(Pane::kPrintStateId, L"已生成包裹的订单"); },
+         {}},
+        {"one day", [](auto& t) { t.SetRange(L"2024-03-02", L"2024-03-02"); }, {L"A2-1"}},
+        {"an area set's provinces",
+         [](auto& t) { t.Choose(Pane::kAreaSetId, L"江浙"); },
+         {L"A1-1", L"A1-2", L"A5-1", L"A9-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetForm();
+        c.change(*this);
+        PressSearch();
+        ASSERT_TRUE(daxtest::ListLoaded(m_list, c.oids.size()));
+        EXPECT_EQ(SortedOids(), c.oids);
+    }
+    // Grouped by receiver: a heading above the rows.
+    ASSERT_FALSE(daxtest::ListGrid(m_list).GetCore().GetRows().empty());
+    EXPECT_TRUE(daxtest::ListGrid(m_list).GetCore().GetRows()[0].IsGroupRow());
+}
+
+TEST_F(PrintSearchPanesOnListsTest, StoredCustomQueryRunsFromItsPaneThroughTheGroupedList)
+{
+    const int id = StoreJiangsuQuery(CPrintExpressAdvancedSearchShortcutPane::kCmdType);
+    ASSERT_GT(id, 0);
+    CPrintExpressAdvancedSearchShortcutPane* pane = m_workspace->CustomQueries();
+    ASSERT_NE(pane, nullptr);
+    pane->Reload();
+    pane->OnCustomQueryClick(std::to_wstring(id));
+    ASSERT_TRUE(daxtest::ListLoaded(m_list, 2));
+    EXPECT_EQ(SortedOids(), (Texts{L"A5-1", L"A9-1"}));
+
+    // A query deleted since the pane was filled sends nothing: the rows stay.
+    ASSERT_TRUE(DeleteAdvanceSearchShortcut(m_db, id));
+    pane->OnCustomQueryClick(std::to_wstring(id));
+    daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(SortedOids(), (Texts{L"A5-1", L"A9-1"}));
 }
 
 } // namespace
