@@ -4,8 +4,6 @@
 #include "db/OrderStatements.h"
 #include "db/TradeStatements.h"
 #include "db/UserTradeDB.h"
-#include "net/DaxDecrypt.h"
-#include "net/ReceiverDecrypt.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 #include "packages/ui/PackageInfoView.h"
 #include "tests/fakes/FakeVendorServer.h"
@@ -13,6 +11,7 @@
 #include "tests/net/PlatformCallFixture.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
 #include "tests/support/TestData.h"
+#include "tests/trades/DetailCardCalls.h"
 #include "tests/trades/DetailSamples.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/PopupControl.h"
@@ -79,22 +78,7 @@ protected:
         services.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
         services.settings = {L"https://web.test", L"https://icon.test", L"https://trade.test",
                              L"https://chat.test"};
-        services.calls.decryptByVendor = [this](const std::vector<std::wstring>& values,
-                                                std::vector<std::wstring>& outputs,
-                                                ManualResetEvent* cancel) {
-            return DecryptDataListByDax(values, outputs, m_dax, m_list, cancel);
-        };
-        services.calls.decryptByOaid = [this, &client](const TradeRecord& trade,
-                                                       std::vector<std::wstring>& outputs,
-                                                       ManualResetEvent* cancel) {
-            PlatformCallContext context;
-            context.top = &client;
-            context.credentials = &m_list;
-            context.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
-            return DecryptReceiverInfo(trade.seller_nick, trade.tid, trade.encrypt_receiver_address,
-                                       &trade, trade.buyer_nick.c_str(), &trade, outputs,
-                                       g_EndpointDecrypt, context, cancel);
-        };
+        daxtest::SetCardDecryptCalls(services.calls, client, m_dax, m_list, m_db);
         services.openUrl = [this](const std::string& address) {
             m_opened.push_back(address);
             return true;

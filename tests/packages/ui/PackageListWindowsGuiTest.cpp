@@ -206,6 +206,16 @@ protected:
     {
         return frame->GetView()->GetReportCtrl();
     }
+    /// Lists the three packages of the day.
+    void LoadAllPackages()
+    {
+        PackageSearchParam search;
+        search.sortOrder = 1;
+        search.timeColumn = 1;
+        search.pageSize = 100;
+        m_packages->LoadRows(search);
+        ASSERT_TRUE(Loaded(m_packages, 3));
+    }
     static Texts Keys(CListReportFrame* frame)
     {
         Texts keys;
@@ -537,12 +547,7 @@ TEST_F(PackageListWindowsTest, ContextMenusCopyAndPreviewAgainstTheComponent)
 
 TEST_F(PackageListWindowsTest, DetailPaneFollowsTheSelectedPackage)
 {
-    PackageSearchParam search;
-    search.sortOrder = 1;
-    search.timeColumn = 1;
-    search.pageSize = 100;
-    m_packages->LoadRows(search);
-    ASSERT_TRUE(Loaded(m_packages, 3));
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
     CPackageInfoView* view = m_packages->GetPackageInfoView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(m_packages->GetPaneManager().GetPane(static_cast<wxWindow*>(view)).caption,
@@ -608,12 +613,7 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
 
 TEST_F(PackageListWindowsTest, WaybillPrintAndPreviewOfTheTickedPackages)
 {
-    PackageSearchParam search;
-    search.sortOrder = 1;
-    search.timeColumn = 1;
-    search.pageSize = 100;
-    m_packages->LoadRows(search);
-    ASSERT_TRUE(Loaded(m_packages, 3));
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
 
     EXPECT_FALSE(m_packages->PrintWaybills());
     EXPECT_FALSE(m_packages->RunPackageCommand(PackageListCommand::RemovePackages));
@@ -658,12 +658,7 @@ TEST_F(PackageListWindowsTest, MemoReplaceAndAppendOverTheTickedPackages)
     ASSERT_EQ(
         m_db.ExecDMLWide(L"update packageinfo set package_memo='旧' where id=" + Id(m_p1) + L";"),
         1);
-    PackageSearchParam search;
-    search.sortOrder = 1;
-    search.timeColumn = 1;
-    search.pageSize = 100;
-    m_packages->LoadRows(search);
-    ASSERT_TRUE(Loaded(m_packages, 3));
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
     const auto memoCell = [&](int id) {
         for (const auto& record : Grid(m_packages).GetCore().GetRecords())
             if (record->m_key == Id(id))
