@@ -9,6 +9,8 @@
 #include <array>
 
 inline constexpr int kPackageListCellCount = 25;
+/// The cell of the local package memo ("包裹备注").
+inline constexpr int kPackageMemoCell = 24;
 extern const std::array<ReportColumnDef, kPackageListCellCount> kPackageListColumns;
 inline constexpr int kPackageListLayoutId = 3;
 

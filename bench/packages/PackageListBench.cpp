@@ -120,9 +120,7 @@ PackageSearchParam AllOfTheDay(int view, int pageSize)
 void BM_PackageListLoad(benchmark::State& state)
 {
     CUserTradeDB& db = PackagesDB(kListPackages);
-    ListWindowServices services;
-    services.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
-    SetListWindowServices(services);
+    SetListWindowServices(ListWindowServicesOn(db));
     const wxString nothingFound = wxString::FromUTF8("没有找到符合条件的订单");
     const PackageSearchParam search = AllOfTheDay(0, kListPackages);
     double longestMs = 0;

@@ -11,4 +11,5 @@ void InstallPackageListWindows(bool showsPackageEx)
     SetWorkspaceListClass(WorkspaceList::Batch, wxCLASSINFO(CBatchPackageReportFrame));
     CPackageReportRecord::SetPreviewDatabase([] { return GetListWindowServices().tradeDB(); });
     CPackageReportRecord::SetShowsPackageEx(showsPackageEx);
+    CPackageReportFrame::SetPelkPlug(showsPackageEx);
 }

@@ -1,14 +1,216 @@
 #include "packages/ui/PackageReportFrame.h"
 
+#include "common/CommandIds.h"
+#include "common/StringHelpers.h"
 #include "common/SystemHelpers.h"
+#include "packages/PackageCommands.h"
 #include "packages/PackageListQueries.h"
 #include "packages/PackageReportRecord.h"
+#include "packages/ui/PackageInfoView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageReportView.h"
+#include "search/ui/UpdateTradeMemoDlg.h"
 #include "trades/ListCopyText.h"
+#include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
+#include "ui/DTaskPanel.h"
+#include "ui/TaskPanelItems.h"
+#include "ui/TaskPanelLinkItem.h"
+
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPackageReportFrame, CDReportFrameBase);
+
+namespace {
+
+bool& PelkPlug()
+{
+    static bool on = false;
+    return on;
+}
+
+struct PanelEntry {
+    int item;
+    bool button; ///< else a link
+    const char* caption;
+    const char* tooltip;
+};
+
+struct MenuEntry {
+    int command;
+    const char* caption;
+    const char* description;
+    bool built; ///< false: shown disabled until its window comes
+};
+
+const MenuEntry kMultiFunctionEntries[] = {
+    {PackageListCommand::RemovePackages, "删除包裹(回收面单)",
+     "取消包裹的电子面单（仅对待发货包裹有效）", false},
+    {PackageListCommand::PreviewWaybills, "电子面单预览",
+     "对勾选的包裹电子面单进行预览，支持多个面单预览", true},
+    {PackageListCommand::MarkConsigned, "标记为已发货",
+     "仅标记包裹为已发货状态，不执行网上发货动作", false},
+    {PackageListCommand::EditMemo, "修改包裹备注", "修改包裹本地备注信息，和订单备注信息不同",
+     true},
+    {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", false},
+};
+
+// Only the waybill print has its dialog in this build; the other entries
+// wait disabled (buttons) or grey (links) for theirs.
+void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> entries)
+{
+    for (const PanelEntry& entry : entries) {
+        group->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
+        const wxString caption = wxString::FromUTF8(entry.caption);
+        const wxString tooltip = wxString::FromUTF8(entry.tooltip);
+        if (!entry.button) {
+            auto link = std::make_unique<CTaskPanelLinkItem>(entry.item, caption, tooltip);
+            link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+            group->AddItem(std::move(link));
+            continue;
+        }
+        auto* button = new CTaskPanelButtonItem;
+        if (!button->Create(group, caption, wxRect(0, 0, 120, 28), entry.item)) {
+            delete button;
+            continue;
+        }
+        if (!tooltip.empty())
+            button->SetToolTip(tooltip);
+        button->Enable(entry.item == CPackageReportFrame::kPrintWaybillsItem);
+    }
+}
+
+} // namespace
+
+CPackageReportFrame::CPackageReportFrame()
+{
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) { RunPackageCommand(CommandOfWxId(event.GetId())); },
+        WxIdOfCommand(PackageListCommand::RemovePackages),
+        WxIdOfCommand(PackageListCommand::PreviewWaybills));
+}
+
+void CPackageReportFrame::SetPelkPlug(bool on)
+{
+    PelkPlug() = on;
+}
+
+void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
+{
+    const bool pelk = PelkPlug();
+    CDTaskPanelGroup* packages = taskPanel.AddGroup(wxString::FromUTF8("包裹操作"));
+    AddPanelEntries(packages,
+                    {{kConsignItem, true, "包裹发货", "包裹中的订单执行发货"},
+                     {kPrintWaybillsItem, true, "打印快递单", "已存在的包裹，重新打印电子面单"}});
+    if (!pelk)
+        AddPanelEntries(packages, {{kPrintInvoicesItem, true, "打印发货单", ""},
+                                   {kInvoiceTemplatesItem, false, "发货单模板配置",
+                                    "打开系统发货单模板管理配置界面"}});
+    else
+        AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("转换单操作")),
+                        {{kPrintPelkInvoicesItem, true, "打印转换单", "打印转换单，信息上传服务器"},
+                         {kInvoiceTemplatesItem, false, "转换单模板配置", ""}});
+    AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("导出操作")),
+                    {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}});
+    if (!pelk)
+        AddPanelEntries(
+            taskPanel.AddGroup(wxString::FromUTF8("补单操作")),
+            {{kManualSupplementItem, false, "手工补单", "填写收件人信息，生成包裹快递单号"},
+             {kCsvSupplementItem, false, "批量补单",
+              "导入收件人CSV文件，批量补单生成包裹快递单号"}});
+}
+
+void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
+{
+    wxToolBarToolBase* button = toolBar.FindById(ReportFrameCommand::MultiFunction);
+    if (!button)
+        return;
+    button->SetLabel(wxString::FromUTF8("包裹多功能操作菜单"));
+    auto* menu = new wxMenu;
+    for (const MenuEntry& entry : kMultiFunctionEntries) {
+        if (menu->GetMenuItemCount() > 0)
+            menu->AppendSeparator();
+        menu->Append(WxIdOfCommand(entry.command), wxString::FromUTF8(entry.caption),
+                     wxString::FromUTF8(entry.description));
+        menu->Enable(WxIdOfCommand(entry.command), entry.built);
+    }
+    toolBar.SetDropdownMenu(ReportFrameCommand::MultiFunction, menu);
+    m_multiMenu = menu;
+}
+
+bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
+{
+    if (item && item->GetID() == kPrintWaybillsItem)
+        // The button notifies on mouse-down; the dialog opens once the press is over.
+        CallAfter([this] { PrintWaybills(); });
+    return true;
+}
+
+bool CPackageReportFrame::RunPackageCommand(int command)
+{
+    switch (command) {
+    case PackageListCommand::PreviewWaybills:
+        PreviewWaybills();
+        return true;
+    case PackageListCommand::EditMemo:
+        EditPackageMemo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::wstring CPackageReportFrame::TickedPackageFilter(const wchar_t* nothingTicked)
+{
+    std::vector<std::wstring> keys;
+    if (GetView())
+        GetView()->GetReportCtrl().GetCheckedRecordKeys(keys);
+    const std::wstring filter = PackageFilter(keys);
+    if (filter.empty() && GetPackageListServices().tell)
+        GetPackageListServices().tell(this, nothingTicked);
+    return filter;
+}
+
+bool CPackageReportFrame::RunWaybillPrint(const wchar_t* nothingTicked, bool preview)
+{
+    const std::wstring filter = TickedPackageFilter(nothingTicked);
+    if (filter.empty())
+        return false;
+    const PackageListServices& services = GetPackageListServices();
+    return services.printWaybills && services.printWaybills(nullptr, filter, preview);
+}
+
+bool CPackageReportFrame::PrintWaybills()
+{
+    if (!RunWaybillPrint(L"请勾选要打印电子面单的包裹记录", false))
+        return false;
+    ExecuteCommand(ReportFrameCommand::Reload);
+    return true;
+}
+
+bool CPackageReportFrame::PreviewWaybills()
+{
+    return RunWaybillPrint(L"请从列表中勾选要打印预览电子面单的包裹记录", true);
+}
+
+void CPackageReportFrame::EditPackageMemo()
+{
+    auto* view = static_cast<CPackageReportView*>(GetView());
+    if (!view)
+        return;
+    CUpdateTradeMemoDlg dialog(this);
+    dialog.SetTitleText(L"批量修改包裹备注");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const int failed = dialog.Mode() == 1 ? view->AppendPackageMemo(dialog.Memo())
+                                          : view->ReplacePackageMemo(dialog.Memo());
+    if (failed > 0 && GetPackageListServices().tell)
+        GetPackageListServices().tell(this, std::to_wstring(failed) +
+                                                L"个包裹的备注没有保存成功，请稍后重试");
+}
 
 std::wstring CPackageReportFrame::BuildQueryCondition(const PackageSearchParam& search)
 {
@@ -24,6 +226,27 @@ void CPackageReportFrame::LoadRows(const PackageSearchParam& search)
 wxString CPackageReportFrame::DetailPaneCaption() const
 {
     return wxString::FromUTF8("包裹信息");
+}
+
+CPackageInfoView* CPackageReportFrame::GetPackageInfoView() const
+{
+    return static_cast<CPackageInfoView*>(GetDetailWindow());
+}
+
+wxWindow* CPackageReportFrame::CreateDetailView(wxWindow* parent)
+{
+    auto* view = new CPackageInfoView(GetListWindowServices().detailServices());
+    if (!view->Create(parent)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+void CPackageReportFrame::ShowDetail(const std::wstring& key)
+{
+    if (CPackageInfoView* view = GetPackageInfoView())
+        view->SetKey(key);
 }
 
 std::vector<ListMenuItem> CPackageReportFrame::ContextMenuItems() const

@@ -5,8 +5,12 @@
 // (packages/PackageListQueries.h). The grid's context menu previews the
 // e-waybill of the first selected package and copies the waybill numbers,
 // trade ids or sub-order ids of the selected packages. The bottom pane
-// "包裹信息" comes with the package detail view. Made by class in the
-// workspace. UI thread only.
+// "包裹信息" holds the package detail view of the focused row. The task
+// panel and the multi-function menu print or preview the e-waybills of the
+// ticked packages and edit their local memo; the consign, delivery-note,
+// template, export, remove, mark, summary and supplementary-order entries are
+// shown disabled until their windows come. Made by class in the workspace.
+// UI thread only.
 
 #include "common/SearchParams.h"
 #include "db/PackageInfo.h"
@@ -19,8 +23,39 @@ inline constexpr int PreviewWaybill = 32906;
 inline constexpr int CopyWaybillCodes = 32907;
 } // namespace PackageMenuCommand
 
+/// The package list's multi-function menu.
+namespace PackageListCommand {
+inline constexpr int RemovePackages = 32900;
+inline constexpr int MarkConsigned = 32901;
+inline constexpr int EditMemo = 32902;
+inline constexpr int ExpressSummary = 32905;
+inline constexpr int PreviewWaybills = 32906;
+} // namespace PackageListCommand
+
+class CPackageInfoView;
+class wxMenu;
+
 class CPackageReportFrame : public CListReportFrame, public CSearchListTarget<PackageSearchParam> {
 public:
+    /// Task-panel items.
+    enum Item {
+        kConsignItem = 1,
+        kPrintWaybillsItem = 2,
+        kPrintInvoicesItem = 3,
+        kPrintPelkInvoicesItem = 4,
+        kInvoiceTemplatesItem = 5,
+        kExportItem = 9,
+        kManualSupplementItem = 13,
+        kCsvSupplementItem = 14,
+    };
+
+    CPackageReportFrame();
+
+    /// The setting pelkplug: 1 offers the partner's delivery notes
+    /// ("转换单操作") instead of the program's and the supplementary orders.
+    /// Read when a frame builds its task panel.
+    static void SetPelkPlug(bool on);
+
     /// The tail of the statement after "where a.dbflag=0".
     static std::wstring BuildQueryCondition(const PackageSearchParam& search);
     /// Starts loading the packages of the search; the list fills asynchronously.
@@ -33,14 +68,38 @@ public:
     /// The e-waybill preview of the first selected row when it is a package;
     /// false when there is none.
     bool PreviewSelectedWaybill();
+    CPackageInfoView* GetPackageInfoView() const;
+
+    /// "打印快递单" (resp. "电子面单预览") of the ticked packages; false when
+    /// nothing was ticked (told) or the dialog did not end with OK. A print
+    /// that ended with OK reloads the list.
+    bool PrintWaybills();
+    bool PreviewWaybills();
+    /// "修改包裹备注": the memo dialog, then the ticked rows' memos; tells how
+    /// many writes failed.
+    void EditPackageMemo();
+    /// Runs a command of the task panel's items or of the menu; false for
+    /// one that is not built here.
+    bool RunPackageCommand(int command);
+    wxMenu* GetMultiFunctionMenu() const { return m_multiMenu; }
 
 protected:
+    void CreateTaskPanelItems(CDTaskPanel& taskPanel) override;
+    void CreateListToolBarItems(wxToolBar& toolBar) override;
+    bool OnTaskPanelItemClick(CDTaskPanelGroupItem* item) override;
     wxString DetailPaneCaption() const override;
-    wxWindow* CreateDetailView(wxWindow*) override { return nullptr; }
-    void ShowDetail(const std::wstring&) override {}
+    wxWindow* CreateDetailView(wxWindow* parent) override;
+    void ShowDetail(const std::wstring& key) override;
     std::vector<ListMenuItem> ContextMenuItems() const override;
     int CopyColumnOfCommand(int) const override { return 0; }
     CDReportDBViewBase* NewReportView() override;
+
+private:
+    /// The filter of the ticked packages; empty (after telling) when none.
+    std::wstring TickedPackageFilter(const wchar_t* nothingTicked);
+    bool RunWaybillPrint(const wchar_t* nothingTicked, bool preview);
+
+    wxMenu* m_multiMenu = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CPackageReportFrame);
 };

@@ -2,8 +2,9 @@
 with "显示批次" the batch list shows the batch, its "打印快递单" asks for a
 ticked batch and, with the batch ticked from the grid's context menu, goes
 to the e-waybill print (which finds no print component); with "显示包裹" the
-package list shows the packages and its context menu's "面单预览" previews
-the selected package's waybill through the same print."""
+package list shows the packages, its context menu's "面单预览" previews the selected package's waybill through the
+same print, and its own "打印快递单" asks for a ticked package, then prints
+the ticked one."""
 
 import subprocess
 import unittest
@@ -83,9 +84,18 @@ class PackageLists(unittest.TestCase):
             # Packages: the package list and its waybill preview.
             program.click_accessible(program.wait_accessible("显示包裹", role="radio button"))
             screen.click(*centre(search_button(program)))
-            daxdriver.wait_until(lambda: not program.accessibles("打印快递单", role="push button"),
+            program.wait_accessible("包裹发货", role="push button")
+            daxdriver.wait_until(lambda: not program.accessibles("批次面单发货", role="push button"),
                                  what="the package list in place of the batch list")
             self.context_command(program, rows, "面单预览")
+            self.dismiss(program, "提醒", NO_COMPONENT)
+
+            # The package list's own "打印快递单" asks for a ticked package first.
+            print_button = program.wait_accessible("打印快递单", role="push button")
+            program.click_accessible(print_button)
+            self.dismiss(program, "daxclient", "请勾选要打印电子面单的包裹记录")
+            self.context_command(program, rows, "勾选选择")
+            program.click_accessible(print_button)
             self.dismiss(program, "提醒", NO_COMPONENT)
             self.assertIsNone(program.process.poll())
 

@@ -1,12 +1,15 @@
 #include "common/CommandIds.h"
 #include "common/ShortcutLinkSource.h"
 #include "common/SystemHelpers.h"
+#include "common/TextConversion.h"
 #include "common/WindowMessages.h"
 #include "db/SystemDB.h"
 #include "packages/BatchPackageReportRecord.h"
+#include "packages/PackageListColumns.h"
 #include "packages/PackageReportRecord.h"
 #include "packages/PackageSearchRecords.h"
 #include "packages/ui/BatchPackageReportFrame.h"
+#include "packages/ui/PackageInfoView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageListWindows.h"
 #include "packages/ui/PackageReportFrame.h"
@@ -14,6 +17,8 @@
 #include "printing/PrintComponentSettings.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 #include "search/AreaSetStore.h"
+#include "search/ui/UpdateTradeMemoDlg.h"
+#include "tests/net/ui/LoginDialogTestSupport.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/printing/WaybillPrintFixture.h"
 #include "tests/support/LogCapture.h"
@@ -131,8 +136,7 @@ protected:
     // The list services, then the workspace in a frame.
     void ShowWorkspace()
     {
-        ListWindowServices lists;
-        lists.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
+        ListWindowServices lists = ListWindowServicesOn(m_db);
         lists.chooseCommand = [this](wxWindow&, wxMenu& menu, const wxPoint&) {
             m_menuCaptions.clear();
             for (wxMenuItem* item : menu.GetMenuItems())
@@ -201,6 +205,16 @@ protected:
     static CDReportCtrlBase& Grid(CListReportFrame* frame)
     {
         return frame->GetView()->GetReportCtrl();
+    }
+    /// Lists the three packages of the day.
+    void LoadAllPackages()
+    {
+        PackageSearchParam search;
+        search.sortOrder = 1;
+        search.timeColumn = 1;
+        search.pageSize = 100;
+        m_packages->LoadRows(search);
+        ASSERT_TRUE(Loaded(m_packages, 3));
     }
     static Texts Keys(CListReportFrame* frame)
     {
@@ -529,6 +543,182 @@ TEST_F(PackageListWindowsTest, ContextMenusCopyAndPreviewAgainstTheComponent)
     Select(m_batches, {Id(m_batchB)});
     RightClick(m_batches, ListMenuCommand::CopyTids);
     EXPECT_EQ(ClipboardText(), L"T3");
+}
+
+TEST_F(PackageListWindowsTest, DetailPaneFollowsTheSelectedPackage)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+    CPackageInfoView* view = m_packages->GetPackageInfoView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_packages->GetPaneManager().GetPane(static_cast<wxWindow*>(view)).caption,
+              wxString::FromUTF8("包裹信息"));
+
+    const auto rowOf = [&](int id) {
+        const auto& rows = Grid(m_packages).GetCore().GetRows();
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[i].record && rows[i].record->m_key == Id(id))
+                return i;
+        return -1;
+    };
+    // T2 is stored with its sub-orders, T3's trade row is gone.
+    ASSERT_EQ(m_db.ExecDML("insert into trade(tid,created) values('T2','2024-05-01 08:00:00');"),
+              1);
+    Grid(m_packages).FocusRow(rowOf(m_p2));
+    EXPECT_EQ(view->GetKey(), Id(m_p2));
+    ASSERT_NE(view->GetPackage(), nullptr);
+    EXPECT_NE(view->GetShownPage().find(L"PCT2"), std::wstring::npos);
+    EXPECT_NE(view->GetShownPage().find(L"tradeID=T2-1"), std::wstring::npos);
+
+    // Closed, then a double click brings the pane up on that package.
+    wxAuiManager& panes = m_packages->GetPaneManager();
+    panes.GetPane(static_cast<wxWindow*>(view)).Hide();
+    panes.Update();
+    EXPECT_FALSE(m_packages->IsDetailPaneShown());
+    Grid(m_packages).OnRowDoubleClick(rowOf(m_p3));
+    EXPECT_TRUE(m_packages->IsDetailPaneShown());
+    EXPECT_EQ(view->GetKey(), Id(m_p3));
+    EXPECT_NE(view->GetShownPage().find(L"PCT3"), std::wstring::npos);
+    EXPECT_NE(view->GetShownPage().find(L"根据订单号查询订单，本地数据库不存在！"),
+              std::wstring::npos);
+}
+
+TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
+{
+    const auto& groups = m_packages->GetTaskPanel()->Groups();
+    std::vector<wxString> captions;
+    std::map<int, bool> enabled;
+    for (const auto& group : groups) {
+        captions.push_back(group->Caption());
+        for (const auto& item : group->Items())
+            if (auto* control = dynamic_cast<CDTaskPanelControlItem*>(item.get()))
+                enabled[control->GetID()] = control->Control()->IsEnabled();
+    }
+    EXPECT_EQ(captions,
+              (std::vector<wxString>{wxString::FromUTF8("包裹操作"), wxString::FromUTF8("导出操作"),
+                                     wxString::FromUTF8("补单操作")}));
+    EXPECT_EQ(enabled, (std::map<int, bool>{{1, false}, {2, true}, {3, false}}));
+
+    EXPECT_EQ(m_packages->GetListToolBar()->FindById(ReportFrameCommand::MultiFunction)->GetLabel(),
+              wxString::FromUTF8("包裹多功能操作菜单"));
+    wxMenu* menu = m_packages->GetMultiFunctionMenu();
+    ASSERT_NE(menu, nullptr);
+    std::map<int, bool> menuEnabled;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (!item->IsSeparator())
+            menuEnabled[CommandOfWxId(item->GetId())] = item->IsEnabled();
+    EXPECT_EQ(menuEnabled,
+              (std::map<int, bool>{
+                  {32900, false}, {32901, false}, {32902, true}, {32905, false}, {32906, true}}));
+}
+
+TEST_F(PackageListWindowsTest, WaybillPrintAndPreviewOfTheTickedPackages)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+
+    EXPECT_FALSE(m_packages->PrintWaybills());
+    EXPECT_FALSE(m_packages->RunPackageCommand(PackageListCommand::RemovePackages));
+    EXPECT_TRUE(m_packages->RunPackageCommand(PackageListCommand::PreviewWaybills));
+    EXPECT_EQ(m_told, (std::vector<wxString>{
+                          wxString::FromUTF8("请勾选要打印电子面单的包裹记录"),
+                          wxString::FromUTF8("请从列表中勾选要打印预览电子面单的包裹记录")}));
+    EXPECT_TRUE(m_printed.empty());
+
+    Select(m_packages, {Id(m_p1), Id(m_p3)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    const std::wstring filter = L" id in('" + Id(m_p1) + L"','" + Id(m_p3) + L"')";
+    m_printAnswer = false;
+    EXPECT_FALSE(m_packages->PrintWaybills());
+    m_printAnswer = true;
+    ASSERT_EQ(
+        m_db.ExecDMLWide(L"update packageinfo set packagecode='PCNEW' where id=" + Id(m_p1) + L";"),
+        1);
+    EXPECT_TRUE(m_packages->PrintWaybills());
+    EXPECT_EQ(m_printed, (Texts{filter, filter}));
+    // The list reads its rows again and keeps the ticks.
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& record : Grid(m_packages).GetCore().GetRecords())
+            if (static_cast<const CPackageReportRecord&>(*record).CellText(0) == L"PCNEW")
+                return !Grid(m_packages).GetRowsWindow()->IsFrozen();
+        return false;
+    }));
+    Texts ticked;
+    Grid(m_packages).GetCheckedRecordKeys(ticked);
+    EXPECT_EQ(ticked.size(), 2u);
+
+    // The menu's preview goes to the component for the ticked packages.
+    m_component.SetPrintAnswer("success", "http://preview/task");
+    wxCommandEvent preview(wxEVT_MENU, WxIdOfCommand(PackageListCommand::PreviewWaybills));
+    m_packages->GetEventHandler()->ProcessEvent(preview);
+    EXPECT_EQ(m_printed.back(), filter + L" (preview)");
+    EXPECT_EQ(Tasks().size(), 1u);
+}
+
+TEST_F(PackageListWindowsTest, MemoReplaceAndAppendOverTheTickedPackages)
+{
+    ASSERT_EQ(
+        m_db.ExecDMLWide(L"update packageinfo set package_memo='旧' where id=" + Id(m_p1) + L";"),
+        1);
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+    const auto memoCell = [&](int id) {
+        for (const auto& record : Grid(m_packages).GetCore().GetRecords())
+            if (record->m_key == Id(id))
+                return static_cast<const CPackageReportRecord&>(*record).CellText(kPackageMemoCell);
+        return std::wstring(L"<none>");
+    };
+    const auto stored = [&](int id) {
+        CppSQLite3Query query =
+            m_db.ExecQueryWide(L"select package_memo from packageinfo where id=" + Id(id) + L";");
+        return Utf8ToWide(query.getStringField(0));
+    };
+    // Types the memo into the dialog, picks replace or append and confirms.
+    const auto runDialog = [&](const wxString& text, bool append) {
+        bool answered = false;
+        daxtest::CModalDriver driver([&] {
+            auto* dialog = daxtest::ShownWindow<CUpdateTradeMemoDlg>();
+            if (dialog == nullptr)
+                return false;
+            EXPECT_EQ(dialog->GetTitle(), wxString::FromUTF8("批量修改包裹备注"));
+            dialog->MemoEdit()->SetValue(text);
+            (append ? dialog->AppendRadio() : dialog->ReplaceRadio())->SetValue(true);
+            daxtest::PostClick(dialog->OkButton());
+            answered = true;
+            return true;
+        });
+        m_packages->RunPackageCommand(PackageListCommand::EditMemo);
+        EXPECT_TRUE(answered);
+    };
+
+    // Nothing ticked: nothing changes, nothing is said.
+    runDialog(wxString::FromUTF8("无用"), false);
+    EXPECT_EQ(stored(m_p1), L"旧");
+    EXPECT_TRUE(m_told.empty());
+
+    Select(m_packages, {Id(m_p1), Id(m_p2)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    runDialog(wxString::FromUTF8("+追加'"), true);
+    EXPECT_EQ(stored(m_p1), L"旧+追加'");
+    EXPECT_EQ(stored(m_p2), L"+追加'");
+    EXPECT_EQ(memoCell(m_p1), L"旧+追加'");
+    EXPECT_EQ(memoCell(m_p2), L"+追加'");
+    EXPECT_EQ(memoCell(m_p3), L"");
+
+    runDialog(wxString::FromUTF8("新\n行"), false);
+    EXPECT_EQ(stored(m_p1), L"新\n行");
+    EXPECT_EQ(memoCell(m_p2), L"新\n行");
+    EXPECT_EQ(stored(m_p3), L"");
+
+    // A write that fails leaves its cell alone and is counted to the user.
+    ASSERT_GE(m_db.ExecDML("create trigger no_memo before update of package_memo on packageinfo "
+                           "begin select raise(abort,'locked'); end;"),
+              0);
+    {
+        daxtest::LogCapture log;
+        runDialog(wxString::FromUTF8("失败"), false);
+    }
+    EXPECT_EQ(memoCell(m_p1), L"新\n行");
+    EXPECT_EQ(stored(m_p1), L"新\n行");
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_TRUE(m_told[0].StartsWith("2")) << m_told[0];
 }
 
 TEST_F(PackageListWindowsTest, PreviewLineShowsTheSubOrders)

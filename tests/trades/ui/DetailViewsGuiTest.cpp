@@ -14,6 +14,7 @@
 #include "tests/net/PlatformCallFixture.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
 #include "tests/support/TestData.h"
+#include "tests/trades/DetailCardCalls.h"
 #include "tests/trades/DetailSamples.h"
 #include "tests/ui/UiTestPump.h"
 #include "trades/ui/OrderInfoView.h"
@@ -102,11 +103,7 @@ protected:
 
     PlatformCallContext Context(CTaobaoClient& client)
     {
-        PlatformCallContext context;
-        context.top = &client;
-        context.credentials = &m_list;
-        context.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
-        return context;
+        return daxtest::DetailCallContext(client, m_list, m_db);
     }
     DetailViewServices Services(CTaobaoClient& client)
     {
@@ -114,18 +111,7 @@ protected:
         services.tradeDB = [this] { return static_cast<CUserDB*>(&m_db); };
         services.settings = {L"https://web.test", L"https://icon.test", L"https://trade.test",
                              L"https://chat.test"};
-        services.calls.decryptByVendor = [this](const std::vector<std::wstring>& values,
-                                                std::vector<std::wstring>& outputs,
-                                                ManualResetEvent* cancel) {
-            return DecryptDataListByDax(values, outputs, m_dax, m_list, cancel);
-        };
-        services.calls.decryptByOaid = [this, &client](const TradeRecord& trade,
-                                                       std::vector<std::wstring>& outputs,
-                                                       ManualResetEvent* cancel) {
-            return DecryptReceiverInfo(trade.seller_nick, trade.tid, trade.encrypt_receiver_address,
-                                       &trade, trade.buyer_nick.c_str(), &trade, outputs,
-                                       g_EndpointDecrypt, Context(client), cancel);
-        };
+        daxtest::SetCardDecryptCalls(services.calls, client, m_dax, m_list, m_db);
         services.calls.extendNumber = [this, &client](const TradeRecord& trade,
                                                       ManualResetEvent* cancel) {
             std::wstring secretNo, expireTime;
