@@ -9,14 +9,6 @@ std::wstring PackageFilter(const std::vector<std::wstring>& keys)
     return ids.empty() ? std::wstring() : L" id in(" + ids + L")";
 }
 
-ExpressSummaryStatements BuildExpressSummaryStatements(const std::vector<std::wstring>& keys)
-{
-    const std::wstring ids = JoinWithComma(keys);
-    return {L"select expressname,cp_code,count(waybill_code) from packageinfo where id in (" + ids +
-                L") group by cp_code;",
-            L"select count(waybill_code) from packageinfo where id in (" + ids + L");"};
-}
-
 bool UpdatePackageMemo(CSQLite3DBEx& db, const std::wstring& id, const std::wstring& memo)
 {
     // The id is a grid key of ours, but it goes in quoted all the same.

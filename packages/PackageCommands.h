@@ -1,8 +1,9 @@
 #pragma once
 
 // What the package list's commands hand their dialogs and write themselves:
-// the package filter of the ticked packages, the express summary's two
-// statements and the local package memo. No state; any thread.
+// the package filter of the ticked packages and the local package memo. No
+// state; any thread. (The express summary's statements are the summary
+// window's, goods/ExpressSummaryStatements.h.)
 
 #include "db/SQLite3DBEx.h"
 
@@ -12,14 +13,6 @@
 /// " id in('12','15')" for the keys 12 and 15; empty keys are skipped, and
 /// no key gives an empty text.
 std::wstring PackageFilter(const std::vector<std::wstring>& keys);
-
-struct ExpressSummaryStatements {
-    std::wstring grouped; ///< one row per logistics company: name, code, waybill count
-    std::wstring totals;  ///< the waybill count of all the packages
-};
-
-/// The summary of the packages (numeric ids, so the list carries no quotes).
-ExpressSummaryStatements BuildExpressSummaryStatements(const std::vector<std::wstring>& keys);
 
 /// Writes the package's memo; false when the write failed (logged by the
 /// database).

@@ -18,14 +18,6 @@ TEST(PackageFilter, QuotedIdsWithALeadingBlank)
     EXPECT_EQ(PackageFilter({L""}), L"");
 }
 
-TEST(ExpressSummary, StatementsCarryTheIdsWithoutQuotes)
-{
-    const ExpressSummaryStatements summary = BuildExpressSummaryStatements({L"12", L"15"});
-    EXPECT_EQ(summary.grouped, L"select expressname,cp_code,count(waybill_code) from packageinfo "
-                               L"where id in (12,15) group by cp_code;");
-    EXPECT_EQ(summary.totals, L"select count(waybill_code) from packageinfo where id in (12,15);");
-}
-
 class PackageMemoOnDb : public daxtest::TradeDBTest {
 protected:
     std::string MemoOf(int id)
