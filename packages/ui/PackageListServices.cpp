@@ -1,6 +1,8 @@
 #include "packages/ui/PackageListServices.h"
 
 #include "db/RecordStatements.h"
+#include "goods/ui/ExportCSVDlg.h"
+#include "goods/ui/SummaryReportFrame.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 #include "trades/ui/ListWindowServices.h"
 
@@ -32,6 +34,14 @@ PackageListServices DefaultPackageListServices()
     services.now = [] { return PlatformStampNow(); };
     services.tell = [](wxWindow* parent, const std::wstring& message) {
         wxMessageBox(wxString(message), wxTheApp->GetAppDisplayName(), wxOK, parent);
+    };
+    services.exportPackages = [](std::vector<std::wstring> keys) {
+        CExportPackageCSVDlg dialog(nullptr);
+        dialog.SetKeys(std::move(keys));
+        dialog.ShowModal();
+    };
+    services.openExpressSummary = [](const std::vector<std::wstring>& ids) {
+        OpenPackageExpressSummary(ids);
     };
     return services;
 }

@@ -2,12 +2,14 @@
 
 // What the package workspace's lists reach outside themselves beyond the
 // trade database (trades/ui/ListWindowServices.h): the e-waybill print of a
-// package filter, the platform's current time for the batch stamps and the
-// message box of a command that has nothing to act on. The program's windows
+// package filter, the platform's current time for the batch stamps, the
+// message box of a command that has nothing to act on, the package export and
+// the express summary. The program's windows
 // take the defaults; tests set their own. UI thread only.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -19,6 +21,10 @@ struct PackageListServices {
     std::function<std::wstring()> now;
     /// Tells the user why a command did nothing.
     std::function<void(wxWindow* parent, const std::wstring& message)> tell;
+    /// Runs the package CSV export of the keys, modally.
+    std::function<void(std::vector<std::wstring> keys)> exportPackages;
+    /// Opens the express summary window of the package ids.
+    std::function<void(const std::vector<std::wstring>& ids)> openExpressSummary;
 };
 
 PackageListServices DefaultPackageListServices();

@@ -54,12 +54,13 @@ const MenuEntry kMultiFunctionEntries[] = {
      "仅标记包裹为已发货状态，不执行网上发货动作", false},
     {PackageListCommand::EditMemo, "修改包裹备注", "修改包裹本地备注信息，和订单备注信息不同",
      true},
-    {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", false},
+    {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", true},
 };
 
-// Only the waybill print has its dialog in this build; the other entries
-// wait disabled (buttons) or grey (links) for theirs.
-void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> entries)
+// Entries whose window is not in this build wait disabled (buttons) or grey
+// (links) for it; built: the group's entries have theirs.
+void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> entries,
+                     bool built = false)
 {
     for (const PanelEntry& entry : entries) {
         group->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
@@ -67,7 +68,8 @@ void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> 
         const wxString tooltip = wxString::FromUTF8(entry.tooltip);
         if (!entry.button) {
             auto link = std::make_unique<CTaskPanelLinkItem>(entry.item, caption, tooltip);
-            link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+            if (!built)
+                link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
             group->AddItem(std::move(link));
             continue;
         }
@@ -78,7 +80,7 @@ void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> 
         }
         if (!tooltip.empty())
             button->SetToolTip(tooltip);
-        button->Enable(entry.item == CPackageReportFrame::kPrintWaybillsItem);
+        button->Enable(built || entry.item == CPackageReportFrame::kPrintWaybillsItem);
     }
 }
 
@@ -114,7 +116,7 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
                         {{kPrintPelkInvoicesItem, true, "打印转换单", "打印转换单，信息上传服务器"},
                          {kInvoiceTemplatesItem, false, "转换单模板配置", ""}});
     AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("导出操作")),
-                    {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}});
+                    {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}}, true);
     if (!pelk)
         AddPanelEntries(
             taskPanel.AddGroup(wxString::FromUTF8("补单操作")),
@@ -146,6 +148,8 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
     if (item && item->GetID() == kPrintWaybillsItem)
         // The button notifies on mouse-down; the dialog opens once the press is over.
         CallAfter([this] { PrintWaybills(); });
+    else if (item && item->GetID() == kExportItem)
+        CallAfter([this] { ExportPackages(); });
     return true;
 }
 
@@ -158,20 +162,42 @@ bool CPackageReportFrame::RunPackageCommand(int command)
     case PackageListCommand::EditMemo:
         EditPackageMemo();
         return true;
+    case PackageListCommand::ExpressSummary:
+        ShowExpressSummary();
+        return true;
     default:
         return false;
     }
 }
 
-std::wstring CPackageReportFrame::TickedPackageFilter(const wchar_t* nothingTicked)
+std::vector<std::wstring> CPackageReportFrame::TickedKeys(const wchar_t* nothingTicked)
 {
     std::vector<std::wstring> keys;
     if (GetView())
         GetView()->GetReportCtrl().GetCheckedRecordKeys(keys);
-    const std::wstring filter = PackageFilter(keys);
-    if (filter.empty() && GetPackageListServices().tell)
+    std::erase(keys, std::wstring());
+    if (keys.empty() && GetPackageListServices().tell)
         GetPackageListServices().tell(this, nothingTicked);
-    return filter;
+    return keys;
+}
+
+std::wstring CPackageReportFrame::TickedPackageFilter(const wchar_t* nothingTicked)
+{
+    return PackageFilter(TickedKeys(nothingTicked));
+}
+
+void CPackageReportFrame::ExportPackages()
+{
+    std::vector<std::wstring> keys = TickedKeys(L"请从列表中勾选要导出的包裹记录");
+    if (!keys.empty() && GetPackageListServices().exportPackages)
+        GetPackageListServices().exportPackages(std::move(keys));
+}
+
+void CPackageReportFrame::ShowExpressSummary()
+{
+    const std::vector<std::wstring> keys = TickedKeys(L"请从列表中勾选要汇总的记录");
+    if (!keys.empty() && GetPackageListServices().openExpressSummary)
+        GetPackageListServices().openExpressSummary(keys);
 }
 
 bool CPackageReportFrame::RunWaybillPrint(const wchar_t* nothingTicked, bool preview)

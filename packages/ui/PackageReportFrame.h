@@ -78,6 +78,10 @@ public:
     /// "修改包裹备注": the memo dialog, then the ticked rows' memos; tells how
     /// many writes failed.
     void EditPackageMemo();
+    /// "导出包裹信息": the package CSV export of the ticked packages.
+    void ExportPackages();
+    /// "快递汇总": the express summary window of the ticked packages.
+    void ShowExpressSummary();
     /// Runs a command of the task panel's items or of the menu; false for
     /// one that is not built here.
     bool RunPackageCommand(int command);
@@ -95,6 +99,8 @@ protected:
     CDReportDBViewBase* NewReportView() override;
 
 private:
+    /// The ticked packages' keys; none (after telling) when nothing is ticked.
+    std::vector<std::wstring> TickedKeys(const wchar_t* nothingTicked);
     /// The filter of the ticked packages; empty (after telling) when none.
     std::wstring TickedPackageFilter(const wchar_t* nothingTicked);
     bool RunWaybillPrint(const wchar_t* nothingTicked, bool preview);

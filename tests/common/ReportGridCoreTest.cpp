@@ -543,178 +543,179 @@ TEST_F(ReportGridCoreTest, RecordsInsertedAndRemovedByPosition)
     grid.RemoveRecordAt(99); // past the end: nothing
     grid.Populate();
     EXPECT_EQ(RowKeys(grid), (Keys{L"r0", L"r1", L"r3", L"r4", L"tail", L"end"}));
-    namespace {
+}
 
-    // Everything a populate decides about each row, one line per row.
-    Keys RowOutline(const CReportGridCore& grid)
-    {
-        Keys lines = RowKeys(grid);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const CReportRow& row = grid.GetRows()[i];
-            std::wstring& line = lines[i];
-            line += L" level " + std::to_wstring(row.level);
-            if (row.IsGroupRow())
-                line += L" end " + std::to_wstring(row.end) + L" count " +
-                        std::to_wstring(row.recordCount) + (row.expanded ? L"" : L" collapsed") +
-                        L" first " + row.firstRecord->m_key;
-            else
-                line += L" no " + std::to_wstring(row.number);
-        }
-        return lines;
+namespace {
+
+// Everything a populate decides about each row, one line per row.
+Keys RowOutline(const CReportGridCore& grid)
+{
+    Keys lines = RowKeys(grid);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CReportRow& row = grid.GetRows()[i];
+        std::wstring& line = lines[i];
+        line += L" level " + std::to_wstring(row.level);
+        if (row.IsGroupRow())
+            line += L" end " + std::to_wstring(row.end) + L" count " +
+                    std::to_wstring(row.recordCount) + (row.expanded ? L"" : L" collapsed") +
+                    L" first " + row.firstRecord->m_key;
+        else
+            line += L" no " + std::to_wstring(row.number);
     }
+    return lines;
+}
 
-    // Two grids fed the same records in batches: one populates the appended
-    // records only, the other populates in full; the rows must agree each time.
-    class GridPair {
-    public:
-        GridPair()
-        {
+// Two grids fed the same records in batches: one populates the appended
+// records only, the other populates in full; the rows must agree each time.
+class GridPair {
+public:
+    GridPair()
+    {
+        for (CReportGridCore* grid : {&appended, &full})
+            AddStandardColumns(*grid, {L"name", L"city", L"shop"});
+    }
+    // Record i: names and cities repeat, so sorting and grouping have ties.
+    void AddBatch(int count)
+    {
+        static const wchar_t* const cities[] = {L"北京", L"上海", L"广州", L"杭州"};
+        for (int n = 0; n < count; ++n, ++m_added)
             for (CReportGridCore* grid : {&appended, &full})
-                AddStandardColumns(*grid, {L"name", L"city", L"shop"});
-        }
-        // Record i: names and cities repeat, so sorting and grouping have ties.
-        void AddBatch(int count)
-        {
-            static const wchar_t* const cities[] = {L"北京", L"上海", L"广州", L"杭州"};
-            for (int n = 0; n < count; ++n, ++m_added)
-                for (CReportGridCore* grid : {&appended, &full})
-                    AddTextRecord(*grid, L"r" + std::to_wstring(m_added),
-                                  {L"n" + std::to_wstring(m_added * 7 % 5), cities[m_added * 3 % 4],
-                                   m_added % 3 ? L"a店" : L"b店"});
-        }
-        void Populate()
-        {
-            appended.PopulateAppended();
-            full.Populate();
-        }
-        /// Applies the same change to both grids.
-        void Both(const std::function<void(CReportGridCore&)>& change)
-        {
-            change(appended);
-            change(full);
-        }
-        void ExpectSameRows(const std::string& when)
-        {
-            SCOPED_TRACE(when);
-            EXPECT_EQ(RowOutline(appended), RowOutline(full));
-        }
+                AddTextRecord(*grid, L"r" + std::to_wstring(m_added),
+                              {L"n" + std::to_wstring(m_added * 7 % 5), cities[m_added * 3 % 4],
+                               m_added % 3 ? L"a店" : L"b店"});
+    }
+    void Populate()
+    {
+        appended.PopulateAppended();
+        full.Populate();
+    }
+    /// Applies the same change to both grids.
+    void Both(const std::function<void(CReportGridCore&)>& change)
+    {
+        change(appended);
+        change(full);
+    }
+    void ExpectSameRows(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(RowOutline(appended), RowOutline(full));
+    }
 
-        CReportGridCore appended;
-        CReportGridCore full;
+    CReportGridCore appended;
+    CReportGridCore full;
 
-    private:
-        int m_added = 0;
+private:
+    int m_added = 0;
+};
+
+using GridChange = std::function<void(CReportGridCore&)>;
+
+CDReportRecordBase* FirstShownRecord(const CReportGridCore& grid)
+{
+    for (const CReportRow& row : grid.GetRows())
+        if (row.record)
+            return row.record;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReportGridAppend, BatchesGiveTheRowsOfAFullPopulate)
+{
+    struct Case {
+        const char* what;
+        GridChange setUp;
     };
-
-    using GridChange = std::function<void(CReportGridCore&)>;
-
-    CDReportRecordBase* FirstShownRecord(const CReportGridCore& grid)
-    {
-        for (const CReportRow& row : grid.GetRows())
-            if (row.record)
-                return row.record;
-        return nullptr;
-    }
-
-    } // namespace
-
-    TEST(ReportGridAppend, BatchesGiveTheRowsOfAFullPopulate)
-    {
-        struct Case {
-            const char* what;
-            GridChange setUp;
-        };
-        const std::vector<Case> cases = {
-            {"no order: load order", [](CReportGridCore&) {}},
-            {"sorted by name, ties in load order",
-             [](CReportGridCore& g) {
-                 g.SortOrder().push_back({g.GetColumn(2), true});
-             }},
-            {"grouped by city, sorted by name descending",
-             [](CReportGridCore& g) {
-                 g.GroupOrder().push_back({g.GetColumn(3), true});
-                 g.SortOrder().push_back({g.GetColumn(2), false});
-             }},
-            {"grouped by shop descending, then city",
-             [](CReportGridCore& g) {
-                 g.GroupOrder().push_back({g.GetColumn(4), false});
-                 g.GroupOrder().push_back({g.GetColumn(3), true});
-             }},
-            {"grouped by city with a keyword filter",
-             [](CReportGridCore& g) {
-                 g.GroupOrder().push_back({g.GetColumn(3), true});
-                 g.SetFilterText(L"n1\na店"); // either keyword
-             }},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            GridPair grids;
-            grids.Both(c.setUp);
-            int batches = 0;
-            for (int batch : {1, 3, 7, 12, 40}) {
-                grids.AddBatch(batch);
-                grids.Populate();
-                grids.ExpectSameRows("batch " + std::to_string(++batches));
-            }
-            EXPECT_FALSE(grids.full.GetRows().empty());
-        }
-    }
-
-    TEST(ReportGridAppend, ChangesBetweenBatchesStillGiveTheFullRows)
-    {
-        struct Case {
-            const char* what;
-            GridChange change;
-        };
-        const std::vector<Case> cases = {
-            {"sort order set",
-             [](CReportGridCore& g) {
-                 g.SortOrder().push_back({g.GetColumn(2), true});
-             }},
-            {"sort flipped", [](CReportGridCore& g) { g.SortOrder()[0].ascending = false; }},
-            {"grouping added",
-             [](CReportGridCore& g) {
-                 g.GroupOrder().push_back({g.GetColumn(4), true});
-             }},
-            {"filter typed", [](CReportGridCore& g) { g.SetFilterText(L"广州\nn2"); }},
-            {"searched column hidden",
-             [](CReportGridCore& g) { g.GetColumn(2)->SetVisible(false); }},
-            {"filter mode",
-             [](CReportGridCore& g) {
-                 g.SetFilterText(L"广州\n店");
-                 g.SetFilterMode(ReportFilterMode::AllKeywords);
-             }},
-            // A removed record shown must not stay, nor a record added after it be missed.
-            {"record removed", [](CReportGridCore& g) { g.RemoveRecord(FirstShownRecord(g)); }},
-            {"ticked records removed",
-             [](CReportGridCore& g) {
-                 FirstShownRecord(g)->m_tick.SetChecked(true);
-                 g.RemoveCheckedRecords();
-             }},
-        };
+    const std::vector<Case> cases = {
+        {"no order: load order", [](CReportGridCore&) {}},
+        {"sorted by name, ties in load order",
+         [](CReportGridCore& g) {
+             g.SortOrder().push_back({g.GetColumn(2), true});
+         }},
+        {"grouped by city, sorted by name descending",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(3), true});
+             g.SortOrder().push_back({g.GetColumn(2), false});
+         }},
+        {"grouped by shop descending, then city",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(4), false});
+             g.GroupOrder().push_back({g.GetColumn(3), true});
+         }},
+        {"grouped by city with a keyword filter",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(3), true});
+             g.SetFilterText(L"n1\na店"); // either keyword
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         GridPair grids;
-        grids.Both([](CReportGridCore& g) { g.GroupOrder().push_back({g.GetColumn(3), true}); });
-        grids.AddBatch(10);
-        grids.Populate();
-        for (const Case& c : cases) {
-            grids.Both(c.change);
-            grids.AddBatch(5);
+        grids.Both(c.setUp);
+        int batches = 0;
+        for (int batch : {1, 3, 7, 12, 40}) {
+            grids.AddBatch(batch);
             grids.Populate();
-            grids.ExpectSameRows(c.what);
-            EXPECT_FALSE(grids.full.GetRows().empty()) << c.what;
+            grids.ExpectSameRows("batch " + std::to_string(++batches));
         }
+        EXPECT_FALSE(grids.full.GetRows().empty());
     }
+}
 
-    TEST(ReportGridAppend, CollapsedGroupStaysCollapsedAsRecordsJoinIt)
-    {
-        GridPair grids;
-        grids.Both([](CReportGridCore& g) { g.GroupOrder().push_back({g.GetColumn(3), true}); });
-        grids.AddBatch(8);
+TEST(ReportGridAppend, ChangesBetweenBatchesStillGiveTheFullRows)
+{
+    struct Case {
+        const char* what;
+        GridChange change;
+    };
+    const std::vector<Case> cases = {
+        {"sort order set",
+         [](CReportGridCore& g) {
+             g.SortOrder().push_back({g.GetColumn(2), true});
+         }},
+        {"sort flipped", [](CReportGridCore& g) { g.SortOrder()[0].ascending = false; }},
+        {"grouping added",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(4), true});
+         }},
+        {"filter typed", [](CReportGridCore& g) { g.SetFilterText(L"广州\nn2"); }},
+        {"searched column hidden", [](CReportGridCore& g) { g.GetColumn(2)->SetVisible(false); }},
+        {"filter mode",
+         [](CReportGridCore& g) {
+             g.SetFilterText(L"广州\n店");
+             g.SetFilterMode(ReportFilterMode::AllKeywords);
+         }},
+        // A removed record shown must not stay, nor a record added after it be missed.
+        {"record removed", [](CReportGridCore& g) { g.RemoveRecord(FirstShownRecord(g)); }},
+        {"ticked records removed",
+         [](CReportGridCore& g) {
+             FirstShownRecord(g)->m_tick.SetChecked(true);
+             g.RemoveCheckedRecords();
+         }},
+    };
+    GridPair grids;
+    grids.Both([](CReportGridCore& g) { g.GroupOrder().push_back({g.GetColumn(3), true}); });
+    grids.AddBatch(10);
+    grids.Populate();
+    for (const Case& c : cases) {
+        grids.Both(c.change);
+        grids.AddBatch(5);
         grids.Populate();
-        grids.Both([](CReportGridCore& g) { g.SetGroupExpanded(0, false); });
-        grids.AddBatch(8);
-        grids.Populate();
-        grids.ExpectSameRows("after the batch");
-        EXPECT_FALSE(grids.appended.GetRows()[0].expanded);
-        EXPECT_EQ(grids.appended.GetDisplayedRows(), grids.full.GetDisplayedRows());
+        grids.ExpectSameRows(c.what);
+        EXPECT_FALSE(grids.full.GetRows().empty()) << c.what;
     }
+}
+
+TEST(ReportGridAppend, CollapsedGroupStaysCollapsedAsRecordsJoinIt)
+{
+    GridPair grids;
+    grids.Both([](CReportGridCore& g) { g.GroupOrder().push_back({g.GetColumn(3), true}); });
+    grids.AddBatch(8);
+    grids.Populate();
+    grids.Both([](CReportGridCore& g) { g.SetGroupExpanded(0, false); });
+    grids.AddBatch(8);
+    grids.Populate();
+    grids.ExpectSameRows("after the batch");
+    EXPECT_FALSE(grids.appended.GetRows()[0].expanded);
+    EXPECT_EQ(grids.appended.GetDisplayedRows(), grids.full.GetDisplayedRows());
+}

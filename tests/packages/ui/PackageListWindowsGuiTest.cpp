@@ -162,6 +162,8 @@ protected:
         };
         services.now = [] { return std::wstring(L"2024-05-01 09:00:00"); };
         services.tell = [this](wxWindow*, const std::wstring& text) { m_told.push_back(text); };
+        services.exportPackages = [this](Texts keys) { m_exported.push_back(keys); };
+        services.openExpressSummary = [this](const Texts& ids) { m_summarised.push_back(ids); };
         SetPackageListServices(std::move(services));
         InstallPackageListWindows(false);
         InstallClipboardWriter();
@@ -273,6 +275,8 @@ protected:
     std::vector<int> m_synced, m_managed;
     std::vector<wxString> m_told;
     Texts m_printed;
+    std::vector<Texts> m_exported;
+    std::vector<Texts> m_summarised;
     std::vector<std::string> m_opened;
     bool m_printAnswer = true;
     Texts m_menuCaptions;
@@ -608,7 +612,28 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
             menuEnabled[CommandOfWxId(item->GetId())] = item->IsEnabled();
     EXPECT_EQ(menuEnabled,
               (std::map<int, bool>{
-                  {32900, false}, {32901, false}, {32902, true}, {32905, false}, {32906, true}}));
+                  {32900, false}, {32901, false}, {32902, true}, {32905, true}, {32906, true}}));
+}
+
+// The export and the express summary take exactly the ticked packages, and
+// with none ticked say so and open nothing.
+TEST_F(PackageListWindowsTest, ExportAndExpressSummaryOfTheTickedPackages)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+    m_packages->ExportPackages();
+    EXPECT_TRUE(m_packages->RunPackageCommand(PackageListCommand::ExpressSummary));
+    EXPECT_EQ(m_told, (std::vector<wxString>{wxString::FromUTF8("请从列表中勾选要导出的包裹记录"),
+                                             wxString::FromUTF8("请从列表中勾选要汇总的记录")}));
+    EXPECT_TRUE(m_exported.empty());
+    EXPECT_TRUE(m_summarised.empty());
+
+    Select(m_packages, {Id(m_p1), Id(m_p3)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    m_packages->ExportPackages();
+    m_packages->ShowExpressSummary();
+    const Texts ticked{Id(m_p1), Id(m_p3)};
+    EXPECT_EQ(m_exported, std::vector<Texts>{ticked});
+    EXPECT_EQ(m_summarised, std::vector<Texts>{ticked});
 }
 
 TEST_F(PackageListWindowsTest, WaybillPrintAndPreviewOfTheTickedPackages)
