@@ -168,10 +168,11 @@ void CBatchPrintDialog::DoWork(std::uintptr_t key, std::uint32_t bytes, void*)
 {
     if (key != WorkKey::Start || m_closing.IsSet())
         return;
+    // A pause asked for during an earlier job must not stop this one; one asked
+    // for once the buttons show the job running must: reset before they do.
+    m_pause.Reset();
     m_jobState.exchange(Running);
     RunOnWindow([](CBatchPrintDialog& dialog) { dialog.SetRunningButtons(true); });
-    // A pause asked for during an earlier job must not stop this one.
-    m_pause.Reset();
     int result = 0;
     try {
         result = RunPrintJob(bytes != 0 ? 1 : 0);
