@@ -43,18 +43,27 @@ int CPackageReportView::WriteTickedMemos(bool append, const std::wstring& text)
     CUserDB* db = GetListWindowServices().tradeDB();
     CDReportCtrlBase& grid = GetReportCtrl();
     const std::vector<CReportRow>& rows = grid.GetCore().GetRows();
-    int failed = 0;
+    std::vector<CXTPReportRecordItemText*> cells;
+    std::vector<PackageMemoWrite> writes;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (row->IsGroupRow() || !row->record->m_tick.IsChecked())
             continue;
         auto& record = static_cast<CPackageReportRecord&>(*row->record);
         auto* cell = static_cast<CXTPReportRecordItemText*>(record.CellItem(kPackageMemoCell));
-        const std::wstring memo = append ? cell->GetCaption() + text : text;
-        if (db == nullptr || !UpdatePackageMemo(*db, record.m_key, memo)) {
+        cells.push_back(cell);
+        writes.push_back({record.m_key, append ? cell->GetCaption() + text : text});
+    }
+    if (writes.empty())
+        return 0;
+    // One transaction: thousands of ticked packages cost one commit.
+    const std::vector<bool> stored =
+        db ? UpdatePackageMemos(*db, writes) : std::vector<bool>(writes.size(), false);
+    int failed = 0;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (stored[i])
+            cells[i]->SetValue(writes[i].memo);
+        else
             ++failed;
-            continue;
-        }
-        cell->SetValue(memo);
     }
     if (grid.GetRowsWindow())
         grid.GetRowsWindow()->Refresh();
