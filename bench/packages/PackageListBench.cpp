@@ -8,9 +8,10 @@
 // - the batch list's statement over 2,000 batches with 20,000 and with
 //   200,000 packages: the live-package count per batch must not scan every
 //   package;
-// - the memo replace of 5,000 ticked packages through the list (its writes
-//   and the cells; the whole call blocks the UI thread) against the same
-//   updates as one prepared statement in one transaction in raw sqlite3.
+// - the memo replace of 5,000 ticked packages through the list, from the
+//   call until the cells show the stored memos (counter: the longest time
+//   the memo's own calls kept the UI thread), against the same updates as one prepared statement in
+//   one transaction in raw sqlite3.
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
@@ -33,6 +34,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <thread>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -259,10 +261,20 @@ void BM_PackageMemoReplace(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         const std::wstring memo = L"加急，周五前发出 " + std::to_wstring(++round);
+        int failed = -1;
         const auto start = Clock::now();
-        const int failed = view.ReplacePackageMemo(memo);
-        longestMs = std::max(
-            longestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        view.ReplacePackageMemo(memo, [&](int count) { failed = count; });
+        Clock::duration longest = Clock::now() - start;
+        // Until the cells show the memos: the writer posts that call. Only
+        // posted calls run here, so the grid's own repaint afterwards (the
+        // grid's benchmarks measure it) is not counted.
+        while (failed < 0) {
+            const auto round = Clock::now();
+            wxTheApp->ProcessPendingEvents();
+            longest = std::max(longest, Clock::now() - round);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(longest).count());
         if (failed != 0) {
             state.SkipWithError("memos were not stored");
             break;

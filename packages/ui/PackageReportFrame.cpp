@@ -278,15 +278,25 @@ void CPackageReportFrame::EditPackageMemo()
     auto* view = static_cast<CPackageReportView*>(GetView());
     if (!view)
         return;
+    const auto& tell = GetPackageListServices().tell;
+    if (view->IsWritingMemos()) {
+        if (tell)
+            tell(this, L"包裹备注正在保存，请稍后再试");
+        return;
+    }
     CUpdateTradeMemoDlg dialog(this);
     dialog.SetTitleText(L"批量修改包裹备注");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const int failed = dialog.Mode() == 1 ? view->AppendPackageMemo(dialog.Memo())
-                                          : view->ReplacePackageMemo(dialog.Memo());
-    if (failed > 0 && GetPackageListServices().tell)
-        GetPackageListServices().tell(this, std::to_wstring(failed) +
-                                                L"个包裹的备注没有保存成功，请稍后重试");
+    auto toldFailures = [this](int failed) {
+        const auto& told = GetPackageListServices().tell;
+        if (failed > 0 && told)
+            told(this, std::to_wstring(failed) + L"个包裹的备注没有保存成功，请稍后重试");
+    };
+    if (dialog.Mode() == 1)
+        view->AppendPackageMemo(dialog.Memo(), std::move(toldFailures));
+    else
+        view->ReplacePackageMemo(dialog.Memo(), std::move(toldFailures));
 }
 
 std::wstring CPackageReportFrame::BuildQueryCondition(const PackageSearchParam& search)

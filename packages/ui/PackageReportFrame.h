@@ -84,8 +84,9 @@ public:
     bool ConsignWithExtraWaybill();
     bool RemovePackages();
     bool MarkPackagesConsigned();
-    /// "修改包裹备注": the memo dialog, then the ticked rows' memos; tells how
-    /// many writes failed.
+    /// "修改包裹备注": the memo dialog, then the ticked rows' memos, written
+    /// while the list stays live; tells how many writes failed. Says so and
+    /// does nothing while the last edit is still being written.
     void EditPackageMemo();
     /// "导出包裹信息": the package CSV export of the ticked packages.
     void ExportPackages();

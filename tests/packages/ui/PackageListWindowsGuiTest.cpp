@@ -13,6 +13,7 @@
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageListWindows.h"
 #include "packages/ui/PackageReportFrame.h"
+#include "packages/ui/PackageReportView.h"
 #include "packages/ui/PackageSearchOptionPane.h"
 #include "printing/PrintComponentSettings.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
@@ -38,7 +39,9 @@
 #include "ui/html/HtmlBrowse.h"
 
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/collpane.h>
@@ -234,6 +237,10 @@ protected:
         search.pageSize = 100;
         m_batches->LoadRows(search);
         ASSERT_TRUE(Loaded(m_batches, 2));
+    }
+    CPackageReportView& MemoView() const
+    {
+        return static_cast<CPackageReportView&>(*m_packages->GetView());
     }
     static Texts Keys(CListReportFrame* frame)
     {
@@ -732,6 +739,7 @@ TEST_F(PackageListWindowsTest, MemoReplaceAndAppendOverTheTickedPackages)
         });
         m_packages->RunPackageCommand(PackageListCommand::EditMemo);
         EXPECT_TRUE(answered);
+        EXPECT_TRUE(PumpUntil([&] { return !MemoView().IsWritingMemos(); }));
     };
 
     // Nothing ticked: nothing changes, nothing is said.
@@ -895,6 +903,44 @@ TEST_F(PackageListWindowsTest, BatchTaskWindowsStampTheBatchesAfterOk)
     EXPECT_EQ(batchRow(m_batchA), 0);
     ASSERT_TRUE(Loaded(m_batches, 1));
     EXPECT_EQ(Keys(m_batches), Texts{Id(m_batchB)});
+}
+
+// The memo rows are written off the UI thread: while another thread holds
+// the database the list stays live, the cells keep their text and a second
+// edit is refused with a message; once written, the cells change.
+TEST_F(PackageListWindowsTest, MemoWritesWaitingForTheDatabaseLeaveTheListLive)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+    Select(m_packages, {Id(m_p2)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::thread other([&] {
+        std::lock_guard guard(m_db.StatementLock());
+        holding.set_value();
+        release.get_future().wait();
+    });
+    holding.get_future().wait();
+    std::vector<int> failures;
+    MemoView().ReplacePackageMemo(L"稍后", [&](int failed) { failures.push_back(failed); });
+    EXPECT_TRUE(MemoView().IsWritingMemos());
+    PumpUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(failures.empty());
+    const auto memoOf2 = [&] {
+        for (const auto& record : Grid(m_packages).GetCore().GetRecords())
+            if (record->m_key == Id(m_p2))
+                return static_cast<const CPackageReportRecord&>(*record).CellText(kPackageMemoCell);
+        return std::wstring(L"<none>");
+    };
+    EXPECT_EQ(memoOf2(), L"");
+    m_packages->EditPackageMemo();
+    EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8("包裹备注正在保存，请稍后再试")});
+
+    release.set_value();
+    other.join();
+    ASSERT_TRUE(PumpUntil([&] { return !MemoView().IsWritingMemos(); }));
+    EXPECT_EQ(failures, std::vector<int>{0});
+    EXPECT_EQ(memoOf2(), L"稍后");
 }
 
 TEST_F(PackageListWindowsTest, PreviewLineShowsTheSubOrders)
