@@ -2,9 +2,13 @@
 packages, "包裹发货" asks for a ticked package, then opens "包裹订单发货" on the
 ticked one, which ships its trade at the loopback platform and closes itself;
 the list reloads without it, so "包裹发货" asks for a tick again. In the batch
-list, "批次面单发货" on the ticked batch ships only the package still waiting
-(the program stored the first one as shipped)."""
+list, "导出批次包裹信息" writes both packages of the ticked batch to the CSV
+file typed into "导出CSV文件", and "批次面单发货" ships only the package still
+waiting (the program stored the first one as shipped)."""
 
+import csv
+import io
+import os
 import subprocess
 import unittest
 
@@ -33,6 +37,35 @@ class PackageConsignment(unittest.TestCase):
         screen.focus(box)
         screen.key("Return")
         screen.wait_window_gone("daxclient", exact=True)
+
+    def export_batch(self, program, batch_consign):
+        """The batch panel's one blue link, "导出批次包裹信息", then the export
+        dialog writes the file; its waybill column holds both packages."""
+        screen = program.display
+        bx, by, bw, bh = program.extents(batch_consign)
+        workspace = program.main_window_parts()["workspace"]
+        panel = (bx - 20, by, bw + 40, workspace[1] + workspace[3] - by - 40)
+        screen.click(*daxdriver.wait_until(lambda: screen.first_link(panel),
+                                           what="the link 导出批次包裹信息"))
+        dialog = screen.wait_window("导出CSV文件")
+        node = program.wait_accessible("导出CSV文件")
+        path = os.path.join(program.folder, "batch.csv")
+        program.click_accessible(program.wait_accessible(role="text", root=node))
+        screen.type(path)
+        program.click_accessible(program.wait_accessible("开始导出", role="push button",
+                                                         root=node))
+        screen.wait_window("提示", timeout=20)
+        program.click_accessible(program.wait_accessible("OK", role="push button",
+                                                         root=program.application()))
+        screen.wait_window_gone("提示")
+        program.wait_accessible("开始导出", role="push button", root=node)
+        screen.request_close(dialog)
+        screen.wait_window_gone("导出CSV文件")
+        with open(path, "rb") as data:
+            text = data.read().decode("utf-16")
+        rows = list(csv.reader(io.StringIO(text, newline=""), delimiter="\t"))
+        waybill = rows[0].index("运单号")
+        self.assertEqual(sorted(row[waybill].strip() for row in rows[1:]), ["ZT1", "ZT2"])
 
     def test_package_and_batch_lists_ship_the_ticked_packages(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
@@ -85,6 +118,7 @@ class PackageConsignment(unittest.TestCase):
                 screen.click(*centre(search_button(program)))
                 batch_consign = program.wait_accessible("批次面单发货", role="push button")
                 self.tick_first_row(program, rows_window(program, batch_consign))
+                self.export_batch(program, batch_consign)
                 ship(batch_consign)
                 other = "T2" if shipped == "T1" else "T1"
                 daxdriver.wait_until(lambda: len(sent()) == 2, timeout=20, what="the second send")
