@@ -75,11 +75,13 @@ protected:
     const CStopEvent& Closing() const { return m_closing; }
     /// UI thread: what the message edit shows.
     void SetMessageText(const std::wstring& text);
+    /// Drops the texts still queued and joins the worker; derived
+    /// destructors call it before their members go.
+    void EndWorker();
 
 private:
     void DoWork(std::uintptr_t key, std::uint32_t bytes, void* overlapped) override;
     void OnCharHook(wxKeyEvent& event);
-    void EndWorker();
 
     std::wstring m_title;
     std::wstring m_promptText;

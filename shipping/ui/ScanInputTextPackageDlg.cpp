@@ -18,6 +18,12 @@ CScanInputTextPackageDlg::CScanInputTextPackageDlg(wxWindow* parent, ScanCodeKin
     SetPromptText(ScanPromptText(kind));
 }
 
+CScanInputTextPackageDlg::~CScanInputTextPackageDlg()
+{
+    // The worker may be in ProcessPackage, which uses this part's members.
+    EndWorker();
+}
+
 int CScanInputTextPackageDlg::ProcessInput(const std::wstring& text)
 {
     return m_processor.ProcessInput(text) ? 1 : 0;

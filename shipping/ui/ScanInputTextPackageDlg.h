@@ -42,6 +42,7 @@ class CScanInputTextPackageDlg : public CScanInputTextDialog {
 public:
     CScanInputTextPackageDlg(wxWindow* parent, ScanCodeKind kind, std::wstring title,
                              ScanWindowServices services);
+    ~CScanInputTextPackageDlg() override;
 
     ScanCodeKind Kind() const { return m_processor.Kind(); }
     /// The action window shown now, or null. UI thread.
