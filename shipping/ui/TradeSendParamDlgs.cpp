@@ -65,7 +65,8 @@ void CSpecialConsigmentParamDlg::BuildGroup(CDTaskPanelGroup& group)
 void CSpecialConsigmentParamDlg::OnStart()
 {
     const std::wstring first = m_first->GetValue().ToStdWstring();
-    if (first.empty()) {
+    // Blanks alone give no number either.
+    if (Trimmed(m_first).empty()) {
         Warn(L"输入起始快递单号");
         return;
     }

@@ -142,6 +142,8 @@ TEST_F(TradeSendWindowsGuiTest, NumberedRunRefusesBadInputThenConsignsTheWaiting
                         dialog->FindWindow(CSpecialConsigmentParamDlg::kAmountId));
                     EXPECT_EQ(amount->GetValue(), wxString(L"100"));
                     dialog->OnStart();
+                    first->SetValue(L"   ");
+                    dialog->OnStart();
                     first->SetValue(L"99999999999999999999");
                     dialog->OnStart();
                     first->SetValue(L"YT0099");
@@ -149,6 +151,7 @@ TEST_F(TradeSendWindowsGuiTest, NumberedRunRefusesBadInputThenConsignsTheWaiting
                     dialog->OnStart();
                     EXPECT_EQ(m_boxes,
                               (std::vector<Box>{{L"输入起始快递单号", wxOK | wxICON_WARNING},
+                                                {L"输入起始快递单号", wxOK | wxICON_WARNING},
                                                 {kWaybillOutOfRangeText, wxOK | wxICON_WARNING},
                                                 {kInvalidAmountText, wxOK | wxICON_WARNING}}));
                     amount->SetValue(L"100元");
