@@ -123,6 +123,12 @@ std::wstring CScanSubmitRule::LastProcessedText() const
 void ProcessScanItem(IScanView& view, CScanSubmitRule& rule, const std::wstring& text,
                      const std::function<bool(const std::wstring&)>& processInput)
 {
+    // A reader that scanned one code twice queued it twice: the second is
+    // refused here, once the first has been processed.
+    if (rule.Check(text) == CScanSubmitRule::Submit::Repeated) {
+        view.ShowMessage(kScanRepeatedText);
+        return;
+    }
     view.ShowStatus(L"开始处理录入信息:" + text);
     if (processInput(text))
         rule.MarkProcessed(text);

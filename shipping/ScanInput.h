@@ -86,7 +86,8 @@ private:
 };
 
 /// Worker: one queued text with its status lines; processInput's true makes
-/// it the last processed text.
+/// it the last processed text. A text equal to the last processed one (queued
+/// twice) is refused as at submit.
 void ProcessScanItem(IScanView& view, CScanSubmitRule& rule, const std::wstring& text,
                      const std::function<bool(const std::wstring&)>& processInput);
 

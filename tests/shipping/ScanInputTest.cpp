@@ -125,6 +125,8 @@ TEST_F(ScanInputTest, SubmitRuleAndTheLastProcessedText)
     process(L"YT2");
     EXPECT_EQ(rule.Check(L"YT1"), S::Queue);
     EXPECT_EQ(rule.LastProcessedText(), L"YT2");
+    process(L"YT2"); // queued twice before the first was processed
+    EXPECT_EQ(m_view.messages.back(), kScanRepeatedText);
 
     EXPECT_EQ(m_actions, (std::vector<int>{1, 2, 2}));
     ASSERT_EQ(m_view.rows.size(), 3u);

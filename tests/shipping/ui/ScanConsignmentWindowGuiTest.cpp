@@ -78,12 +78,11 @@ TEST_F(ScanConsignmentWindowGuiTest, ScansQueueWhileTheActionRunsAndARemovedPack
                     return true;
                 },
                 [&] {
+                    // The last status line comes after the message.
                     if (ResultRows(dialog).size() < 3 || dialog.PendingCount() > 0 ||
-                        MessageText(dialog).find(L"NONE") == std::wstring::npos)
+                        dialog.StatusBar()->GetStatusText(0) != wxString(L"处理完成录入信息:NONE"))
                         return false;
                     EXPECT_EQ(MessageText(dialog), L"录入信息：NONE\r\n没有找到匹配的包裹信息");
-                    EXPECT_EQ(dialog.StatusBar()->GetStatusText(0),
-                              wxString(L"处理完成录入信息:NONE"));
                     dialog.EndModal(wxID_CANCEL);
                     return true;
                 }},
