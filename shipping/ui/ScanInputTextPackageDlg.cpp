@@ -55,7 +55,10 @@ bool CScanInputTextPackageDlg::RunActionWindow(
                 action->CallAfter([action] { action->Destroy(); });
             });
             action->ShowWithoutActivating();
-            scan.Input()->SetFocus();
+            // Showing may run a box of the action window (a modal loop), during
+            // which the scan window may have gone.
+            if (auto* owner = dynamic_cast<CScanInputTextPackageDlg*>(link->Get()))
+                owner->Input()->SetFocus();
             return 1;
         },
         &Closing());
