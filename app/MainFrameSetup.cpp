@@ -1,6 +1,7 @@
 #include "app/MainFrameSetup.h"
 
 #include "app/AboutDlg.h"
+#include "app/PackageScanFrameCommands.h"
 #include "app/ShippingFrameCommands.h"
 #include "app/ShopAccountFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
@@ -197,6 +198,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
     SetShippingCommands(setup);
+    SetPackageScanCommands(setup);
     SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));

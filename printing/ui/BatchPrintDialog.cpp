@@ -56,7 +56,7 @@ void CBatchPrintDialog::OnInitDialog()
 {
     CResizeDialog::OnInitDialog();
     if (!Prepare()) {
-        CallAfter([this] { EndModal(wxID_CANCEL); });
+        CallAfter([this] { EndWithCode(wxID_CANCEL); });
         return;
     }
     CreateControls();
@@ -142,8 +142,16 @@ void CBatchPrintDialog::OnCancel()
         m_pause.Set();
         return;
     }
+    EndWithCode(wxID_CANCEL);
+}
+
+void CBatchPrintDialog::EndWithCode(int code)
+{
+    SetReturnCode(code);
     if (IsModal())
-        EndModal(wxID_CANCEL);
+        EndModal(code);
+    else if (IsShown())
+        Hide();
 }
 
 bool CBatchPrintDialog::RunOnWindow(std::function<void(CBatchPrintDialog&)> call)
@@ -186,8 +194,7 @@ void CBatchPrintDialog::DoWork(std::uintptr_t key, std::uint32_t bytes, void*)
     if (result && !m_pause.Wait(std::chrono::milliseconds(1)))
         PostToWindow(m_link, [](wxWindow& window) {
             auto& dialog = static_cast<CBatchPrintDialog&>(window);
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_OK);
+            dialog.EndWithCode(wxID_OK);
         });
     else
         RunOnWindow([](CBatchPrintDialog& dialog) { dialog.SetRunningButtons(false); });

@@ -93,6 +93,9 @@ protected:
     ManualResetEvent& ClosingEvent() { return m_closing; }
 
 private:
+    /// Ends the dialog with the code, also when it was shown without a
+    /// modal loop (then it hides, and its opener reads the code).
+    void EndWithCode(int code);
     void CreateControls();
     void SetRunningButtons(bool running);
     void OnTimer(wxTimerEvent& event);
