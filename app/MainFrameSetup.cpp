@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/ShippingFrameCommands.h"
 #include "app/ShopAccountFrameCommands.h"
+#include "app/SupplementOrderFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
 #include "app/TradeDownloadFrameCommands.h"
 #include "app/core/VersionFetch.h"
@@ -197,6 +198,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
     SetShippingCommands(setup);
+    SetSupplementOrderCommands(setup);
     SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));
