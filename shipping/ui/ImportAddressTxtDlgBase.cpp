@@ -4,6 +4,7 @@
 #include "common/TextConversion.h"
 #include "shipping/ui/AddressReportCtrl.h"
 #include "shipping/ui/ImportFileDialog.h"
+#include "ui/DReportRows.h"
 #include "ui/LogTextFont.h"
 
 #include <exception>
@@ -97,6 +98,7 @@ void CImportAddressTxtDlgBase::OnInitDialog()
 
     m_start->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStartStop(); });
     m_import->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnImportFile(); });
+    m_redrawTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Redraw(); });
 
     CDReportDlgBase::OnInitDialog();
     Layout();
@@ -114,20 +116,67 @@ std::vector<CImportAddressRecord*> CImportAddressTxtDlgBase::Records() const
 
 void CImportAddressTxtDlgBase::ClearLog()
 {
+    {
+        std::lock_guard lock(m_logMutex);
+        m_pendingLog.clear();
+    }
     if (m_log)
         m_log->Clear();
 }
 
+void CImportAddressTxtDlgBase::FlushLog()
+{
+    m_redrawTimer.Stop();
+    Redraw();
+}
+
 void CImportAddressTxtDlgBase::AppendLog(const std::wstring& text)
 {
+    // Lines queue up and are shown together a moment later: the worker never
+    // waits for the log, and a fast run does not redraw it line by line.
+    {
+        std::lock_guard lock(m_logMutex);
+        m_pendingLog += text;
+        if (m_logDoorbell)
+            return;
+        m_logDoorbell = true;
+    }
     if (wxThread::IsMain()) {
-        m_log->SetInsertionPointEnd();
-        m_log->AppendText(LogText(text));
+        ScheduleRedraw();
         return;
     }
-    PostToWindow(m_link, [text](wxWindow& window) {
-        static_cast<CImportAddressTxtDlgBase&>(window).AppendLog(text);
+    PostToWindow(m_link, [](wxWindow& window) {
+        static_cast<CImportAddressTxtDlgBase&>(window).ScheduleRedraw();
     });
+}
+
+void CImportAddressTxtDlgBase::ScheduleRedraw()
+{
+    if (!m_redrawTimer.IsRunning())
+        m_redrawTimer.StartOnce(kRedrawDelayMs);
+}
+
+void CImportAddressTxtDlgBase::RedrawListSoon()
+{
+    m_listChanged = true;
+    ScheduleRedraw();
+}
+
+void CImportAddressTxtDlgBase::Redraw()
+{
+    std::wstring text;
+    {
+        std::lock_guard lock(m_logMutex);
+        text.swap(m_pendingLog);
+        m_logDoorbell = false;
+    }
+    if (!text.empty()) {
+        m_log->SetInsertionPointEnd();
+        m_log->AppendText(LogText(text));
+    }
+    if (m_listChanged)
+        m_list->GetRowsWindow()->Refresh();
+    m_listChanged = false;
 }
 
 void CImportAddressTxtDlgBase::ShowBox(const std::wstring& text, long icon)
@@ -222,7 +271,8 @@ void CImportAddressTxtDlgBase::DoWork(std::uintptr_t key, std::uint32_t, void*)
 
 bool CImportAddressTxtDlgBase::AddRecord(std::unique_ptr<CImportAddressRecord> record)
 {
-    return SendRecord(std::move(record));
+    // Not waited for: the next line is parsed while the list takes this one.
+    return PostRecord(std::move(record));
 }
 
 void CImportAddressTxtDlgBase::LoadFile()
@@ -232,10 +282,13 @@ void CImportAddressTxtDlgBase::LoadFile()
     const int accepted = LoadAddressFile(m_filePath, *this, m_stop, tools);
     if (accepted < 0)
         ShowBoxFromWorker(OpenFileFailedMessage(m_filePath), wxICON_INFORMATION);
-    if (accepted > 0) {
+    if (accepted > 0)
         PopulateGrid();
-        RunOnWindow([](CImportAddressTxtDlgBase& dialog) { dialog.m_start->Enable(); });
-    }
+    RunOnWindow([accepted](CImportAddressTxtDlgBase& dialog) {
+        dialog.FlushLog();
+        if (accepted > 0)
+            dialog.m_start->Enable();
+    });
     m_runState = kLoaded;
 }
 
@@ -250,6 +303,9 @@ void CImportAddressTxtDlgBase::RunTask()
 void CImportAddressTxtDlgBase::FinishRun()
 {
     m_runState = kFinished;
-    RunOnWindow([](CImportAddressTxtDlgBase& dialog) { dialog.m_start->SetLabel(L"关闭"); });
+    RunOnWindow([](CImportAddressTxtDlgBase& dialog) {
+        dialog.FlushLog();
+        dialog.m_start->SetLabel(L"关闭");
+    });
     m_runState = kReadyToClose;
 }

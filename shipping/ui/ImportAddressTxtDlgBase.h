@@ -21,8 +21,10 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
+#include <wx/timer.h>
 
 class CAddressReportCtrl;
 class wxButton;
@@ -72,9 +74,11 @@ public:
     /// The list's records in list order (UI thread).
     std::vector<CImportAddressRecord*> Records() const;
 
-    /// Appends text at the end of the log; from any thread (the worker's
-    /// lines arrive in order).
+    /// Appends text at the end of the log; from any thread. Lines arrive in
+    /// order and show within a tenth of a second.
     virtual void AppendLog(const std::wstring& text);
+    /// Shows the queued log text and list changes now (UI thread).
+    void FlushLog();
 
     // Command handlers (UI thread).
     virtual void OnStartStop();
@@ -94,6 +98,9 @@ protected:
     /// Worker: a message box shown for the worker; it waits for the answer.
     void ShowBoxFromWorker(const std::wstring& text, long icon);
     void ShowBox(const std::wstring& text, long icon);
+    /// UI thread: the list's cells changed; they are drawn with the next
+    /// log lines, so a fast run does not redraw the list row by row.
+    void RedrawListSoon();
 
     /// "停止" was pressed during the run.
     const ManualResetEvent& StopEvent() const { return m_stop; }
@@ -106,6 +113,9 @@ private:
     void RunTask();
     void FinishRun();
     void ClearLog();
+    /// The log text and list changes shown a moment later come in at once.
+    void ScheduleRedraw();
+    void Redraw();
 
     WindowLinkPtr m_link;
     MessageFn m_showMessage;
@@ -115,6 +125,12 @@ private:
     std::atomic<int> m_runState{kIdle};
     ManualResetEvent m_stop;
     ManualResetEvent m_close;
+    std::mutex m_logMutex;
+    std::wstring m_pendingLog;  // log text not shown yet
+    bool m_logDoorbell = false; // a redraw is queued
+    bool m_listChanged = false;
+    wxTimer m_redrawTimer;
+    static constexpr int kRedrawDelayMs = 100;
 
     wxButton* m_start = nullptr;
     wxButton* m_import = nullptr;

@@ -98,13 +98,15 @@ bool CWaybillImportAddressTxtDlg::ProcessRow(size_t position, const std::wstring
             record.m_previewText.clear();
             record.ShowPreview(false);
             dialog.new_package_ids.push_back(std::to_wstring(result.packageId));
+            // The row keeps its height: only its cells are drawn again.
+            dialog.RedrawListSoon();
         } else {
             record.waybill_code.SetValue(L"失败");
             record.m_previewText = result.errorText;
             record.m_errorMark = 1;
             record.ShowPreview(true);
+            dialog.List()->GetRowsWindow()->HeightsChanged();
         }
-        dialog.List()->GetRowsWindow()->HeightsChanged();
     });
     return true;
 }
