@@ -3,6 +3,7 @@
 #include "db/DatabaseGlobals.h"
 #include "db/UserTradeDB.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
+#include "printing/ui/SelectExpressTemplateDialog.h"
 #include "shipping/ui/SupplementOrderCommands.h"
 #include "ui/DReportFrameBase.h"
 #include "ui/Workspaces.h"
@@ -15,6 +16,12 @@ constexpr int kImportedSupplement = 32895;
 SupplementOrderServices ProgramServices()
 {
     SupplementOrderServices services;
+    services.chooseTemplate = [](wxWindow* parent) -> std::optional<int> {
+        CSelectExpressTemplateDialog chooser(parent, g_TradeDB);
+        if (chooser.DoModal() != wxID_OK)
+            return std::nullopt;
+        return chooser.GetTemplateId();
+    };
     services.printWaybills = [](const std::wstring& filter) {
         CCaiNiaoBatchPrintDlg dialog(g_TradeDB, nullptr);
         dialog.SetFilter(filter);
