@@ -1,9 +1,10 @@
-"""The package workspace's "包裹实用工具" menu: "批量补单" imports a receiver
-file (each line parsed by the vendor's parser at the loopback relay), and
-"开始补单" asks for the e-waybill template, gets a waybill for every accepted
-receiver and stores each as a one-package batch, then "关闭" goes on to the
-e-waybill print; "手工补单" asks for the template, takes one typed receiver,
-stores its package and prints it."""
+"""Supplementary orders from the package workspace: the "包裹实用工具" menu's
+"批量补单" imports a receiver file (each line parsed by the vendor's parser at
+the loopback relay), and "开始补单" asks for the e-waybill template, gets a
+waybill for every accepted receiver and stores each as a one-package batch,
+then "关闭" goes on to the e-waybill print; the package list's link "手工补单"
+asks for the template, takes one typed receiver, stores its package and
+prints it."""
 
 import subprocess
 import unittest
@@ -117,8 +118,16 @@ class SupplementOrders(unittest.TestCase):
                 self.assertEqual(rows[0][4], rows[1][4], "one batch stamp for the run")
                 self.assertNotEqual(rows[0][2], rows[1][2], "each its own order number")
 
-                # The typed order: the parser fills the fields from the free text.
-                run_menu("手工补单")
+                # The typed order, from the package list's own link "手工补单" (the
+                # first link below "导出包裹信息"): the parser fills the fields
+                # from the free text.
+                bx, by, bw, _ = program.extents(program.wait_accessible("包裹发货",
+                                                                        role="push button"))
+                bottom = parts["workspace"][1] + parts["workspace"][3]
+                column = (bx - 20, by, bw + 40, bottom - by)
+                export = screen.first_link(column)
+                below = (column[0], export[1] + 12, column[2], bottom - export[1] - 12)
+                screen.click(*screen.first_link(below))
                 choose_template()
                 entry = screen.wait_window("补单录入")
                 form = program.wait_accessible("补单录入")
