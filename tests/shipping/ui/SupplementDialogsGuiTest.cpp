@@ -373,3 +373,48 @@ TEST_F(SupplementDialogsGuiTest, ImportRunsToOkAndPrintsTheStoredPackages)
                    "from packageinfo order by id"),
               (std::vector<std::string>{"SW1|文三路1号|店铺|99|", "SW2|北京东路33号|店铺|99|"}));
 }
+
+TEST_F(SupplementDialogsGuiTest, StopLetsTheCurrentRowFinish)
+{
+    const std::wstring path = WriteBytes(
+        m_dir / "two.txt", WideToUtf8A(L"张三|13800000001||浙江省|杭州市|西湖区|文三路1号\n"
+                                       L"李四|13800000002||浙江省|宁波市|海曙区|中山路2号\n"));
+    // The first waybill takes a while: "停止" is pressed while it is asked for.
+    m_relay.Script(kWaybillGet, {{WaybillAnswer(WaybillItem("1", "SLOW1")), 200, 300}});
+    using Dlg = CWaybillImportAddressTxtDlg;
+    Dlg dialog(nullptr, m_db, m_context);
+    dialog.SetAddressParser(AddressParserOf(m_dax, m_list));
+    dialog.SetChooseFileFunction([path] { return path; });
+    dialog.SetChooseTemplateFunction([](wxWindow*) { return std::optional<int>(kTemplateId); });
+    DriveModal({[&] {
+                    if (!dialog.IsShown())
+                        return false;
+                    dialog.OnImportFile();
+                    return true;
+                },
+                [&] { return dialog.GetRunState() == Dlg::kLoaded; },
+                [&] {
+                    dialog.OnStartStop();
+                    return true;
+                },
+                [&] { return m_relay.CallCount(kWaybillGet) == 1; },
+                [&] {
+                    dialog.OnStartStop();
+                    EXPECT_EQ(dialog.StartButton()->GetLabel(), wxString(L"停止"));
+                    return true;
+                },
+                [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
+                [&] {
+                    const auto records = dialog.Records();
+                    EXPECT_EQ(records[0]->waybill_code.GetValue(), L"SLOW1")
+                        << "the row in progress completes";
+                    EXPECT_EQ(records[1]->waybill_code.GetValue(), L"待获取");
+                    EXPECT_NE(Value(dialog.LogBox()).find(L"中断退出任务！！！"),
+                              std::wstring::npos);
+                    dialog.OnStartStop();
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    EXPECT_EQ(dialog.new_package_ids, (std::vector<std::wstring>{L"1"}));
+    EXPECT_EQ(m_relay.CallCount(kWaybillGet), 1);
+}
