@@ -14,7 +14,7 @@ int ParseText(const unsigned char* bytes, size_t size, TextFileEncoding encoding
     CAddressLineSplitter splitter([&](const std::wstring& line) {
         std::wstring log = L"分析语句：" + line;
         auto record = std::make_unique<CImportAddressRecord>();
-        if (record->Parse(line, tools.parse, *tools.numbers)) {
+        if (record->Parse(line, tools.parse, *tools.numbers, tools.cancel)) {
             if (!sink.AddRecord(std::move(record))) {
                 closing = true;
                 return false;

@@ -27,6 +27,8 @@ public:
 struct AddressImportTools {
     AddressParseFn parse;
     CSupplementOrderNumbers* numbers = nullptr;
+    /// Abandons a parse in flight (the window closes); may be null.
+    ManualResetEvent* cancel = nullptr;
 };
 
 /// Parses the lines of decoded file bytes (without their mark): each line

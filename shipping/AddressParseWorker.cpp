@@ -12,6 +12,7 @@ CAddressParseWorker::~CAddressParseWorker()
         m_quit = true;
         m_pending.reset();
     }
+    m_cancel.Set();
     m_wake.notify_all();
     m_thread.join();
 }
@@ -41,7 +42,7 @@ void CAddressParseWorker::Run()
             m_pending.reset();
         }
         DaxAddress address;
-        const int result = m_parse ? m_parse(job.second, address) : -1;
+        const int result = m_parse ? m_parse(job.second, address, &m_cancel) : -1;
         // A failed parse fills nothing: the fields are shown empty.
         if (result != 0)
             address = DaxAddress();

@@ -7,8 +7,9 @@
 // the window applies only the answer for the text it still shows.
 //
 // Threads: Request from the owner's thread; the callback runs on the worker.
-// The destructor waits for a parse in flight.
+// The destructor abandons a parse in flight and waits for the worker.
 
+#include "common/ManualResetEvent.h"
 #include "shipping/SupplementReceiver.h"
 
 #include <condition_variable>
@@ -42,5 +43,6 @@ private:
     std::optional<std::pair<unsigned, std::wstring>> m_pending;
     unsigned m_lastNumber = 0;
     bool m_quit = false;
+    ManualResetEvent m_cancel;
     std::thread m_thread;
 };

@@ -10,11 +10,11 @@ CImportAddressRecord::CImportAddressRecord() : CDReportRecordBase(8, false)
 }
 
 bool CImportAddressRecord::Parse(const std::wstring& line, const AddressParseFn& parse,
-                                 CSupplementOrderNumbers& numbers)
+                                 CSupplementOrderNumbers& numbers, ManualResetEvent* cancel)
 {
     import_state = kNotUsable;
     DaxAddress address;
-    if (!parse || parse(line, address) != 0)
+    if (!parse || parse(line, address, cancel) != 0)
         return false;
     if (address.name.empty() || (address.mobile.empty() && address.phone.empty()))
         return false;

@@ -26,7 +26,7 @@ public:
     /// Fills the row from one line of the file; false (state kNotUsable)
     /// when the parser fails, or finds no name or neither telephone number.
     bool Parse(const std::wstring& line, const AddressParseFn& parse,
-               CSupplementOrderNumbers& numbers);
+               CSupplementOrderNumbers& numbers, ManualResetEvent* cancel = nullptr);
 
     /// The receiver as the cells stand now.
     SupplementReceiver Receiver() const;

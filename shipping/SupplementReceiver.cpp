@@ -2,8 +2,8 @@
 
 AddressParseFn VendorAddressParser()
 {
-    return [](const std::wstring& text, DaxAddress& address) {
-        return ParseAddressByDax(text, address);
+    return [](const std::wstring& text, DaxAddress& address, ManualResetEvent* cancel) {
+        return ParseAddressByDax(text, address, g_DaxRestClient, g_CredentialList, cancel);
     };
 }
 

@@ -24,8 +24,10 @@ struct SupplementReceiver {
 std::wstring MissingReceiverFieldsText(const SupplementReceiver& receiver);
 
 /// Splits a free text into address fields: 0 on success, else the parser's
-/// failure (ParseAddressByDax's contract).
-using AddressParseFn = std::function<int(const std::wstring& text, DaxAddress& address)>;
+/// failure (ParseAddressByDax's contract); the cancel event (may be null)
+/// ends the call early.
+using AddressParseFn =
+    std::function<int(const std::wstring& text, DaxAddress& address, ManualResetEvent* cancel)>;
 
 /// The vendor's parser with the program's clients.
 AddressParseFn VendorAddressParser();

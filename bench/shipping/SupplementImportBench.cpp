@@ -125,9 +125,10 @@ void BM_ImportDialog(benchmark::State& state)
         int boxes = 0;
         dialog->SetMessageFunction([&](const std::wstring&, long) { ++boxes; });
         dialog->SetChooseFileFunction([&] { return (world.folder / "receivers.txt").wstring(); });
-        dialog->SetAddressParser([&world](const std::wstring& text, DaxAddress& address) {
-            return ParseAddressByDax(text, address, world.dax, world.list);
-        });
+        dialog->SetAddressParser(
+            [&world](const std::wstring& text, DaxAddress& address, ManualResetEvent* cancel) {
+                return ParseAddressByDax(text, address, world.dax, world.list, cancel);
+            });
         dialog->SetChooseTemplateFunction(
             [](wxWindow*) { return std::optional<int>(kTemplateId); });
         dialog->Show();

@@ -278,7 +278,7 @@ bool CImportAddressTxtDlgBase::AddRecord(std::unique_ptr<CImportAddressRecord> r
 void CImportAddressTxtDlgBase::LoadFile()
 {
     m_runState = kLoading;
-    const AddressImportTools tools{m_parse, &SupplementOrderNumbers()};
+    const AddressImportTools tools{m_parse, &SupplementOrderNumbers(), &m_close};
     const int accepted = LoadAddressFile(m_filePath, *this, m_stop, tools);
     if (accepted < 0)
         ShowBoxFromWorker(OpenFileFailedMessage(m_filePath), wxICON_INFORMATION);

@@ -126,10 +126,11 @@ TEST_F(AddressFileImportTest, UnreadableOrEmptyFilesAndStops)
     // A stop during the load keeps what was read so far.
     m_stop.Reset();
     int parsed = 0;
-    const AddressParseFn parse = [&](const std::wstring& line, DaxAddress& address) {
+    const AddressParseFn parse = [&](const std::wstring& line, DaxAddress& address,
+                                     ManualResetEvent* cancel) {
         if (++parsed == 2)
             m_stop.Set();
-        return AddressParserOf(m_dax, m_list)(line, address);
+        return AddressParserOf(m_dax, m_list)(line, address, cancel);
     };
     EXPECT_EQ(LoadAddressFile(path, m_sink, m_stop, {parse, &m_numbers}), 2);
     EXPECT_EQ(parsed, 2);

@@ -27,9 +27,10 @@ inline void ServeAddressParser(daxfake::FakePlatformRelay& relay)
 /// The parser through the given clients.
 inline AddressParseFn AddressParserOf(CDaxHttpClient& client, const CCredentialList& list)
 {
-    return [&client, &list](const std::wstring& text, DaxAddress& address) {
-        return ParseAddressByDax(text, address, client, list);
-    };
+    return
+        [&client, &list](const std::wstring& text, DaxAddress& address, ManualResetEvent* cancel) {
+            return ParseAddressByDax(text, address, client, list, cancel);
+        };
 }
 
 enum class FileEncoding { Utf8, Utf8Mark, Utf16Le, Utf16Be, Gbk };
