@@ -4,6 +4,8 @@
 #include "db/UserTradeDB.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 #include "printing/ui/SelectExpressTemplateDialog.h"
+#include "shipping/SupplementOrderNumbers.h"
+#include "shipping/SupplementWaybill.h"
 #include "shipping/ui/SupplementOrderCommands.h"
 #include "ui/DReportFrameBase.h"
 #include "ui/Workspaces.h"
@@ -15,6 +17,9 @@ constexpr int kImportedSupplement = 32895;
 
 SupplementOrderServices ProgramServices()
 {
+    // New order numbers are drawn again when a stored package has them.
+    SupplementOrderNumbers().SetStoredCheck(
+        [](const std::wstring& orderNo) { return IsStoredPackageOrderNo(g_TradeDB, orderNo); });
     SupplementOrderServices services;
     services.chooseTemplate = [](wxWindow* parent) -> std::optional<int> {
         CSelectExpressTemplateDialog chooser(parent, g_TradeDB);

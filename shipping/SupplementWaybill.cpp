@@ -3,6 +3,7 @@
 #include "common/AppUserList.h"
 #include "common/Log.h"
 #include "common/ManualResetEvent.h"
+#include "common/SqlLiteral.h"
 #include "common/TimeTexts.h"
 #include "db/TidOidMap.h"
 #include "db/UserDB.h"
@@ -121,6 +122,15 @@ int StoreRows(CUserDB& db, const PackageBatchRow& batch, CPackageInfo& package,
 }
 
 } // namespace
+
+bool IsStoredPackageOrderNo(CUserDB& db, const std::wstring& orderNo)
+{
+    if (!EnsureOpen(db))
+        return false;
+    return db.GetTableWide(L"select 1 from packageinfo where tid=" + SqlQuote(orderNo) +
+                           L" limit 1;")
+               .numRows() > 0;
+}
 
 std::wstring SupplementPackageCode(const std::wstring& orderNo)
 {

@@ -55,6 +55,10 @@ SupplementWaybillResult ApplySupplementWaybill(const _tag_ExpressPrintTemplate& 
                                                const SupplementShipment& shipment,
                                                const SupplementWaybillServices& services);
 
+/// True when a stored package carries the order number as its trade: the
+/// check new order numbers are drawn against.
+bool IsStoredPackageOrderNo(CUserDB& db, const std::wstring& orderNo);
+
 /// The package code: the order number and the Unix time's last four digits.
 std::wstring SupplementPackageCode(const std::wstring& orderNo);
 

@@ -81,6 +81,10 @@ TEST_F(SupplementWaybillTest, TypedOrderBecomesAOnePackageBatch)
               WideToUtf8A(Base64EncodeToString("{\"k\":1}", 7)));
     // Nothing about consignment and no sub-order link.
     EXPECT_EQ(Count("package_oid"), "0");
+    // The stored order number is not drawn again.
+    EXPECT_TRUE(IsStoredPackageOrderNo(m_db, L"1231700000000"));
+    EXPECT_FALSE(IsStoredPackageOrderNo(m_db, L"1231700000001"));
+    EXPECT_FALSE(IsStoredPackageOrderNo(m_db, L"' or 1=1 --"));
 
     const auto sent = Sent(kWaybillGet);
     ASSERT_EQ(sent.size(), 1u);
