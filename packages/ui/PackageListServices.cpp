@@ -4,6 +4,9 @@
 #include "goods/ui/ExportCSVDlg.h"
 #include "goods/ui/SummaryReportFrame.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
+#include "shipping/ui/PackageConsignmentOutputDlg.h"
+#include "shipping/ui/PackageRemoveOutputDlg.h"
+#include "shipping/ui/PackageSetConsignFlagOutputDlg.h"
 #include "trades/ui/ListWindowServices.h"
 
 #include <wx/app.h>
@@ -15,6 +18,12 @@ PackageListServices& Current()
 {
     static PackageListServices services = DefaultPackageListServices();
     return services;
+}
+
+bool RunPackageTaskDialog(CPackageTaskOutputDlg& dialog, const std::wstring& filter)
+{
+    dialog.SetFilter(filter);
+    return dialog.ShowModal() == wxID_OK;
 }
 
 } // namespace
@@ -30,6 +39,24 @@ PackageListServices DefaultPackageListServices()
         dialog.SetFilter(filter);
         dialog.m_preview = preview ? 1 : 0;
         return dialog.ShowModal() == wxID_OK;
+    };
+    services.runPackageTask = [](wxWindow* parent, PackageTask task, const std::wstring& filter) {
+        switch (task) {
+        case PackageTask::Consign:
+        case PackageTask::ConsignExtraWaybill: {
+            CPackageConsignmentOutputDlg dialog(task == PackageTask::Consign ? 0 : 1, parent);
+            return RunPackageTaskDialog(dialog, filter);
+        }
+        case PackageTask::Remove: {
+            CPackageRemoveOutputDlg dialog(parent);
+            return RunPackageTaskDialog(dialog, filter);
+        }
+        case PackageTask::MarkConsigned: {
+            CPackageSetConsignFlagOutputDlg dialog(parent);
+            return RunPackageTaskDialog(dialog, filter);
+        }
+        }
+        return false;
     };
     services.now = [] { return PlatformStampNow(); };
     services.tell = [](wxWindow* parent, const std::wstring& message) {
