@@ -4,6 +4,7 @@
 #include "app/PackageScanFrameCommands.h"
 #include "app/ShippingFrameCommands.h"
 #include "app/ShopAccountFrameCommands.h"
+#include "app/SupplementOrderFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
 #include "app/TradeDownloadFrameCommands.h"
 #include "app/core/VersionFetch.h"
@@ -199,6 +200,7 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
     };
     SetShippingCommands(setup);
     SetPackageScanCommands(setup);
+    SetSupplementOrderCommands(setup);
     SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));

@@ -14,6 +14,7 @@
 #include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
 #include "ui/DTaskPanel.h"
+#include "ui/MainFrame.h"
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
 
@@ -123,7 +124,8 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
             taskPanel.AddGroup(wxString::FromUTF8("补单操作")),
             {{kManualSupplementItem, false, "手工补单", "填写收件人信息，生成包裹快递单号"},
              {kCsvSupplementItem, false, "批量补单",
-              "导入收件人CSV文件，批量补单生成包裹快递单号"}});
+              "导入收件人CSV文件，批量补单生成包裹快递单号"}},
+            true);
 }
 
 void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -153,6 +155,10 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
         CallAfter([this] { PrintWaybills(); });
     else if (item && item->GetID() == kExportItem)
         CallAfter([this] { ExportPackages(); });
+    else if (item && item->GetID() == kManualSupplementItem)
+        CallAfter([this] { SendToPackageWorkspace(kManualSupplementCommand); });
+    else if (item && item->GetID() == kCsvSupplementItem)
+        CallAfter([this] { SendToPackageWorkspace(kCsvSupplementCommand); });
     return true;
 }
 
@@ -183,6 +189,14 @@ bool CPackageReportFrame::RunPackageCommand(int command)
     default:
         return false;
     }
+}
+
+void CPackageReportFrame::SendToPackageWorkspace(int command)
+{
+    // The main window routes the command to the package workspace; a list
+    // outside the main window has no workspace to send it to.
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)))
+        frame->RunCommand(command);
 }
 
 std::vector<std::wstring> CPackageReportFrame::TickedKeys(const wchar_t* nothingTicked)

@@ -50,6 +50,9 @@ public:
         kManualSupplementItem = 13,
         kCsvSupplementItem = 14,
     };
+    /// The package workspace's commands items 13 and 14 send.
+    static constexpr int kManualSupplementCommand = 32875;
+    static constexpr int kCsvSupplementCommand = 32895;
 
     CPackageReportFrame();
 
@@ -92,6 +95,9 @@ public:
     void ExportPackages();
     /// "快递汇总": the express summary window of the ticked packages.
     void ShowExpressSummary();
+    /// Items 13 and 14: the command goes to the main window, which runs it
+    /// in the package workspace; nothing without a main window.
+    void SendToPackageWorkspace(int command);
     /// Runs a command of the task panel's items or of the menu; false for
     /// one that is not built here.
     bool RunPackageCommand(int command);
