@@ -1,12 +1,11 @@
 // 1,000 exchange sheets printed through CExchangeBatchPrintDlg (rows loaded,
 // the job on the dialog's worker, every row marked) on the bitmap back-end,
 // next to the engine's PrintJob over the same sheets on a worker with the
-// same device, the UI thread only drawing. Both report the longest time the
-// UI thread was kept from its events. Under Xvfb:
+// same device, the UI thread only drawing, the two taking turns. Both report
+// the longest time the UI thread was kept from its events. Under Xvfb:
 //   xvfb-run -a build/bench/printing/dax_exchange_print_bench
 
 #include "bench/BenchFolder.h"
-#include "bench/RatioReporter.h"
 #include "bench/WxBench.h"
 #include "bench/printing/BenchPrinterLookup.h"
 #include "bench/printing/UiThreadPrintBench.h"
@@ -19,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <log4cpp/Priority.hh>
@@ -122,55 +122,98 @@ private:
     _tag_ExchangePrintTemplateFieldContent m_current;
 };
 
-void BM_ExchangeDialogOf1000(benchmark::State& state)
-{
-    World& world = SharedWorld();
-    double longest = 0;
-    for (auto _ : state) {
-        BenchHost host;
-        BenchLookup lookup;
-        CExchangeBatchPrintDlg dialog(world.db, &world.sheets, 1, nullptr, &host, &lookup);
-        dialog.SetProgramFolder(world.folder.wstring() + L"/");
-        host.link = CWindowLink::Create(&dialog);
-        GapProbe probe;
-        if (dialog.ShowModal() != wxID_OK || dialog.GetNextRow() != kSheets)
-            state.SkipWithError("the sheets did not print");
-        longest = std::max(longest, probe.LongestMs());
-    }
-    state.counters["longest_ui_block_ms"] = longest;
-}
-BENCHMARK(BM_ExchangeDialogOf1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+struct Timed {
+    double seconds = 0;
+    double longestBlockMs = 0;
+};
 
-void BM_PrintJobAlone(benchmark::State& state)
+double SecondsSince(Clock::time_point start)
 {
-    World& world = SharedWorld();
-    double longest = 0;
-    for (auto _ : state) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-        BenchHost host;
-        host.link = CWindowLink::Create(frame);
-        BenchLookup lookup;
-        EngineAlone engine(host, lookup, world.sheets);
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            if (engine.BeginPrinting()) {
-                engine.CancelEvent().Reset();
-                engine.PrintJob();
-                engine.EndPrinting();
-            }
-            done = true;
-        });
-        wxGUIEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        const auto round = daxbench::DispatchUntil(loop, [&] { return done.load(); });
-        worker.join();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(round).count());
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-    }
-    state.counters["longest_ui_block_ms"] = longest;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
-BENCHMARK(BM_PrintJobAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One print of every sheet through the dialog, from its construction until
+// ShowModal returns; false when the sheets did not all print.
+bool PrintThroughDialog(World& world, Timed& timed)
+{
+    const auto start = Clock::now();
+    BenchHost host;
+    BenchLookup lookup;
+    CExchangeBatchPrintDlg dialog(world.db, &world.sheets, 1, nullptr, &host, &lookup);
+    dialog.SetProgramFolder(world.folder.wstring() + L"/");
+    host.link = CWindowLink::Create(&dialog);
+    GapProbe probe;
+    const bool printed = dialog.ShowModal() == wxID_OK && dialog.GetNextRow() == kSheets;
+    timed.seconds += SecondsSince(start);
+    timed.longestBlockMs = std::max(timed.longestBlockMs, probe.LongestMs());
+    return printed;
+}
+
+// The engine's job over the same sheets on a worker, the UI thread drawing.
+void PrintThroughEngine(World& world, Timed& timed)
+{
+    const auto start = Clock::now();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    BenchHost host;
+    host.link = CWindowLink::Create(frame);
+    BenchLookup lookup;
+    EngineAlone engine(host, lookup, world.sheets);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        if (engine.BeginPrinting()) {
+            engine.CancelEvent().Reset();
+            engine.PrintJob();
+            engine.EndPrinting();
+        }
+        done = true;
+    });
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto round = daxbench::DispatchUntil(loop, [&] { return done.load(); });
+    worker.join();
+    timed.seconds += SecondsSince(start);
+    timed.longestBlockMs =
+        std::max(timed.longestBlockMs, std::chrono::duration<double, std::milli>(round).count());
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+}
+
+double g_dialogSeconds = 0;
+double g_engineSeconds = 0;
+
+// The machine's speed drifts under other work, so the two sides take turns:
+// six rounds each, every other round the engine first. A round of each
+// before them pays for the toolkit's first window and fonts, which the
+// program has paid for by the time it prints.
+void BM_DialogBesideEngineOf1000(benchmark::State& state)
+{
+    constexpr int kRounds = 6;
+    World& world = SharedWorld();
+    {
+        Timed warmUp;
+        PrintThroughDialog(world, warmUp);
+        PrintThroughEngine(world, warmUp);
+    }
+    for (auto _ : state) {
+        Timed dialog;
+        Timed engine;
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 == 1)
+                PrintThroughEngine(world, engine);
+            if (!PrintThroughDialog(world, dialog))
+                state.SkipWithError("the sheets did not print");
+            if (round % 2 == 0)
+                PrintThroughEngine(world, engine);
+        }
+        g_dialogSeconds = dialog.seconds / kRounds;
+        g_engineSeconds = engine.seconds / kRounds;
+        state.counters["dialog_ms"] = 1000 * g_dialogSeconds;
+        state.counters["engine_ms"] = 1000 * g_engineSeconds;
+        state.counters["dialog_longest_ui_block_ms"] = dialog.longestBlockMs;
+        state.counters["engine_longest_ui_block_ms"] = engine.longestBlockMs;
+    }
+}
+BENCHMARK(BM_DialogBesideEngineOf1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -180,11 +223,10 @@ int main(int argc, char** argv)
     daxbench::WxBenchSession wx(argc, argv);
     if (!wx.Started())
         return 1;
-    daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    daxbench::PrintRatio(reporter, "engine alone / exchange dialog",
-                         "BM_PrintJobAlone/iterations:3", "BM_ExchangeDialogOf1000/iterations:3",
-                         "target >= 0.8");
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_dialogSeconds > 0 && g_engineSeconds > 0)
+        std::printf("engine alone / exchange dialog = %.2f (target >= 0.8)\n",
+                    g_engineSeconds / g_dialogSeconds);
     benchmark::Shutdown();
     return 0;
 }
