@@ -16,13 +16,16 @@
 #include "printing/ui/ExchangeBatchPrintDlg.h"
 #include "printing/ui/WindowThreadPrintDevice.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <log4cpp/Priority.hh>
+#include <numeric>
 #include <thread>
+#include <vector>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -123,8 +126,20 @@ private:
 };
 
 struct Timed {
-    double seconds = 0;
+    std::vector<double> seconds; ///< one per round
     double longestBlockMs = 0;
+
+    double Mean() const
+    {
+        return std::accumulate(seconds.begin(), seconds.end(), 0.0) / seconds.size();
+    }
+    double Median() const
+    {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t half = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+    }
 };
 
 double SecondsSince(Clock::time_point start)
@@ -144,7 +159,7 @@ bool PrintThroughDialog(World& world, Timed& timed)
     host.link = CWindowLink::Create(&dialog);
     GapProbe probe;
     const bool printed = dialog.ShowModal() == wxID_OK && dialog.GetNextRow() == kSheets;
-    timed.seconds += SecondsSince(start);
+    timed.seconds.push_back(SecondsSince(start));
     timed.longestBlockMs = std::max(timed.longestBlockMs, probe.LongestMs());
     return printed;
 }
@@ -171,23 +186,24 @@ void PrintThroughEngine(World& world, Timed& timed)
     wxEventLoopActivator active(&loop);
     const auto round = daxbench::DispatchUntil(loop, [&] { return done.load(); });
     worker.join();
-    timed.seconds += SecondsSince(start);
+    timed.seconds.push_back(SecondsSince(start));
     timed.longestBlockMs =
         std::max(timed.longestBlockMs, std::chrono::duration<double, std::milli>(round).count());
     frame->Destroy();
     wxTheApp->ProcessPendingEvents();
 }
 
-double g_dialogSeconds = 0;
-double g_engineSeconds = 0;
+double g_ratioOfMedians = 0;
+double g_ratioOfMeans = 0;
 
 // The machine's speed drifts under other work, so the two sides take turns:
-// six rounds each, every other round the engine first. A round of each
+// ten rounds each, every other round the engine first; the medians keep a
+// round that another process slowed from deciding the ratio. A round of each
 // before them pays for the toolkit's first window and fonts, which the
 // program has paid for by the time it prints.
 void BM_DialogBesideEngineOf1000(benchmark::State& state)
 {
-    constexpr int kRounds = 6;
+    constexpr int kRounds = 10;
     World& world = SharedWorld();
     {
         Timed warmUp;
@@ -205,10 +221,12 @@ void BM_DialogBesideEngineOf1000(benchmark::State& state)
             if (round % 2 == 0)
                 PrintThroughEngine(world, engine);
         }
-        g_dialogSeconds = dialog.seconds / kRounds;
-        g_engineSeconds = engine.seconds / kRounds;
-        state.counters["dialog_ms"] = 1000 * g_dialogSeconds;
-        state.counters["engine_ms"] = 1000 * g_engineSeconds;
+        g_ratioOfMedians = engine.Median() / dialog.Median();
+        g_ratioOfMeans = engine.Mean() / dialog.Mean();
+        state.counters["dialog_median_ms"] = 1000 * dialog.Median();
+        state.counters["engine_median_ms"] = 1000 * engine.Median();
+        state.counters["dialog_mean_ms"] = 1000 * dialog.Mean();
+        state.counters["engine_mean_ms"] = 1000 * engine.Mean();
         state.counters["dialog_longest_ui_block_ms"] = dialog.longestBlockMs;
         state.counters["engine_longest_ui_block_ms"] = engine.longestBlockMs;
     }
@@ -224,9 +242,9 @@ int main(int argc, char** argv)
     if (!wx.Started())
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    if (g_dialogSeconds > 0 && g_engineSeconds > 0)
-        std::printf("engine alone / exchange dialog = %.2f (target >= 0.8)\n",
-                    g_engineSeconds / g_dialogSeconds);
+    if (g_ratioOfMedians > 0)
+        std::printf("engine alone / exchange dialog = %.2f, medians (means %.2f; target >= 0.8)\n",
+                    g_ratioOfMedians, g_ratioOfMeans);
     benchmark::Shutdown();
     return 0;
 }
