@@ -173,22 +173,22 @@ void PrintThroughEngine(World& world, Timed& timed)
     host.link = CWindowLink::Create(frame);
     BenchLookup lookup;
     EngineAlone engine(host, lookup, world.sheets);
-    std::atomic<bool> done{false};
+    // The UI thread waits in an event loop as the dialog's does, measured by
+    // the same probe.
+    wxGUIEventLoop loop;
+    GapProbe probe;
     std::thread worker([&] {
         if (engine.BeginPrinting()) {
             engine.CancelEvent().Reset();
             engine.PrintJob();
             engine.EndPrinting();
         }
-        done = true;
+        wxTheApp->CallAfter([&loop] { loop.Exit(); });
     });
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const auto round = daxbench::DispatchUntil(loop, [&] { return done.load(); });
+    loop.Run();
     worker.join();
     timed.seconds.push_back(SecondsSince(start));
-    timed.longestBlockMs =
-        std::max(timed.longestBlockMs, std::chrono::duration<double, std::milli>(round).count());
+    timed.longestBlockMs = std::max(timed.longestBlockMs, probe.LongestMs());
     frame->Destroy();
     wxTheApp->ProcessPendingEvents();
 }
