@@ -8,6 +8,7 @@
 #include "packages/ui/BatchPackageReportView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageReportFrame.h"
+#include "printing/InvoicePrintTemplate.h"
 #include "trades/ListCopyText.h"
 #include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
@@ -31,8 +32,7 @@ struct ButtonEntry {
     const char* tooltip;
 };
 
-// Only the waybill print has its dialog in this build; the others wait
-// disabled for theirs.
+// The consign button waits disabled for its dialog.
 const ButtonEntry kButtons[] = {
     {CBatchPackageReportFrame::kConsignItem, "批次面单发货", "批次包裹中的订单执行发货"},
     {CBatchPackageReportFrame::kPrintWaybillsItem, "打印快递单", "打印批次中所有包裹的快递单"},
@@ -52,11 +52,13 @@ const MenuEntry kMultiFunctionEntries[] = {
      "勾选批次的包裹，标记为已发货状态，不执行网上发货动作"},
 };
 
-void AddGreyLink(CDTaskPanelGroup* group, int item, const char* caption, const char* tooltip)
+void AddLink(CDTaskPanelGroup* group, int item, const char* caption, const char* tooltip,
+             bool built)
 {
     auto link = std::make_unique<CTaskPanelLinkItem>(item, wxString::FromUTF8(caption),
                                                      wxString::FromUTF8(tooltip));
-    link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    if (!built)
+        link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     group->AddItem(std::move(link));
 }
 
@@ -91,13 +93,14 @@ void CBatchPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
             continue;
         }
         button->SetToolTip(wxString::FromUTF8(entry.tooltip));
-        button->Enable(entry.item == kPrintWaybillsItem);
+        button->Enable(entry.item != kConsignItem);
     }
     batches->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    AddGreyLink(batches, kInvoiceTemplatesItem, "发货单模板配置", "打开系统发货单模板管理配置界面");
+    AddLink(batches, kInvoiceTemplatesItem, "发货单模板配置", "打开系统发货单模板管理配置界面",
+            true);
     CDTaskPanelGroup* exports = taskPanel.AddGroup(wxString::FromUTF8("导出操作"));
     exports->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    AddGreyLink(exports, kExportItem, "导出批次包裹信息", "导出批次中所有包裹的信息");
+    AddLink(exports, kExportItem, "导出批次包裹信息", "导出批次中所有包裹的信息", false);
 }
 
 void CBatchPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -124,6 +127,11 @@ bool CBatchPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
     if (item && item->GetID() == kPrintWaybillsItem)
         // The button notifies on mouse-down; the dialog opens once the press is over.
         CallAfter([this] { PrintBatchWaybills(); });
+    else if (item && item->GetID() == kPrintInvoicesItem)
+        CallAfter([this] { PrintBatchInvoices(); });
+    else if (item && item->GetID() == kInvoiceTemplatesItem &&
+             GetPackageListServices().manageInvoiceTemplates)
+        CallAfter([] { GetPackageListServices().manageInvoiceTemplates(); });
     return true;
 }
 
@@ -148,6 +156,26 @@ bool CBatchPackageReportFrame::PrintBatchWaybills()
         return false;
     if (CUserDB* db = GetListWindowServices().tradeDB())
         db->ExecDMLWide(BuildBatchStampStatement(BatchStamp::WaybillsPrinted, ids, services.now()));
+    ExecuteCommand(ReportFrameCommand::Reload);
+    return true;
+}
+
+bool CBatchPackageReportFrame::PrintBatchInvoices()
+{
+    const std::wstring ids = TickedBatchIds(L"请勾选要打印发货单的批次记录");
+    if (ids.empty())
+        return false;
+    const int templateId = ChooseInvoiceTemplateOrManage(this);
+    const PackageListServices& services = GetPackageListServices();
+    if (templateId <= 0 || !services.printInvoices ||
+        !services.printInvoices(templateId, BatchPackageFilter(ids), false))
+        return false;
+    if (CUserDB* db = GetListWindowServices().tradeDB()) {
+        _tag_InvoicePrintTemplate shown;
+        LoadInvoicePrintTemplate(*db, templateId, shown); // no row: an empty name
+        db->ExecDMLWide(BuildBatchStampStatement(BatchStamp::InvoicesPrinted, ids, services.now(),
+                                                 templateId, shown.name));
+    }
     ExecuteCommand(ReportFrameCommand::Reload);
     return true;
 }

@@ -5,8 +5,9 @@
 // (packages/PackageListQueries.h). The bottom pane "批次明细" shows the
 // focused batch as a page. The task panel's "打印快递单" prints the
 // e-waybills of every live package of the ticked batches and, once the print
-// dialog ended with OK, stamps the batches' print time. The consign,
-// delivery-note, template, export, delete and mark entries are shown
+// dialog ended with OK, stamps the batches' print time; "打印发货单" does the
+// same with their delivery notes and "发货单模板配置" opens the delivery-note
+// template manager. The consign, export, delete and mark entries are shown
 // disabled until their dialogs come. The context menu copies the waybill
 // numbers, trade ids or sub-order ids of the selected batches' packages.
 // Made by class in the workspace. UI thread only.
@@ -46,6 +47,9 @@ public:
 
     /// "打印快递单": false when nothing was ticked or the print did not end with OK.
     bool PrintBatchWaybills();
+    /// "打印发货单" with the template chosen (ChooseInvoiceTemplateOrManage);
+    /// after OK the batches get the template and the print time.
+    bool PrintBatchInvoices();
 
     bool RunContextCommand(int command) override;
     /// Copies a packageinfo column over the selected batches' live packages;

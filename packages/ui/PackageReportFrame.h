@@ -7,10 +7,10 @@
 // trade ids or sub-order ids of the selected packages. The bottom pane
 // "包裹信息" holds the package detail view of the focused row. The task
 // panel and the multi-function menu print or preview the e-waybills of the
-// ticked packages and edit their local memo; the consign, delivery-note,
-// template, export, remove, mark, summary and supplementary-order entries are
-// shown disabled until their windows come. Made by class in the workspace.
-// UI thread only.
+// ticked packages, print their delivery notes, open the delivery-note
+// template manager and edit their local memo; the consign, remove, mark and
+// supplementary-order entries are shown disabled until their windows come. Made by class in the
+// workspace. UI thread only.
 
 #include "common/SearchParams.h"
 #include "db/PackageInfo.h"
@@ -75,6 +75,12 @@ public:
     /// that ended with OK reloads the list.
     bool PrintWaybills();
     bool PreviewWaybills();
+    /// "打印发货单" (resp. "打印转换单") of the ticked packages with the template
+    /// chosen (ChooseInvoiceTemplateOrManage); false when nothing was ticked
+    /// (told), no template was chosen or the print did not end with OK. A
+    /// print that ended with OK reloads the list.
+    bool PrintDeliveryNotes();
+    bool PrintPelkDeliveryNotes();
     /// "修改包裹备注": the memo dialog, then the ticked rows' memos; tells how
     /// many writes failed.
     void EditPackageMemo();
@@ -104,6 +110,7 @@ private:
     /// The filter of the ticked packages; empty (after telling) when none.
     std::wstring TickedPackageFilter(const wchar_t* nothingTicked);
     bool RunWaybillPrint(const wchar_t* nothingTicked, bool preview);
+    bool RunInvoicePrint(const wchar_t* nothingTicked, bool partner);
 
     wxMenu* m_multiMenu = nullptr;
 

@@ -1,19 +1,18 @@
 #include "printing/ui/ExchangeTemplateManageDlg.h"
 
 #include "common/Folders.h"
-#include "common/SystemHelpers.h"
 #include "db/DatabaseGlobals.h"
 #include "db/UserTradeDB.h"
 #include "printing/ui/ExpressTemplagePropertyGrid.h"
 #include "printing/ui/PrintTemplateDesignFrame.h"
 #include "printing/ui/PrinterPropertyGridItem.h"
+#include "printing/ui/TemplateManageItems.h"
 #include "ui/DEditListBox.h"
 #include "ui/XTPPropertyGridItemButton.h"
 
 #include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -29,40 +28,12 @@ constexpr const wchar_t* kTitle = L"非淘系快递单模板管理";
 constexpr const wchar_t* kDesignerTitle = L"传统面单打印模板配置";
 constexpr int kDescriptionHeight = 72;
 
-wxString IdName(int id)
-{
-    return wxString::Format("%d", id);
-}
-
 const std::pair<const wchar_t*, int> kPrintItemFlags[] = {
     {L"买家留言", 1},           {L"卖家备注", 4},           {L"卖家昵称", 0x80000},
     {L"商品-序号", 16},         {L"商品-货号", 32},         {L"商品-销售属性", 64},
     {L"商品-件数", 128},        {L"商品-标题", 512},        {L"旗标", 8},
     {L"订单自定义内容1", 2048}, {L"订单自定义内容2", 4096}, {L"订单自定义内容3", 8192},
 };
-
-// A number pair shown as one item with two children ("宽", "高").
-wxPGProperty* AddPair(wxPropertyGrid* grid, wxPGProperty* parent, const wchar_t* caption, int id,
-                      const wchar_t* first, const wchar_t* second)
-{
-    wxPGProperty* item =
-        grid->AppendIn(parent, new wxStringProperty(caption, IdName(id), wxS("<composed>")));
-    grid->AppendIn(item, new wxIntProperty(first, "a", 0));
-    grid->AppendIn(item, new wxIntProperty(second, "b", 0));
-    return item;
-}
-
-void SetPair(wxPGProperty* item, int a, int b)
-{
-    item->Item(0)->SetValue(static_cast<long>(a));
-    item->Item(1)->SetValue(static_cast<long>(b));
-    item->RefreshChildren();
-}
-
-int PairValue(wxPGProperty* item, unsigned index)
-{
-    return static_cast<int>(item->Item(index)->GetValue().GetLong());
-}
 
 } // namespace
 
@@ -116,7 +87,7 @@ void CExchangeTemplateManageDlg::OnInitDialog()
     auto* gridPanel = new wxPanel(this, wxID_ANY);
     m_toolBar = new wxToolBar(gridPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS | wxTB_FLAT);
-    CExpressTemplagePropertyGrid::BuildToolBar(m_toolBar);
+    CExpressTemplagePropertyGrid::BuildToolBar(m_toolBar, &m_db);
     const wxSize gridSize(size.GetWidth() - listWidth, size.GetHeight());
     m_grid = new wxPropertyGridManager(gridPanel, kGridId, wxDefaultPosition, gridSize,
                                        wxPG_DEFAULT_STYLE);
@@ -157,26 +128,30 @@ void CExchangeTemplateManageDlg::BuildItems()
         return item;
     };
     grid->SetPropertyHelpString(
-        AddPair(grid, m_category, L"*纸张尺寸(毫米)", PaperSize, L"宽", L"高"),
+        AddNumberPairItem(grid, m_category, L"*纸张尺寸(毫米)", PaperSize, L"宽", L"高"),
         L"设置快递单打印纸张尺寸，单位毫米");
-    auto* background = add(m_category, new wxFileProperty(L"背景图片", IdName(Background)),
-                           L"设置快递单配置模板的背景图，打印时不会打印背景图片");
+    auto* background =
+        add(m_category, new wxFileProperty(L"背景图片", TemplateItemName(Background)),
+            L"设置快递单配置模板的背景图，打印时不会打印背景图片");
     background->SetAttribute(wxPG_FILE_WILDCARD, L"jpg files (*.jpg)|*.jpg|All Files (*.*)|*.*");
     background->SetAttribute(wxPG_FILE_DIALOG_STYLE, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     background->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
     wxPGChoices printPicture;
     printPicture.Add(L"打印", 1);
     printPicture.Add(L"不打印", 0);
-    add(m_category, new wxEnumProperty(L"打印背景图片", IdName(PrintBackground), printPicture, 1),
+    add(m_category,
+        new wxEnumProperty(L"打印背景图片", TemplateItemName(PrintBackground), printPicture, 1),
         L"控制背景图片是否打印在发货单上");
-    add(m_category, new CPrinterPropertyGridItem(L"*打印机", IdName(Printer)));
-    grid->SetPropertyHelpString(AddPair(grid, m_category, L"打印偏移", Offset, L"X", L"Y"),
-                                L"设置快递单打印文字偏移位置，左上角为原点，正数表示向右或向下移动"
-                                L"，负数表示向左或向上移动");
-    auto* design = add(m_category,
-                       new CXTPPropertyGridItemButton(L"设置模板打印内容", IdName(DesignButton),
-                                                      [this] { OpenDesigner(m_shown.id); }),
-                       L"打开快递单模板配置窗口，设置打印内容");
+    add(m_category, new CPrinterPropertyGridItem(L"*打印机", TemplateItemName(Printer)));
+    grid->SetPropertyHelpString(
+        AddNumberPairItem(grid, m_category, L"打印偏移", Offset, L"X", L"Y"),
+        L"设置快递单打印文字偏移位置，左上角为原点，正数表示向右或向下移动"
+        L"，负数表示向左或向上移动");
+    auto* design =
+        add(m_category,
+            new CXTPPropertyGridItemButton(L"设置模板打印内容", TemplateItemName(DesignButton),
+                                           [this] { OpenDesigner(m_shown.id); }),
+            L"打开快递单模板配置窗口，设置打印内容");
     design->SetValue(wxString(L"设置模板打印内容"));
     grid->SetPropertyAttribute(design, wxPG_ATTR_HINT, L"设置模板打印内容");
 
@@ -189,19 +164,21 @@ void CExchangeTemplateManageDlg::BuildItems()
                                                                {SenderMobile, L"*手机号"},
                                                                {SenderName, L"*姓名"},
                                                                {SenderAddress, L"*地址"}})
-        grid->AppendIn(sender, new wxStringProperty(caption, IdName(id)));
+        grid->AppendIn(sender, new wxStringProperty(caption, TemplateItemName(id)));
 
     auto* custom = grid->Append(new wxPropertyCategory(L"自定义打印项", "custom"));
     wxPGChoices flags;
     for (const auto& [label, bit] : kPrintItemFlags)
         flags.Add(label, bit);
-    grid->AppendIn(custom, new wxFlagsProperty(L"打印内容", IdName(PrintItems), flags, 212));
-    grid->AppendIn(custom, new wxStringProperty(L"打印项分隔符", IdName(Separator), L","));
+    grid->AppendIn(custom,
+                   new wxFlagsProperty(L"打印内容", TemplateItemName(PrintItems), flags, 212));
+    grid->AppendIn(custom,
+                   new wxStringProperty(L"打印项分隔符", TemplateItemName(Separator), L","));
 }
 
 wxPGProperty* CExchangeTemplateManageDlg::Item(int id) const
 {
-    return m_grid->GetGrid()->GetPropertyByName(IdName(id));
+    return m_grid->GetGrid()->GetPropertyByName(TemplateItemName(id));
 }
 
 void CExchangeTemplateManageDlg::LoadList()
@@ -243,8 +220,8 @@ void CExchangeTemplateManageDlg::ShowRecord()
     Item(Printer)->SetValue(wxString(r.printer_name));
     Item(Background)->SetValue(wxString(r.picfilename));
     Item(PrintBackground)->SetValue(static_cast<long>(r.printpic ? 1 : 0));
-    SetPair(Item(PaperSize), r.page_width, r.page_height);
-    SetPair(Item(Offset), r.client_left, r.client_top);
+    SetNumberPair(Item(PaperSize), r.page_width, r.page_height);
+    SetNumberPair(Item(Offset), r.client_left, r.client_top);
     Item(SenderProvince)->SetValue(wxString(r.sender_provice));
     Item(SenderCity)->SetValue(wxString(r.sender_city));
     Item(SenderDistrict)->SetValue(wxString(r.sender_district));
@@ -300,12 +277,12 @@ void CExchangeTemplateManageDlg::OnItemChanged(wxPropertyGridEvent& event)
     const std::wstring text = item->GetValueAsString().ToStdWstring();
     switch (id) {
     case PaperSize:
-        r.page_width = PairValue(item, 0);
-        r.page_height = PairValue(item, 1);
+        r.page_width = NumberPairValue(item, 0);
+        r.page_height = NumberPairValue(item, 1);
         break;
     case Offset:
-        r.client_left = PairValue(item, 0);
-        r.client_top = PairValue(item, 1);
+        r.client_left = NumberPairValue(item, 0);
+        r.client_top = NumberPairValue(item, 1);
         break;
     case Printer:
         r.printer_name = text;
@@ -412,12 +389,9 @@ void CExchangeTemplateManageDlg::OnClose(wxCloseEvent& event)
 {
     // The designers go with the dialog: each asks about its changes first,
     // and one whose save failed keeps the dialog open.
-    for (wxWindow* child : GetChildren()) {
-        auto* designer = dynamic_cast<CExchangePrintTemplateDesignFrame*>(child);
-        if (designer && !designer->IsBeingDeleted() && !designer->Close() && event.CanVeto()) {
-            event.Veto();
-            return;
-        }
+    if (!CloseOwnedDesigners(*this, event.CanVeto())) {
+        event.Veto();
+        return;
     }
     event.Skip();
 }
@@ -434,12 +408,7 @@ CExchangePrintTemplateDesignFrame* CExchangeTemplateManageDlg::OpenDesigner(int 
     frame->SetMessageFunction(m_message);
     if (!m_programFolder.empty())
         frame->SetProgramFolder(m_programFolder);
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    const ScreenRect rect = GetCenteredScreenRect(screen.GetWidth(), screen.GetHeight());
-    frame->SetSize(screen.GetLeft() + rect.left, screen.GetTop() + rect.top, rect.right - rect.left,
-                   rect.bottom - rect.top);
-    frame->Show();
-    frame->Update();
+    PlaceAndShowDesigner(*frame);
     frame->LoadTemplate(ExchangeTemplateElementsName(id), record.page_width, record.page_height,
                         record.picfilename);
     return frame;
