@@ -71,7 +71,7 @@ void BM_GridEditSave(benchmark::State& state)
     double longest = 0;
     int round = 0;
     for (auto _ : state) {
-        const wxString printer = wxString::Format("打印机 %d", round++);
+        const wxString printer = wxString::Format(L"打印机 %d", round++);
         const auto start = Clock::now();
         grid->ChangePropertyValue(dialog->Item(InvoiceTemplateItem::Printer), printer);
         wxTheApp->ProcessPendingEvents();
