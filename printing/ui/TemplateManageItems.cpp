@@ -4,6 +4,8 @@
 #include "printing/ui/PrintTemplateDesignFrame.h"
 
 #include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 
 wxString TemplateItemName(int id)
@@ -31,6 +33,23 @@ void SetNumberPair(wxPGProperty* item, int first, int second)
 int NumberPairValue(wxPGProperty* item, unsigned index)
 {
     return static_cast<int>(item->Item(index)->GetValue().GetLong());
+}
+
+void AddBackgroundItems(wxPropertyGrid* grid, wxPGProperty* parent, int pictureId,
+                        const wchar_t* pictureHelp, int printId, const wchar_t* printHelp)
+{
+    auto* picture =
+        grid->AppendIn(parent, new wxFileProperty(L"背景图片", TemplateItemName(pictureId)));
+    grid->SetPropertyHelpString(picture, pictureHelp);
+    picture->SetAttribute(wxPG_FILE_WILDCARD, L"jpg files (*.jpg)|*.jpg|All Files (*.*)|*.*");
+    picture->SetAttribute(wxPG_FILE_DIALOG_STYLE, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    picture->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
+    wxPGChoices choices;
+    choices.Add(L"打印", 1);
+    choices.Add(L"不打印", 0);
+    auto* print = grid->AppendIn(
+        parent, new wxEnumProperty(L"打印背景图片", TemplateItemName(printId), choices, 1));
+    grid->SetPropertyHelpString(print, printHelp);
 }
 
 void PlaceAndShowDesigner(CPrintTemplateDesignFrame& designer)

@@ -19,6 +19,12 @@ void SetNumberPair(wxPGProperty* item, int first, int second);
 /// The child's number (0 first, 1 second).
 int NumberPairValue(wxPGProperty* item, unsigned index);
 
+/// Appends the background picture item (a chooser of an existing JPG file,
+/// its full path shown) and after it the item of printing it ("打印" 1,
+/// "不打印" 0).
+void AddBackgroundItems(wxPropertyGrid* grid, wxPGProperty* parent, int pictureId,
+                        const wchar_t* pictureHelp, int printId, const wchar_t* printHelp);
+
 /// Sizes the designer to the centred rectangle of the first screen and shows it.
 void PlaceAndShowDesigner(CPrintTemplateDesignFrame& designer);
 
