@@ -5,7 +5,7 @@
 #include "printing/ui/PaneControls.h"
 #include "printing/ui/PrintTemplateDesignFrame.h"
 #include "printing/ui/PrintTemplateDesignView.h"
-#include "tests/db/DbTestSupport.h"
+#include "tests/printing/ui/TemplateManagerFixture.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DEditListBox.h"
 #include "ui/XTPPropertyGridItemButton.h"
@@ -24,58 +24,17 @@ namespace fs = std::filesystem;
 
 // Two delivery-note templates ("一号" at position 5, "二'号" at 2) in the real
 // dialog, not modal unless a test runs it so; message boxes answered.
-class InvoiceTemplateManageDlgTest : public daxtest::DatabaseFolderTest {
+class InvoiceTemplateManageDlgTest
+    : public daxtest::TemplateManagerTest<CInvoiceTemplateManageDlg> {
 protected:
     void SetUp() override
     {
-        DatabaseFolderTest::SetUp();
-        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
+        TemplateManagerTest::SetUp();
         // The schema may seed the partner's template; these tests own the table.
         ASSERT_GE(m_db.ExecDML("delete from custom_invoice_print_templates2;"), 0);
         m_first = InsertInvoiceTemplate(m_db, L"一号", 5).value;
         m_second = InsertInvoiceTemplate(m_db, L"二'号", 2).value;
         ShowNewDialog();
-    }
-    void TearDown() override
-    {
-        if (m_dialog)
-            m_dialog->Destroy();
-        Pump();
-        DatabaseFolderTest::TearDown();
-    }
-    CInvoiceTemplateManageDlg* NewDialog()
-    {
-        auto* dialog = new CInvoiceTemplateManageDlg(nullptr, m_db);
-        dialog->SetProgramFolder((m_root / "").wstring());
-        dialog->SetMessageFunction(
-            [this](wxWindow*, const wxString& message, const wxString& caption, long) {
-                m_messages.push_back(caption + L":" + message);
-                return m_answer;
-            });
-        return dialog;
-    }
-    void ShowNewDialog()
-    {
-        if (m_dialog)
-            m_dialog->Destroy();
-        m_dialog = NewDialog();
-        m_dialog->Show();
-        Pump();
-    }
-    static void Pump()
-    {
-        daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    }
-    void Change(int id, const wxVariant& value)
-    {
-        ASSERT_TRUE(m_dialog->Grid()->GetGrid()->ChangePropertyValue(m_dialog->Item(id), value));
-        Pump();
-    }
-    void ChangeChild(int id, unsigned child, long value)
-    {
-        ASSERT_TRUE(m_dialog->Grid()->GetGrid()->ChangePropertyValue(
-            m_dialog->Item(id)->Item(child), value));
-        Pump();
     }
     _tag_InvoicePrintTemplate Stored(int id)
     {
@@ -83,32 +42,8 @@ protected:
         EXPECT_TRUE(LoadInvoicePrintTemplate(m_db, id, record));
         return record;
     }
-    wxListCtrl* ListCtrl() { return m_dialog->List()->GetListCtrl(); }
-    void Select(long index)
-    {
-        ListCtrl()->SetItemState(index, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        Pump();
-    }
-    void AddEntry(const wxString& name)
-    {
-        m_dialog->List()->StartNewItem();
-        ASSERT_NE(ListCtrl()->GetEditControl(), nullptr);
-        ListCtrl()->GetEditControl()->SetValue(name);
-        ListCtrl()->EndEditLabel(false);
-        Pump();
-    }
-    void Rename(long index, const wxString& name)
-    {
-        ListCtrl()->EditLabel(index);
-        ASSERT_NE(ListCtrl()->GetEditControl(), nullptr);
-        ListCtrl()->GetEditControl()->SetValue(name);
-        ListCtrl()->EndEditLabel(false);
-        Pump();
-    }
-    std::vector<std::string> Rows(const std::string& sql) { return daxtest::JoinedRows(m_db, sql); }
+    void Rename(long index, const wxString& name) { EditEntry(index, name); }
     std::string Count() { return Rows("select count(*) from custom_invoice_print_templates2")[0]; }
-    wxString Caption() { return m_dialog->Category()->GetLabel(); }
-    bool CaptionIsRed() { return m_dialog->Category()->GetCell(0).GetFgCol() == *wxRED; }
     static int Designers()
     {
         int count = 0;
@@ -125,12 +60,8 @@ protected:
         Pump();
     }
 
-    CUserTradeDB m_db;
     int m_first = 0;
     int m_second = 0;
-    CInvoiceTemplateManageDlg* m_dialog = nullptr;
-    std::vector<wxString> m_messages;
-    int m_answer = wxOK;
 };
 
 } // namespace
