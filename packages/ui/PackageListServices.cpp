@@ -8,6 +8,9 @@
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 #include "printing/ui/InvoiceTemplateManageDlg.h"
 #include "printing/ui/PelkInvoiceBatchPrintDlg.h"
+#include "shipping/ui/PackageConsignmentOutputDlg.h"
+#include "shipping/ui/PackageRemoveOutputDlg.h"
+#include "shipping/ui/PackageSetConsignFlagOutputDlg.h"
 #include "trades/ui/ListWindowServices.h"
 
 #include <wx/app.h>
@@ -19,6 +22,12 @@ PackageListServices& Current()
 {
     static PackageListServices services = DefaultPackageListServices();
     return services;
+}
+
+bool RunPackageTaskDialog(CPackageTaskOutputDlg& dialog, const std::wstring& filter)
+{
+    dialog.SetFilter(filter);
+    return dialog.ShowModal() == wxID_OK;
 }
 
 } // namespace
@@ -34,6 +43,24 @@ PackageListServices DefaultPackageListServices()
         dialog.SetFilter(filter);
         dialog.m_preview = preview ? 1 : 0;
         return dialog.ShowModal() == wxID_OK;
+    };
+    services.runPackageTask = [](wxWindow* parent, PackageTask task, const std::wstring& filter) {
+        switch (task) {
+        case PackageTask::Consign:
+        case PackageTask::ConsignExtraWaybill: {
+            CPackageConsignmentOutputDlg dialog(task == PackageTask::Consign ? 0 : 1, parent);
+            return RunPackageTaskDialog(dialog, filter);
+        }
+        case PackageTask::Remove: {
+            CPackageRemoveOutputDlg dialog(parent);
+            return RunPackageTaskDialog(dialog, filter);
+        }
+        case PackageTask::MarkConsigned: {
+            CPackageSetConsignFlagOutputDlg dialog(parent);
+            return RunPackageTaskDialog(dialog, filter);
+        }
+        }
+        return false;
     };
     services.now = [] { return PlatformStampNow(); };
     services.tell = [](wxWindow* parent, const std::wstring& message) {

@@ -1,11 +1,10 @@
 #pragma once
 
 // What the package workspace's lists reach outside themselves beyond the
-// trade database (trades/ui/ListWindowServices.h): the e-waybill print of a
-// package filter, the platform's current time for the batch stamps, the
-// message box of a command that has nothing to act on, the package export and
-// the express summary, the delivery-note template choice, manager and print.
-// The program's windows
+// trade database (trades/ui/ListWindowServices.h): the e-waybill print and
+// the consign, remove and shipped-mark windows of a package filter, the platform's current time for
+// the batch stamps, the message box of a command that has nothing to act on, the package export and
+// the express summary, the delivery-note template choice, manager and print. The program's windows
 // take the defaults; tests set their own. UI thread only.
 
 #include <functional>
@@ -14,10 +13,17 @@
 
 class wxWindow;
 
+/// The package task windows a list opens on a package filter.
+enum class PackageTask { Consign, ConsignExtraWaybill, Remove, MarkConsigned };
+
 struct PackageListServices {
     /// Runs the e-waybill batch print (or its preview) of the packages the
     /// filter selects, modally; true when it ended with OK.
     std::function<bool(wxWindow* parent, const std::wstring& filter, bool preview)> printWaybills;
+    /// Runs the task's window modally on the packages the filter selects;
+    /// true when it ended with OK.
+    std::function<bool(wxWindow* parent, PackageTask task, const std::wstring& filter)>
+        runPackageTask;
     /// The platform's current time text.
     std::function<std::wstring()> now;
     /// Tells the user why a command did nothing.

@@ -47,11 +47,11 @@ struct MenuEntry {
 
 const MenuEntry kMultiFunctionEntries[] = {
     {PackageListCommand::RemovePackages, "删除包裹(回收面单)",
-     "取消包裹的电子面单（仅对待发货包裹有效）", false},
+     "取消包裹的电子面单（仅对待发货包裹有效）", true},
     {PackageListCommand::PreviewWaybills, "电子面单预览",
      "对勾选的包裹电子面单进行预览，支持多个面单预览", true},
     {PackageListCommand::MarkConsigned, "标记为已发货",
-     "仅标记包裹为已发货状态，不执行网上发货动作", false},
+     "仅标记包裹为已发货状态，不执行网上发货动作", true},
     {PackageListCommand::EditMemo, "修改包裹备注", "修改包裹本地备注信息，和订单备注信息不同",
      true},
     {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", true},
@@ -80,7 +80,7 @@ void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> 
         }
         if (!tooltip.empty())
             button->SetToolTip(tooltip);
-        button->Enable(built || entry.item == CPackageReportFrame::kPrintWaybillsItem);
+        button->Enable(built);
     }
 }
 
@@ -106,7 +106,8 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
     CDTaskPanelGroup* packages = taskPanel.AddGroup(wxString::FromUTF8("包裹操作"));
     AddPanelEntries(packages,
                     {{kConsignItem, true, "包裹发货", "包裹中的订单执行发货"},
-                     {kPrintWaybillsItem, true, "打印快递单", "已存在的包裹，重新打印电子面单"}});
+                     {kPrintWaybillsItem, true, "打印快递单", "已存在的包裹，重新打印电子面单"}},
+                    true);
     if (!pelk)
         AddPanelEntries(
             packages,
@@ -148,7 +149,9 @@ void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 
 bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
 {
-    if (item && item->GetID() == kPrintWaybillsItem)
+    if (item && item->GetID() == kConsignItem)
+        CallAfter([this] { ConsignPackages(); });
+    else if (item && item->GetID() == kPrintWaybillsItem)
         // The button notifies on mouse-down; the dialog opens once the press is over.
         CallAfter([this] { PrintWaybills(); });
     else if (item && item->GetID() == kExportItem)
@@ -166,6 +169,18 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
 bool CPackageReportFrame::RunPackageCommand(int command)
 {
     switch (command) {
+    case PackageListCommand::RemovePackages:
+        RemovePackages();
+        return true;
+    case PackageListCommand::MarkConsigned:
+        MarkPackagesConsigned();
+        return true;
+    case PackageListCommand::ExportPackages:
+        ExportPackages();
+        return true;
+    case PackageListCommand::ConsignWithExtraWaybill:
+        ConsignWithExtraWaybill();
+        return true;
     case PackageListCommand::PreviewWaybills:
         PreviewWaybills();
         return true;
@@ -256,20 +271,66 @@ bool CPackageReportFrame::PrintPelkDeliveryNotes()
     return RunInvoicePrint(L"请勾选要打印发货单的包裹记录", true);
 }
 
+bool CPackageReportFrame::RunPackageTask(const wchar_t* nothingTicked, PackageTask task,
+                                         wxWindow* parent, int refresh)
+{
+    const std::wstring filter = TickedPackageFilter(nothingTicked);
+    const PackageListServices& services = GetPackageListServices();
+    if (filter.empty() || !services.runPackageTask ||
+        !services.runPackageTask(parent, task, filter))
+        return false;
+    ExecuteCommand(refresh);
+    return true;
+}
+
+bool CPackageReportFrame::ConsignPackages()
+{
+    return RunPackageTask(L"请从列表中勾选要发货的包裹记录", PackageTask::Consign, nullptr,
+                          ReportFrameCommand::Reload);
+}
+
+bool CPackageReportFrame::ConsignWithExtraWaybill()
+{
+    return RunPackageTask(L"请从列表中勾选要额外运单发货的包裹记录",
+                          PackageTask::ConsignExtraWaybill, this, ReportFrameCommand::Reload);
+}
+
+bool CPackageReportFrame::RemovePackages()
+{
+    return RunPackageTask(L"请从列表中勾选要删除的包裹记录", PackageTask::Remove, nullptr,
+                          ReportFrameCommand::Refresh);
+}
+
+bool CPackageReportFrame::MarkPackagesConsigned()
+{
+    return RunPackageTask(L"请从列表中勾选要修改发货标记的包裹记录", PackageTask::MarkConsigned,
+                          nullptr, ReportFrameCommand::Reload);
+}
+
 void CPackageReportFrame::EditPackageMemo()
 {
     auto* view = static_cast<CPackageReportView*>(GetView());
     if (!view)
         return;
+    const auto& tell = GetPackageListServices().tell;
+    if (view->IsWritingMemos()) {
+        if (tell)
+            tell(this, L"包裹备注正在保存，请稍后再试");
+        return;
+    }
     CUpdateTradeMemoDlg dialog(this);
     dialog.SetTitleText(L"批量修改包裹备注");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const int failed = dialog.Mode() == 1 ? view->AppendPackageMemo(dialog.Memo())
-                                          : view->ReplacePackageMemo(dialog.Memo());
-    if (failed > 0 && GetPackageListServices().tell)
-        GetPackageListServices().tell(this, std::to_wstring(failed) +
-                                                L"个包裹的备注没有保存成功，请稍后重试");
+    auto toldFailures = [this](int failed) {
+        const auto& told = GetPackageListServices().tell;
+        if (failed > 0 && told)
+            told(this, std::to_wstring(failed) + L"个包裹的备注没有保存成功，请稍后重试");
+    };
+    if (dialog.Mode() == 1)
+        view->AppendPackageMemo(dialog.Memo(), std::move(toldFailures));
+    else
+        view->ReplacePackageMemo(dialog.Memo(), std::move(toldFailures));
 }
 
 std::wstring CPackageReportFrame::BuildQueryCondition(const PackageSearchParam& search)
