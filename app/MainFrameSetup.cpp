@@ -27,6 +27,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "printing/ui/ExpressTemplateManageDlg.h"
+#include "printing/ui/InvoiceTemplateManageDlg.h"
 #include "search/ui/AdvanceSearchOptionManageDlg.h"
 #include "search/ui/SearchOptionPane.h"
 #include "search/ui/SearchOptionShortcutManageDlg.h"
@@ -192,6 +193,10 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
     };
     commands[MainCommand::ExpressTemplates] = [](CMainFrame&) {
         CExpressTemplateManageDlg dialog;
+        dialog.DoModal();
+    };
+    commands[MainCommand::InvoiceTemplates] = [](CMainFrame&) {
+        CInvoiceTemplateManageDlg dialog;
         dialog.DoModal();
     };
     // The log lies in the current folder; the desktop's text viewer shows it.

@@ -2,7 +2,7 @@
 
 #include "common/MainFrameCommands.h"
 #include "db/DatabaseGlobals.h"
-#include "packages/ui/InvoiceTemplateChooser.h"
+#include "packages/ui/ChooseInvoicePrintTemplate.h"
 #include "platform/SystemSettings.h"
 #include "shipping/ui/ScanCommands.h"
 
@@ -13,7 +13,7 @@ ScanWindowServices ProgramScanServices(CMainFrame& frame)
     ScanWindowServices services;
     services.tradeDB = []() -> CUserDB* { return EnsureTradeDBOpen() ? &g_TradeDB : nullptr; };
     services.chooseInvoiceTemplate = [](wxWindow* parent) {
-        return ChooseInvoicePrintTemplate(parent, EnsureTradeDBOpen() ? &g_TradeDB : nullptr);
+        return EnsureTradeDBOpen() ? ChooseInvoicePrintTemplate(parent, g_TradeDB) : -1;
     };
     // The manager is the main frame's "发货单模板配置".
     services.manageInvoiceTemplates = [&frame](wxWindow*) {

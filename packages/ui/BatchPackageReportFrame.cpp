@@ -8,6 +8,7 @@
 #include "packages/ui/BatchPackageReportView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageReportFrame.h"
+#include "printing/InvoicePrintTemplate.h"
 #include "trades/ListCopyText.h"
 #include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
@@ -18,7 +19,6 @@
 
 #include <cwchar>
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CBatchPackageReportFrame, CDReportFrameBase);
@@ -31,7 +31,6 @@ struct ButtonEntry {
     const char* tooltip;
 };
 
-// The delivery-note print waits disabled for its template chooser.
 const ButtonEntry kButtons[] = {
     {CBatchPackageReportFrame::kConsignItem, "批次面单发货", "批次包裹中的订单执行发货"},
     {CBatchPackageReportFrame::kPrintWaybillsItem, "打印快递单", "打印批次中所有包裹的快递单"},
@@ -51,15 +50,10 @@ const MenuEntry kMultiFunctionEntries[] = {
      "勾选批次的包裹，标记为已发货状态，不执行网上发货动作"},
 };
 
-// built: false shows the link grey until its window comes.
-void AddLink(CDTaskPanelGroup* group, int item, const char* caption, const char* tooltip,
-             bool built)
+void AddLink(CDTaskPanelGroup* group, int item, const char* caption, const char* tooltip)
 {
-    auto link = std::make_unique<CTaskPanelLinkItem>(item, wxString::FromUTF8(caption),
-                                                     wxString::FromUTF8(tooltip));
-    if (!built)
-        link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    group->AddItem(std::move(link));
+    group->AddItem(std::make_unique<CTaskPanelLinkItem>(item, wxString::FromUTF8(caption),
+                                                        wxString::FromUTF8(tooltip)));
 }
 
 // The package task window as a batch command's window.
@@ -106,14 +100,12 @@ void CBatchPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
             continue;
         }
         button->SetToolTip(wxString::FromUTF8(entry.tooltip));
-        button->Enable(entry.item == kConsignItem || entry.item == kPrintWaybillsItem);
     }
     batches->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    AddLink(batches, kInvoiceTemplatesItem, "发货单模板配置", "打开系统发货单模板管理配置界面",
-            false);
+    AddLink(batches, kInvoiceTemplatesItem, "发货单模板配置", "打开系统发货单模板管理配置界面");
     CDTaskPanelGroup* exports = taskPanel.AddGroup(wxString::FromUTF8("导出操作"));
     exports->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    AddLink(exports, kExportItem, "导出批次包裹信息", "导出批次中所有包裹的信息", true);
+    AddLink(exports, kExportItem, "导出批次包裹信息", "导出批次中所有包裹的信息");
 }
 
 void CBatchPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -140,6 +132,11 @@ bool CBatchPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
         CallAfter([this] { ConsignBatches(); });
     else if (item && item->GetID() == kPrintWaybillsItem)
         CallAfter([this] { PrintBatchWaybills(); });
+    else if (item && item->GetID() == kPrintInvoicesItem)
+        CallAfter([this] { PrintBatchInvoices(); });
+    else if (item && item->GetID() == kInvoiceTemplatesItem &&
+             GetPackageListServices().manageInvoiceTemplates)
+        CallAfter([] { GetPackageListServices().manageInvoiceTemplates(); });
     else if (item && item->GetID() == kExportItem)
         CallAfter([this] { ExportBatchPackages(); });
     return true;
@@ -221,6 +218,26 @@ void CBatchPackageReportFrame::ExportBatchPackages()
     if (ids.empty() || !db || !exportPackages)
         return;
     exportPackages(QueryPackageValuesOfBatches(*db, ids, "id"));
+}
+
+bool CBatchPackageReportFrame::PrintBatchInvoices()
+{
+    const std::wstring ids = TickedBatchIds(L"请勾选要打印发货单的批次记录");
+    if (ids.empty())
+        return false;
+    const int templateId = ChooseInvoiceTemplateOrManage(this);
+    const PackageListServices& services = GetPackageListServices();
+    if (templateId <= 0 || !services.printInvoices ||
+        !services.printInvoices(templateId, BatchPackageFilter(ids), false))
+        return false;
+    if (CUserDB* db = GetListWindowServices().tradeDB()) {
+        _tag_InvoicePrintTemplate shown;
+        LoadInvoicePrintTemplate(*db, templateId, shown); // no row: an empty name
+        db->ExecDMLWide(BuildBatchStampStatement(BatchStamp::InvoicesPrinted, ids, services.now(),
+                                                 templateId, shown.name));
+    }
+    ExecuteCommand(ReportFrameCommand::Reload);
+    return true;
 }
 
 wxString CBatchPackageReportFrame::DetailPaneCaption() const

@@ -4,10 +4,11 @@
 // search record whose view is 1 becomes the list's statement
 // (packages/PackageListQueries.h). The bottom pane "批次明细" shows the
 // focused batch as a page. The task panel and the multi-function menu
-// consign, print the e-waybills of, delete, mark as shipped or export every
-// live package of the ticked batches; once a window ended with OK the
-// batches are stamped (consign and print time, deleted when no live package
-// is left) and the list reloads. The context menu copies the waybill
+// consign, print the e-waybills or delivery notes of, delete, mark as shipped
+// or export every live package of the ticked batches; once a window ended
+// with OK the batches are stamped (consign and print times, the delivery-note
+// template, deleted when no live package is left) and the list reloads. The
+// template link opens the delivery-note template manager. The context menu copies the waybill
 // numbers, trade ids or sub-order ids of the selected batches' packages.
 // Made by class in the workspace. UI thread only.
 
@@ -52,6 +53,9 @@ public:
     /// when nothing was ticked (told) or the window did not end with OK.
     bool ConsignBatches();
     bool PrintBatchWaybills();
+    /// "打印发货单" with the template chosen (ChooseInvoiceTemplateOrManage);
+    /// after OK the batches get the template and the print time.
+    bool PrintBatchInvoices();
     bool DeleteBatches();
     bool MarkBatchesConsigned();
     /// "导出批次包裹信息": the package CSV export of the ticked batches' live

@@ -110,13 +110,16 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
                      {kPrintWaybillsItem, true, "打印快递单", "已存在的包裹，重新打印电子面单"}},
                     true);
     if (!pelk)
-        AddPanelEntries(packages, {{kPrintInvoicesItem, true, "打印发货单", ""},
-                                   {kInvoiceTemplatesItem, false, "发货单模板配置",
-                                    "打开系统发货单模板管理配置界面"}});
+        AddPanelEntries(
+            packages,
+            {{kPrintInvoicesItem, true, "打印发货单", ""},
+             {kInvoiceTemplatesItem, false, "发货单模板配置", "打开系统发货单模板管理配置界面"}},
+            true);
     else
         AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("转换单操作")),
                         {{kPrintPelkInvoicesItem, true, "打印转换单", "打印转换单，信息上传服务器"},
-                         {kInvoiceTemplatesItem, false, "转换单模板配置", ""}});
+                         {kInvoiceTemplatesItem, false, "转换单模板配置", ""}},
+                        true);
     AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("导出操作")),
                     {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}}, true);
     if (!pelk)
@@ -159,6 +162,13 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
         CallAfter([this] { SendToPackageWorkspace(kManualSupplementCommand); });
     else if (item && item->GetID() == kCsvSupplementItem)
         CallAfter([this] { SendToPackageWorkspace(kCsvSupplementCommand); });
+    else if (item && item->GetID() == kPrintInvoicesItem)
+        CallAfter([this] { PrintDeliveryNotes(); });
+    else if (item && item->GetID() == kPrintPelkInvoicesItem)
+        CallAfter([this] { PrintPelkDeliveryNotes(); });
+    else if (item && item->GetID() == kInvoiceTemplatesItem &&
+             GetPackageListServices().manageInvoiceTemplates)
+        CallAfter([] { GetPackageListServices().manageInvoiceTemplates(); });
     return true;
 }
 
@@ -249,6 +259,30 @@ bool CPackageReportFrame::PrintWaybills()
 bool CPackageReportFrame::PreviewWaybills()
 {
     return RunWaybillPrint(L"请从列表中勾选要打印预览电子面单的包裹记录", true);
+}
+
+bool CPackageReportFrame::RunInvoicePrint(const wchar_t* nothingTicked, bool partner)
+{
+    const std::wstring filter = TickedPackageFilter(nothingTicked);
+    if (filter.empty())
+        return false;
+    const int templateId = ChooseInvoiceTemplateOrManage(this);
+    const PackageListServices& services = GetPackageListServices();
+    if (templateId <= 0 || !services.printInvoices ||
+        !services.printInvoices(templateId, filter, partner))
+        return false;
+    ExecuteCommand(ReportFrameCommand::Reload);
+    return true;
+}
+
+bool CPackageReportFrame::PrintDeliveryNotes()
+{
+    return RunInvoicePrint(L"请从列表中勾选要打印发货单的包裹记录", false);
+}
+
+bool CPackageReportFrame::PrintPelkDeliveryNotes()
+{
+    return RunInvoicePrint(L"请勾选要打印发货单的包裹记录", true);
 }
 
 bool CPackageReportFrame::RunPackageTask(const wchar_t* nothingTicked, PackageTask task,

@@ -8,8 +8,9 @@
 // "包裹信息" holds the package detail view of the focused row. The task
 // panel and the multi-function menu consign, print or preview the
 // e-waybills of, remove, mark as shipped, export or summarise the ticked
-// packages and edit their local memo. Made by class in the workspace.
-// UI thread only.
+// packages, print their delivery notes and edit their local memo; the
+// template link opens the delivery-note template manager. Made by class in
+// the workspace. UI thread only.
 
 #include "common/SearchParams.h"
 #include "db/PackageInfo.h"
@@ -80,6 +81,12 @@ public:
     /// that ended with OK reloads the list.
     bool PrintWaybills();
     bool PreviewWaybills();
+    /// "打印发货单" (resp. "打印转换单") of the ticked packages with the template
+    /// chosen (ChooseInvoiceTemplateOrManage); false when nothing was ticked
+    /// (told), no template was chosen or the print did not end with OK. A
+    /// print that ended with OK reloads the list.
+    bool PrintDeliveryNotes();
+    bool PrintPelkDeliveryNotes();
     /// "包裹发货", the consignment with an extra waybill (32904), "删除包裹(回收面单)"
     /// and "标记为已发货" of the ticked packages: false when nothing was ticked
     /// (told) or the window did not end with OK; after OK the list reloads.
@@ -120,6 +127,7 @@ private:
     /// The filter of the ticked packages; empty (after telling) when none.
     std::wstring TickedPackageFilter(const wchar_t* nothingTicked);
     bool RunWaybillPrint(const wchar_t* nothingTicked, bool preview);
+    bool RunInvoicePrint(const wchar_t* nothingTicked, bool partner);
     /// The task's window on the ticked packages, then `refresh` after its OK.
     bool RunPackageTask(const wchar_t* nothingTicked, PackageTask task, wxWindow* parent,
                         int refresh);

@@ -39,13 +39,17 @@ class PackageConsignment(unittest.TestCase):
         screen.wait_window_gone("daxclient", exact=True)
 
     def export_batch(self, program, batch_consign):
-        """The batch panel's one blue link, "导出批次包裹信息", then the export
-        dialog writes the file; its waybill column holds both packages."""
+        """The batch panel's second blue link (after "发货单模板配置"),
+        "导出批次包裹信息", then the export dialog writes the file; its waybill
+        column holds both packages."""
         screen = program.display
         bx, by, bw, bh = program.extents(batch_consign)
         workspace = program.main_window_parts()["workspace"]
         panel = (bx - 20, by, bw + 40, workspace[1] + workspace[3] - by - 40)
-        screen.click(*daxdriver.wait_until(lambda: screen.first_link(panel),
+        templates = daxdriver.wait_until(lambda: screen.first_link(panel),
+                                         what="the link 发货单模板配置")
+        below = (panel[0], templates[1] + 20, panel[2], panel[1] + panel[3] - templates[1] - 20)
+        screen.click(*daxdriver.wait_until(lambda: screen.first_link(below),
                                            what="the link 导出批次包裹信息"))
         dialog = screen.wait_window("导出CSV文件")
         node = program.wait_accessible("导出CSV文件")

@@ -15,10 +15,12 @@
 #include "packages/ui/PackageReportFrame.h"
 #include "packages/ui/PackageReportView.h"
 #include "packages/ui/PackageSearchOptionPane.h"
+#include "printing/InvoicePrintTemplate.h"
 #include "printing/PrintComponentSettings.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 #include "search/AreaSetStore.h"
 #include "search/ui/UpdateTradeMemoDlg.h"
+#include "tests/db/DbTestSupport.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/printing/WaybillPrintFixture.h"
@@ -491,7 +493,7 @@ TEST_F(PackageListWindowsTest, BatchListShowsCountsDetailAndDisabledCommands)
     for (const auto& item : groups[0]->Items())
         if (auto* control = dynamic_cast<CDTaskPanelControlItem*>(item.get()))
             enabled[control->GetID()] = control->Control()->IsEnabled();
-    EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, false}}));
+    EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 }
 
 TEST_F(PackageListWindowsTest, PrintingBatchWaybillsStampsTheBatchesAfterOk)
@@ -627,7 +629,7 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
     EXPECT_EQ(captions,
               (std::vector<wxString>{wxString::FromUTF8("包裹操作"), wxString::FromUTF8("导出操作"),
                                      wxString::FromUTF8("补单操作")}));
-    EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, false}}));
+    EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 
     EXPECT_EQ(m_packages->GetListToolBar()->FindById(ReportFrameCommand::MultiFunction)->GetLabel(),
               wxString::FromUTF8("包裹多功能操作菜单"));
@@ -1018,3 +1020,81 @@ TEST_F(PackageListWindowsTest, AQuickLinkClickSearchesAndGroupStatesAreKept)
 }
 
 } // namespace
+
+// The delivery-note prints of both lists take the ticked rows, ask for the
+// template, open the manager instead when there is none and stop when the
+// choice is cancelled; the template links open the manager.
+TEST_F(PackageListWindowsTest, DeliveryNotePrintsChooseATemplateOrOpenTheManager)
+{
+    int chosen = 0, managed = 0;
+    bool printAnswer = true;
+    Texts prints;
+    PackageListServices services = GetPackageListServices();
+    services.chooseInvoiceTemplate = [&](wxWindow*) { return chosen; };
+    services.manageInvoiceTemplates = [&] { ++managed; };
+    services.printInvoices = [&](int id, const std::wstring& filter, bool partner) {
+        prints.push_back(std::to_wstring(id) + L":" + filter + (partner ? L" partner" : L""));
+        return printAnswer;
+    };
+    SetPackageListServices(services);
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_FALSE(m_packages->PrintPelkDeliveryNotes());
+    EXPECT_EQ(m_told,
+              (std::vector<wxString>{wxString::FromUTF8("请从列表中勾选要打印发货单的包裹记录"),
+                                     wxString::FromUTF8("请勾选要打印发货单的包裹记录")}));
+    Select(m_packages, {Id(m_p2)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    const std::wstring filter = L" id in('" + Id(m_p2) + L"')";
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_EQ(managed, 1) << "no template: the manager instead of a print";
+    chosen = -1;
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_EQ(managed, 1);
+    EXPECT_TRUE(prints.empty());
+    chosen = 7;
+    EXPECT_TRUE(m_packages->PrintDeliveryNotes());
+    EXPECT_TRUE(m_packages->PrintPelkDeliveryNotes());
+    printAnswer = false;
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_EQ(prints, (Texts{L"7:" + filter, L"7:" + filter + L" partner", L"7:" + filter}));
+
+    // The panel's button and link.
+    const auto click = [](CListReportFrame* frame, int id) {
+        for (const auto& group : frame->GetTaskPanel()->Groups())
+            for (const auto& item : group->Items())
+                if (item->GetID() == id)
+                    frame->GetTaskPanel()->NotifyItemClicked(item.get());
+        PumpUntil([] { return false; }, 50ms);
+    };
+    click(m_packages, CPackageReportFrame::kInvoiceTemplatesItem);
+    EXPECT_EQ(managed, 2);
+    click(m_packages, CPackageReportFrame::kPrintInvoicesItem);
+    EXPECT_EQ(prints.size(), 4u);
+
+    // The batch list stamps the chosen template's name after OK.
+    PackageSearchParam search;
+    search.view = 1;
+    search.sortOrder = 1;
+    search.timeColumn = 1;
+    search.pageSize = 100;
+    m_batches->LoadRows(search);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    click(m_batches, CBatchPackageReportFrame::kInvoiceTemplatesItem);
+    EXPECT_EQ(managed, 3);
+    Select(m_batches, {Id(m_batchB)});
+    m_batches->RunContextCommand(ListMenuCommand::TickSelected);
+    chosen = InsertInvoiceTemplate(m_db, L"发货'单", 1).value;
+    EXPECT_FALSE(m_batches->PrintBatchInvoices()) << "the print did not end with OK";
+    EXPECT_EQ(m_db.execScalar("select count(*) from batchpackage where invoice_print_time<>'';"),
+              0);
+    printAnswer = true;
+    EXPECT_TRUE(m_batches->PrintBatchInvoices());
+    EXPECT_EQ(prints.back(), std::to_wstring(chosen) + L": batch_id in('" + Id(m_batchB) + L"')");
+    EXPECT_EQ(daxtest::JoinedRows(m_db, "select id,invoice_facesheet_templateid,"
+                                        "invoice_facesheet_templatename,invoice_print_time from "
+                                        "batchpackage where invoice_print_time<>''"),
+              (std::vector<std::string>{std::to_string(m_batchB) + "|" + std::to_string(chosen) +
+                                        "|发货'单|2024-05-01 09:00:00"}));
+}
