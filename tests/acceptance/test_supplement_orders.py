@@ -119,15 +119,18 @@ class SupplementOrders(unittest.TestCase):
                 self.assertNotEqual(rows[0][2], rows[1][2], "each its own order number")
 
                 # The typed order, from the package list's own link "手工补单" (the
-                # first link below "导出包裹信息"): the parser fills the fields
-                # from the free text.
+                # link below "发货单模板配置" and "导出包裹信息"): the parser fills
+                # the fields from the free text.
                 bx, by, bw, _ = program.extents(program.wait_accessible("包裹发货",
                                                                         role="push button"))
                 bottom = parts["workspace"][1] + parts["workspace"][3]
-                column = (bx - 20, by, bw + 40, bottom - by)
-                export = screen.first_link(column)
-                below = (column[0], export[1] + 12, column[2], bottom - export[1] - 12)
-                screen.click(*screen.first_link(below))
+
+                def link_below(top):
+                    return screen.first_link((bx - 20, top, bw + 40, bottom - top))
+
+                templates = link_below(by)
+                export = link_below(templates[1] + 12)
+                screen.click(*link_below(export[1] + 12))
                 choose_template()
                 entry = screen.wait_window("补单录入")
                 form = program.wait_accessible("补单录入")
