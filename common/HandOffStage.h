@@ -1,0 +1,152 @@
+#pragma once
+
+// CHandOffStage: threads of their own that take over items from a producing
+// thread, so the producer (a database read) goes on while the items are
+// worked on (rows turned into records). Each item is made into a result by
+// `make` on any of the stage's threads, several items at once; the results
+// are handed to `publish` one at a time in the order the items were pushed.
+// At most `capacity` items wait; Push blocks while the queue is full, which
+// keeps a fast producer's memory bounded.
+//
+// `make` returning no result or `publish` returning false stops the stage:
+// the items still waiting are dropped, results not yet published are not
+// published, and every later Push returns false, so the producer learns it
+// should stop. An exception from either stops the stage the same way and is
+// thrown again from Finish. Push and Finish belong to the one producing
+// thread; the destructor finishes the stage (dropping a stored exception).
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+template <class Item, class Result> class CHandOffStage {
+public:
+    using Make = std::function<std::optional<Result>(Item& item)>;
+    using Publish = std::function<bool(Result& result)>;
+
+    CHandOffStage(int threads, size_t capacity, Make make, Publish publish)
+        : m_capacity(std::max<size_t>(capacity, 1)), m_make(std::move(make)),
+          m_publish(std::move(publish))
+    {
+        for (int i = 0; i < std::max(threads, 1); ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~CHandOffStage()
+    {
+        try {
+            Finish();
+        } catch (...) {
+        }
+    }
+    CHandOffStage(const CHandOffStage&) = delete;
+    CHandOffStage& operator=(const CHandOffStage&) = delete;
+
+    /// Hands an item over; false (and the item dropped) once the stage stopped.
+    bool Push(Item item)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || m_items.size() < m_capacity; });
+        if (m_stopped)
+            return false;
+        m_items.emplace_back(m_nextPushed++, std::move(item));
+        m_changed.notify_all();
+        return true;
+    }
+
+    /// Waits until every item handed over was made and published and ends
+    /// the threads; true when the stage did not stop. Rethrows an exception
+    /// of `make` or `publish`.
+    bool Finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            m_changed.notify_all();
+        }
+        for (std::thread& thread : m_threads)
+            if (thread.joinable())
+                thread.join();
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        return !m_stopped;
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            std::uint64_t number = 0;
+            Item item;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_items.empty() || m_closed || m_stopped; });
+                if (m_items.empty() || m_stopped)
+                    return;
+                number = m_items.front().first;
+                item = std::move(m_items.front().second);
+                m_items.pop_front();
+                m_changed.notify_all();
+            }
+            std::optional<Result> result;
+            try {
+                result = m_make(item);
+            } catch (...) {
+                Stop(std::current_exception());
+                return;
+            }
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stopped || m_nextPublished == number; });
+            if (m_stopped)
+                return;
+            // Publishing holds the lock: results leave strictly in order.
+            bool published = false;
+            try {
+                published = result && m_publish(*result);
+            } catch (...) {
+                lock.unlock();
+                Stop(std::current_exception());
+                return;
+            }
+            if (!published) {
+                StopLocked();
+                return;
+            }
+            ++m_nextPublished;
+            m_changed.notify_all();
+        }
+    }
+    void Stop(std::exception_ptr error)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_error)
+            m_error = std::move(error);
+        StopLocked();
+    }
+    void StopLocked()
+    {
+        m_stopped = true;
+        m_items.clear();
+        m_changed.notify_all();
+    }
+
+    const size_t m_capacity;
+    Make m_make;
+    Publish m_publish;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<std::uint64_t, Item>> m_items;
+    std::uint64_t m_nextPushed = 0;
+    std::uint64_t m_nextPublished = 0;
+    bool m_closed = false;
+    bool m_stopped = false;
+    std::exception_ptr m_error;
+    std::vector<std::thread> m_threads; ///< last: they start once the members above exist
+};
