@@ -4,9 +4,10 @@
 // thread, so the producer (a database read) goes on while the items are
 // worked on (rows turned into records). Each item is made into a result by
 // `make` on any of the stage's threads, several items at once; the results
-// are handed to `publish` one at a time in the order the items were pushed.
-// At most `capacity` items wait; Push blocks while the queue is full, which
-// keeps a fast producer's memory bounded.
+// are handed to `publish` one at a time in the order the items were pushed
+// (a thread that made a result ahead of its turn leaves it and goes on). At
+// most `capacity` items and results wait; Push blocks while that many do,
+// which keeps a fast producer's memory bounded.
 //
 // `make` returning no result or `publish` returning false stops the stage:
 // the items still waiting are dropped, results not yet published are not
@@ -21,6 +22,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -53,7 +55,8 @@ public:
     bool Push(Item item)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_stopped || m_items.size() < m_capacity; });
+        m_changed.wait(lock,
+                       [this] { return m_stopped || m_items.size() + m_done.size() < m_capacity; });
         if (m_stopped)
             return false;
         m_items.emplace_back(m_nextPushed++, std::move(item));
@@ -103,23 +106,33 @@ private:
                 return;
             }
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stopped || m_nextPublished == number; });
             if (m_stopped)
                 return;
-            // Publishing holds the lock: results leave strictly in order.
-            bool published = false;
-            try {
-                published = result && m_publish(*result);
-            } catch (...) {
-                lock.unlock();
-                Stop(std::current_exception());
-                return;
-            }
-            if (!published) {
+            if (!result) {
                 StopLocked();
                 return;
             }
-            ++m_nextPublished;
+            // A result made ahead of its turn waits here while this thread
+            // takes the next item; whoever makes the result whose turn it is
+            // publishes it and those waiting behind it. Publishing holds the
+            // lock: results leave strictly in order.
+            m_done.emplace(number, std::move(*result));
+            for (auto next = m_done.find(m_nextPublished); next != m_done.end();
+                 next = m_done.find(m_nextPublished)) {
+                bool published = false;
+                try {
+                    published = m_publish(next->second);
+                } catch (...) {
+                    if (!m_error)
+                        m_error = std::current_exception();
+                }
+                m_done.erase(next);
+                if (!published) {
+                    StopLocked();
+                    return;
+                }
+                ++m_nextPublished;
+            }
             m_changed.notify_all();
         }
     }
@@ -134,6 +147,7 @@ private:
     {
         m_stopped = true;
         m_items.clear();
+        m_done.clear();
         m_changed.notify_all();
     }
 
@@ -143,6 +157,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::pair<std::uint64_t, Item>> m_items;
+    std::map<std::uint64_t, Result> m_done; ///< made, waiting for their turn
     std::uint64_t m_nextPushed = 0;
     std::uint64_t m_nextPublished = 0;
     bool m_closed = false;
