@@ -34,9 +34,11 @@ public:
     using Make = std::function<std::optional<Result>(Item& item)>;
     using Publish = std::function<bool(Result& result)>;
 
-    CHandOffStage(int threads, size_t capacity, Make make, Publish publish)
+    /// `threadStart`, when given, runs first on each of the stage's threads.
+    CHandOffStage(int threads, size_t capacity, Make make, Publish publish,
+                  std::function<void()> threadStart = {})
         : m_capacity(std::max<size_t>(capacity, 1)), m_make(std::move(make)),
-          m_publish(std::move(publish))
+          m_publish(std::move(publish)), m_threadStart(std::move(threadStart))
     {
         for (int i = 0; i < std::max(threads, 1); ++i)
             m_threads.emplace_back([this] { Run(); });
@@ -85,6 +87,8 @@ public:
 private:
     void Run()
     {
+        if (m_threadStart)
+            m_threadStart();
         for (;;) {
             std::uint64_t number = 0;
             Item item;
@@ -154,6 +158,7 @@ private:
     const size_t m_capacity;
     Make m_make;
     Publish m_publish;
+    std::function<void()> m_threadStart;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::pair<std::uint64_t, Item>> m_items;

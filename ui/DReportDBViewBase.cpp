@@ -3,6 +3,7 @@
 #include "common/HandOffStage.h"
 #include "common/Log.h"
 #include "db/SQLite3DBEx.h"
+#include "platform/ThreadPriority.h"
 #include "ui/DReportRows.h"
 
 #include <chrono>
@@ -186,7 +187,8 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
             chunk.front().rowCount = fed;
             Queue(chunk);
             return true;
-        });
+        },
+        [] { LowerCurrentThreadPriority(); });
     const bool read = request->database->ReadOnlyTableChunksWide(
         request->sql, kReadChunk, [this, &rows](CppSQLite3Table& table) {
             return !m_cancel.IsSet() && rows.Push(std::move(table));

@@ -127,8 +127,11 @@ TEST(HandOffStage, AnExceptionStopsTheStageAndComesBackFromFinish)
 
 TEST(HandOffStage, FinishingWithNothingHandedOverEndsAtOnce)
 {
-    Stage stage(3, 1, Twice, [](int&) { return true; });
+    std::atomic<int> started{0};
+    Stage stage(
+        3, 1, Twice, [](int&) { return true; }, [&] { ++started; });
     EXPECT_TRUE(stage.Finish());
+    EXPECT_EQ(started.load(), 3) << "the start hook runs once on each thread";
     EXPECT_TRUE(stage.Finish()) << "a second finish is harmless";
 }
 
