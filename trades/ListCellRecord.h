@@ -4,7 +4,8 @@
 // a table names, per cell in column order, the kind of item and the field
 // it shows; the record creates its items from the table and fills them from
 // a row. Shared by the trade workspace's lists and the grouped sub-order
-// list. UI thread, like every record.
+// list. A record may be built and filled on a worker; once added to a grid
+// it belongs to the UI thread, like every record.
 
 #include "common/ReportRecordBase.h"
 #include "db/TradeCodeTexts.h"

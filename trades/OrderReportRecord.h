@@ -2,7 +2,8 @@
 
 // COrderReportRecord: one row of the sub-order list: a tick box and 50 cells
 // in the order of kOrderListColumns, filled from a CTBOrderItem, keyed by the
-// oid, with the sub-order's markup as its preview. UI thread only.
+// oid, with the sub-order's markup as its preview. Built on the list view's
+// worker; once added to a grid, UI thread only.
 
 #include "db/TBOrderItem.h"
 #include "trades/ListCellRecord.h"

@@ -3,7 +3,8 @@
 // CTradeReportRecord: one row of the trade list: 45 cells in the order of
 // kTradeListColumns, filled from a TradeRecord, keyed by the tid. The
 // preview (the trade's sub-orders as markup) is read from the trade database
-// only when it is first shown. UI thread only.
+// only when it is first shown. Built on the list view's worker; once added
+// to a grid, UI thread only.
 
 #include "db/TradeRecord.h"
 #include "db/UserDB.h"

@@ -1,7 +1,9 @@
 #include "ui/DReportDBViewBase.h"
 
+#include "common/HandOffStage.h"
 #include "common/Log.h"
 #include "db/SQLite3DBEx.h"
+#include "platform/ThreadPriority.h"
 #include "ui/DReportRows.h"
 
 #include <chrono>
@@ -24,11 +26,11 @@ constexpr const char* kTextNothingFound = "没有找到符合条件的订单";
 // How long one drain may keep the UI thread before it lets paints and input in.
 constexpr auto kDrainSlice = std::chrono::milliseconds(20);
 
-// Rows the worker hands over at a time.
-constexpr size_t kFeedChunk = 256;
-
 // Rows read from the database before they are handed over.
 constexpr int kReadChunk = 1024;
+
+// Tables read ahead of the rows made from them.
+constexpr size_t kTablesAhead = 4;
 
 // How often a long load repaints the rows on screen after the first batch.
 constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
@@ -169,13 +171,30 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     auto ticks = std::make_shared<std::vector<std::wstring>>();
     if (!StartLoadOnUi(request->load, request->keepTicks, ticks))
         return;
-    // The rows go to the window as they are read, so adding them overlaps
-    // the reading.
+    // Each table read is turned into rows on threads of their own while
+    // this one reads on, and the rows go to the window in the order read as
+    // they are made: reading, making rows and adding them overlap.
     int fed = 0;
+    const std::uint64_t load = request->load;
+    CHandOffStage<CppSQLite3Table, std::vector<FeedItem>> rows(
+        m_rowThreads, kTablesAhead,
+        [this, load](CppSQLite3Table& table) { return MakeRows(table, load); },
+        [this, &fed](std::vector<FeedItem>& chunk) {
+            if (chunk.size() == 1)
+                return true; // an empty table: no rows, no progress bar
+            // The progress bar's range: the rows read so far.
+            fed += int(chunk.size()) - 1;
+            chunk.front().rowCount = fed;
+            Queue(chunk);
+            return true;
+        },
+        [] { LowerCurrentThreadPriority(); });
     const bool read = request->database->ReadOnlyTableChunksWide(
-        request->sql, kReadChunk,
-        [&](CppSQLite3Table& table) { return FeedRows(table, request->load, fed); });
-    Queue(FeedItem::End(request->load, read && fed > 0, ticks));
+        request->sql, kReadChunk, [this, &rows](CppSQLite3Table& table) {
+            return !m_cancel.IsSet() && rows.Push(std::move(table));
+        });
+    const bool made = rows.Finish();
+    Queue(FeedItem::End(request->load, read && made && fed > 0, ticks));
 }
 
 bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
@@ -205,28 +224,20 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
     return started.value_or(0) == 1;
 }
 
-bool CDReportDBViewBase::FeedRows(CppSQLite3Table& table, std::uint64_t load, int& fed)
+std::optional<std::vector<CDReportDBViewBase::FeedItem>>
+CDReportDBViewBase::MakeRows(CppSQLite3Table& table, std::uint64_t load)
 {
     const int rows = table.numRows();
-    if (rows == 0)
-        return !m_cancel.IsSet();
     std::vector<FeedItem> chunk;
-    chunk.reserve(kFeedChunk + 1);
-    // The progress bar's range: the rows read so far.
-    chunk.push_back(FeedItem::Begin(load, fed + rows));
+    chunk.reserve(size_t(rows) + 1);
+    chunk.push_back(FeedItem::Begin(load, 0));
     for (int row = 0; row < rows; ++row) {
-        if (m_cancel.IsSet()) {
-            Queue(chunk);
-            return false;
-        }
+        if (m_cancel.IsSet())
+            return std::nullopt;
         table.setRow(row);
         chunk.push_back(FeedItem::Row(load, ReadRow(table)));
-        ++fed;
-        if (chunk.size() >= kFeedChunk)
-            Queue(chunk);
     }
-    Queue(chunk);
-    return true;
+    return chunk;
 }
 
 void CDReportDBViewBase::Queue(FeedItem item)

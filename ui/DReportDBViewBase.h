@@ -3,25 +3,30 @@
 // CDReportDBViewBase: a list view that loads the result of one SQL statement
 // on its own worker thread. The list frame calls LoadRecords; the worker runs
 // the newest queued request only (older queued ones are dropped unrun, a
-// running one stops at its next row), reads the result of exactly one
+// running one stops at its next row) and reads the result of exactly one
 // read-only statement (any other text is refused: an empty list) a table of
-// rows at a time, turns each row into a value with ReadRow and queues it for
-// the UI thread (the next table is read meanwhile), which adds one record
-// per value with AddRecordFromRow and populates the grid in growing
-// batches (after rows 51, 152, 353, 754, then every 801) and once at the end;
-// each of these populates merges the rows added since the one before into
-// the rows shown (sorted and grouped as a full populate would), so a large
-// grouped list is not regrouped whole at every batch.
+// rows at a time. Each table goes to a row thread, which turns each row into
+// a value with ReadRow while the worker reads on; the values reach the UI
+// thread in the order read, which adds one record per value with
+// AddRecordFromRow and populates the grid in growing batches (after rows 51,
+// 152, 353, 754, then every 801) and once at the end; each of these
+// populates merges the rows added since the one before into the rows shown
+// (sorted and grouped as a full populate would), so a large grouped list is
+// not regrouped whole at every batch.
 // A refresh (keep ticks) ticks again the records whose keys were ticked.
 //
 // Threads: LoadRecords, AddRecordFromRow and everything touching the grid
-// run on the UI thread; ReadRow runs on the worker. Rows cross through a
-// queue with a doorbell and are added in time slices, so the UI thread stays
-// responsive however large the result. Because the worker does not wait for
-// each row, ReadRow hands over a value of its own (not a member of the view).
+// run on the UI thread; ReadRow runs on the load's row thread, one row at a
+// time in the order read, or on several row threads at once
+// (SetRowThreads). A list may build its whole record there, leaving the UI
+// thread only the adding. Rows cross through a queue with a doorbell and are
+// added in time slices, so the UI thread stays responsive however large the
+// result. Because nothing waits for each row, ReadRow hands over a value of
+// its own (not a member of the view).
 //
 // Lifetime: the view stops and joins its worker when it is destroyed (Destroy,
-// the frame's destructor, or here). A subclass whose ReadRow uses its own
+// the frame's destructor, or here); the worker ends a load's row threads
+// before it takes the next request. A subclass whose ReadRow uses its own
 // members must call StopLoader() in its destructor.
 
 #include "common/DoorbellQueue.h"
@@ -35,6 +40,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <wx/timer.h>
@@ -80,8 +86,12 @@ public:
     static int& SharedRowCounter();
 
 protected:
-    /// Worker thread: reads the current row of the result; null adds nothing.
+    /// Row thread: reads the current row of the result; null adds nothing.
     virtual std::unique_ptr<CDReportRowData> ReadRow(CppSQLite3Table& table);
+    /// Lets ReadRow run on `threads` row threads at once, each on rows of
+    /// its own table read (the rows still reach the grid in order). Only for
+    /// a ReadRow that keeps no state between rows; set before loading.
+    void SetRowThreads(int threads) { m_rowThreads = threads; }
     /// UI thread: adds exactly one record for the row to the grid and sets its key.
     virtual void AddRecordFromRow(std::unique_ptr<CDReportRowData> row) {}
 
@@ -107,9 +117,9 @@ private:
     void RunQuery(std::unique_ptr<LoadRequest> request);
     bool StartLoadOnUi(std::uint64_t load, bool keepTicks,
                        const std::shared_ptr<std::vector<std::wstring>>& ticks);
-    /// Queues the rows of one table read; fed counts the rows of the load
-    /// so far. False when a newer load cancelled this one.
-    bool FeedRows(CppSQLite3Table& table, std::uint64_t load, int& fed);
+    /// Row thread: the rows of one table read, after a Begin item; none
+    /// when a newer load cancelled this one.
+    std::optional<std::vector<FeedItem>> MakeRows(CppSQLite3Table& table, std::uint64_t load);
     void Queue(FeedItem item);
     void Queue(std::vector<FeedItem>& items);
     void ScheduleDrain();
@@ -126,6 +136,7 @@ private:
     CStopEvent m_cancel;
     CPopulateBatcher m_batcher;
     std::atomic<int> m_pendingLoads{0};
+    int m_rowThreads = 1;
     CSQLite3DBEx* m_lastDatabase = nullptr;
     std::wstring m_lastSql;
     bool m_lastKeepTicks = false;

@@ -10,9 +10,11 @@
 #include "ui/DTaskPanelDlgBase.h"
 #include "ui/ReportFieldsChooserDlg.h"
 #include "ui/ReportFilterTextDlg.h"
+#include "ui/ToolBarMenu.h"
 #include "ui/WindowCall.h"
 
 #include <wx/artprov.h>
+#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -117,7 +119,36 @@ void CDReportFrameBase::CreateListToolBar()
     }
     CreateListToolBarItems(*m_toolBar);
     m_toolBar->Realize();
-    GetSizer()->Add(m_toolBar, 0, wxEXPAND);
+    // A bar narrower than its tools hides the last ones (GTK offers no way to
+    // them): the chevron on its right then lists every tool.
+    m_toolBar->SetMinSize(wxSize(1, m_toolBar->GetBestSize().y));
+    m_toolsMenuButton = new wxButton(this, wxID_ANY, wxString::FromUTF8("»"), wxDefaultPosition,
+                                     wxDefaultSize, wxBU_EXACTFIT);
+    m_toolsMenuButton->SetToolTip(wxString::FromUTF8("更多工具"));
+    m_toolsMenuButton->Hide();
+    m_toolsMenuButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowToolsMenu(); });
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_toolBar, 1, wxEXPAND);
+    row->Add(m_toolsMenuButton, 0, wxEXPAND);
+    GetSizer()->Add(row, 0, wxEXPAND);
+}
+
+void CDReportFrameBase::UpdateToolsMenuButton(int width)
+{
+    if (!m_toolBar || !m_toolsMenuButton)
+        return;
+    const bool overflow = m_toolBar->GetBestSize().x > width;
+    if (overflow != m_toolsMenuButton->IsShown())
+        m_toolsMenuButton->Show(overflow);
+}
+
+void CDReportFrameBase::ShowToolsMenu()
+{
+    // Shown by the bar, so a choice reaches the bar's handlers, then this frame's.
+    m_toolBar->UpdateWindowUI();
+    std::unique_ptr<wxMenu> menu = BuildToolBarMenu(*m_toolBar);
+    const wxRect button = m_toolsMenuButton->GetScreenRect();
+    m_toolBar->PopupMenu(menu.get(), m_toolBar->ScreenToClient(button.GetBottomLeft()));
 }
 
 bool CDReportFrameBase::CreateClient()
@@ -154,6 +185,7 @@ void CDReportFrameBase::OnSize(wxSizeEvent& event)
 {
     event.Skip();
     const int width = event.GetSize().x;
+    UpdateToolsMenuButton(width);
     if (!m_taskPanelShown || !m_splitter || width == m_lastClientWidth)
         return;
     ReportFrameColumns columns = ResizeReportFrameColumns(
@@ -251,8 +283,24 @@ void CDReportFrameBase::TogglePreviews()
 
 void CDReportFrameBase::OnCommand(wxCommandEvent& event)
 {
-    if (!ExecuteCommand(event.GetId()))
+    if (!ExecuteCommand(event.GetId()) && !ShowToolDropdown(event.GetId()))
         event.Skip();
+}
+
+bool CDReportFrameBase::ShowToolDropdown(int command)
+{
+    // A drop-down tool's own button opens its menu as its arrow does: where
+    // the bar is too narrow, its overflow menu offers the button only.
+    wxToolBarToolBase* tool = m_toolBar ? m_toolBar->FindById(command) : nullptr;
+    if (!tool || tool->GetKind() != wxITEM_DROPDOWN || !tool->GetDropdownMenu())
+        return false;
+    // After the event: chosen in the chevron's menu, that menu is still closing.
+    CallAfter([this, command] {
+        if (wxToolBarToolBase* shown = m_toolBar->FindById(command))
+            if (wxMenu* menu = shown->GetDropdownMenu())
+                m_toolBar->PopupMenu(menu);
+    });
+    return true;
 }
 
 void CDReportFrameBase::OnUpdateCommand(wxUpdateUIEvent& event)

@@ -18,6 +18,7 @@ class CDSplitterWnd;
 class CDTaskPanel;
 class CDTaskPanelGroupItem;
 class CWindowMessageEvent;
+class wxButton;
 class wxToolBar;
 
 /// The list frames' commands (toolbar resource 338 and the hidden ones).
@@ -77,6 +78,9 @@ public:
     CDTaskPanel* GetTaskPanel() const { return m_taskPanel; }
     CDSplitterWnd* GetSplitter() const { return m_splitter; }
     wxToolBar* GetListToolBar() const { return m_toolBar; }
+    /// The chevron right of the list toolbar ("»"), shown while the bar is
+    /// too narrow for its tools; it opens a menu of them all.
+    wxButton* GetToolsMenuButton() const { return m_toolsMenuButton; }
     int GetTaskPanelWidth() const { return m_taskPanelWidth; }
 
     // Set at construction (before CreateFrame).
@@ -97,10 +101,15 @@ protected:
 
 private:
     void CreateListToolBar();
+    /// Shows the chevron when the bar's tools need more than width.
+    void UpdateToolsMenuButton(int width);
+    void ShowToolsMenu();
     bool CreateClient();
     void ShowFloating(wxWindow* window);
     void TogglePreviews();
     void OnCommand(wxCommandEvent& event);
+    /// Shows the drop-down menu of the tool; false when it has none.
+    bool ShowToolDropdown(int command);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnWindowMessage(CWindowMessageEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -114,6 +123,7 @@ private:
     CDSplitterWnd* m_splitter = nullptr;
     CDReportDBViewBase* m_view = nullptr;
     wxToolBar* m_toolBar = nullptr;
+    wxButton* m_toolsMenuButton = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CDReportFrameBase);
 };

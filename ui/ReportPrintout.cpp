@@ -47,8 +47,7 @@ void CReportPrintout::OnPreparePrinting()
     const wxRect area = PrintableRect();
     dc->SetFont(m_grid.GetFont());
     m_lineHeight = std::max(1, dc->GetCharHeight() * 3 / 2);
-    m_layout = LayoutReportPrint(widths, area.width, area.height, m_lineHeight,
-                                 int(core.GetRows().size()));
+    m_layout = LayoutReportPrint(widths, area.width, area.height, m_lineHeight, LineCount(m_grid));
 }
 
 bool CReportPrintout::HasPage(int page)
@@ -62,16 +61,29 @@ void CReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int
     *maxPage = *pageTo = m_layout.pageCount;
 }
 
-wxString CReportPrintout::CellText(const CDReportCtrlBase& grid, int rowIndex, int columnNumber)
+int CReportPrintout::LineCount(const CDReportCtrlBase& grid)
 {
     const CReportGridCore& core = grid.GetCore();
-    const CReportRow& row = core.GetRows()[rowIndex];
+    const size_t footers = core.IsFooterRowsShown() ? core.GetFooterRecords().size() : 0;
+    return int(core.GetRows().size() + footers);
+}
+
+wxString CReportPrintout::CellText(const CDReportCtrlBase& grid, int line, int columnNumber)
+{
+    const CReportGridCore& core = grid.GetCore();
     const CDReportColumn* column = core.GetColumn(columnNumber);
-    if (!row.record || !column)
+    if (line < 0 || line >= LineCount(grid) || !column)
+        return wxString();
+    const size_t rowCount = core.GetRows().size();
+    const bool footer = size_t(line) >= rowCount;
+    const CReportRow* row = footer ? nullptr : &core.GetRows()[line];
+    const CDReportRecordBase* record =
+        footer ? core.GetFooterRecords()[line - rowCount].get() : row->record;
+    if (!record)
         return wxString();
     if (column->GetItemIndex() == 0)
-        return wxString::Format("%d", row.number);
-    CXTPReportRecordItem* item = row.record->GetItem(column->GetItemIndex());
+        return footer ? wxString() : wxString::Format("%d", row->number);
+    CXTPReportRecordItem* item = record->GetItem(column->GetItemIndex());
     if (!item)
         return wxString();
     const std::wstring& caption = item->GetCaption();
@@ -107,15 +119,19 @@ bool CReportPrintout::OnPrintPage(int page)
     y += m_lineHeight;
     dc->DrawLine(area.x, y - 1, area.GetRight(), y - 1);
 
+    const int rowCount = int(core.GetRows().size());
     const int first = (page - 1) * m_layout.rowsPerPage;
-    const int end = std::min(first + m_layout.rowsPerPage, int(core.GetRows().size()));
-    for (int rowIndex = first; rowIndex < end; ++rowIndex, y += m_lineHeight) {
-        const CReportRow& row = core.GetRows()[rowIndex];
-        if (row.IsGroupRow()) {
+    const int end = std::min(first + m_layout.rowsPerPage, LineCount(m_grid));
+    for (int line = first; line < end; ++line, y += m_lineHeight) {
+        // The footer is ruled off from the rows above it, as on screen.
+        if (line == rowCount)
+            dc->DrawLine(area.x, y, area.GetRight(), y);
+        if (line < rowCount && core.GetRows()[line].IsGroupRow()) {
+            const CReportRow& row = core.GetRows()[line];
             dc->DrawText(wxString(row.groupCaption), area.x + 2 + row.level * m_lineHeight, y);
             continue;
         }
-        drawLine(y, [&](int number) { return CellText(m_grid, rowIndex, number); });
+        drawLine(y, [&](int number) { return CellText(m_grid, line, number); });
     }
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The printout of a list: the rows the grid shows (filtered, sorted,
-// grouped), under a header of its visible columns on every page. The tick
-// column is left out; group rows print their caption across the page.
+// grouped), under a header of its visible columns on every page, then the
+// footer rows (totals) while the grid shows them. The tick column is left
+// out; group rows print their caption across the page.
 // UI thread only; the grid must outlive the printout.
 
 #include "common/ReportPrintLayout.h"
@@ -22,9 +23,12 @@ public:
     bool OnPrintPage(int page) override;
 
     int GetPageCount() const { return m_layout.pageCount; }
-    /// The printed text of a record row's cell (the row's number in the
-    /// row-number column, markup reduced to its text).
-    static wxString CellText(const CDReportCtrlBase& grid, int rowIndex, int columnNumber);
+    /// The printed text of a line's cell: lines are the grid's rows, then its
+    /// shown footer rows. A record row prints its number in the row-number
+    /// column, a footer row nothing; markup is reduced to its text.
+    static wxString CellText(const CDReportCtrlBase& grid, int line, int columnNumber);
+    /// Lines printed below the header: the rows and the shown footer rows.
+    static int LineCount(const CDReportCtrlBase& grid);
 
 private:
     wxRect PrintableRect();

@@ -1,21 +1,7 @@
 #include "goods/ui/SummaryReportView.h"
 
 #include "goods/SummaryReportRecord.h"
-
-namespace {
-
-struct SummaryRow : CDReportRowData {
-    std::unique_ptr<CDReportRecordBase> record;
-};
-
-std::unique_ptr<CDReportRowData> Hold(std::unique_ptr<CDReportRecordBase> record)
-{
-    auto row = std::make_unique<SummaryRow>();
-    row->record = std::move(record);
-    return row;
-}
-
-} // namespace
+#include "ui/DReportRecordRow.h"
 
 CSummaryReportView::CSummaryReportView()
 {
@@ -40,12 +26,12 @@ void CSummaryReportView::CreateColumns(int first)
 
 std::unique_ptr<CDReportRowData> CSummaryReportView::ReadRow(CppSQLite3Table& table)
 {
-    return Hold(ReadSummaryRow(table));
+    return std::make_unique<CDReportRecordRow>(ReadSummaryRow(table));
 }
 
 void CSummaryReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
 {
-    GetReportCtrl().AddRecord(std::move(static_cast<SummaryRow&>(*row).record));
+    CDReportRecordRow::AddTo(GetReportCtrl(), std::move(row));
 }
 
 void CSummaryExpressReportView::CreateColumns(int first)
@@ -55,5 +41,5 @@ void CSummaryExpressReportView::CreateColumns(int first)
 
 std::unique_ptr<CDReportRowData> CSummaryExpressReportView::ReadRow(CppSQLite3Table& table)
 {
-    return Hold(ReadSummaryExpressRow(table));
+    return std::make_unique<CDReportRecordRow>(ReadSummaryExpressRow(table));
 }

@@ -240,6 +240,30 @@ TEST_F(DReportDBViewTest, AFailingRowEndsThatLoadOnly)
     ASSERT_TRUE(LoadAndWait(L"select tid, name from t", false, 600)) << "the worker goes on";
 }
 
+TEST_F(DReportDBViewTest, RowsMadeOnSeveralThreadsArriveInTheOrderRead)
+{
+    // Several tables of rows are made at once; the grid still gets them in
+    // the statement's order, with the batches and the progress of one thread.
+    view->UseRowThreads(3);
+    db.Fill(5000);
+    ASSERT_TRUE(LoadAndWait(L"select tid, name from t order by rowid desc", false, 5000));
+    const auto& records = view->GetReportCtrl().GetCore().GetRecords();
+    ASSERT_EQ(records.size(), 5000u);
+    for (size_t i = 0; i < records.size(); ++i)
+        ASSERT_EQ(records[i]->m_key, L"t" + std::to_wstring(4999 - i)) << i;
+    EXPECT_EQ(daxtest::PopulatePoints(*view).front(), 51u);
+    EXPECT_EQ(view->GetProgressBar()->GetRange(), 5000);
+
+    // A failing row still ends only that load.
+    view->rowsRead = 0;
+    view->throwAtRow = 0;
+    view->LoadRecords(&db.Db(), L"select tid, name from t", false);
+    ASSERT_TRUE(PumpUntil([&] { return EmptyText() == kNothingFound; }));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_LT(view->ShownRows(), 5000u);
+    ASSERT_TRUE(LoadAndWait(L"select tid, name from t", false, 5000)) << "the worker goes on";
+}
+
 TEST_F(DReportDBViewTest, RowsKeepTheirNonLatinText)
 {
     db.Db().ExecDMLWide(L"insert into t values('甲1', '王五 ñ ε 😀')");

@@ -8,11 +8,13 @@
 #include "ui/DTaskPanelDlgBase.h"
 #include "ui/ReportFieldsChooserDlg.h"
 #include "ui/ReportFilterTextDlg.h"
+#include "ui/ToolBarMenu.h"
 #include "ui/WindowCall.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>
 #include <typeinfo>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -185,6 +187,78 @@ TEST_F(DReportFrameTest, ToolbarShowsTheControlsOfItsMask)
     auto* bare = Make<CDReportFrameBase>([](CDReportFrameBase& f) { f.SetListToolBarOn(false); });
     EXPECT_EQ(bare->GetListToolBar(), nullptr);
     EXPECT_NE(bare->GetView(), nullptr);
+}
+
+TEST_F(DReportFrameTest, ABarTooNarrowForItsToolsGetsAChevronListingThemAll)
+{
+    auto* frame = Make<CDReportFrameBase>();
+    wxToolBar* toolBar = frame->GetListToolBar();
+    wxButton* chevron = frame->GetToolsMenuButton();
+    ASSERT_NE(chevron, nullptr);
+    const int needed = toolBar->GetBestSize().x;
+    struct Case {
+        const char* note;
+        int width;
+        bool shown;
+    } cases[] = {
+        {"wide enough", needed + 50, false},
+        {"too narrow", needed / 2, true},
+        {"wide again", needed + 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        top->SetSize(wxSize(c.width, 600));
+        top->Layout();
+        PumpUntil([&] { return chevron->IsShown() == c.shown; }, std::chrono::seconds(2));
+        EXPECT_EQ(chevron->IsShown(), c.shown);
+        EXPECT_EQ(chevron->GetLabel(), wxString::FromUTF8("»"));
+        if (c.shown) {
+            EXPECT_LE(chevron->GetRect().GetRight(), frame->GetClientSize().x)
+                << "the chevron itself stays inside the frame";
+        }
+    }
+
+    // The menu: every tool in the bar's order, states as the tools have them.
+    toolBar->EnableTool(Cmd::Print, false);
+    toolBar->ToggleTool(Cmd::GroupBox, true);
+    frame->GetView()->GetReportCtrl().ShowGroupBox(true);
+    std::unique_ptr<wxMenu> menu = BuildToolBarMenu(*toolBar);
+    std::vector<wxString> labels;
+    int separators = 0;
+    auto item = [&](const char* label) {
+        return menu->FindItem(menu->FindItem(wxString::FromUTF8(label)));
+    };
+    for (const wxMenuItem* entry : menu->GetMenuItems()) {
+        if (entry->IsSeparator())
+            ++separators;
+        else
+            labels.push_back(entry->GetItemLabelText());
+    }
+    std::vector<wxString> expected;
+    for (const char* label : {"全选", "全反选", "勾选选择", "反选选择", "刷新", "分组显示", "搜索",
+                              "显示字段", "全显", "显示图", "打印报表", "多功能菜单"})
+        expected.push_back(wxString::FromUTF8(label));
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(separators, 9) << "as the bar separates them, none first or last";
+    ASSERT_NE(item("打印报表"), nullptr);
+    EXPECT_FALSE(item("打印报表")->IsEnabled());
+    EXPECT_TRUE(item("分组显示")->IsCheckable());
+    EXPECT_TRUE(item("分组显示")->IsChecked());
+    EXPECT_FALSE(item("全显")->IsChecked());
+
+    // Choosing an item is a click on its tool: the frame runs the command.
+    CDReportCtrlBase& grid = frame->GetView()->GetReportCtrl();
+    auto choose = [&](const char* label) {
+        wxCommandEvent event(wxEVT_MENU, item(label)->GetId());
+        event.SetEventObject(menu.get());
+        menu->ProcessEvent(event);
+    };
+    EXPECT_FALSE(grid.IsMultilineView());
+    choose("全显");
+    EXPECT_TRUE(grid.IsMultilineView());
+    EXPECT_TRUE(toolBar->GetToolState(Cmd::Multiline));
+    choose("分组显示");
+    EXPECT_FALSE(grid.IsGroupBoxVisible());
 }
 
 TEST_F(DReportFrameTest, TickCommandsActOnTheList)

@@ -73,6 +73,8 @@ public:
         return m_tags;
     }
     size_t ShownRows() const { return GetReportCtrl().GetCore().GetRows().size(); }
+    /// ReadRow keeps no state of its own but thread-safe counters: it may run on several threads.
+    void UseRowThreads(int threads) { SetRowThreads(threads); }
     std::vector<std::wstring> Ticked() const
     {
         std::vector<std::wstring> keys;

@@ -69,6 +69,37 @@ TEST_F(ReportPrintoutTest, CellsPrintNumbersCaptionsAndTheTextOfMarkup)
     EXPECT_EQ(CReportPrintout::CellText(*grid, 0, 3).Trim(), wxString::FromUTF8("王五"));
 }
 
+TEST_F(ReportPrintoutTest, ShownFooterRowsPrintAfterTheRowsWithoutANumber)
+{
+    for (int i = 0; i < 250; ++i)
+        Add(L"k" + std::to_wstring(i), {std::to_wstring(1000 + i), L"北京", L""});
+    grid->AddFooterRecord(std::make_unique<daxtest::GridRecord>(
+        L"", std::vector<std::wstring>{L"总计", L"250", L""}));
+    grid->Populate();
+    EXPECT_EQ(CReportPrintout::LineCount(*grid), 250) << "a hidden footer is not printed";
+
+    grid->ShowFooterRows(true);
+    ASSERT_EQ(CReportPrintout::LineCount(*grid), 251);
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 250, 0), wxString()) << "no row number";
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 250, 2), wxString::FromUTF8("总计"));
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 250, 3), "250");
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 249, 0), "250");
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 251, 2), wxString()) << "past the last line";
+
+    CReportPrintout printout(*grid, "list");
+    wxMemoryDC dc;
+    wxBitmap page;
+    PreparePage(printout, dc, page);
+    const int pages = printout.GetPageCount();
+    EXPECT_TRUE(printout.OnPrintPage(pages));
+
+    // A list emptied of its rows still prints its totals.
+    grid->ResetContent();
+    grid->Populate();
+    EXPECT_EQ(CReportPrintout::LineCount(*grid), 1);
+    EXPECT_EQ(CReportPrintout::CellText(*grid, 0, 2), wxString::FromUTF8("总计"));
+}
+
 TEST(ReportViewPrintPreview, OpensAPreviewWindowOfTheList)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("列表"), wxDefaultPosition,

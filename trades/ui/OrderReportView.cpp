@@ -4,6 +4,13 @@
 #include "trades/OrderListColumns.h"
 #include "trades/OrderReportRecord.h"
 #include "trades/ui/ReportColumns.h"
+#include "ui/DReportRecordRow.h"
+
+COrderReportView::COrderReportView()
+{
+    // Building the records is most of a load's work: several threads share it.
+    SetRowThreads(kListRowThreads);
+}
 
 void COrderReportView::CreateColumns(int first)
 {
@@ -13,14 +20,14 @@ void COrderReportView::CreateColumns(int first)
 
 std::unique_ptr<CDReportRowData> COrderReportView::ReadRow(CppSQLite3Table& table)
 {
-    auto row = std::make_unique<OrderListRowData>();
-    ReadOrderListRow(table, row->order);
-    return row;
+    CTBOrderItem order;
+    ReadOrderListRow(table, order);
+    auto record = std::make_unique<COrderReportRecord>();
+    record->FillFromRow(std::move(order));
+    return std::make_unique<CDReportRecordRow>(std::move(record));
 }
 
 void COrderReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
 {
-    auto record = std::make_unique<COrderReportRecord>();
-    record->FillFromRow(std::move(static_cast<OrderListRowData&>(*row).order));
-    GetReportCtrl().AddRecord(std::move(record));
+    CDReportRecordRow::AddTo(GetReportCtrl(), std::move(row));
 }

@@ -4,6 +4,13 @@
 #include "trades/TradeListColumns.h"
 #include "trades/TradeReportRecord.h"
 #include "trades/ui/ReportColumns.h"
+#include "ui/DReportRecordRow.h"
+
+CTradeReportView::CTradeReportView()
+{
+    // Building the records is most of a load's work: several threads share it.
+    SetRowThreads(kListRowThreads);
+}
 
 void CTradeReportView::CreateColumns(int first)
 {
@@ -13,14 +20,14 @@ void CTradeReportView::CreateColumns(int first)
 
 std::unique_ptr<CDReportRowData> CTradeReportView::ReadRow(CppSQLite3Table& table)
 {
-    auto row = std::make_unique<TradeListRowData>();
-    ReadTradeListRow(table, row->trade);
-    return row;
+    TradeRecord trade;
+    ReadTradeListRow(table, trade);
+    auto record = std::make_unique<CTradeReportRecord>();
+    record->FillFromRow(std::move(trade));
+    return std::make_unique<CDReportRecordRow>(std::move(record));
 }
 
 void CTradeReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
 {
-    auto record = std::make_unique<CTradeReportRecord>();
-    record->FillFromRow(std::move(static_cast<TradeListRowData&>(*row).trade));
-    GetReportCtrl().AddRecord(std::move(record));
+    CDReportRecordRow::AddTo(GetReportCtrl(), std::move(row));
 }

@@ -256,7 +256,6 @@ protected:
     {
         return PumpUntil([&] {
             return !Grid(frame).GetEmptyGridText().empty() &&
-                   Grid(frame).GetEmptyGridText() != wxString::FromUTF8("正在查询...") &&
                    Grid(frame).GetEmptyGridText() != wxString::FromUTF8("正在加载数据......") &&
                    Grid(frame).GetCore().GetRecords().size() == rows &&
                    !Grid(frame).GetRowsWindow()->IsFrozen();
