@@ -60,10 +60,10 @@ ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const 
 }
 
 std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
-                                  const PlatformCallContext& context)
+                                  const PlatformCallContext& context, ManualResetEvent* cancel)
 {
     JsonItemRef answer;
-    if (RunTradeRequest(nick, BuildSellerMemosGetRequest(nick, tid, *context.credentials), nullptr,
+    if (RunTradeRequest(nick, BuildSellerMemosGetRequest(nick, tid, *context.credentials), cancel,
                         answer, context) != kApiOk)
         return {};
     const cJSON* memos = JsonFindItem(answer, "order_seller_memo", false, kJsonUnlimitedDepth);

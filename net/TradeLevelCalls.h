@@ -39,9 +39,10 @@ ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const 
 
 /// One line per history entry, "操作时间:" + local time + memo + "\r\n", in
 /// the answer's order; empty when the call fails or there is no entry.
-std::wstring
-GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
-                     const PlatformCallContext& context = DefaultPlatformCallContext());
+/// cancel also ends the call's retry waits.
+std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& tid,
+                                  const PlatformCallContext& context = DefaultPlatformCallContext(),
+                                  ManualResetEvent* cancel = nullptr);
 
 /// Decrypts the receiver of the trade by its OAID into the record's
 /// receiver_name, receiver_address, receiver_mobile and receiver_phone (the

@@ -6,9 +6,27 @@ namespace {
 
 constexpr const wchar_t* kSums =
     L"sum(num),CAST(price AS REAL), count(oid), sum(CAST(payment AS REAL)), "
-    L"sum(CAST(discount_fee AS REAL)), sum(CAST(adjust_fee AS REAL)) from tradeorder where oid in "
-    L"(";
+    L"sum(CAST(discount_fee AS REAL)), sum(CAST(adjust_fee AS REAL)) from tradeorder where ";
 constexpr const wchar_t* kSkuCaption = L"select (sku_properties_name || '-' || title) as caption ,";
+
+// Grouping 0-3: by num_iid, outer_iid, sku_id, outer_sku_id.
+std::wstring SummaryStatement(int grouping, const wchar_t* keyColumn, const std::wstring& keyList)
+{
+    static const wchar_t* const kGroupKeys[] = {L"num_iid", L"outer_iid", L"sku_id",
+                                                L"outer_sku_id"};
+    const wchar_t* groupKey = kGroupKeys[grouping];
+    const std::wstring head = grouping < 2 ? std::wstring(L"select title,") : kSkuCaption;
+    return head + groupKey + L"," + kSums + keyColumn + L" in (" + keyList + L") group by " +
+           groupKey + L";";
+}
+
+std::wstring TotalsStatement(const wchar_t* keyColumn, const std::wstring& keyList)
+{
+    return std::wstring(L"select sum(num),count(oid),sum(CAST(payment AS REAL)),"
+                        L"sum(CAST(discount_fee AS REAL)),sum(CAST(adjust_fee AS REAL)) from "
+                        L"tradeorder where ") +
+           keyColumn + L" in (" + keyList + L");";
+}
 
 } // namespace
 
@@ -27,34 +45,26 @@ std::wstring BuildSummaryKeyList(const std::vector<std::wstring>& keys)
 
 std::wstring BuildOrderSummaryStatement(int command, const std::wstring& keyList)
 {
-    std::wstring head;
-    const wchar_t* groupKey = nullptr;
-    switch (command) {
-    case OrderSummaryCommand::ByNumIid:
-        head = L"select title,num_iid,";
-        groupKey = L"num_iid";
-        break;
-    case OrderSummaryCommand::ByOuterIid:
-        head = L"select title,outer_iid,";
-        groupKey = L"outer_iid";
-        break;
-    case OrderSummaryCommand::BySkuId:
-        head = std::wstring(kSkuCaption) + L"sku_id,";
-        groupKey = L"sku_id";
-        break;
-    case OrderSummaryCommand::ByOuterSkuId:
-        head = std::wstring(kSkuCaption) + L"outer_sku_id,";
-        groupKey = L"outer_sku_id";
-        break;
-    default:
+    const int grouping = command - OrderSummaryCommand::ByNumIid;
+    if (grouping < 0 || grouping > 3)
         return {};
-    }
-    return head + kSums + keyList + L") group by " + groupKey + L";";
+    return SummaryStatement(grouping, L"oid", keyList);
 }
 
 std::wstring BuildOrderSummaryTotalsStatement(const std::wstring& keyList)
 {
-    return L"select sum(num),count(oid),sum(CAST(payment AS REAL)),sum(CAST(discount_fee AS "
-           L"REAL)),sum(CAST(adjust_fee AS REAL)) from tradeorder where oid in (" +
-           keyList + L");";
+    return TotalsStatement(L"oid", keyList);
+}
+
+std::wstring BuildTradeSummaryStatement(int command, const std::wstring& keyList)
+{
+    const int grouping = command - TradeSummaryCommand::ByNumIid;
+    if (grouping < 0 || grouping > 3)
+        return {};
+    return SummaryStatement(grouping, L"tid", keyList);
+}
+
+std::wstring BuildTradeSummaryTotalsStatement(const std::wstring& keyList)
+{
+    return TotalsStatement(L"tid", keyList);
 }

@@ -6,6 +6,7 @@
 // defaults; tests set their own before the windows are made. UI thread only.
 
 #include "db/UserDB.h"
+#include "net/PlatformCallContext.h"
 #include "trades/ui/DetailViewServices.h"
 
 #include <functional>
@@ -32,6 +33,8 @@ struct ListWindowServices {
     std::function<void(std::vector<std::wstring> oids)> exportOrders;
     /// Opens a sales summary window. Empty: OpenSummaryReport.
     std::function<void(const std::wstring& detailSql, const std::wstring& totalsSql)> openSummary;
+    /// What the lists' platform commands call through. Null: DefaultPlatformCallContext().
+    const PlatformCallContext* platform = nullptr;
 };
 
 /// The program's process-wide trade database and detail services.

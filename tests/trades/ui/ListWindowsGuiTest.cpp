@@ -236,11 +236,11 @@ TEST_F(ListWindowsTest, ListsHaveTheirColumnsToolbarAndPanes)
     EXPECT_EQ(orders.GetLayoutId(), 6);
     EXPECT_EQ(orders.GetCore().GetColumn(2 + 49)->m_tag, 249);
 
-    // The hide button shows on the trade list only, disabled.
+    // The hide button shows on the trade list only.
     wxToolBar* toolbar = m_tradeList->GetListToolBar();
     ASSERT_NE(toolbar->FindById(ReportFrameCommand::Hide), nullptr);
     toolbar->UpdateWindowUI();
-    EXPECT_FALSE(toolbar->GetToolEnabled(ReportFrameCommand::Hide));
+    EXPECT_TRUE(toolbar->GetToolEnabled(ReportFrameCommand::Hide));
     EXPECT_EQ(m_orderList->GetListToolBar()->FindById(ReportFrameCommand::Hide), nullptr);
 
     // The sub-order list's summary menu and export link.

@@ -176,7 +176,7 @@ TEST_F(TradeOperationDialogsTest, TheTickedTradeCommandsPromptWhenNothingIsTicke
     const std::vector<std::pair<Command, std::wstring>> cases = {
         {RunTickedTradeMemoCommand, L"请勾选要批量修改卖家备注的记录"},
         {RunTickedTradeFlagCommand, L"请勾选要批量修改旗标的记录"},
-        {RunTickedTradeDelayCommand, L"请勾选要延长收货时间的记录"},
+        {RunTickedTradeDelayCommand, L"请勾选要批量延长收货时间的记录"},
     };
     for (const auto& [command, prompt] : cases) {
         m_messages.clear();
