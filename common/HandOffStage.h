@@ -9,12 +9,13 @@
 // most `capacity` items and results wait; Push blocks while that many do,
 // which keeps a fast producer's memory bounded.
 //
-// `make` returning no result or `publish` returning false stops the stage:
-// the items still waiting are dropped, results not yet published are not
-// published, and every later Push returns false, so the producer learns it
-// should stop. An exception from either stops the stage the same way and is
-// thrown again from Finish. Push and Finish belong to the one producing
-// thread; the destructor finishes the stage (dropping a stored exception).
+// `make` returning no result or `publish` returning false stops the stage
+// once the results pushed before it were published: the items still waiting
+// are dropped, later results are not published, and every later Push returns
+// false, so the producer learns it should stop. An exception from either
+// stops the stage the same way and is thrown again from Finish. Push and
+// Finish belong to the one producing thread; the destructor finishes the
+// stage (dropping a stored exception).
 
 #include <algorithm>
 #include <condition_variable>
@@ -112,20 +113,17 @@ private:
             std::unique_lock lock(m_mutex);
             if (m_stopped)
                 return;
-            if (!result) {
-                StopLocked();
-                return;
-            }
             // A result made ahead of its turn waits here while this thread
             // takes the next item; whoever makes the result whose turn it is
             // publishes it and those waiting behind it. Publishing holds the
-            // lock: results leave strictly in order.
-            m_done.emplace(number, std::move(*result));
+            // lock: results leave strictly in order. A missing result waits
+            // its turn too, so the results before it are still published.
+            m_done.emplace(number, std::move(result));
             for (auto next = m_done.find(m_nextPublished); next != m_done.end();
                  next = m_done.find(m_nextPublished)) {
                 bool published = false;
                 try {
-                    published = m_publish(next->second);
+                    published = next->second && m_publish(*next->second);
                 } catch (...) {
                     if (!m_error)
                         m_error = std::current_exception();
@@ -162,7 +160,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::pair<std::uint64_t, Item>> m_items;
-    std::map<std::uint64_t, Result> m_done; ///< made, waiting for their turn
+    std::map<std::uint64_t, std::optional<Result>> m_done; ///< made, waiting for their turn
     std::uint64_t m_nextPushed = 0;
     std::uint64_t m_nextPublished = 0;
     bool m_closed = false;
