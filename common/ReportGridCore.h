@@ -9,6 +9,7 @@
 #include "common/ReportColumn.h"
 #include "common/ReportFilter.h"
 #include "common/ReportRecordBase.h"
+#include "common/ReportRecordOrder.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ struct CReportRow {
     std::wstring groupCaption;            ///< group rows only
     /// Group rows: the first record beneath, in the order shown.
     CDReportRecordBase* firstRecord = nullptr;
+    /// Group rows: the record whose group caption the row shows, the first
+    /// beneath in the sort and grouping order.
+    CDReportRecordBase* captionRecord = nullptr;
     bool IsGroupRow() const { return record == nullptr; }
 };
 
@@ -210,12 +214,21 @@ private:
     void ForgetPopulatedOrder();
     bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
                       const std::vector<int>& searchedItems);
-    void SortRecords(std::vector<CDReportRecordBase*>& records) const;
+    std::vector<ReportSortKey> SortKeyList() const;
     void BuildRows(const std::vector<CDReportRecordBase*>& records);
     /// Re-sorts the siblings of every level with the rows comparison.
     void ApplyRowsComparison();
-    /// Recomputes ends, first records and row numbers after rows moved.
+    /// Recomputes ends, counts, first records, parents and row numbers after rows moved.
     void RenumberRows();
+    void IndexRecordRows();
+    /// Places the rows of the records added since the last populate (sorted,
+    /// with the position in shown, the records sorted before, each goes
+    /// before) among the rows already built, as a full populate would have
+    /// placed them; false, with the rows untouched, when it cannot tell.
+    bool InsertAppendedRows(const std::vector<CDReportRecordBase*>& shown,
+                            const std::vector<CDReportRecordBase*>& added,
+                            const std::vector<size_t>& gaps);
+    class AppendedRows;
     void RebuildDisplayedRows();
     void SetAllGroupsExpanded(bool expanded);
     /// Identity of a group row across populates: its captions from the top level down.
@@ -246,6 +259,8 @@ private:
     PopulateInputs m_populatedInputs;
     size_t m_populatedRecords = 0;
     bool m_populatedOrderKept = false;
+    std::vector<int> m_parentRow;   // per row: the group row it is beneath, -1 at the top
+    std::vector<int> m_rowOfRecord; // per record index: its row, -1 when filtered out
     std::vector<int> m_displayed;
     std::unordered_set<std::wstring> m_collapsedGroups;  // group paths
     std::vector<const CXTPReportColumn*> m_collapsedFor; // the grouping they belong to
