@@ -102,7 +102,10 @@ public:
     /// Builds the new row list: untouched blocks are moved over whole.
     void Emit()
     {
-        std::vector<CReportRow> rows;
+        // The rows are built into the grid's spare list, which keeps its
+        // memory between populates.
+        std::vector<CReportRow>& rows = m_grid.m_spareRows;
+        rows.clear();
         rows.reserve(m_rows.size() + m_added.size() + m_newGroups.size());
         m_out = &rows;
         m_oldToNew.assign(m_rows.size(), -1);
@@ -132,25 +135,30 @@ private:
         return item ? item->GetGroupCaption() : std::wstring();
     }
 
-    // What the rows are grouped by per level: the identity, else the caption.
-    std::vector<std::wstring> GroupKeys(const CDReportRecordBase& record) const
+    // What the rows are grouped by at one level: the identity, else the caption.
+    struct GroupKey {
+        const std::wstring* identity = nullptr;
+        std::wstring caption;
+        const std::wstring& Text() const { return identity ? *identity : caption; }
+    };
+
+    std::vector<GroupKey> GroupKeys(const CDReportRecordBase& record) const
     {
-        std::vector<std::wstring> keys(static_cast<size_t>(m_levels));
+        std::vector<GroupKey> keys(static_cast<size_t>(m_levels));
         for (int level = 0; level < m_levels; ++level) {
             const CXTPReportRecordItem* item = GroupItem(record, level);
-            if (!item)
-                continue;
-            const std::wstring* identity = item->GetGroupIdentity();
-            keys[size_t(level)] = identity ? *identity : item->GetGroupCaption();
+            GroupKey& key = keys[size_t(level)];
+            if (item && !(key.identity = item->GetGroupIdentity()))
+                key.caption = item->GetGroupCaption();
         }
         return keys;
     }
 
     // The first level whose key differs (the level count when none does).
-    int ChangedLevel(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) const
+    int ChangedLevel(const std::vector<GroupKey>& a, const std::vector<GroupKey>& b) const
     {
         for (int level = 0; level < m_levels; ++level)
-            if (a[size_t(level)] != b[size_t(level)])
+            if (a[size_t(level)].Text() != b[size_t(level)].Text())
                 return level;
         return m_levels;
     }
@@ -173,7 +181,7 @@ private:
         const CDReportRecordBase* before = gap > 0 ? m_shown[gap - 1] : nullptr;
         const CDReportRecordBase* after = gap < m_shown.size() ? m_shown[gap] : nullptr;
         const size_t count = past - first;
-        std::vector<std::vector<std::wstring>> keys;
+        std::vector<std::vector<GroupKey>> keys;
         keys.reserve(count);
         for (size_t i = first; i < past; ++i)
             keys.push_back(GroupKeys(*m_added[i]));
@@ -182,8 +190,8 @@ private:
         // before the gap for the first); changes[count]: where the shown
         // record after the gap leaves the last added one's.
         std::vector<int> changes(count + 1, 0);
-        std::vector<std::wstring> beforeKeys;
-        std::vector<std::wstring> afterKeys;
+        std::vector<GroupKey> beforeKeys;
+        std::vector<GroupKey> afterKeys;
         if (before) {
             beforeKeys = GroupKeys(*before);
             changes[0] = ChangedLevel(beforeKeys, keys[0]);
@@ -338,14 +346,16 @@ private:
         auto less = [this](const Node& a, const Node& b) { return Less(a, b); };
         std::stable_sort(placing.begin(), placing.end(), less);
         edit.children.reserve(kept.size() + placing.size());
-        auto from = kept.begin();
+        size_t from = 0;
         for (const Node& node : placing) {
-            const auto at = std::upper_bound(from, kept.end(), node, less);
-            edit.children.insert(edit.children.end(), from, at);
+            const size_t at =
+                GallopToFirst(from, kept.size(), [&](size_t i) { return Less(node, kept[i]); });
+            edit.children.insert(edit.children.end(), kept.begin() + std::ptrdiff_t(from),
+                                 kept.begin() + std::ptrdiff_t(at));
             edit.children.push_back(node);
             from = at;
         }
-        edit.children.insert(edit.children.end(), from, kept.end());
+        edit.children.insert(edit.children.end(), kept.begin() + std::ptrdiff_t(from), kept.end());
         if (parentRow < 0 || edit.children.empty())
             return;
         CDReportRecordBase* first = FirstRecord(edit.children.front());
@@ -438,12 +448,64 @@ private:
     bool m_collapsing = false;
 };
 
+void CReportGridCore::InsertFlatRows(const std::vector<CDReportRecordBase*>& added,
+                                     const std::vector<size_t>& gaps)
+{
+    // Without grouping or a rows comparison the rows are the sorted records;
+    // records added behind every shown one (no sort order) only extend them.
+    if (gaps.front() == m_rows.size()) {
+        int number = m_rows.empty() ? 0 : m_rows.back().number;
+        m_rowOfRecord.resize(m_records.size(), -1);
+        for (CDReportRecordBase* record : added) {
+            m_rowOfRecord[size_t(record->m_recordIndex)] = int(m_rows.size());
+            CReportRow row;
+            row.record = record;
+            row.number = ++number;
+            m_rows.push_back(std::move(row));
+            m_parentRow.push_back(-1);
+        }
+        return;
+    }
+    std::vector<CReportRow>& rows = m_spareRows;
+    rows.clear();
+    rows.reserve(m_rows.size() + added.size());
+    // Each old row moves down by the records put in before it.
+    std::vector<int> oldToNew(m_rows.size());
+    std::vector<int> addedRows(added.size());
+    size_t from = 0;
+    for (size_t i = 0; i <= added.size(); ++i) {
+        const size_t to = i < added.size() ? gaps[i] : m_rows.size();
+        for (; from < to; ++from) {
+            oldToNew[from] = int(rows.size());
+            rows.push_back(std::move(m_rows[from]));
+        }
+        if (i == added.size())
+            break;
+        addedRows[i] = int(rows.size());
+        CReportRow row;
+        row.record = added[i];
+        rows.push_back(std::move(row));
+    }
+    m_rows.swap(rows);
+    RenumberRows();
+    for (int& row : m_rowOfRecord)
+        if (row >= 0)
+            row = oldToNew[size_t(row)];
+    m_rowOfRecord.resize(m_records.size(), -1);
+    for (size_t i = 0; i < added.size(); ++i)
+        m_rowOfRecord[size_t(added[i]->m_recordIndex)] = addedRows[i];
+}
+
 bool CReportGridCore::InsertAppendedRows(const std::vector<CDReportRecordBase*>& shown,
                                          const std::vector<CDReportRecordBase*>& added,
                                          const std::vector<size_t>& gaps)
 {
     if (added.empty())
         return true;
+    if (m_groupOrder.empty() && !m_rowsComparison) {
+        InsertFlatRows(added, gaps);
+        return true;
+    }
     AppendedRows rows(*this, shown, added);
     if (!rows.Plan(gaps))
         return false;

@@ -478,10 +478,11 @@ void CReportGridCore::PopulateAppended()
 void CReportGridCore::ForgetPopulatedOrder()
 {
     m_populatedOrderKept = false;
-    m_sortedVisible.clear();
+    m_sortedVisible.Clear();
     m_populatedRecords = 0;
     m_rowOfRecord.clear();
     m_parentRow.clear();
+    m_spareRows.clear();
 }
 
 void CReportGridCore::PopulateRows(bool appendedOnly)
@@ -514,11 +515,11 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
     bool rowsPlaced = false;
     if (merge) {
         std::vector<size_t> gaps;
-        const std::vector<CDReportRecordBase*> shown = std::move(m_sortedVisible);
-        m_sortedVisible = MergeSortedRecords(shown, visible, SortKeyList(), gaps);
+        std::vector<CDReportRecordBase*> shown;
+        m_sortedVisible.Merge(visible, shown, gaps);
         rowsPlaced = InsertAppendedRows(shown, visible, gaps);
     } else {
-        m_sortedVisible = std::move(visible);
+        m_sortedVisible.Assign(std::move(visible), SortKeyList());
     }
     m_populatedInputs = std::move(inputs);
     m_populatedRecords = m_records.size();
@@ -528,7 +529,7 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
         m_collapsedFor = GroupColumns();
     }
     if (!rowsPlaced) {
-        BuildRows(m_sortedVisible);
+        BuildRows(m_sortedVisible.Records());
         ApplyRowsComparison();
         RenumberRows();
         IndexRecordRows();

@@ -228,6 +228,9 @@ private:
     bool InsertAppendedRows(const std::vector<CDReportRecordBase*>& shown,
                             const std::vector<CDReportRecordBase*>& added,
                             const std::vector<size_t>& gaps);
+    /// The same for a grid without grouping or rows comparison.
+    void InsertFlatRows(const std::vector<CDReportRecordBase*>& added,
+                        const std::vector<size_t>& gaps);
     class AppendedRows;
     void RebuildDisplayedRows();
     void SetAllGroupsExpanded(bool expanded);
@@ -255,12 +258,13 @@ private:
     // The last populate's visible records in sort and grouping order (before
     // the rows comparison), the inputs they came from and how many records
     // there were; a populate of appended records merges into them.
-    std::vector<CDReportRecordBase*> m_sortedVisible;
+    CSortedReportRecords m_sortedVisible;
     PopulateInputs m_populatedInputs;
     size_t m_populatedRecords = 0;
     bool m_populatedOrderKept = false;
-    std::vector<int> m_parentRow;   // per row: the group row it is beneath, -1 at the top
-    std::vector<int> m_rowOfRecord; // per record index: its row, -1 when filtered out
+    std::vector<int> m_parentRow;        // per row: the group row it is beneath, -1 at the top
+    std::vector<int> m_rowOfRecord;      // per record index: its row, -1 when filtered out
+    std::vector<CReportRow> m_spareRows; // the row list before the last appended populate
     std::vector<int> m_displayed;
     std::unordered_set<std::wstring> m_collapsedGroups;  // group paths
     std::vector<const CXTPReportColumn*> m_collapsedFor; // the grouping they belong to

@@ -145,27 +145,69 @@ void SortReportRecords(std::vector<CDReportRecordBase*>& records, std::vector<Re
     records.swap(sorted);
 }
 
-std::vector<CDReportRecordBase*> MergeSortedRecords(const std::vector<CDReportRecordBase*>& shown,
-                                                    const std::vector<CDReportRecordBase*>& added,
-                                                    const std::vector<ReportSortKey>& keys,
-                                                    std::vector<size_t>& gaps)
+void CSortedReportRecords::Assign(std::vector<CDReportRecordBase*> records,
+                                  std::vector<ReportSortKey> keys)
 {
+    m_keys = std::move(keys);
+    m_records = std::move(records);
+    m_firstKeys.resize(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_firstKeys[i] = FirstKeyText(*m_records[i]);
+}
+
+void CSortedReportRecords::Clear()
+{
+    m_records.clear();
+    m_firstKeys.clear();
+}
+
+const std::wstring* CSortedReportRecords::FirstKeyText(const CDReportRecordBase& record) const
+{
+    return m_keys.empty() ? nullptr : KeyText(record.GetItem(m_keys[0].item), m_keys[0]);
+}
+
+void CSortedReportRecords::Merge(const std::vector<CDReportRecordBase*>& added,
+                                 std::vector<CDReportRecordBase*>& previous,
+                                 std::vector<size_t>& gaps)
+{
+    const std::vector<ReportSortKey> laterKeys(m_keys.empty() ? m_keys.begin() : m_keys.begin() + 1,
+                                               m_keys.end());
+    // Whether the added record (with its first key's text) sorts before shown record i.
+    auto before = [&](const CDReportRecordBase& record, const std::wstring* text, size_t i) {
+        if (m_keys.empty())
+            return false;
+        const std::wstring* shownText = m_firstKeys[i];
+        if (!text || !shownText)
+            return ReportRecordLess(record, *m_records[i], m_keys);
+        if (const int c = text->compare(*shownText))
+            return m_keys[0].ascending ? c < 0 : c > 0;
+        return ReportRecordLess(record, *m_records[i], laterKeys);
+    };
     std::vector<CDReportRecordBase*> merged;
-    merged.reserve(shown.size() + added.size());
+    std::vector<const std::wstring*> mergedKeys;
+    merged.reserve(m_records.size() + added.size());
+    mergedKeys.reserve(merged.capacity());
     gaps.clear();
     gaps.reserve(added.size());
-    auto from = shown.begin();
+    const size_t count = m_records.size();
+    size_t from = 0;
     for (CDReportRecordBase* record : added) {
-        const auto at = keys.empty() ? shown.end()
-                                     : std::upper_bound(from, shown.end(), record,
-                                                        [&keys](const auto* a, const auto* b) {
-                                                            return ReportRecordLess(*a, *b, keys);
-                                                        });
-        merged.insert(merged.end(), from, at);
+        const std::wstring* text = FirstKeyText(*record);
+        const size_t low =
+            GallopToFirst(from, count, [&](size_t i) { return before(*record, text, i); });
+        merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from),
+                      m_records.begin() + std::ptrdiff_t(low));
+        mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
+                          m_firstKeys.begin() + std::ptrdiff_t(low));
         merged.push_back(record);
-        gaps.push_back(size_t(at - shown.begin()));
-        from = at;
+        mergedKeys.push_back(text);
+        gaps.push_back(low);
+        from = low;
     }
-    merged.insert(merged.end(), from, shown.end());
-    return merged;
+    merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from), m_records.end());
+    mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
+                      m_firstKeys.end());
+    previous.swap(m_records);
+    m_records.swap(merged);
+    m_firstKeys.swap(mergedKeys);
 }
