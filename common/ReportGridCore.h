@@ -148,9 +148,10 @@ public:
     void Populate();
     /// Populate for a grid that has only gained records since the last
     /// populate: the new records alone are filtered and sorted, then merged
-    /// into the order shown, so a list populated in growing batches while it
-    /// loads does not sort and regroup every record each time. The rows are
-    /// the ones Populate would build. A change of the sort or grouping order,
+    /// into the order shown and their rows (and new group rows) placed among
+    /// the rows already built, so a list populated in growing batches while
+    /// it loads does not sort, regroup and re-caption every record each time.
+    /// The rows are the ones Populate would build. A change of the sort or grouping order,
     /// the filter or the searched columns, or a removal since the last
     /// populate makes it a full Populate; a record's values changed in place
     /// need a full Populate.
