@@ -3,11 +3,7 @@
 #include "common/ReportRecordItemValues.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
-#include <numeric>
-#include <string_view>
-#include <typeinfo>
 #include <unordered_set>
 
 CDReportRecordBase* CReportGridCore::AddRecord(std::unique_ptr<CDReportRecordBase> record)
@@ -306,184 +302,15 @@ bool CReportGridCore::PassesFilter(CDReportRecordBase& record,
     return RecordMatchesKeywords(record, keywords, searchedItems, m_filterMode, m_previewMode);
 }
 
-namespace {
-
-int CompareItems(const CXTPReportRecordItem* a, const CXTPReportRecordItem* b, bool groups)
+std::vector<ReportSortKey> CReportGridCore::SortKeyList() const
 {
-    if (!a || !b)
-        return int(a != nullptr) - int(b != nullptr);
-    return groups ? a->CompareGroupCaption(*b) : a->Compare(*b);
-}
-
-} // namespace
-
-namespace {
-
-// Exact item types whose comparison, for sorting and for grouping alike, is
-// the ordinal one of their caption. Subclasses may compare otherwise and are
-// left to their own Compare.
-const std::wstring* OrdinalSortText(const CXTPReportRecordItem* item)
-{
-    if (!item)
-        return nullptr;
-    const std::type_info& type = typeid(*item);
-    if (type == typeid(CXTPReportRecordItemText) || type == typeid(CReportRecordItemBlurText) ||
-        type == typeid(CXTPReportRecordItem) || type == typeid(CReportRecordItemBoolean) ||
-        type == typeid(CReportRecordItemEnum))
-        return &item->GetCaption();
-    return nullptr;
-}
-
-struct SortKey {
-    int item;
-    bool ascending;
-    bool groups;
-};
-
-// The text a key compares ordinally for the item, or null when the item's
-// own comparison decides: grouping compares the group identity first.
-const std::wstring* KeyText(const CXTPReportRecordItem* item, const SortKey& key)
-{
-    return key.groups && item && item->GetGroupIdentity() ? item->GetGroupIdentity()
-                                                          : OrdinalSortText(item);
-}
-
-int Sign(int c)
-{
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-// Whether a sorts before b: the order SortKeys gives, read from the records.
-bool RecordLess(const CDReportRecordBase& a, const CDReportRecordBase& b,
-                const std::vector<SortKey>& keys)
-{
-    for (const SortKey& key : keys) {
-        const CXTPReportRecordItem* itemA = a.GetItem(key.item);
-        const CXTPReportRecordItem* itemB = b.GetItem(key.item);
-        const std::wstring* textA = KeyText(itemA, key);
-        const std::wstring* textB = KeyText(itemB, key);
-        const int c =
-            textA && textB ? Sign(textA->compare(*textB)) : CompareItems(itemA, itemB, key.groups);
-        if (c != 0)
-            return key.ascending ? c < 0 : c > 0;
-    }
-    return false;
-}
-
-// Grouping columns first, then the sort columns.
-std::vector<SortKey> SortKeyList(const std::vector<ReportOrderEntry>& groupOrder,
-                                 const std::vector<ReportOrderEntry>& sortOrder)
-{
-    std::vector<SortKey> keys;
-    for (const auto& entry : groupOrder)
+    // Grouping columns first, then the sort columns.
+    std::vector<ReportSortKey> keys;
+    for (const auto& entry : m_groupOrder)
         keys.push_back({entry.column->GetItemIndex(), entry.ascending, true});
-    for (const auto& entry : sortOrder)
+    for (const auto& entry : m_sortOrder)
         keys.push_back({entry.column->GetItemIndex(), entry.ascending, false});
     return keys;
-}
-
-// Comparing two records through their items is a chain of dependent loads
-// (record, item list, item, caption, text), a cache miss each among 50,000
-// records. The keys are gathered once: the items, and the texts of items that
-// sort by their caption copied into one buffer, so comparisons read compact
-// memory. The order is the one the items' own comparisons give.
-class SortKeys {
-public:
-    using Key = SortKey;
-
-    SortKeys(const std::vector<CDReportRecordBase*>& records, std::vector<Key> keys)
-        : m_keys(std::move(keys)), m_items(records.size() * m_keys.size()),
-          m_texts(m_items.size(), Span{0, kNoText})
-    {
-        std::vector<const std::wstring*> texts(m_items.size());
-        size_t total = 0;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const Key& key = m_keys[i % m_keys.size()];
-            m_items[i] = records[i / m_keys.size()]->GetItem(key.item);
-            texts[i] = KeyText(m_items[i], key);
-            total += texts[i] ? texts[i]->size() : 0;
-        }
-        m_buffer.reserve(total);
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (!texts[i])
-                continue;
-            m_texts[i] = Span{m_buffer.size(), texts[i]->size()};
-            m_buffer += *texts[i];
-        }
-    }
-
-    bool Less(size_t a, size_t b) const
-    {
-        const size_t count = m_keys.size();
-        for (size_t k = 0; k < count; ++k) {
-            const size_t ia = a * count + k;
-            const size_t ib = b * count + k;
-            const int c = m_texts[ia].length != kNoText && m_texts[ib].length != kNoText
-                              ? Sign(Text(ia).compare(Text(ib)))
-                              : CompareItems(m_items[ia], m_items[ib], m_keys[k].groups);
-            if (c != 0)
-                return m_keys[k].ascending ? c < 0 : c > 0;
-        }
-        return false;
-    }
-
-private:
-    static constexpr size_t kNoText = size_t(-1);
-    struct Span {
-        size_t offset;
-        size_t length;
-    };
-    std::wstring_view Text(size_t i) const
-    {
-        return std::wstring_view(m_buffer).substr(m_texts[i].offset, m_texts[i].length);
-    }
-
-    std::vector<Key> m_keys;
-    std::vector<const CXTPReportRecordItem*> m_items;
-    std::vector<Span> m_texts;
-    std::wstring m_buffer;
-};
-
-// Merges records sorted on their own into the sorted ones shown: each goes
-// after the shown records it ties with, as a stable sort of all of them in
-// record order would place it, since every shown record came first.
-std::vector<CDReportRecordBase*> MergeSorted(const std::vector<CDReportRecordBase*>& shown,
-                                             const std::vector<CDReportRecordBase*>& added,
-                                             const std::vector<SortKey>& keys)
-{
-    std::vector<CDReportRecordBase*> merged;
-    merged.reserve(shown.size() + added.size());
-    auto from = shown.begin();
-    for (CDReportRecordBase* record : added) {
-        const auto at = keys.empty() ? shown.end()
-                                     : std::upper_bound(from, shown.end(), record,
-                                                        [&keys](const auto* a, const auto* b) {
-                                                            return RecordLess(*a, *b, keys);
-                                                        });
-        merged.insert(merged.end(), from, at);
-        merged.push_back(record);
-        from = at;
-    }
-    merged.insert(merged.end(), from, shown.end());
-    return merged;
-}
-
-} // namespace
-
-void CReportGridCore::SortRecords(std::vector<CDReportRecordBase*>& records) const
-{
-    std::vector<SortKey> keys = SortKeyList(m_groupOrder, m_sortOrder);
-    if (keys.empty())
-        return;
-    const SortKeys sortKeys(records, std::move(keys));
-    std::vector<uint32_t> order(records.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&sortKeys](uint32_t a, uint32_t b) { return sortKeys.Less(a, b); });
-    std::vector<CDReportRecordBase*> sorted(records.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        sorted[i] = records[order[i]];
-    records.swap(sorted);
 }
 
 void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
@@ -538,6 +365,7 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
                     group.expanded = !m_collapsedGroups.count(path);
                 }
                 group.firstRecord = record;
+                group.captionRecord = record;
                 openGroups.push_back(int(m_rows.size()));
                 m_rows.push_back(std::move(group));
                 counter = 0;
@@ -595,11 +423,11 @@ void CReportGridCore::ApplyRowsComparison()
         return;
     std::vector<CReportRow> scratch;
     SortSiblings(m_rows, 0, int(m_rows.size()), m_rowsComparison, scratch);
-    RenumberRows();
 }
 
 void CReportGridCore::RenumberRows()
 {
+    m_parentRow.assign(m_rows.size(), -1);
     std::vector<int> openGroups;
     int counter = 0;
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -608,19 +436,33 @@ void CReportGridCore::RenumberRows()
             m_rows[openGroups.back()].end = int(i);
             openGroups.pop_back();
         }
+        if (!openGroups.empty())
+            m_parentRow[i] = openGroups.back();
         if (row.IsGroupRow()) {
             row.firstRecord = nullptr;
+            row.recordCount = 0;
             openGroups.push_back(int(i));
             counter = 0;
             continue;
         }
-        for (int group : openGroups)
-            if (!m_rows[group].firstRecord)
-                m_rows[group].firstRecord = row.record;
+        for (int group : openGroups) {
+            CReportRow& groupRow = m_rows[group];
+            if (!groupRow.firstRecord)
+                groupRow.firstRecord = row.record;
+            ++groupRow.recordCount;
+        }
         row.number = ++counter;
     }
     for (int group : openGroups)
         m_rows[group].end = int(m_rows.size());
+}
+
+void CReportGridCore::IndexRecordRows()
+{
+    m_rowOfRecord.assign(m_records.size(), -1);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (const CDReportRecordBase* record = m_rows[i].record)
+            m_rowOfRecord[size_t(record->m_recordIndex)] = int(i);
 }
 
 void CReportGridCore::Populate()
@@ -636,8 +478,11 @@ void CReportGridCore::PopulateAppended()
 void CReportGridCore::ForgetPopulatedOrder()
 {
     m_populatedOrderKept = false;
-    m_sortedVisible.clear();
+    m_sortedVisible.Clear();
     m_populatedRecords = 0;
+    m_rowOfRecord.clear();
+    m_parentRow.clear();
+    m_spareRows.clear();
 }
 
 void CReportGridCore::PopulateRows(bool appendedOnly)
@@ -657,17 +502,25 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
     const bool merge = appendedOnly && m_populatedOrderKept && inputs == m_populatedInputs &&
                        m_populatedRecords <= m_records.size();
 
+    // A full populate numbers the records by position: ties sort in that order.
+    if (!merge)
+        for (size_t i = 0; i < m_records.size(); ++i)
+            m_records[i]->m_recordIndex = int(i);
     std::vector<CDReportRecordBase*> visible;
     visible.reserve(m_records.size() - (merge ? m_populatedRecords : 0));
     for (size_t i = merge ? m_populatedRecords : 0; i < m_records.size(); ++i)
         if (PassesFilter(*m_records[i], keywords, inputs.searchedItems))
             visible.push_back(m_records[i].get());
-    SortRecords(visible);
-    if (merge)
-        m_sortedVisible =
-            MergeSorted(m_sortedVisible, visible, SortKeyList(m_groupOrder, m_sortOrder));
-    else
-        m_sortedVisible = std::move(visible);
+    SortReportRecords(visible, SortKeyList());
+    bool rowsPlaced = false;
+    if (merge) {
+        std::vector<size_t> gaps;
+        std::vector<CDReportRecordBase*> shown;
+        m_sortedVisible.Merge(visible, shown, gaps);
+        rowsPlaced = InsertAppendedRows(shown, visible, gaps);
+    } else {
+        m_sortedVisible.Assign(std::move(visible), SortKeyList());
+    }
     m_populatedInputs = std::move(inputs);
     m_populatedRecords = m_records.size();
     m_populatedOrderKept = true;
@@ -675,8 +528,12 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
         m_collapsedGroups.clear();
         m_collapsedFor = GroupColumns();
     }
-    BuildRows(m_sortedVisible);
-    ApplyRowsComparison();
+    if (!rowsPlaced) {
+        BuildRows(m_sortedVisible.Records());
+        ApplyRowsComparison();
+        RenumberRows();
+        IndexRecordRows();
+    }
     RebuildDisplayedRows();
 
     m_selected.assign(m_rows.size(), 0);

@@ -9,6 +9,7 @@
 #include "common/ReportColumn.h"
 #include "common/ReportFilter.h"
 #include "common/ReportRecordBase.h"
+#include "common/ReportRecordOrder.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ struct CReportRow {
     std::wstring groupCaption;            ///< group rows only
     /// Group rows: the first record beneath, in the order shown.
     CDReportRecordBase* firstRecord = nullptr;
+    /// Group rows: the record whose group caption the row shows, the first
+    /// beneath in the sort and grouping order.
+    CDReportRecordBase* captionRecord = nullptr;
     bool IsGroupRow() const { return record == nullptr; }
 };
 
@@ -144,9 +148,10 @@ public:
     void Populate();
     /// Populate for a grid that has only gained records since the last
     /// populate: the new records alone are filtered and sorted, then merged
-    /// into the order shown, so a list populated in growing batches while it
-    /// loads does not sort and regroup every record each time. The rows are
-    /// the ones Populate would build. A change of the sort or grouping order,
+    /// into the order shown and their rows (and new group rows) placed among
+    /// the rows already built, so a list populated in growing batches while
+    /// it loads does not sort, regroup and re-caption every record each time.
+    /// The rows are the ones Populate would build. A change of the sort or grouping order,
     /// the filter or the searched columns, or a removal since the last
     /// populate makes it a full Populate; a record's values changed in place
     /// need a full Populate.
@@ -210,12 +215,24 @@ private:
     void ForgetPopulatedOrder();
     bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
                       const std::vector<int>& searchedItems);
-    void SortRecords(std::vector<CDReportRecordBase*>& records) const;
+    std::vector<ReportSortKey> SortKeyList() const;
     void BuildRows(const std::vector<CDReportRecordBase*>& records);
     /// Re-sorts the siblings of every level with the rows comparison.
     void ApplyRowsComparison();
-    /// Recomputes ends, first records and row numbers after rows moved.
+    /// Recomputes ends, counts, first records, parents and row numbers after rows moved.
     void RenumberRows();
+    void IndexRecordRows();
+    /// Places the rows of the records added since the last populate (sorted,
+    /// with the position in shown, the records sorted before, each goes
+    /// before) among the rows already built, as a full populate would have
+    /// placed them; false, with the rows untouched, when it cannot tell.
+    bool InsertAppendedRows(const std::vector<CDReportRecordBase*>& shown,
+                            const std::vector<CDReportRecordBase*>& added,
+                            const std::vector<size_t>& gaps);
+    /// The same for a grid without grouping or rows comparison.
+    void InsertFlatRows(const std::vector<CDReportRecordBase*>& added,
+                        const std::vector<size_t>& gaps);
+    class AppendedRows;
     void RebuildDisplayedRows();
     void SetAllGroupsExpanded(bool expanded);
     /// Identity of a group row across populates: its captions from the top level down.
@@ -242,10 +259,13 @@ private:
     // The last populate's visible records in sort and grouping order (before
     // the rows comparison), the inputs they came from and how many records
     // there were; a populate of appended records merges into them.
-    std::vector<CDReportRecordBase*> m_sortedVisible;
+    CSortedReportRecords m_sortedVisible;
     PopulateInputs m_populatedInputs;
     size_t m_populatedRecords = 0;
     bool m_populatedOrderKept = false;
+    std::vector<int> m_parentRow;        // per row: the group row it is beneath, -1 at the top
+    std::vector<int> m_rowOfRecord;      // per record index: its row, -1 when filtered out
+    std::vector<CReportRow> m_spareRows; // the row list before the last appended populate
     std::vector<int> m_displayed;
     std::unordered_set<std::wstring> m_collapsedGroups;  // group paths
     std::vector<const CXTPReportColumn*> m_collapsedFor; // the grouping they belong to

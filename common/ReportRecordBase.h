@@ -64,7 +64,8 @@ public:
     /// 1 draws the row (and its preview line) as an error.
     std::int32_t m_errorMark = 0;
     std::int32_t m_itemCount = 0;
-    /// Position among the grid's records (load order), set when it is added.
+    /// Position among the grid's records (load order), set when it is added
+    /// and again by every full populate.
     std::int32_t m_recordIndex = 0;
     CXTPReportRecordItemNumber m_rowNumber;
     CReportRecordItemCheck m_tick;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace {
@@ -718,4 +719,130 @@ TEST(ReportGridAppend, CollapsedGroupStaysCollapsedAsRecordsJoinIt)
     grids.ExpectSameRows("after the batch");
     EXPECT_FALSE(grids.appended.GetRows()[0].expanded);
     EXPECT_EQ(grids.appended.GetDisplayedRows(), grids.full.GetDisplayedRows());
+}
+
+namespace {
+
+// The city item of KeyedRecord: grouped by the city alone, its heading names
+// the record's own person, so a heading shows whichever record sorts first.
+class CityItem : public CXTPReportRecordItemText {
+public:
+    const std::wstring* GetGroupIdentity() const override { return &m_city; }
+    std::wstring GetGroupCaption() const override { return m_city + L" (" + m_person + L")"; }
+    std::wstring m_city;
+    std::wstring m_person;
+};
+
+// Items 2 name, 3 city (CityItem), 4 shop.
+class KeyedRecord : public CDReportRecordBase {
+public:
+    KeyedRecord(std::wstring key, std::wstring name, std::wstring city, std::wstring shop)
+        : CDReportRecordBase(3, true)
+    {
+        m_key = std::move(key);
+        m_name.SetValue(name);
+        m_city.m_city = city;
+        m_city.m_person = name;
+        m_city.SetValue(city);
+        m_shop.SetValue(std::move(shop));
+        AddItem(&m_name);
+        AddItem(&m_city);
+        AddItem(&m_shop);
+    }
+    CXTPReportRecordItemText m_name;
+    CityItem m_city;
+    CXTPReportRecordItemText m_shop;
+};
+
+// Records by name descending; headings by their first record's shop.
+int NameThenShopComparison(const CReportRow& a, const CReportRow& b)
+{
+    if (a.IsGroupRow() != b.IsGroupRow())
+        return 0;
+    if (!a.IsGroupRow())
+        return -a.record->GetItem(2)->GetCaption().compare(b.record->GetItem(2)->GetCaption());
+    return a.firstRecord->GetItem(4)->GetCaption().compare(b.firstRecord->GetItem(4)->GetCaption());
+}
+
+} // namespace
+
+TEST(ReportGridAppend, RandomBatchesGiveTheRowsSelectionAndCollapsedGroupsOfAFullPopulate)
+{
+    struct Case {
+        const char* what;
+        GridChange setUp;
+    };
+    const std::vector<Case> cases = {
+        {"no grouping, sorted by shop then name",
+         [](CReportGridCore& g) {
+             g.SortOrder().push_back({g.GetColumn(4), true});
+             g.SortOrder().push_back({g.GetColumn(2), false});
+         }},
+        {"grouped by city (captions from the first record)",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(3), true});
+         }},
+        {"grouped by shop then city, sorted by name",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(4), false});
+             g.GroupOrder().push_back({g.GetColumn(3), true});
+             g.SortOrder().push_back({g.GetColumn(2), true});
+         }},
+        {"grouped by city with a rows comparison",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(3), true});
+             g.SetRowsComparison(NameThenShopComparison);
+         }},
+        {"grouped by shop then city with a rows comparison",
+         [](CReportGridCore& g) {
+             g.GroupOrder().push_back({g.GetColumn(4), true});
+             g.GroupOrder().push_back({g.GetColumn(3), false});
+             g.SetRowsComparison(NameThenShopComparison);
+         }},
+        {"no grouping with a rows comparison",
+         [](CReportGridCore& g) { g.SetRowsComparison(NameThenShopComparison); }},
+    };
+    static const wchar_t* const names[] = {L"an", L"bo", L"cy", L"di", L"ed"};
+    static const wchar_t* const cities[] = {L"北京", L"上海", L"广州", L"杭州", L"苏州", L"南京"};
+    static const wchar_t* const shops[] = {L"a店", L"b店", L"c店"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CReportGridCore appended;
+        CReportGridCore full;
+        std::mt19937 random(29);
+        int added = 0;
+        for (CReportGridCore* grid : {&appended, &full}) {
+            AddStandardColumns(*grid, {L"name", L"city", L"shop"});
+            c.setUp(*grid);
+        }
+        for (int batch = 0; batch < 12; ++batch) {
+            const int count = 1 + int(random() % 25);
+            for (int n = 0; n < count; ++n, ++added) {
+                const std::wstring name = names[random() % 5];
+                const std::wstring city = cities[random() % 6];
+                const std::wstring shop = shops[random() % 3];
+                for (CReportGridCore* grid : {&appended, &full})
+                    grid->AddRecord(std::make_unique<KeyedRecord>(L"r" + std::to_wstring(added),
+                                                                  name, city, shop));
+            }
+            appended.PopulateAppended();
+            full.Populate();
+            SCOPED_TRACE("batch " + std::to_string(batch));
+            ASSERT_EQ(RowOutline(appended), RowOutline(full));
+            EXPECT_EQ(appended.GetDisplayedRows(), full.GetDisplayedRows());
+            for (size_t i = 0; i < full.GetRows().size(); ++i)
+                EXPECT_EQ(appended.IsRowSelected(int(i)), full.IsRowSelected(int(i))) << i;
+            EXPECT_EQ(appended.GetFocusedRow(), full.GetFocusedRow());
+            // The seller works in the list while it loads: selects and
+            // collapses rows between batches.
+            const int row = int(random() % full.GetRows().size());
+            const int other = int(random() % full.GetRows().size());
+            for (CReportGridCore* grid : {&appended, &full}) {
+                grid->SetGroupExpanded(row, batch % 4 == 3);
+                grid->SetGroupExpanded(other, false);
+                grid->SelectRow(row, true);
+                grid->SetFocusedRow(other);
+            }
+        }
+    }
 }
