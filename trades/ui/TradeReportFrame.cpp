@@ -2,6 +2,7 @@
 
 #include "common/CommandIds.h"
 #include "goods/ui/SummaryReportFrame.h"
+#include "shipping/ui/TradeSendCommands.h"
 #include "trades/ListQueryBuilders.h"
 #include "trades/OrderSummaryStatements.h"
 #include "trades/TradeListColumns.h"
@@ -238,6 +239,12 @@ bool CTradeReportFrame::RunTradeListCommand(int command)
         break;
     case Cmd::CustomFields:
         reload = RunTickedTradeCustomFieldCommand(this, CheckedTids(), ListDatabase(), message);
+        break;
+    case Cmd::DummySend:
+        reload = RunDummySendCommand(this, CheckedTids(), ListPlatform(), message);
+        break;
+    case Cmd::SellerDelivery:
+        reload = RunSellerDeliveryCommand(this, CheckedTids(), ListPlatform(), message);
         break;
     case TradeSummaryCommand::ByNumIid:
     case TradeSummaryCommand::ByOuterIid:

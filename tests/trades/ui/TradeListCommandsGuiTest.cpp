@@ -9,6 +9,7 @@
 #include "search/ui/UpdateTradeDBDataDlg.h"
 #include "search/ui/UpdateTradeFlagDlg.h"
 #include "search/ui/UpdateTradeMemoDlg.h"
+#include "shipping/ui/TradeSendParamDlgs.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
 #include "tests/trades/TradeDownloadFixture.h"
@@ -183,6 +184,8 @@ TEST_F(TradeListCommandsTest, WithNothingTickedEachCommandOnlyPrompts)
         {13, L"请勾选要导出到CSV的记录"},
         {ReportFrameCommand::Hide, L"请勾选要标记隐藏的记录"},
         {32910, L"请勾选要批量下载订单详情的记录"},
+        {32911, L"请勾选要批量虚拟发货的记录"},
+        {32912, L"请勾选要批量商家发货的记录"},
         {32913, L"请勾选要批量延长收货时间的记录"},
         {32914, L"请勾选要取消隐藏标记的记录"},
         {32915, L"请勾选要批量修改自定义字段内容的记录"},
@@ -220,6 +223,7 @@ TEST_F(TradeListCommandsTest, EachCommandOnTickedTradesOpensItsDialog)
         {10, SeeAndCancel<CUpdateTradeFlagDlg>(), L""},
         {13, SeeAndCancel<CExportTradeCSVDlg>(), L""},
         {32910, See<CDownloadTBTradeItemFromTidsDlg>(), kGivenTradesTitle},
+        {32912, SeeAndCancel<CLogisticsSellerSendParamDlg>(), L""},
         {32913, SeeAndCancel<CDelayReceiveTimeParamDlg>(), L"选择延长收货的天数"},
     };
     for (const Case& c : cases) {
