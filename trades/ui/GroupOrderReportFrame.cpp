@@ -154,10 +154,6 @@ void CGroupOrderReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
 
 void CGroupOrderReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 {
-    // No control issues 32934; the command reaches the frame by its id only.
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunAction(GroupOrderAction::LogisticsTrace); },
-        WxIdOfCommand(GroupOrderCommand::LogisticsTrace));
     wxToolBarToolBase* tool = toolBar.FindById(ReportFrameCommand::MultiFunction);
     if (!tool)
         return;
@@ -221,6 +217,7 @@ void CGroupOrderReportFrame::RunAction(GroupOrderAction action)
     case GroupOrderAction::DownloadDetails:
         OnDownloadDetails();
         break;
+    // The express reachability check (command 32934) has no window yet.
     case GroupOrderAction::LogisticsTrace:
     case GroupOrderAction::None:
         break;
