@@ -147,3 +147,16 @@ void RunTraditionalPrint(IGroupOrderDialogs& dialogs, IGroupOrderListSide& list,
     else
         dialogs.RunExchangePrint(choice.id);
 }
+
+void RunLogisticsTrace(IGroupOrderDialogs& dialogs, std::vector<std::wstring> tids)
+{
+    if (tids.empty()) {
+        dialogs.Tell(kNothingToCheckText);
+        return;
+    }
+    int templateId = 0;
+    if (!dialogs.RunExpressTemplateChooser(templateId))
+        return;
+    if (!dialogs.RunDeliveryExpressCheck(templateId, std::move(tids)))
+        dialogs.Tell(kNoExpressTemplateText);
+}

@@ -67,6 +67,7 @@ inline constexpr const wchar_t* kPrintAfterBuildQuestion =
 inline constexpr const wchar_t* kConsignAfterPrintQuestion =
     L"面单打印完成，是否继续执行订单发货？【可以通过系统配置选项后续处理方式不再提醒】";
 inline constexpr const wchar_t* kNothingToExchangeText = L"请勾选要批量打单的订单记录";
+inline constexpr const wchar_t* kNothingToCheckText = L"请勾选要批量物流探查的记录";
 
 /// What the package builder left behind.
 struct PackageBuildOutcome {
@@ -107,6 +108,9 @@ public:
     virtual void RunExchangeExport() = 0;
     virtual void RunExchangePrint(int templateId) = 0;
     virtual void RunExpressTemplateManager() = 0;
+    /// The express reachability check of the tids from the template's
+    /// sender address; false when the template cannot be loaded.
+    virtual bool RunDeliveryExpressCheck(int templateId, std::vector<std::wstring> tids) = 0;
 
     /// A question box with Yes and No: true for Yes.
     virtual bool AskYesNo(const std::wstring& question) = 0;
@@ -146,3 +150,7 @@ void RunBuildPrintConsign(IGroupOrderDialogs& dialogs, IGroupOrderListSide& list
 /// (exportExchange non-zero) or the print. The list is not refreshed.
 void RunTraditionalPrint(IGroupOrderDialogs& dialogs, IGroupOrderListSide& list,
                          int exportExchange);
+
+/// The ticked tids (none: the prompt), the e-waybill template chooser, then
+/// the reachability check of that template. The list is not refreshed.
+void RunLogisticsTrace(IGroupOrderDialogs& dialogs, std::vector<std::wstring> tids);

@@ -2,6 +2,7 @@
 
 #include "goods/CsvExportKinds.h"
 #include "goods/ui/ExportCSVDlg.h"
+#include "net/ui/DoudianLogisticsGetDeliveryExpressDlg.h"
 #include "packages/ui/BuildExchangeDlg.h"
 #include "packages/ui/BuildPackageDlg.h"
 #include "packages/ui/PackageListServices.h"
@@ -148,6 +149,23 @@ void CGroupOrderChainDialogs::RunExpressTemplateManager()
 {
     CExpressTemplateManageDlg manager(nullptr, m_db, LoggedInTemplateAccounts());
     manager.ShowModal();
+}
+
+bool CGroupOrderChainDialogs::RunDeliveryExpressCheck(int templateId,
+                                                      std::vector<std::wstring> tids)
+{
+    _tag_ExpressPrintTemplate record;
+    if (LoadExpressPrintTemplate(m_db, templateId, record) != 1)
+        return false;
+    CDoudianLogisticsGetDeliveryExpressDlg check(nullptr, m_context);
+    DoudianDeliveryExpressJob& job = check.Job();
+    job.tids = std::move(tids);
+    job.senderAddress = {record.shipp_address_city, record.shipp_address_detail,
+                         record.shipp_address_district, record.shipp_address_province,
+                         record.shipp_address_town};
+    job.cpCode = record.cp_code;
+    check.ShowModal();
+    return true;
 }
 
 bool CGroupOrderChainDialogs::AskYesNo(const std::wstring& question)

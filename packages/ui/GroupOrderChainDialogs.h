@@ -37,6 +37,7 @@ public:
     void RunExchangeExport() override;
     void RunExchangePrint(int templateId) override;
     void RunExpressTemplateManager() override;
+    bool RunDeliveryExpressCheck(int templateId, std::vector<std::wstring> tids) override;
     bool AskYesNo(const std::wstring& question) override;
     void Tell(const std::wstring& message) override;
 

@@ -75,6 +75,14 @@ public:
         trace.push_back(L"print exchange " + std::to_wstring(templateId));
     }
     void RunExpressTemplateManager() override { trace.push_back(L"manager"); }
+    bool RunDeliveryExpressCheck(int templateId, std::vector<std::wstring> tids) override
+    {
+        std::wstring line = L"check " + std::to_wstring(templateId);
+        for (const std::wstring& tid : tids)
+            line += L" " + tid;
+        trace.push_back(line);
+        return templateLoads;
+    }
     bool AskYesNo(const std::wstring& question) override
     {
         if (question == kPrintAfterBuildQuestion) {
@@ -336,3 +344,24 @@ TEST(GroupOrderCheckedTidsTest, EachTickedTradeOnceInRowOrder)
 }
 
 } // namespace
+
+TEST(GroupOrderLogisticsTraceTest, PromptChooserThenTheCheckOfTheTicks)
+{
+    ScriptedCommands none;
+    RunLogisticsTrace(none, {});
+    EXPECT_EQ(none.trace, Trace({L"tell 请勾选要批量物流探查的记录"}));
+
+    ScriptedCommands cancelled;
+    cancelled.chooserOk = false;
+    RunLogisticsTrace(cancelled, {L"T1"});
+    EXPECT_EQ(cancelled.trace, Trace({L"choose"}));
+
+    ScriptedCommands checked;
+    RunLogisticsTrace(checked, {L"T1", L"T'2"});
+    EXPECT_EQ(checked.trace, Trace({L"choose", L"check 5 T1 T'2"}));
+
+    ScriptedCommands missing;
+    missing.templateLoads = false;
+    RunLogisticsTrace(missing, {L"T1"});
+    EXPECT_EQ(missing.trace, Trace({L"choose", L"check 5 T1", L"tell 没有获取到快递模板"}));
+}

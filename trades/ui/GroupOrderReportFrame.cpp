@@ -154,6 +154,10 @@ void CGroupOrderReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
 
 void CGroupOrderReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 {
+    // No control issues 32934; the command reaches the frame by its id only.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnLogisticsTrace(); },
+        WxIdOfCommand(GroupOrderCommand::LogisticsTrace));
     wxToolBarToolBase* tool = toolBar.FindById(ReportFrameCommand::MultiFunction);
     if (!tool)
         return;
@@ -217,8 +221,9 @@ void CGroupOrderReportFrame::RunAction(GroupOrderAction action)
     case GroupOrderAction::DownloadDetails:
         OnDownloadDetails();
         break;
-    // The express reachability check (command 32934) has no window yet.
     case GroupOrderAction::LogisticsTrace:
+        OnLogisticsTrace();
+        break;
     case GroupOrderAction::None:
         break;
     }
@@ -270,6 +275,14 @@ void CGroupOrderReportFrame::OnOpenTemplateManager()
 {
     if (std::unique_ptr<IGroupOrderDialogs> dialogs = MakeGroupOrderDialogs(*this))
         dialogs->RunExpressTemplateManager();
+}
+
+void CGroupOrderReportFrame::OnLogisticsTrace()
+{
+    std::vector<std::wstring> tids;
+    GetCheckedTids(tids);
+    if (std::unique_ptr<IGroupOrderDialogs> dialogs = MakeGroupOrderDialogs(*this))
+        RunLogisticsTrace(*dialogs, std::move(tids));
 }
 
 void CGroupOrderReportFrame::OnUpdateMemo()

@@ -58,6 +58,8 @@ public:
     void OnUpdateMemo();
     void OnUpdateFlag();
     void OnDownloadDetails();
+    /// Command 32934, reached by its id only.
+    void OnLogisticsTrace();
     /// The multi-function menu (item ids from WxIdOfCommand); null without the button.
     wxMenu* GetMultiFunctionMenu() const { return m_multiMenu; }
 
