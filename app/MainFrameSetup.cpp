@@ -1,8 +1,10 @@
 #include "app/MainFrameSetup.h"
 
 #include "app/AboutDlg.h"
+#include "app/PackageScanFrameCommands.h"
 #include "app/ShippingFrameCommands.h"
 #include "app/ShopAccountFrameCommands.h"
+#include "app/SupplementOrderFrameCommands.h"
 #include "app/SystemSetConfigDlg.h"
 #include "app/TradeDownloadFrameCommands.h"
 #include "app/core/VersionFetch.h"
@@ -25,6 +27,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemSettings.h"
 #include "printing/ui/ExpressTemplateManageDlg.h"
+#include "printing/ui/InvoiceTemplateManageDlg.h"
 #include "search/ui/AdvanceSearchOptionManageDlg.h"
 #include "search/ui/SearchOptionPane.h"
 #include "search/ui/SearchOptionShortcutManageDlg.h"
@@ -192,11 +195,17 @@ MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountCon
         CExpressTemplateManageDlg dialog;
         dialog.DoModal();
     };
+    commands[MainCommand::InvoiceTemplates] = [](CMainFrame&) {
+        CInvoiceTemplateManageDlg dialog;
+        dialog.DoModal();
+    };
     // The log lies in the current folder; the desktop's text viewer shows it.
     commands[MainCommand::ShowLog] = [](CMainFrame&) {
         LaunchDetached("xdg-open", {"daxclient.log"});
     };
     SetShippingCommands(setup);
+    SetPackageScanCommands(setup);
+    SetSupplementOrderCommands(setup);
     SetTradeDownloadCommands(setup);
     if (accounts)
         SetShopAccountCommands(setup, ProgramShopAccountDialogs(*accounts));

@@ -1,7 +1,9 @@
 #include "app/ShippingFrameCommands.h"
 
 #include "common/AppUserList.h"
+#include "shipping/SellerSendSettings.h"
 #include "shipping/ui/ConsignmentCommands.h"
+#include "shipping/ui/TradeSendCommands.h"
 
 namespace {
 
@@ -40,5 +42,9 @@ void SetShippingCommands(MainFrameSetup& setup)
     };
     commands[kLogisticsReSendFromCSV] = [](CMainFrame&) {
         RunLogisticsSendFromCSV(ConsignMode::Resend, ActiveTradeShops());
+    };
+    commands[kSpecialConsignmentCommand] = [](CMainFrame& frame) { RunSpecialConsignment(&frame); };
+    commands[kSpecialSellerSendCommand] = [](CMainFrame& frame) {
+        RunSpecialSellerSend(&frame, SellerSendSettingsFile());
     };
 }

@@ -6,6 +6,8 @@
 //   32888 (no menu entry)          waybill and receiver file, send
 //   32955 "导入快递单发货(可编辑)"  editable waybill list, send
 //   32957 "修改物流运单号(可编辑)"  editable waybill list, re-send
+//   32878 (menu entry removed)     automatic numbered-waybill run
+//   32899 (menu entry removed)     automatic seller-delivery run
 // The shop choices are the active trade shops of the account list.
 
 #include "ui/MainFrame.h"

@@ -55,6 +55,14 @@ int ManualResetEvent::WaitAny(std::initializer_list<ManualResetEvent*> events,
 int ManualResetEvent::WaitAny(const std::vector<ManualResetEvent*>& events,
                               std::chrono::milliseconds timeout)
 {
+    if (timeout <= std::chrono::milliseconds::zero()) {
+        // A poll: no waiter record and no condition wait that would cost
+        // the kernel calls of a sleep although it has already timed out.
+        for (size_t index = 0; index < events.size(); ++index)
+            if (events[index] && events[index]->IsSet())
+                return static_cast<int>(index);
+        return -1;
+    }
     // One waiter record is registered with every event, so a Set on any of
     // them wakes this thread without polling.
     Waiter waiter;

@@ -27,6 +27,10 @@ bool CStopEvent::IsSet() const
 
 bool CStopEvent::Wait(std::chrono::milliseconds timeout) const
 {
+    // A zero wait only tests: a condition wait that has already timed out
+    // still costs the kernel calls of a sleep, on every poll of a loop.
+    if (timeout <= std::chrono::milliseconds::zero())
+        return IsSet();
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [this] { return m_set; });
 }

@@ -53,9 +53,24 @@ struct GiftPackageRow {
     std::wstring cp_code;
     std::wstring waybill_code;
     std::wstring print_data;
-    std::wstring consign_status; ///< display text of the consignment result
+    std::wstring consign_status; ///< the shipment's state (GiftConsignStatus)
     std::wstring consign_time;
     std::wstring memo;
     std::wstring created;
     std::wstring modified;
+    /// When the row was inserted; only filled when a row is read back (the
+    /// insert stamps the column itself).
+    std::wstring dbcreated;
 };
+
+/// The gift parcel states the gift module writes into consign_status.
+namespace GiftConsignStatus {
+/// A waybill was obtained for a platform order; the row is first inserted.
+inline constexpr const wchar_t* kWaitSellerSendGoods = L"WAIT_SELLER_SEND_GOODS";
+/// The platform accepted the sending.
+inline constexpr const wchar_t* kSucceeded = L"SUCCESSED";
+/// The platform refused the sending.
+inline constexpr const wchar_t* kFailed = L"FAILED";
+/// A supplementary order: never sent at the platform.
+inline constexpr const wchar_t* kNone = L"NONE";
+} // namespace GiftConsignStatus

@@ -4,11 +4,11 @@
 #include "net/DaxRequests.h"
 
 int ParseAddressByDax(const std::wstring& text, DaxAddress& address, CDaxHttpClient& client,
-                      const CCredentialList& list)
+                      const CCredentialList& list, ManualResetEvent* cancel)
 {
     JsonItemRef json;
     if (ExecuteDaxRequest(g_DaxErrorText, kDaxKindMain, L"",
-                          BuildDaxAddressParseRequest(text, list), nullptr, json, client) != kApiOk)
+                          BuildDaxAddressParseRequest(text, list), cancel, json, client) != kApiOk)
         return -1;
     cJSON* content = JsonFindItem(json, "content", false, kJsonUnlimitedDepth);
     if (content == nullptr)

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class ManualResetEvent;
+
 struct DaxAddress {
     std::wstring name;
     std::wstring phone;
@@ -21,7 +23,8 @@ struct DaxAddress {
 /// Sends the text synchronously (errors into g_DaxErrorText); -1 on failure.
 /// Otherwise 0, with the fields of the answer's "content" in address (a
 /// field whose text is "null" is emptied); without "content" the address
-/// stays as it was.
+/// stays as it was. The cancel event (may be null) ends the call early.
 int ParseAddressByDax(const std::wstring& text, DaxAddress& address,
                       CDaxHttpClient& client = g_DaxRestClient,
-                      const CCredentialList& list = g_CredentialList);
+                      const CCredentialList& list = g_CredentialList,
+                      ManualResetEvent* cancel = nullptr);

@@ -11,9 +11,9 @@ CCallErrorText g_WaybillErrorText;
 namespace {
 
 ApiResult Execute(const PlatformCallContext& context, const std::wstring& nick,
-                  const std::wstring& text, JsonItemRef& json)
+                  const std::wstring& text, JsonItemRef& json, ManualResetEvent* cancel = nullptr)
 {
-    return ExecuteTopRequest(g_WaybillErrorText, nick, text, nullptr, json, *context.top);
+    return ExecuteTopRequest(g_WaybillErrorText, nick, text, cancel, json, *context.top);
 }
 
 ApiResult Refuse(ApiResult code, const wchar_t* text)
@@ -73,29 +73,30 @@ ApiResult SyncCloudPrintStdTemplates(bool onlyWhenEmpty, const PlatformCallConte
 ApiResult ApplyCloudPrintWaybills(const std::wstring& sellerNick,
                                   const CloudPrintApplyRequest& request,
                                   CloudPrintApplyResponse& response,
-                                  const PlatformCallContext& context)
+                                  const PlatformCallContext& context, ManualResetEvent* cancel)
 {
     JsonItemRef json;
-    const ApiResult code =
-        Execute(context, sellerNick,
-                BuildWaybillIiGetRequest(sellerNick, request, false, *context.credentials), json);
+    const ApiResult code = Execute(
+        context, sellerNick,
+        BuildWaybillIiGetRequest(sellerNick, request, false, *context.credentials), json, cancel);
     if (code != kApiOk) {
         response.message = g_WaybillErrorText.Get();
         return code;
     }
     if (ReadCloudPrintApplyAnswer(json, response) != kApiOk)
         return Refuse(kApiCancelled, kEmptyWaybillAnswerText);
-    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, nullptr);
+    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, cancel);
     return kApiOk;
 }
 
 ApiResult JudgeReachableBatch(const std::wstring& sellerNick, const ReachableJudgeQuery& query,
-                              std::wstring& reason, const PlatformCallContext& context)
+                              std::wstring& reason, const PlatformCallContext& context,
+                              ManualResetEvent* cancel)
 {
     JsonItemRef json;
     const std::wstring text = BuildReachableBatchJudgeRequest(
         sellerNick, query, context.programName, *context.credentials);
-    if (Execute(context, sellerNick, text, json) != kApiOk)
+    if (Execute(context, sellerNick, text, json, cancel) != kApiOk)
         return kReachable;
     return ReadReachableJudgeAnswer(json, reason, g_WaybillErrorText);
 }

@@ -4,8 +4,8 @@
 // dialogs and start-up: the seller's subscriptions and the standard templates
 // kept in the trade database, the e-waybill application, the reachability
 // check. Each blocks the calling thread for the whole exchange, retries
-// included, with no cancel event; a failure leaves its readable text in
-// g_WaybillErrorText.
+// included; the application and the check take an optional cancel event that
+// ends them early. A failure leaves its readable text in g_WaybillErrorText.
 
 #include "net/CallErrorText.h"
 #include "net/CloudPrintApply.h"
@@ -40,14 +40,16 @@ SyncCloudPrintStdTemplates(bool onlyWhenEmpty,
 /// answered package (matched to the request by object id by the caller) and
 /// the call is counted for the seller. On failure the error text is also the
 /// response's message.
-ApiResult
-ApplyCloudPrintWaybills(const std::wstring& sellerNick, const CloudPrintApplyRequest& request,
-                        CloudPrintApplyResponse& response,
-                        const PlatformCallContext& context = DefaultPlatformCallContext());
+ApiResult ApplyCloudPrintWaybills(const std::wstring& sellerNick,
+                                  const CloudPrintApplyRequest& request,
+                                  CloudPrintApplyResponse& response,
+                                  const PlatformCallContext& context = DefaultPlatformCallContext(),
+                                  ManualResetEvent* cancel = nullptr);
 
 /// kReachable (1) when the company serves the receiver or the check itself
 /// failed, so a build is never stopped by a failed check; kApiCancelled with
 /// the reason when the answer says otherwise.
 ApiResult JudgeReachableBatch(const std::wstring& sellerNick, const ReachableJudgeQuery& query,
                               std::wstring& reason,
-                              const PlatformCallContext& context = DefaultPlatformCallContext());
+                              const PlatformCallContext& context = DefaultPlatformCallContext(),
+                              ManualResetEvent* cancel = nullptr);

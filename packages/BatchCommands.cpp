@@ -40,8 +40,8 @@ std::wstring BuildBatchStampStatement(BatchStamp stamp, const std::wstring& ids,
     return {};
 }
 
-std::wstring QueryPackageFieldOfBatches(CSQLite3DBEx& db, const std::wstring& ids,
-                                        const char* field)
+std::vector<std::wstring> QueryPackageValuesOfBatches(CSQLite3DBEx& db, const std::wstring& ids,
+                                                      const char* field)
 {
     const std::wstring sql = L"select " + Utf8ToWide(field) +
                              L" from packageinfo where dbflag=0 and batch_id in(" + ids + L");";
@@ -58,5 +58,11 @@ std::wstring QueryPackageFieldOfBatches(CSQLite3DBEx& db, const std::wstring& id
         if (value && *value)
             values.push_back(Utf8ToWide(std::string_view(value, std::strlen(value))));
     }
-    return JoinCopyValues(values);
+    return values;
+}
+
+std::wstring QueryPackageFieldOfBatches(CSQLite3DBEx& db, const std::wstring& ids,
+                                        const char* field)
+{
+    return JoinCopyValues(QueryPackageValuesOfBatches(db, ids, field));
 }

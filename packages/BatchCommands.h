@@ -25,8 +25,11 @@ std::wstring BuildBatchStampStatement(BatchStamp stamp, const std::wstring& ids,
                                       const std::wstring& now, int templateId = 0,
                                       const std::wstring& templateName = {});
 
-/// The non-empty values of a packageinfo column (waybill_code, tid or oids)
-/// over the live packages of the batches, joined by CR LF without one after
-/// the last; empty when none or the select failed (logged).
+/// The non-empty values of a packageinfo column (id, waybill_code, tid or
+/// oids) over the live packages of the batches in the select's order; none
+/// when the select failed (logged).
+std::vector<std::wstring> QueryPackageValuesOfBatches(CSQLite3DBEx& db, const std::wstring& ids,
+                                                      const char* field);
+/// The same values joined by CR LF without one after the last.
 std::wstring QueryPackageFieldOfBatches(CSQLite3DBEx& db, const std::wstring& ids,
                                         const char* field);

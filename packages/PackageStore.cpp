@@ -84,10 +84,16 @@ std::wstring EncodeStoredPrintData(const std::wstring& printData)
     return Base64EncodeToString(bytes.data(), static_cast<long long>(bytes.size()));
 }
 
+std::wstring PackageNotStoredText(const std::wstring& waybillCode)
+{
+    return L"保存包裹失败，面单号" + waybillCode + L"未使用，请取消该面单";
+}
+
 std::wstring BuildPackageInsertSql(const CPackageInfo& p, const std::wstring& printData,
                                    const std::wstring& customAreaPrintData,
                                    const std::wstring& parentWaybillCode,
-                                   const PackagePrintSettings& settings)
+                                   const PackagePrintSettings& settings,
+                                   const std::wstring& packageMemo)
 {
     std::wstring sql =
         L"insert into packageinfo(dbflag,type,batch_id,packagecode,cp_code,waybill_code,"
@@ -151,7 +157,7 @@ std::wstring BuildPackageInsertSql(const CPackageInfo& p, const std::wstring& pr
         .Text(p.invoice_facesheet_templatename)
         .Number(p.invoice_facesheet_templateid)
         .Text(L"")
-        .Text(L"");
+        .Text(packageMemo);
     sql += L");";
     return sql;
 }
@@ -194,7 +200,7 @@ PackageStoreResult InsertPackages(CUserDB& db, CPackageInfo& package, const std:
     if (packageId <= 0) {
         LogError("package %ls with waybill %ls could not be stored: the waybill must be cancelled",
                  package.packagecode.c_str(), package.waybill_code.c_str());
-        errorText = L"保存包裹失败，面单号" + package.waybill_code + L"未使用，请取消该面单";
+        errorText = PackageNotStoredText(package.waybill_code);
         return PackageStoreResult::Failed;
     }
     if (!tids.empty())

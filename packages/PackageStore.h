@@ -43,11 +43,16 @@ InsertPackages(CUserDB& db, CPackageInfo& package, const std::wstring& objectId,
                const PackagePrintSettings& settings, PackageTotals& totals, std::wstring& errorText,
                const PlatformCallContext& context = DefaultPlatformCallContext());
 
-/// The packageinfo insert of a package with its print texts.
+/// The packageinfo insert of a package with its print texts and local memo.
 std::wstring BuildPackageInsertSql(const CPackageInfo& package, const std::wstring& printData,
                                    const std::wstring& customAreaPrintData,
                                    const std::wstring& parentWaybillCode,
-                                   const PackagePrintSettings& settings);
+                                   const PackagePrintSettings& settings,
+                                   const std::wstring& packageMemo = L"");
+
+/// The error of a package whose waybill was issued but that could not be
+/// stored: it names the waybill number so the number can be cancelled.
+std::wstring PackageNotStoredText(const std::wstring& waybillCode);
 
 /// Stored print data: Base64 of the UTF-8 bytes of the answer's text.
 std::wstring EncodeStoredPrintData(const std::wstring& printData);

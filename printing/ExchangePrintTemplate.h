@@ -9,6 +9,8 @@
 // and the chooser read them. Values enter the statements bound; the trade
 // database object serialises them, so any thread may call these.
 
+#include "printing/TemplateListTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -43,21 +45,8 @@ struct _tag_ExchangePrintTemplate {
     bool operator==(const _tag_ExchangePrintTemplate&) const = default;
 };
 
-/// One entry of the manager's list (and the chooser's).
-struct ExchangeTemplateListRow {
-    int id = 0;
-    std::wstring name;
-    int position = 0;
-};
-
-/// The outcome of a write: the statement's change count (or the new row id
-/// of an insert); on failure ok is false and error holds the database's
-/// reason, for the message the manager shows.
-struct ExchangeTemplateWrite {
-    bool ok = false;
-    int value = 0;
-    std::wstring error;
-};
+using ExchangeTemplateListRow = TemplateListRow;
+using ExchangeTemplateWrite = TemplateWrite;
 
 /// True with the record filled when the row exists (NULL numbers read as 0,
 /// NULL texts as empty); false with the record left exactly as it was.

@@ -7,6 +7,8 @@
 // them. Values enter the statements bound; the trade database object
 // serialises them, so any thread may call these.
 
+#include "printing/TemplateListTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -28,20 +30,8 @@ struct _tag_InvoicePrintTemplate {
     bool operator==(const _tag_InvoicePrintTemplate&) const = default;
 };
 
-/// One entry of the manager's list (and the chooser's).
-struct InvoiceTemplateListRow {
-    int id = 0;
-    std::wstring name;
-    int position = 0;
-};
-
-/// The outcome of a write: the statement's change count (or the new row id
-/// of an insert); on failure ok is false and error holds the reason.
-struct InvoiceTemplateWrite {
-    bool ok = false;
-    int value = 0;
-    std::wstring error;
-};
+using InvoiceTemplateListRow = TemplateListRow;
+using InvoiceTemplateWrite = TemplateWrite;
 
 /// True with the record filled when the row exists (NULL numbers read as 0,
 /// NULL texts as empty); false with the record untouched. Opens the trade

@@ -99,13 +99,15 @@ bool SaveStatusConsignment(int64_t tradeId, const std::wstring& tid,
     CUserDB* db = OpenTradeDB(context);
     if (!db)
         return false;
+    // One transaction: one durable commit per order, and never a shipped
+    // trade whose sub-orders still wait.
     const std::wstring stamp = SqlQuote(FormatNow());
-    const int trade = db->ExecDMLWide(L"update trade set dbmodified=" + stamp + L",status='" +
-                                      kShipped + L"' where id=" + std::to_wstring(tradeId) + L";");
-    const int orders =
-        db->ExecDMLWide(L"update tradeorder set consign_time=" + stamp + L",dbmodified=" + stamp +
-                        L",status='" + kShipped + L"' where tid=" + SqlQuote(tid) + L";");
-    return trade >= 0 && orders >= 0;
+    const std::wstring sql = L"begin transaction;update trade set dbmodified=" + stamp +
+                             L",status='" + kShipped + L"' where id=" + std::to_wstring(tradeId) +
+                             L";update tradeorder set consign_time=" + stamp + L",dbmodified=" +
+                             stamp + L",status='" + kShipped + L"' where tid=" + SqlQuote(tid) +
+                             L";commit;";
+    return db->ExecDMLWide(sql) >= 0;
 }
 
 void ConsignOrderByWaybill(IJobSink& sink, ConsignMode mode, const std::wstring& shopText,

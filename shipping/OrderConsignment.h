@@ -66,7 +66,8 @@ bool SaveWaybillConsignment(const std::wstring& tid, const std::wstring& waybill
                             const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// The trade (by its row id) and its sub-orders become shipped, stamped with
-/// the local time; waybills untouched. Two statements; false when either failed.
+/// the local time; waybills untouched. One transaction; false when it failed
+/// (nothing is written then).
 bool SaveStatusConsignment(int64_t tradeId, const std::wstring& tid,
                            const PlatformCallContext& context = DefaultPlatformCallContext());
 

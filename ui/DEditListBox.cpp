@@ -109,7 +109,11 @@ void CDEditListBox::DeleteSelected()
     if (m_handlers.deleting)
         m_handlers.deleting(selected);
     m_listCtrl->DeleteItem(selected);
-    m_selection = std::min<int>(int(selected), m_listCtrl->GetItemCount() - 1);
+    // The line that took its place, or the one before when it was the last
+    // (not the blank line for new entries while any entry is left).
+    const int entries = int(GetEntries().size());
+    m_selection =
+        entries > 0 ? std::min<int>(int(selected), entries - 1) : m_listCtrl->GetItemCount() - 1;
     if (m_selection >= 0)
         m_listCtrl->SetItemState(m_selection, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     if (m_handlers.deleted)

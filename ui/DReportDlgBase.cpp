@@ -67,6 +67,17 @@ bool CDReportDlgBase::SendRecord(std::unique_ptr<CDReportRecordBase> record)
     return added.value_or(0) == 1;
 }
 
+bool CDReportDlgBase::PostRecord(std::unique_ptr<CDReportRecordBase> record)
+{
+    if (m_cancel.IsSet())
+        return false;
+    auto holder = std::make_shared<std::unique_ptr<CDReportRecordBase>>(std::move(record));
+    PostToWindow(m_link, [holder](wxWindow& window) {
+        static_cast<CDReportDlgBase&>(window).AddRecord(std::move(*holder));
+    });
+    return true;
+}
+
 bool CDReportDlgBase::PopulateGrid()
 {
     std::optional<long> done = SendToWindow(

@@ -50,6 +50,10 @@ public:
     /// Worker: hands one record to the UI thread, which adds it to the grid.
     /// False (the record dropped) when the dialog is closing.
     bool SendRecord(std::unique_ptr<CDReportRecordBase> record);
+    /// Worker: the same without waiting for the UI thread (records keep
+    /// their order, and a later PopulateGrid finds them all added). False
+    /// when the dialog is closing.
+    bool PostRecord(std::unique_ptr<CDReportRecordBase> record);
     /// Worker: has the grid populated on the UI thread.
     bool PopulateGrid();
 

@@ -1,10 +1,10 @@
 // 1,000 exchange sheets made against the loopback relay (every receiver
 // decrypted by OAID, the template's sender, running numbers), next to the
-// same 1,000 decryptions made alone through OaidDecrypt. The ratio alone /
-// built shows what the sheet builder costs beyond the platform calls.
+// same 1,000 decryptions made alone through OaidDecrypt, the two taking
+// turns. The ratio alone / built shows what the sheet builder costs beyond
+// the platform calls.
 
 #include "bench/BenchFolder.h"
-#include "bench/RatioReporter.h"
 #include "common/Log.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
@@ -14,6 +14,8 @@
 #include "tests/fakes/TradeCallRelayAnswers.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <log4cpp/Priority.hh>
 
 namespace {
@@ -112,50 +114,89 @@ public:
     void LoadFinished(PackageLoadOutcome, const std::wstring&) override {}
 };
 
-void BM_BuildSheetsOf1000(benchmark::State& state)
-{
-    World& world = SharedWorld();
-    for (auto _ : state) {
-        CPackageInfoList list;
-        FillPackages(list);
-        CExchangeSheetBuild build(list, world.db, world.context);
-        build.SetTemplate(1, L"顺丰");
-        build.SetStartNumber(L"SF000001");
-        NullSink sink;
-        CStopEvent stop;
-        build.LoadRows(sink, stop);
-        if (!build.BuildSlips(sink, stop) || build.Sheets().size() != kSheets)
-            state.SkipWithError("the sheets were not built");
-    }
-}
-BENCHMARK(BM_BuildSheetsOf1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+using Clock = std::chrono::steady_clock;
 
-void BM_DecryptionsOf1000(benchmark::State& state)
+double SecondsSince(Clock::time_point start)
 {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool BuildSheets(World& world)
+{
+    CPackageInfoList list;
+    FillPackages(list);
+    CExchangeSheetBuild build(list, world.db, world.context);
+    build.SetTemplate(1, L"顺丰");
+    build.SetStartNumber(L"SF000001");
+    NullSink sink;
+    CStopEvent stop;
+    build.LoadRows(sink, stop);
+    return build.BuildSlips(sink, stop) && build.Sheets().size() == kSheets;
+}
+
+bool DecryptAlone(World& world)
+{
+    CPackageInfoList list;
+    FillPackages(list);
+    for (const auto& package : list) {
+        std::vector<std::wstring> texts;
+        Decrypt(world, package->tid, texts);
+        if (texts.empty())
+            return false;
+    }
+    return true;
+}
+
+double g_buildSeconds = 0;
+double g_decryptSeconds = 0;
+
+// The loopback's speed drifts with the machine's other work, so the two
+// sides take turns: six rounds each, every other round the decryptions first.
+void BM_BuildBesideDecryptionsOf1000(benchmark::State& state)
+{
+    constexpr int kRounds = 6;
     World& world = SharedWorld();
     for (auto _ : state) {
-        CPackageInfoList list;
-        FillPackages(list);
-        for (const auto& package : list) {
-            std::vector<std::wstring> texts;
-            Decrypt(world, package->tid, texts);
-            if (texts.empty()) {
-                state.SkipWithError("a decryption failed");
-                break;
+        double build = 0;
+        double decrypt = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto buildOnce = [&] {
+                const auto start = Clock::now();
+                if (!BuildSheets(world))
+                    state.SkipWithError("the sheets were not built");
+                build += SecondsSince(start);
+            };
+            const auto decryptOnce = [&] {
+                const auto start = Clock::now();
+                if (!DecryptAlone(world))
+                    state.SkipWithError("a decryption failed");
+                decrypt += SecondsSince(start);
+            };
+            if (round % 2 == 0) {
+                buildOnce();
+                decryptOnce();
+            } else {
+                decryptOnce();
+                buildOnce();
             }
         }
+        g_buildSeconds = build / kRounds;
+        g_decryptSeconds = decrypt / kRounds;
+        state.counters["build_ms"] = 1000 * g_buildSeconds;
+        state.counters["decrypt_ms"] = 1000 * g_decryptSeconds;
     }
 }
-BENCHMARK(BM_DecryptionsOf1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildBesideDecryptionsOf1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    daxbench::RatioReporter reporter;
-    daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
-    daxbench::PrintRatio(reporter, "decryptions alone / sheets built",
-                         "BM_DecryptionsOf1000/iterations:3", "BM_BuildSheetsOf1000/iterations:3",
-                         "target >= 0.8");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_buildSeconds > 0 && g_decryptSeconds > 0)
+        std::printf("decryptions alone / sheets built = %.2f (target >= 0.8)\n",
+                    g_decryptSeconds / g_buildSeconds);
     return 0;
 }

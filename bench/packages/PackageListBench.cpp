@@ -7,7 +7,11 @@
 //   sqlite3 calls reading every column;
 // - the batch list's statement over 2,000 batches with 20,000 and with
 //   200,000 packages: the live-package count per batch must not scan every
-//   package.
+//   package;
+// - the memo replace of 5,000 ticked packages through the list, from the
+//   call until the cells show the stored memos (counter: the longest time
+//   the memo's own calls kept the UI thread), against the same updates as one prepared statement in
+//   one transaction in raw sqlite3.
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
@@ -18,6 +22,7 @@
 #include "packages/PackageListQueries.h"
 #include "packages/PackageListRows.h"
 #include "packages/ui/PackageReportFrame.h"
+#include "packages/ui/PackageReportView.h"
 #include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
 
@@ -29,6 +34,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <thread>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -38,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kListPackages = 50000;
 constexpr int kBatches = 2000;
+constexpr int kMemoPackages = 5000;
 
 std::wstring PackageInsert(int id, int batch)
 {
@@ -208,6 +215,104 @@ void BM_BatchListRead(benchmark::State& state)
 }
 BENCHMARK(BM_BatchListRead)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The package list of the 5,000 packages in a shown frame, every row ticked.
+struct TickedPackageList {
+    explicit TickedPackageList(CUserTradeDB& db)
+    {
+        SetListWindowServices(ListWindowServicesOn(db));
+        top = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
+        frame = new CPackageReportFrame;
+        frame->CreateFrame(top, wxID_ANY);
+        top->SetSizer(new wxBoxSizer(wxVERTICAL));
+        top->GetSizer()->Add(frame, 1, wxEXPAND);
+        top->Show();
+        top->Layout();
+        frame->LoadRows(AllOfTheDay(0, kMemoPackages));
+        CReportGridCore& grid = frame->GetView()->GetReportCtrl().GetCore();
+        const wxString nothingFound = wxString::FromUTF8("没有找到符合条件的订单");
+        daxbench::DispatchUntil(loop, [&] {
+            return grid.GetRows().size() == size_t(kMemoPackages) &&
+                   frame->GetView()->GetReportCtrl().GetEmptyGridText() == nothingFound;
+        });
+        for (int i = 0; i < int(grid.GetRows().size()); ++i)
+            grid.SelectRow(i, true);
+        frame->RunContextCommand(ListMenuCommand::TickSelected);
+    }
+    ~TickedPackageList()
+    {
+        top->Destroy();
+        for (int i = 0; i < 5; ++i)
+            loop.DispatchTimeout(1);
+        wxTheApp->ProcessIdle();
+        SetListWindowServices(DefaultListWindowServices());
+    }
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activator{&loop};
+    wxFrame* top = nullptr;
+    CPackageReportFrame* frame = nullptr;
+};
+
+void BM_PackageMemoReplace(benchmark::State& state)
+{
+    CUserTradeDB& db = PackagesDB(kMemoPackages);
+    TickedPackageList list(db);
+    auto& view = static_cast<CPackageReportView&>(*list.frame->GetView());
+    double longestMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const std::wstring memo = L"加急，周五前发出 " + std::to_wstring(++round);
+        int failed = -1;
+        const auto start = Clock::now();
+        view.ReplacePackageMemo(memo, [&](int count) { failed = count; });
+        Clock::duration longest = Clock::now() - start;
+        // Until the cells show the memos: the writer posts that call. Only
+        // posted calls run here, so the grid's own repaint afterwards (the
+        // grid's benchmarks measure it) is not counted.
+        while (failed < 0) {
+            const auto round = Clock::now();
+            wxTheApp->ProcessPendingEvents();
+            longest = std::max(longest, Clock::now() - round);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(longest).count());
+        if (failed != 0) {
+            state.SkipWithError("memos were not stored");
+            break;
+        }
+    }
+    state.counters["longest_ui_block_ms"] = longestMs;
+    state.SetItemsProcessed(state.iterations() * kMemoPackages);
+}
+BENCHMARK(BM_PackageMemoReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_PackageMemoRawTransaction(benchmark::State& state)
+{
+    CUserTradeDB& db = PackagesDB(kMemoPackages);
+    int round = 0;
+    for (auto _ : state) {
+        const std::string memo = WideToUtf8A(L"加急，周五前发出 " + std::to_wstring(++round));
+        std::lock_guard lock(db.StatementLock());
+        sqlite3_stmt* update = nullptr;
+        sqlite3_exec(db.handle(), "begin immediate transaction;", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db.handle(), "update packageinfo set package_memo=? where id=?;", -1,
+                           &update, nullptr);
+        for (int id = kMemoPackages; id >= 1; --id) {
+            const std::string key = std::to_string(id);
+            sqlite3_bind_text(update, 1, memo.data(), int(memo.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(update, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_step(update);
+            sqlite3_reset(update);
+        }
+        sqlite3_finalize(update);
+        if (sqlite3_exec(db.handle(), "commit;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMemoPackages);
+}
+BENCHMARK(BM_PackageMemoRawTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -230,6 +335,13 @@ int main(int argc, char** argv)
     if (small > 0 && large > 0)
         std::printf("batch list: 200,000 packages / 20,000 packages = %.2f (at most 4)\n",
                     large / small);
+    const double memo = reporter.Seconds("BM_PackageMemoReplace/min_time:2.000/real_time");
+    const double memoRaw =
+        reporter.Seconds("BM_PackageMemoRawTransaction/min_time:2.000/real_time");
+    if (memo > 0 && memoRaw > 0)
+        std::printf("memo replace of 5,000 ticked packages / raw transaction = %.2f (at least "
+                    "0.5)\n",
+                    memoRaw / memo);
     for (auto& [packages, db] : Databases()) {
         db->close();
         std::filesystem::remove_all(FolderOf(packages));

@@ -1,12 +1,11 @@
 // 1,000 exchange sheets printed through CExchangeBatchPrintDlg (rows loaded,
 // the job on the dialog's worker, every row marked) on the bitmap back-end,
 // next to the engine's PrintJob over the same sheets on a worker with the
-// same device, the UI thread only drawing. Both report the longest time the
-// UI thread was kept from its events. Under Xvfb:
+// same device, the UI thread only drawing, the two taking turns. Both report
+// the longest time the UI thread was kept from its events. Under Xvfb:
 //   xvfb-run -a build/bench/printing/dax_exchange_print_bench
 
 #include "bench/BenchFolder.h"
-#include "bench/RatioReporter.h"
 #include "bench/WxBench.h"
 #include "bench/printing/BenchPrinterLookup.h"
 #include "bench/printing/UiThreadPrintBench.h"
@@ -17,12 +16,16 @@
 #include "printing/ui/ExchangeBatchPrintDlg.h"
 #include "printing/ui/WindowThreadPrintDevice.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <log4cpp/Priority.hh>
+#include <numeric>
 #include <thread>
+#include <vector>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -122,55 +125,113 @@ private:
     _tag_ExchangePrintTemplateFieldContent m_current;
 };
 
-void BM_ExchangeDialogOf1000(benchmark::State& state)
-{
-    World& world = SharedWorld();
-    double longest = 0;
-    for (auto _ : state) {
-        BenchHost host;
-        BenchLookup lookup;
-        CExchangeBatchPrintDlg dialog(world.db, &world.sheets, 1, nullptr, &host, &lookup);
-        dialog.SetProgramFolder(world.folder.wstring() + L"/");
-        host.link = CWindowLink::Create(&dialog);
-        GapProbe probe;
-        if (dialog.ShowModal() != wxID_OK || dialog.GetNextRow() != kSheets)
-            state.SkipWithError("the sheets did not print");
-        longest = std::max(longest, probe.LongestMs());
-    }
-    state.counters["longest_ui_block_ms"] = longest;
-}
-BENCHMARK(BM_ExchangeDialogOf1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+struct Timed {
+    std::vector<double> seconds; ///< one per round
+    double longestBlockMs = 0;
 
-void BM_PrintJobAlone(benchmark::State& state)
-{
-    World& world = SharedWorld();
-    double longest = 0;
-    for (auto _ : state) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-        BenchHost host;
-        host.link = CWindowLink::Create(frame);
-        BenchLookup lookup;
-        EngineAlone engine(host, lookup, world.sheets);
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            if (engine.BeginPrinting()) {
-                engine.CancelEvent().Reset();
-                engine.PrintJob();
-                engine.EndPrinting();
-            }
-            done = true;
-        });
-        wxGUIEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        const auto round = daxbench::DispatchUntil(loop, [&] { return done.load(); });
-        worker.join();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(round).count());
-        frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
+    double Mean() const
+    {
+        return std::accumulate(seconds.begin(), seconds.end(), 0.0) / seconds.size();
     }
-    state.counters["longest_ui_block_ms"] = longest;
+    double Median() const
+    {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t half = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+    }
+};
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
-BENCHMARK(BM_PrintJobAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One print of every sheet through the dialog, from its construction until
+// ShowModal returns; false when the sheets did not all print.
+bool PrintThroughDialog(World& world, Timed& timed)
+{
+    const auto start = Clock::now();
+    BenchHost host;
+    BenchLookup lookup;
+    CExchangeBatchPrintDlg dialog(world.db, &world.sheets, 1, nullptr, &host, &lookup);
+    dialog.SetProgramFolder(world.folder.wstring() + L"/");
+    host.link = CWindowLink::Create(&dialog);
+    GapProbe probe;
+    const bool printed = dialog.ShowModal() == wxID_OK && dialog.GetNextRow() == kSheets;
+    timed.seconds.push_back(SecondsSince(start));
+    timed.longestBlockMs = std::max(timed.longestBlockMs, probe.LongestMs());
+    return printed;
+}
+
+// The engine's job over the same sheets on a worker, the UI thread drawing.
+void PrintThroughEngine(World& world, Timed& timed)
+{
+    const auto start = Clock::now();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    BenchHost host;
+    host.link = CWindowLink::Create(frame);
+    BenchLookup lookup;
+    EngineAlone engine(host, lookup, world.sheets);
+    // The UI thread waits in an event loop as the dialog's does, measured by
+    // the same probe.
+    wxGUIEventLoop loop;
+    GapProbe probe;
+    std::thread worker([&] {
+        if (engine.BeginPrinting()) {
+            engine.CancelEvent().Reset();
+            engine.PrintJob();
+            engine.EndPrinting();
+        }
+        wxTheApp->CallAfter([&loop] { loop.Exit(); });
+    });
+    loop.Run();
+    worker.join();
+    timed.seconds.push_back(SecondsSince(start));
+    timed.longestBlockMs = std::max(timed.longestBlockMs, probe.LongestMs());
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+}
+
+double g_ratioOfMedians = 0;
+double g_ratioOfMeans = 0;
+
+// The machine's speed drifts under other work, so the two sides take turns:
+// ten rounds each, every other round the engine first; the medians keep a
+// round that another process slowed from deciding the ratio. A round of each
+// before them pays for the toolkit's first window and fonts, which the
+// program has paid for by the time it prints.
+void BM_DialogBesideEngineOf1000(benchmark::State& state)
+{
+    constexpr int kRounds = 10;
+    World& world = SharedWorld();
+    {
+        Timed warmUp;
+        PrintThroughDialog(world, warmUp);
+        PrintThroughEngine(world, warmUp);
+    }
+    for (auto _ : state) {
+        Timed dialog;
+        Timed engine;
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 == 1)
+                PrintThroughEngine(world, engine);
+            if (!PrintThroughDialog(world, dialog))
+                state.SkipWithError("the sheets did not print");
+            if (round % 2 == 0)
+                PrintThroughEngine(world, engine);
+        }
+        g_ratioOfMedians = engine.Median() / dialog.Median();
+        g_ratioOfMeans = engine.Mean() / dialog.Mean();
+        state.counters["dialog_median_ms"] = 1000 * dialog.Median();
+        state.counters["engine_median_ms"] = 1000 * engine.Median();
+        state.counters["dialog_mean_ms"] = 1000 * dialog.Mean();
+        state.counters["engine_mean_ms"] = 1000 * engine.Mean();
+        state.counters["dialog_longest_ui_block_ms"] = dialog.longestBlockMs;
+        state.counters["engine_longest_ui_block_ms"] = engine.longestBlockMs;
+    }
+}
+BENCHMARK(BM_DialogBesideEngineOf1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -180,11 +241,10 @@ int main(int argc, char** argv)
     daxbench::WxBenchSession wx(argc, argv);
     if (!wx.Started())
         return 1;
-    daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    daxbench::PrintRatio(reporter, "engine alone / exchange dialog",
-                         "BM_PrintJobAlone/iterations:3", "BM_ExchangeDialogOf1000/iterations:3",
-                         "target >= 0.8");
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_ratioOfMedians > 0)
+        std::printf("engine alone / exchange dialog = %.2f, medians (means %.2f; target >= 0.8)\n",
+                    g_ratioOfMedians, g_ratioOfMeans);
     benchmark::Shutdown();
     return 0;
 }

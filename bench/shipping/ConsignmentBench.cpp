@@ -4,8 +4,13 @@
 // a file of 10,000 order and waybill rows is consigned with the all-shops
 // choice (local shop lookup, offline send at the loopback relay, waybill
 // write-back per order). The floor is the same 10,000 sends alone plus
-// 10,000 single-row commits. Prints run / floor (at most 1.50); the
-// write-backs and the lookups are also timed alone.
+// 10,000 single-row commits, each a durable transaction that changes its row
+// (an update that rewrites a row with its own values writes nothing).
+//
+// The disk's sync time drifts by multiples under other work, so the two sides
+// run side by side: ten slices of 1,000 rows, each consigned from its own file
+// and then done again as its floor (every other slice the floor first). Prints
+// run / floor (at most 1.50). The parts of the run are also timed alone.
 
 #include "bench/RatioReporter.h"
 #include "bench/shipping/LoopbackConsignmentWorld.h"
@@ -13,17 +18,23 @@
 #include "shipping/OrderWaybillImport.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr const wchar_t* kShop = daxbench::kBenchShop;
 constexpr int kTrades = 100000;
 constexpr int kOrdersPerTrade = 3;
 constexpr int kRows = 10000;
+constexpr int kSlices = 10;
+constexpr int kSliceRows = kRows / kSlices;
 constexpr long long kFirstTid = 4000000000000000000LL;
 
 class NullSink : public IJobSink {
@@ -41,15 +52,20 @@ struct World : daxbench::LoopbackConsignmentWorld {
     World() : LoopbackConsignmentWorld("dax-consign-bench")
     {
         Fill();
-        std::ofstream csv(folder / "rows.csv", std::ios::binary);
-        csv << "订单号,快递单号\r\n";
         // Every tenth trade of the database, so lookups hit all of the table.
-        for (int row = 0; row < kRows; ++row)
-            csv << Tid(row * (kTrades / kRows)) << ",YT" << row << "\r\n";
-        params = {(folder / "rows.csv").wstring(), kAllShopsChoice, 1, 0, L"YTO"};
+        for (int slice = 0; slice < kSlices; ++slice) {
+            const auto path = folder / ("rows-" + std::to_string(slice) + ".csv");
+            std::ofstream csv(path, std::ios::binary);
+            csv << "订单号,快递单号\r\n";
+            for (int row = slice * kSliceRows; row < (slice + 1) * kSliceRows; ++row)
+                csv << Tid(TradeOfRow(row)) << ",YT" << row << "\r\n";
+            sliceParams.push_back({path.wstring(), kAllShopsChoice, 1, 0, L"YTO"});
+        }
     }
 
+    static int TradeOfRow(int row) { return row * (kTrades / kRows); }
     static std::string Tid(int index) { return std::to_string(kFirstTid + index); }
+    static std::wstring RowTid(int row) { return std::to_wstring(kFirstTid + TradeOfRow(row)); }
 
     void Fill()
     {
@@ -72,8 +88,21 @@ struct World : daxbench::LoopbackConsignmentWorld {
         db.ExecDML("update tradeorder set status='WAIT_SELLER_SEND_GOODS' where "
                    "status<>'WAIT_SELLER_SEND_GOODS';");
     }
+    bool Send(int row)
+    {
+        return LogisticsOfflineSend(kShop, RowTid(row), nullptr, L"YT", L"YTO", nullptr, context) ==
+               kLogisticsSent;
+    }
+    /// One durable transaction over one trade row that really changes it.
+    bool SingleRowCommit(int row)
+    {
+        return db.ExecDML("begin transaction;update trade set custom1='" +
+                          std::to_string(++commits) +
+                          "' where id=" + std::to_string(TradeOfRow(row) + 1) + ";commit;") == 1;
+    }
 
-    OrderWaybillImportParams params;
+    std::vector<OrderWaybillImportParams> sliceParams;
+    long long commits = 0;
 };
 
 World& TheWorld()
@@ -82,64 +111,105 @@ World& TheWorld()
     return *world;
 }
 
-void BM_ConsignFileRun(benchmark::State& state)
+double SecondsSince(Clock::time_point start)
 {
-    World& world = TheWorld();
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.ResetStatuses();
-        NullSink sink;
-        state.ResumeTiming();
-        ConsignFileRows(
-            sink, ConsignMode::Send, world.params, nullptr, [](const std::wstring&) {},
-            world.context);
-        if (sink.errors != 0)
-            state.SkipWithError("rows failed");
-    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
-BENCHMARK(BM_ConsignFileRun)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_SendsAndSingleRowCommits(benchmark::State& state)
+double g_runSeconds = 0;
+double g_floorSeconds = 0;
+
+void BM_FileRunBesideItsFloor(benchmark::State& state)
 {
     World& world = TheWorld();
     for (auto _ : state) {
-        for (int row = 0; row < kRows; ++row) {
-            const std::wstring tid = std::to_wstring(kFirstTid + row * (kTrades / kRows));
-            if (LogisticsOfflineSend(kShop, tid, nullptr, L"YT", L"YTO", nullptr, world.context) !=
-                kLogisticsSent)
-                state.SkipWithError("send failed");
-            world.db.ExecDML("begin transaction;update trade set custom1='x' where id=" +
-                             std::to_string(row + 1) + ";commit;");
+        double run = 0;
+        double floor = 0;
+        for (int slice = 0; slice < kSlices && !state.error_occurred(); ++slice) {
+            const auto consign = [&] {
+                world.ResetStatuses();
+                NullSink sink;
+                const auto start = Clock::now();
+                ConsignFileRows(
+                    sink, ConsignMode::Send, world.sliceParams[slice], nullptr,
+                    [](const std::wstring&) {}, world.context);
+                run += SecondsSince(start);
+                if (sink.errors != 0)
+                    state.SkipWithError("rows failed");
+            };
+            const auto sendAndCommit = [&] {
+                const auto start = Clock::now();
+                for (int row = slice * kSliceRows; row < (slice + 1) * kSliceRows; ++row)
+                    if (!world.Send(row) || !world.SingleRowCommit(row)) {
+                        state.SkipWithError("a send or commit failed");
+                        break;
+                    }
+                floor += SecondsSince(start);
+            };
+            if (slice % 2 == 0) {
+                consign();
+                sendAndCommit();
+            } else {
+                sendAndCommit();
+                consign();
+            }
         }
+        g_runSeconds = run;
+        g_floorSeconds = floor;
+        state.counters["run_s"] = run;
+        state.counters["floor_s"] = floor;
+        state.counters["ratio"] = run / floor;
     }
 }
-BENCHMARK(BM_SendsAndSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FileRunBesideItsFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Where the run's time goes beyond its sends: the write-backs (one durable
-// transaction per order over its sub-orders and the trade) and the shop
-// lookups, each alone.
-void BM_WriteBacksAlone(benchmark::State& state)
+// The parts alone, 10,000 each: the write-backs (one durable transaction per
+// order over its sub-orders and the trade), the single-row commits, the sends
+// and the shop lookups. The statuses are reset first, untimed.
+void TimeEachRow(benchmark::State& state, const char* failure,
+                 const std::function<bool(World&, int)>& step)
 {
     World& world = TheWorld();
-    EnsureTradeOrderTidIndex(world.context);
     for (auto _ : state) {
         state.PauseTiming();
         world.ResetStatuses();
         state.ResumeTiming();
         for (int row = 0; row < kRows; ++row)
-            SaveWaybillConsignment(std::to_wstring(kFirstTid + row * (kTrades / kRows)), L"YT",
-                                   L"YTO", world.context);
+            if (!step(world, row)) {
+                state.SkipWithError(failure);
+                break;
+            }
     }
+}
+
+void BM_WriteBacksAlone(benchmark::State& state)
+{
+    TimeEachRow(state, "a write-back failed", [](World& world, int row) {
+        return SaveWaybillConsignment(World::RowTid(row), L"YT", L"YTO", world.context);
+    });
 }
 BENCHMARK(BM_WriteBacksAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_SingleRowCommitsAlone(benchmark::State& state)
+{
+    TimeEachRow(state, "a commit failed",
+                [](World& world, int row) { return world.SingleRowCommit(row); });
+}
+BENCHMARK(BM_SingleRowCommitsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SendsAlone(benchmark::State& state)
+{
+    TimeEachRow(state, "a send failed", [](World& world, int row) { return world.Send(row); });
+}
+BENCHMARK(BM_SendsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_LookupsAlone(benchmark::State& state)
 {
-    World& world = TheWorld();
-    for (auto _ : state)
-        for (int row = 0; row < kRows; ++row)
-            ResolveOrderShop(kAllShopsChoice, std::to_wstring(kFirstTid + row * (kTrades / kRows)),
-                             ConsignMode::Send, world.context);
+    TimeEachRow(state, "a lookup failed", [](World& world, int row) {
+        return ResolveOrderShop(kAllShopsChoice, World::RowTid(row), ConsignMode::Send,
+                                world.context)
+                   .status == OrderShop::Status::Found;
+    });
 }
 BENCHMARK(BM_LookupsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -151,9 +221,8 @@ int main(int argc, char** argv)
     daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double run = reporter.Seconds("BM_ConsignFileRun/iterations:2");
-    const double floor = reporter.Seconds("BM_SendsAndSingleRowCommits/iterations:2");
-    if (run > 0 && floor > 0)
-        std::printf("file run / (sends + single-row commits) = %.2f (at most 1.50)\n", run / floor);
+    if (g_runSeconds > 0 && g_floorSeconds > 0)
+        std::printf("file run / (sends + single-row commits) = %.2f (at most 1.50)\n",
+                    g_runSeconds / g_floorSeconds);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "packages/ui/BatchPackageReportView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageReportFrame.h"
+#include "printing/InvoicePrintTemplate.h"
 #include "trades/ListCopyText.h"
 #include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
@@ -18,7 +19,6 @@
 
 #include <cwchar>
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CBatchPackageReportFrame, CDReportFrameBase);
@@ -31,8 +31,6 @@ struct ButtonEntry {
     const char* tooltip;
 };
 
-// Only the waybill print has its dialog in this build; the others wait
-// disabled for theirs.
 const ButtonEntry kButtons[] = {
     {CBatchPackageReportFrame::kConsignItem, "批次面单发货", "批次包裹中的订单执行发货"},
     {CBatchPackageReportFrame::kPrintWaybillsItem, "打印快递单", "打印批次中所有包裹的快递单"},
@@ -52,12 +50,19 @@ const MenuEntry kMultiFunctionEntries[] = {
      "勾选批次的包裹，标记为已发货状态，不执行网上发货动作"},
 };
 
-void AddGreyLink(CDTaskPanelGroup* group, int item, const char* caption, const char* tooltip)
+void AddLink(CDTaskPanelGroup* group, int item, const char* caption, const char* tooltip)
 {
-    auto link = std::make_unique<CTaskPanelLinkItem>(item, wxString::FromUTF8(caption),
-                                                     wxString::FromUTF8(tooltip));
-    link->SetTextColor(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    group->AddItem(std::move(link));
+    group->AddItem(std::make_unique<CTaskPanelLinkItem>(item, wxString::FromUTF8(caption),
+                                                        wxString::FromUTF8(tooltip)));
+}
+
+// The package task window as a batch command's window.
+std::function<bool(const std::wstring&)> TaskWindow(PackageTask task)
+{
+    return [task](const std::wstring& filter) {
+        const auto& run = GetPackageListServices().runPackageTask;
+        return run && run(nullptr, task, filter);
+    };
 }
 
 } // namespace
@@ -66,6 +71,10 @@ CBatchPackageReportFrame::CBatchPackageReportFrame()
 {
     // The batch list prints no report of its own.
     ToolbarButtonMask() &= ~std::uint32_t(MaskPrint);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) { RunBatchCommand(CommandOfWxId(event.GetId())); },
+        WxIdOfCommand(kDeleteBatchesCommand), WxIdOfCommand(kMarkConsignedCommand));
 }
 
 std::wstring CBatchPackageReportFrame::BuildQueryCondition(const PackageSearchParam& search)
@@ -91,13 +100,12 @@ void CBatchPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
             continue;
         }
         button->SetToolTip(wxString::FromUTF8(entry.tooltip));
-        button->Enable(entry.item == kPrintWaybillsItem);
     }
     batches->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    AddGreyLink(batches, kInvoiceTemplatesItem, "发货单模板配置", "打开系统发货单模板管理配置界面");
+    AddLink(batches, kInvoiceTemplatesItem, "发货单模板配置", "打开系统发货单模板管理配置界面");
     CDTaskPanelGroup* exports = taskPanel.AddGroup(wxString::FromUTF8("导出操作"));
     exports->AddItem(std::make_unique<CTaskPanelSpaceItem>(10));
-    AddGreyLink(exports, kExportItem, "导出批次包裹信息", "导出批次中所有包裹的信息");
+    AddLink(exports, kExportItem, "导出批次包裹信息", "导出批次中所有包裹的信息");
 }
 
 void CBatchPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -112,8 +120,6 @@ void CBatchPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
             menu->AppendSeparator();
         menu->Append(WxIdOfCommand(entry.command), wxString::FromUTF8(entry.caption),
                      wxString::FromUTF8(entry.description));
-        // Enabled with the removal and consign-flag dialogs.
-        menu->Enable(WxIdOfCommand(entry.command), false);
     }
     toolBar.SetDropdownMenu(ReportFrameCommand::MultiFunction, menu);
     m_multiMenu = menu;
@@ -121,10 +127,33 @@ void CBatchPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 
 bool CBatchPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
 {
-    if (item && item->GetID() == kPrintWaybillsItem)
-        // The button notifies on mouse-down; the dialog opens once the press is over.
+    // The buttons notify on mouse-down; the dialog opens once the press is over.
+    if (item && item->GetID() == kConsignItem)
+        CallAfter([this] { ConsignBatches(); });
+    else if (item && item->GetID() == kPrintWaybillsItem)
         CallAfter([this] { PrintBatchWaybills(); });
+    else if (item && item->GetID() == kPrintInvoicesItem)
+        CallAfter([this] { PrintBatchInvoices(); });
+    else if (item && item->GetID() == kInvoiceTemplatesItem &&
+             GetPackageListServices().manageInvoiceTemplates)
+        CallAfter([] { GetPackageListServices().manageInvoiceTemplates(); });
+    else if (item && item->GetID() == kExportItem)
+        CallAfter([this] { ExportBatchPackages(); });
     return true;
+}
+
+bool CBatchPackageReportFrame::RunBatchCommand(int command)
+{
+    switch (command) {
+    case kDeleteBatchesCommand:
+        DeleteBatches();
+        return true;
+    case kMarkConsignedCommand:
+        MarkBatchesConsigned();
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::wstring CBatchPackageReportFrame::TickedBatchIds(const wchar_t* nothingTicked)
@@ -138,16 +167,75 @@ std::wstring CBatchPackageReportFrame::TickedBatchIds(const wchar_t* nothingTick
     return ids;
 }
 
+bool CBatchPackageReportFrame::RunOnTickedBatches(
+    const wchar_t* nothingTicked, const std::function<bool(const std::wstring& filter)>& runWindow,
+    std::optional<BatchStamp> stamp, int refresh)
+{
+    const std::wstring ids = TickedBatchIds(nothingTicked);
+    if (ids.empty() || !runWindow(BatchPackageFilter(ids)))
+        return false;
+    CUserDB* db = GetListWindowServices().tradeDB();
+    if (stamp && db)
+        db->ExecDMLWide(BuildBatchStampStatement(*stamp, ids, GetPackageListServices().now()));
+    ExecuteCommand(refresh);
+    return true;
+}
+
+bool CBatchPackageReportFrame::ConsignBatches()
+{
+    return RunOnTickedBatches(L"请勾选要发货的批次记录", TaskWindow(PackageTask::Consign),
+                              BatchStamp::Consigned, ReportFrameCommand::Reload);
+}
+
 bool CBatchPackageReportFrame::PrintBatchWaybills()
 {
-    const std::wstring ids = TickedBatchIds(L"请勾选要打印电子面单的批次记录");
+    const auto print = [](const std::wstring& filter) {
+        const auto& run = GetPackageListServices().printWaybills;
+        return run && run(nullptr, filter, false);
+    };
+    return RunOnTickedBatches(L"请勾选要打印电子面单的批次记录", print, BatchStamp::WaybillsPrinted,
+                              ReportFrameCommand::Reload);
+}
+
+bool CBatchPackageReportFrame::DeleteBatches()
+{
+    return RunOnTickedBatches(L"请勾选要删除的批次记录", TaskWindow(PackageTask::Remove),
+                              BatchStamp::Deleted, ReportFrameCommand::Refresh);
+}
+
+bool CBatchPackageReportFrame::MarkBatchesConsigned()
+{
+    return RunOnTickedBatches(L"请勾选要修改发货标记的批次记录",
+                              TaskWindow(PackageTask::MarkConsigned), std::nullopt,
+                              ReportFrameCommand::Reload);
+}
+
+void CBatchPackageReportFrame::ExportBatchPackages()
+{
+    const std::wstring ids = TickedBatchIds(L"请勾选要发货的批次记录");
+    CUserDB* db = GetListWindowServices().tradeDB();
+    const auto& exportPackages = GetPackageListServices().exportPackages;
+    if (ids.empty() || !db || !exportPackages)
+        return;
+    exportPackages(QueryPackageValuesOfBatches(*db, ids, "id"));
+}
+
+bool CBatchPackageReportFrame::PrintBatchInvoices()
+{
+    const std::wstring ids = TickedBatchIds(L"请勾选要打印发货单的批次记录");
     if (ids.empty())
         return false;
+    const int templateId = ChooseInvoiceTemplateOrManage(this);
     const PackageListServices& services = GetPackageListServices();
-    if (!services.printWaybills || !services.printWaybills(nullptr, BatchPackageFilter(ids), false))
+    if (templateId <= 0 || !services.printInvoices ||
+        !services.printInvoices(templateId, BatchPackageFilter(ids), false))
         return false;
-    if (CUserDB* db = GetListWindowServices().tradeDB())
-        db->ExecDMLWide(BuildBatchStampStatement(BatchStamp::WaybillsPrinted, ids, services.now()));
+    if (CUserDB* db = GetListWindowServices().tradeDB()) {
+        _tag_InvoicePrintTemplate shown;
+        LoadInvoicePrintTemplate(*db, templateId, shown); // no row: an empty name
+        db->ExecDMLWide(BuildBatchStampStatement(BatchStamp::InvoicesPrinted, ids, services.now(),
+                                                 templateId, shown.name));
+    }
     ExecuteCommand(ReportFrameCommand::Reload);
     return true;
 }

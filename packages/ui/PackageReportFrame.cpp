@@ -14,6 +14,7 @@
 #include "trades/ui/ListWindowServices.h"
 #include "ui/DReportDBViewBase.h"
 #include "ui/DTaskPanel.h"
+#include "ui/MainFrame.h"
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
 
@@ -47,11 +48,11 @@ struct MenuEntry {
 
 const MenuEntry kMultiFunctionEntries[] = {
     {PackageListCommand::RemovePackages, "删除包裹(回收面单)",
-     "取消包裹的电子面单（仅对待发货包裹有效）", false},
+     "取消包裹的电子面单（仅对待发货包裹有效）", true},
     {PackageListCommand::PreviewWaybills, "电子面单预览",
      "对勾选的包裹电子面单进行预览，支持多个面单预览", true},
     {PackageListCommand::MarkConsigned, "标记为已发货",
-     "仅标记包裹为已发货状态，不执行网上发货动作", false},
+     "仅标记包裹为已发货状态，不执行网上发货动作", true},
     {PackageListCommand::EditMemo, "修改包裹备注", "修改包裹本地备注信息，和订单备注信息不同",
      true},
     {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", true},
@@ -80,7 +81,7 @@ void AddPanelEntries(CDTaskPanelGroup* group, std::initializer_list<PanelEntry> 
         }
         if (!tooltip.empty())
             button->SetToolTip(tooltip);
-        button->Enable(built || entry.item == CPackageReportFrame::kPrintWaybillsItem);
+        button->Enable(built);
     }
 }
 
@@ -106,15 +107,19 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
     CDTaskPanelGroup* packages = taskPanel.AddGroup(wxString::FromUTF8("包裹操作"));
     AddPanelEntries(packages,
                     {{kConsignItem, true, "包裹发货", "包裹中的订单执行发货"},
-                     {kPrintWaybillsItem, true, "打印快递单", "已存在的包裹，重新打印电子面单"}});
+                     {kPrintWaybillsItem, true, "打印快递单", "已存在的包裹，重新打印电子面单"}},
+                    true);
     if (!pelk)
-        AddPanelEntries(packages, {{kPrintInvoicesItem, true, "打印发货单", ""},
-                                   {kInvoiceTemplatesItem, false, "发货单模板配置",
-                                    "打开系统发货单模板管理配置界面"}});
+        AddPanelEntries(
+            packages,
+            {{kPrintInvoicesItem, true, "打印发货单", ""},
+             {kInvoiceTemplatesItem, false, "发货单模板配置", "打开系统发货单模板管理配置界面"}},
+            true);
     else
         AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("转换单操作")),
                         {{kPrintPelkInvoicesItem, true, "打印转换单", "打印转换单，信息上传服务器"},
-                         {kInvoiceTemplatesItem, false, "转换单模板配置", ""}});
+                         {kInvoiceTemplatesItem, false, "转换单模板配置", ""}},
+                        true);
     AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("导出操作")),
                     {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}}, true);
     if (!pelk)
@@ -122,7 +127,8 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
             taskPanel.AddGroup(wxString::FromUTF8("补单操作")),
             {{kManualSupplementItem, false, "手工补单", "填写收件人信息，生成包裹快递单号"},
              {kCsvSupplementItem, false, "批量补单",
-              "导入收件人CSV文件，批量补单生成包裹快递单号"}});
+              "导入收件人CSV文件，批量补单生成包裹快递单号"}},
+            true);
 }
 
 void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -145,17 +151,42 @@ void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 
 bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
 {
-    if (item && item->GetID() == kPrintWaybillsItem)
+    if (item && item->GetID() == kConsignItem)
+        CallAfter([this] { ConsignPackages(); });
+    else if (item && item->GetID() == kPrintWaybillsItem)
         // The button notifies on mouse-down; the dialog opens once the press is over.
         CallAfter([this] { PrintWaybills(); });
     else if (item && item->GetID() == kExportItem)
         CallAfter([this] { ExportPackages(); });
+    else if (item && item->GetID() == kManualSupplementItem)
+        CallAfter([this] { SendToPackageWorkspace(kManualSupplementCommand); });
+    else if (item && item->GetID() == kCsvSupplementItem)
+        CallAfter([this] { SendToPackageWorkspace(kCsvSupplementCommand); });
+    else if (item && item->GetID() == kPrintInvoicesItem)
+        CallAfter([this] { PrintDeliveryNotes(); });
+    else if (item && item->GetID() == kPrintPelkInvoicesItem)
+        CallAfter([this] { PrintPelkDeliveryNotes(); });
+    else if (item && item->GetID() == kInvoiceTemplatesItem &&
+             GetPackageListServices().manageInvoiceTemplates)
+        CallAfter([] { GetPackageListServices().manageInvoiceTemplates(); });
     return true;
 }
 
 bool CPackageReportFrame::RunPackageCommand(int command)
 {
     switch (command) {
+    case PackageListCommand::RemovePackages:
+        RemovePackages();
+        return true;
+    case PackageListCommand::MarkConsigned:
+        MarkPackagesConsigned();
+        return true;
+    case PackageListCommand::ExportPackages:
+        ExportPackages();
+        return true;
+    case PackageListCommand::ConsignWithExtraWaybill:
+        ConsignWithExtraWaybill();
+        return true;
     case PackageListCommand::PreviewWaybills:
         PreviewWaybills();
         return true;
@@ -168,6 +199,14 @@ bool CPackageReportFrame::RunPackageCommand(int command)
     default:
         return false;
     }
+}
+
+void CPackageReportFrame::SendToPackageWorkspace(int command)
+{
+    // The main window routes the command to the package workspace; a list
+    // outside the main window has no workspace to send it to.
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)))
+        frame->RunCommand(command);
 }
 
 std::vector<std::wstring> CPackageReportFrame::TickedKeys(const wchar_t* nothingTicked)
@@ -222,20 +261,90 @@ bool CPackageReportFrame::PreviewWaybills()
     return RunWaybillPrint(L"请从列表中勾选要打印预览电子面单的包裹记录", true);
 }
 
+bool CPackageReportFrame::RunInvoicePrint(const wchar_t* nothingTicked, bool partner)
+{
+    const std::wstring filter = TickedPackageFilter(nothingTicked);
+    if (filter.empty())
+        return false;
+    const int templateId = ChooseInvoiceTemplateOrManage(this);
+    const PackageListServices& services = GetPackageListServices();
+    if (templateId <= 0 || !services.printInvoices ||
+        !services.printInvoices(templateId, filter, partner))
+        return false;
+    ExecuteCommand(ReportFrameCommand::Reload);
+    return true;
+}
+
+bool CPackageReportFrame::PrintDeliveryNotes()
+{
+    return RunInvoicePrint(L"请从列表中勾选要打印发货单的包裹记录", false);
+}
+
+bool CPackageReportFrame::PrintPelkDeliveryNotes()
+{
+    return RunInvoicePrint(L"请勾选要打印发货单的包裹记录", true);
+}
+
+bool CPackageReportFrame::RunPackageTask(const wchar_t* nothingTicked, PackageTask task,
+                                         wxWindow* parent, int refresh)
+{
+    const std::wstring filter = TickedPackageFilter(nothingTicked);
+    const PackageListServices& services = GetPackageListServices();
+    if (filter.empty() || !services.runPackageTask ||
+        !services.runPackageTask(parent, task, filter))
+        return false;
+    ExecuteCommand(refresh);
+    return true;
+}
+
+bool CPackageReportFrame::ConsignPackages()
+{
+    return RunPackageTask(L"请从列表中勾选要发货的包裹记录", PackageTask::Consign, nullptr,
+                          ReportFrameCommand::Reload);
+}
+
+bool CPackageReportFrame::ConsignWithExtraWaybill()
+{
+    return RunPackageTask(L"请从列表中勾选要额外运单发货的包裹记录",
+                          PackageTask::ConsignExtraWaybill, this, ReportFrameCommand::Reload);
+}
+
+bool CPackageReportFrame::RemovePackages()
+{
+    return RunPackageTask(L"请从列表中勾选要删除的包裹记录", PackageTask::Remove, nullptr,
+                          ReportFrameCommand::Refresh);
+}
+
+bool CPackageReportFrame::MarkPackagesConsigned()
+{
+    return RunPackageTask(L"请从列表中勾选要修改发货标记的包裹记录", PackageTask::MarkConsigned,
+                          nullptr, ReportFrameCommand::Reload);
+}
+
 void CPackageReportFrame::EditPackageMemo()
 {
     auto* view = static_cast<CPackageReportView*>(GetView());
     if (!view)
         return;
+    const auto& tell = GetPackageListServices().tell;
+    if (view->IsWritingMemos()) {
+        if (tell)
+            tell(this, L"包裹备注正在保存，请稍后再试");
+        return;
+    }
     CUpdateTradeMemoDlg dialog(this);
     dialog.SetTitleText(L"批量修改包裹备注");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const int failed = dialog.Mode() == 1 ? view->AppendPackageMemo(dialog.Memo())
-                                          : view->ReplacePackageMemo(dialog.Memo());
-    if (failed > 0 && GetPackageListServices().tell)
-        GetPackageListServices().tell(this, std::to_wstring(failed) +
-                                                L"个包裹的备注没有保存成功，请稍后重试");
+    auto toldFailures = [this](int failed) {
+        const auto& told = GetPackageListServices().tell;
+        if (failed > 0 && told)
+            told(this, std::to_wstring(failed) + L"个包裹的备注没有保存成功，请稍后重试");
+    };
+    if (dialog.Mode() == 1)
+        view->AppendPackageMemo(dialog.Memo(), std::move(toldFailures));
+    else
+        view->ReplacePackageMemo(dialog.Memo(), std::move(toldFailures));
 }
 
 std::wstring CPackageReportFrame::BuildQueryCondition(const PackageSearchParam& search)

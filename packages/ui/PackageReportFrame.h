@@ -6,14 +6,15 @@
 // e-waybill of the first selected package and copies the waybill numbers,
 // trade ids or sub-order ids of the selected packages. The bottom pane
 // "包裹信息" holds the package detail view of the focused row. The task
-// panel and the multi-function menu print or preview the e-waybills of the
-// ticked packages and edit their local memo; the consign, delivery-note,
-// template, export, remove, mark, summary and supplementary-order entries are
-// shown disabled until their windows come. Made by class in the workspace.
-// UI thread only.
+// panel and the multi-function menu consign, print or preview the
+// e-waybills of, remove, mark as shipped, export or summarise the ticked
+// packages, print their delivery notes and edit their local memo; the
+// template link opens the delivery-note template manager. Made by class in
+// the workspace. UI thread only.
 
 #include "common/SearchParams.h"
 #include "db/PackageInfo.h"
+#include "packages/ui/PackageListServices.h"
 #include "trades/ui/ListReportFrame.h"
 #include "ui/WorkspaceFrame.h"
 
@@ -28,6 +29,8 @@ namespace PackageListCommand {
 inline constexpr int RemovePackages = 32900;
 inline constexpr int MarkConsigned = 32901;
 inline constexpr int EditMemo = 32902;
+inline constexpr int ExportPackages = 32903;          ///< no menu entry
+inline constexpr int ConsignWithExtraWaybill = 32904; ///< no menu entry
 inline constexpr int ExpressSummary = 32905;
 inline constexpr int PreviewWaybills = 32906;
 } // namespace PackageListCommand
@@ -48,6 +51,9 @@ public:
         kManualSupplementItem = 13,
         kCsvSupplementItem = 14,
     };
+    /// The package workspace's commands items 13 and 14 send.
+    static constexpr int kManualSupplementCommand = 32875;
+    static constexpr int kCsvSupplementCommand = 32895;
 
     CPackageReportFrame();
 
@@ -75,13 +81,30 @@ public:
     /// that ended with OK reloads the list.
     bool PrintWaybills();
     bool PreviewWaybills();
-    /// "修改包裹备注": the memo dialog, then the ticked rows' memos; tells how
-    /// many writes failed.
+    /// "打印发货单" (resp. "打印转换单") of the ticked packages with the template
+    /// chosen (ChooseInvoiceTemplateOrManage); false when nothing was ticked
+    /// (told), no template was chosen or the print did not end with OK. A
+    /// print that ended with OK reloads the list.
+    bool PrintDeliveryNotes();
+    bool PrintPelkDeliveryNotes();
+    /// "包裹发货", the consignment with an extra waybill (32904), "删除包裹(回收面单)"
+    /// and "标记为已发货" of the ticked packages: false when nothing was ticked
+    /// (told) or the window did not end with OK; after OK the list reloads.
+    bool ConsignPackages();
+    bool ConsignWithExtraWaybill();
+    bool RemovePackages();
+    bool MarkPackagesConsigned();
+    /// "修改包裹备注": the memo dialog, then the ticked rows' memos, written
+    /// while the list stays live; tells how many writes failed. Says so and
+    /// does nothing while the last edit is still being written.
     void EditPackageMemo();
     /// "导出包裹信息": the package CSV export of the ticked packages.
     void ExportPackages();
     /// "快递汇总": the express summary window of the ticked packages.
     void ShowExpressSummary();
+    /// Items 13 and 14: the command goes to the main window, which runs it
+    /// in the package workspace; nothing without a main window.
+    void SendToPackageWorkspace(int command);
     /// Runs a command of the task panel's items or of the menu; false for
     /// one that is not built here.
     bool RunPackageCommand(int command);
@@ -104,6 +127,10 @@ private:
     /// The filter of the ticked packages; empty (after telling) when none.
     std::wstring TickedPackageFilter(const wchar_t* nothingTicked);
     bool RunWaybillPrint(const wchar_t* nothingTicked, bool preview);
+    bool RunInvoicePrint(const wchar_t* nothingTicked, bool partner);
+    /// The task's window on the ticked packages, then `refresh` after its OK.
+    bool RunPackageTask(const wchar_t* nothingTicked, PackageTask task, wxWindow* parent,
+                        int refresh);
 
     wxMenu* m_multiMenu = nullptr;
 

@@ -8,6 +8,8 @@
 #include "trades/ui/ReportColumns.h"
 #include "ui/DReportRows.h"
 
+#include <unordered_map>
+
 void CPackageReportView::CreateColumns(int first)
 {
     AddReportColumns(GetReportCtrl(), kPackageListColumns.data(), kPackageListColumns.size(), first,
@@ -28,35 +30,86 @@ void CPackageReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
     GetReportCtrl().AddRecord(std::move(record));
 }
 
-int CPackageReportView::ReplacePackageMemo(const std::wstring& memo)
+CPackageReportView::CPackageReportView() : m_memoLink(CWindowLink::Create(this)) {}
+
+CPackageReportView::~CPackageReportView()
 {
-    return WriteTickedMemos(false, memo);
+    JoinMemoWriter();
 }
 
-int CPackageReportView::AppendPackageMemo(const std::wstring& text)
+bool CPackageReportView::Destroy()
 {
-    return WriteTickedMemos(true, text);
+    JoinMemoWriter();
+    return CDReportDBViewBase::Destroy();
 }
 
-int CPackageReportView::WriteTickedMemos(bool append, const std::wstring& text)
+void CPackageReportView::JoinMemoWriter()
+{
+    if (m_memoWriter.joinable())
+        m_memoWriter.join();
+}
+
+void CPackageReportView::ReplacePackageMemo(const std::wstring& memo, MemoDone done)
+{
+    WriteTickedMemos(false, memo, std::move(done));
+}
+
+void CPackageReportView::AppendPackageMemo(const std::wstring& text, MemoDone done)
+{
+    WriteTickedMemos(true, text, std::move(done));
+}
+
+void CPackageReportView::WriteTickedMemos(bool append, const std::wstring& text, MemoDone done)
 {
     CUserDB* db = GetListWindowServices().tradeDB();
-    CDReportCtrlBase& grid = GetReportCtrl();
-    const std::vector<CReportRow>& rows = grid.GetCore().GetRows();
-    int failed = 0;
+    std::vector<PackageMemoWrite> writes;
+    const std::vector<CReportRow>& rows = GetReportCtrl().GetCore().GetRows();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (row->IsGroupRow() || !row->record->m_tick.IsChecked())
             continue;
-        auto& record = static_cast<CPackageReportRecord&>(*row->record);
-        auto* cell = static_cast<CXTPReportRecordItemText*>(record.CellItem(kPackageMemoCell));
-        const std::wstring memo = append ? cell->GetCaption() + text : text;
-        if (db == nullptr || !UpdatePackageMemo(*db, record.m_key, memo)) {
+        const auto& record = static_cast<CPackageReportRecord&>(*row->record);
+        writes.push_back({record.m_key, append ? record.CellText(kPackageMemoCell) + text : text});
+    }
+    if (writes.empty() || db == nullptr) {
+        if (done)
+            done(static_cast<int>(writes.size()));
+        return;
+    }
+    // The commit of thousands of rows can take longer than a frame; the
+    // list stays live meanwhile.
+    JoinMemoWriter();
+    m_writingMemos = true;
+    m_memoWriter = std::thread(
+        [link = m_memoLink, db, writes = std::move(writes), done = std::move(done)]() mutable {
+            std::vector<bool> stored = UpdatePackageMemos(*db, writes);
+            PostToWindow(link, [writes = std::move(writes), stored = std::move(stored),
+                                done = std::move(done)](wxWindow& window) {
+                static_cast<CPackageReportView&>(window).ShowStoredMemos(writes, stored, done);
+            });
+        });
+}
+
+void CPackageReportView::ShowStoredMemos(const std::vector<PackageMemoWrite>& writes,
+                                         const std::vector<bool>& stored, const MemoDone& done)
+{
+    m_writingMemos = false;
+    // The list may have been read again meanwhile: cells are found by key.
+    std::unordered_map<std::wstring, CPackageReportRecord*> records;
+    for (const auto& record : GetReportCtrl().GetCore().GetRecords())
+        records.emplace(record->m_key, static_cast<CPackageReportRecord*>(record.get()));
+    int failed = 0;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (!stored[i]) {
             ++failed;
             continue;
         }
-        cell->SetValue(memo);
+        const auto found = records.find(writes[i].id);
+        if (found != records.end())
+            static_cast<CXTPReportRecordItemText*>(found->second->CellItem(kPackageMemoCell))
+                ->SetValue(writes[i].memo);
     }
-    if (grid.GetRowsWindow())
-        grid.GetRowsWindow()->Refresh();
-    return failed;
+    if (GetReportCtrl().GetRowsWindow())
+        GetReportCtrl().GetRowsWindow()->Refresh();
+    if (done)
+        done(failed);
 }

@@ -3,7 +3,9 @@
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "ui/DReportCtrl.h"
+#include "ui/DReportRows.h"
 #include "ui/DStatusBar.h"
+#include "ui/WidgetAnimations.h"
 
 #include <exception>
 #include <wx/button.h>
@@ -11,9 +13,8 @@
 
 CBatchPrintDialog::CBatchPrintDialog(wxWindow* parent)
     : CResizeDialog(parent, kDialogId, wxString::FromUTF8("打印任务栏")),
-      m_link(CWindowLink::Create(this)), m_timer(this, kLoadTimerId)
+      m_link(CWindowLink::Create(this))
 {
-    Bind(wxEVT_TIMER, &CBatchPrintDialog::OnTimer, this, kLoadTimerId);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnPause(); }, kPauseId);
@@ -40,7 +41,6 @@ int CBatchPrintDialog::ShowModal()
 
 void CBatchPrintDialog::StopWorker()
 {
-    m_timer.Stop();
     m_pause.Set();
     m_closing.Set();
     m_closingStop.Set();
@@ -56,14 +56,16 @@ void CBatchPrintDialog::OnInitDialog()
 {
     CResizeDialog::OnInitDialog();
     if (!Prepare()) {
-        CallAfter([this] { EndModal(wxID_CANCEL); });
+        CallAfter([this] { EndWithCode(wxID_CANCEL); });
         return;
     }
     CreateControls();
     SetRunningButtons(false);
     GetButton(kResumeId)->Disable();
     StartThread();
-    m_timer.StartOnce(200);
+    // The rows load once the modal loop runs, so the window shows before
+    // them; that is all a delay after opening would give, at every job's cost.
+    CallAfter([this] { LoadAndStart(); });
 }
 
 void CBatchPrintDialog::CreateControls()
@@ -80,6 +82,9 @@ void CBatchPrintDialog::CreateControls()
         wxRect(ConvertDialogToPixels(wxPoint(7, 7)), ConvertDialogToPixels(wxSize(358, 233))), this,
         kGridId);
     m_grid->UsePlainHeader();
+    // Printed rows repaint the grid several times a second; fading
+    // scrollbars would repaint it on every frame besides.
+    KeepScrollbarsShown(*m_grid->GetRowsWindow());
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     const struct {
@@ -114,9 +119,10 @@ void CBatchPrintDialog::SetRunningButtons(bool running)
     GetButton(kReprintId)->Enable(!running);
 }
 
-void CBatchPrintDialog::OnTimer(wxTimerEvent&)
+void CBatchPrintDialog::LoadAndStart()
 {
-    m_timer.Stop();
+    if (m_closing.IsSet())
+        return;
     if (LoadRows())
         PostJob(WorkKey::Start, 0);
 }
@@ -142,8 +148,16 @@ void CBatchPrintDialog::OnCancel()
         m_pause.Set();
         return;
     }
+    EndWithCode(wxID_CANCEL);
+}
+
+void CBatchPrintDialog::EndWithCode(int code)
+{
+    SetReturnCode(code);
     if (IsModal())
-        EndModal(wxID_CANCEL);
+        EndModal(code);
+    else if (IsShown())
+        Hide();
 }
 
 bool CBatchPrintDialog::RunOnWindow(std::function<void(CBatchPrintDialog&)> call)
@@ -186,8 +200,7 @@ void CBatchPrintDialog::DoWork(std::uintptr_t key, std::uint32_t bytes, void*)
     if (result && !m_pause.Wait(std::chrono::milliseconds(1)))
         PostToWindow(m_link, [](wxWindow& window) {
             auto& dialog = static_cast<CBatchPrintDialog&>(window);
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_OK);
+            dialog.EndWithCode(wxID_OK);
         });
     else
         RunOnWindow([](CBatchPrintDialog& dialog) { dialog.SetRunningButtons(false); });

@@ -5,8 +5,8 @@
 // 1204 stands), the buttons Pause (1209), Reprint (1206), Resume (1207) and
 // Close (1208), a one-pane status bar, the worker that runs the print job and
 // the pause event through which the user stops a running job. A derived
-// dialog supplies Prepare (before anything is shown), LoadRows (200 ms after
-// the window opens) and RunPrintJob (one job, on the worker).
+// dialog supplies Prepare (before anything is shown), LoadRows (once the
+// window's modal loop runs) and RunPrintJob (one job, on the worker).
 //
 // ShowModal gives wxID_OK after a job that succeeded with no pause asked for,
 // wxID_CANCEL when Prepare refused or the user closed the dialog. Close and
@@ -25,7 +25,6 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <wx/timer.h>
 
 class CDReportCtrl;
 class CDStatusBar;
@@ -41,7 +40,6 @@ public:
     static constexpr int kResumeId = 1207;
     static constexpr int kCloseId = 1208;
     static constexpr int kPauseId = 1209;
-    static constexpr int kLoadTimerId = 3200;
 
     /// The job's state, written with exchanges.
     enum JobState { NeverRun = 0, Running = 1, Finished = 2 };
@@ -93,9 +91,13 @@ protected:
     ManualResetEvent& ClosingEvent() { return m_closing; }
 
 private:
+    /// Ends the dialog with the code, also when it was shown without a
+    /// modal loop (then it hides, and its opener reads the code).
+    void EndWithCode(int code);
     void CreateControls();
     void SetRunningButtons(bool running);
-    void OnTimer(wxTimerEvent& event);
+    /// Loads the rows and queues the first job, unless the dialog is closing.
+    void LoadAndStart();
 
     WindowLinkPtr m_link;
     std::atomic<int> m_jobState{NeverRun};
@@ -103,7 +105,6 @@ private:
     ManualResetEvent m_pause;
     ManualResetEvent m_closing;
     CStopEvent m_closingStop; ///< the same for SendToWindow
-    wxTimer m_timer;
     CDReportCtrl* m_grid = nullptr;
     CDStatusBar* m_statusBar = nullptr;
     wxStaticText* m_placeholder = nullptr;

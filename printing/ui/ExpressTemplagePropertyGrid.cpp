@@ -1,7 +1,10 @@
 #include "printing/ui/ExpressTemplagePropertyGrid.h"
 
+#include "db/DatabaseGlobals.h"
+#include "db/UserTradeDB.h"
 #include "printing/ExpressTemplateChain.h"
 #include "printing/ui/CaiNiaoPrinterPropertyGridItem.h"
+#include "printing/ui/PrintCustomContentManageDlg.h"
 #include "ui/GoodsFrame.h"
 
 #include <wx/button.h>
@@ -67,12 +70,12 @@ const std::vector<std::pair<const wchar_t*, int>>& CExpressTemplagePropertyGrid:
 }
 
 CExpressTemplagePropertyGrid::CExpressTemplagePropertyGrid(wxWindow* parent, wxWindowID id,
-                                                           const wxSize& size)
+                                                           const wxSize& size, CUserDB* db)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, size)
 {
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS | wxTB_FLAT);
-    BuildToolBar(m_toolBar);
+    BuildToolBar(m_toolBar, db);
     // The manager lays its parts out on its first size event, before it knows
     // its width: a description box it has by then is sized from a placeholder
     // width. The box comes once the width is known.
@@ -101,7 +104,7 @@ CExpressTemplagePropertyGrid::CExpressTemplagePropertyGrid(wxWindow* parent, wxW
     SetSizer(sizer);
 }
 
-void CExpressTemplagePropertyGrid::BuildToolBar(wxToolBar* bar)
+void CExpressTemplagePropertyGrid::BuildToolBar(wxToolBar* bar, CUserDB* db)
 {
     bar->Show();
     bar->ClearTools();
@@ -110,7 +113,13 @@ void CExpressTemplagePropertyGrid::BuildToolBar(wxToolBar* bar)
     bar->Realize();
     bar->Bind(
         wxEVT_TOOL, [](wxCommandEvent&) { OpenGoodsWindow(); }, TemplateGridTool::ShortTitles);
-    bar->EnableTool(TemplateGridTool::PrintItemOrder, false);
+    bar->Bind(
+        wxEVT_TOOL,
+        [bar, db](wxCommandEvent&) {
+            CPrintCustomContentManageDlg dialog(wxGetTopLevelParent(bar), db ? *db : g_TradeDB);
+            dialog.DoModal();
+        },
+        TemplateGridTool::PrintItemOrder);
 }
 
 void CExpressTemplagePropertyGrid::BuildItems()

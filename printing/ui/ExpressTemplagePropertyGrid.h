@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 
 class CExpressTemplateChain;
+class CUserDB;
 
 namespace ExpressTemplateItem {
 constexpr int Account = 1;
@@ -41,12 +42,15 @@ constexpr int PrintItemOrder = 1362;
 
 class CExpressTemplagePropertyGrid : public wxPanel {
 public:
-    CExpressTemplagePropertyGrid(wxWindow* parent, wxWindowID id, const wxSize& size);
+    /// db: where the tool bar's print-item order lives; null: the program's
+    /// trade database.
+    CExpressTemplagePropertyGrid(wxWindow* parent, wxWindowID id, const wxSize& size,
+                                 CUserDB* db = nullptr);
 
     /// The tool bar of the template managers: "商品短标题管理" opens (or raises)
-    /// the goods window; "商品打印项排序配置" waits for the print-item order
-    /// dialog and stays disabled.
-    static void BuildToolBar(wxToolBar* bar);
+    /// the goods window; "商品打印项排序配置" runs the print-item order dialog
+    /// on db (null: the program's trade database).
+    static void BuildToolBar(wxToolBar* bar, CUserDB* db = nullptr);
 
     /// Fills every item from the chain and rewrites the caption.
     void ShowChain(const CExpressTemplateChain& chain);

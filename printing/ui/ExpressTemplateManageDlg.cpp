@@ -49,7 +49,7 @@ void CExpressTemplateManageDlg::OnInitDialog()
     m_list->GetNewButton()->SetToolTip(L"添加快递面单模板");
     m_list->GetDelButton()->SetToolTip(L"删除选择的快递面单模板");
     m_grid = new CExpressTemplagePropertyGrid(
-        this, kGridId, wxSize(size.GetWidth() - listWidth, size.GetHeight()));
+        this, kGridId, wxSize(size.GetWidth() - listWidth, size.GetHeight()), &m_db);
     m_grid->Hide();
     m_grid->SetRefreshHandler([this] { Refresh(); });
     m_grid->Manager()->Bind(wxEVT_PG_CHANGED, &CExpressTemplateManageDlg::OnItemChanged, this);

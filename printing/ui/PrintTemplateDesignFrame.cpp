@@ -21,6 +21,9 @@ CPrintTemplateDesignFrame::CPrintTemplateDesignFrame(wxWindow* owner, const wxSt
     // The manager that opens the designer is modal: without a window group
     // of its own its modal grab would keep the mouse and keys from here.
     SeparateFromModalGrabs(*this);
+    // wxGTK ignores a frame's close box while a modal dialog runs, except for
+    // dialog-like windows.
+    SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
     m_aui.SetManagedWindow(this);
 
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,

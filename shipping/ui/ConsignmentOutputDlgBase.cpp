@@ -38,5 +38,5 @@ int CConsignmentOutputDlgBase::RunJob()
     const std::wstring& last = StopRequested() ? m_texts.abortLine : m_texts.finishLine;
     AppendLog(last);
     SetStatusText(0, last);
-    return 0;
+    return m_jobResult;
 }

@@ -28,6 +28,9 @@ protected:
     virtual void ConsignFileRows(ManualResetEvent& stop) = 0;
     /// The importer's own messages, shown as error lines of the log.
     void ShowImportMessage(const std::wstring& text);
+    /// What the job returns (0 unless set): non-zero closes the window after
+    /// a run that was not stopped.
+    void SetJobResult(int result) { m_jobResult = result; }
 
 private:
     void OnPrepare() override;
@@ -35,4 +38,5 @@ private:
 
     ConsignmentTaskTexts m_texts;
     ManualResetEvent m_cancel;
+    int m_jobResult = 0;
 };

@@ -4,6 +4,7 @@
 #include "search/ImportTitleRow.h"
 #include "shipping/LogisticsCompanyList.h"
 #include "shipping/ui/FileColumnChoice.h"
+#include "shipping/ui/ImportFileDialog.h"
 #include "shipping/ui/LogisticsRecord.h"
 #include "shipping/ui/LogisticsReportCtrl.h"
 #include "ui/DReportRows.h"
@@ -13,7 +14,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -54,15 +54,7 @@ CLogisticsSendFromCSVDlgBase::CLogisticsSendFromCSVDlgBase(wxWindow* parent,
     m_showMessage = [this](const std::wstring& text, long icon) {
         wxMessageBox(text, GetTitle(), wxOK | icon, this);
     };
-    m_chooseFile = [this]() -> std::wstring {
-        wxFileDialog dialog(this, L"打开导入文件", wxEmptyString, wxEmptyString,
-                            L"导入文件(*.csv;*.txt)|*.csv;*.txt|csv文件(*.csv)|*.csv|"
-                            L"txt文件(*.txt)|*.txt|所有文件(*.*)|*.*",
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
-            return {};
-        return dialog.GetPath().ToStdWstring();
-    };
+    m_chooseFile = [this] { return ChooseImportFile(this); };
 }
 
 CLogisticsSendFromCSVDlgBase::~CLogisticsSendFromCSVDlgBase()

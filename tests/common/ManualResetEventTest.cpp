@@ -31,4 +31,7 @@ TEST(ManualResetEvent, WaitAnyWakesOnTheEventSetFromAnotherThread)
 
     ManualResetEvent never;
     EXPECT_EQ(ManualResetEvent::WaitAny({&never, nullptr}, 5ms), -1);
+    // A poll keeps the indexes of the list, null entries included.
+    EXPECT_EQ(ManualResetEvent::WaitAny({nullptr, &never}, 0ms), -1);
+    EXPECT_EQ(ManualResetEvent::WaitAny({nullptr, &never, &stop}, 0ms), 2);
 }

@@ -239,6 +239,9 @@ TEST_F(PackageListsOnDbTest, CopiedFieldsOfBatchesAreTheLiveNonEmptyValues)
     EXPECT_EQ(QueryPackageFieldOfBatches(m_db, both, "tid"), L"T1\r\nT2\r\nT4");
     EXPECT_EQ(QueryPackageFieldOfBatches(m_db, Ids({m_a}), "oids"), L"T1-1,T1-2");
     EXPECT_EQ(QueryPackageFieldOfBatches(m_db, Ids({m_c}), "tid"), L"");
+    // The batch export's keys: the live packages' ids.
+    EXPECT_EQ(QueryPackageValuesOfBatches(m_db, both, "tid"),
+              (std::vector<std::wstring>{L"T1", L"T2", L"T4"}));
     EXPECT_EQ(BatchPackageFilter(both), L" batch_id in(" + both + L")");
     EXPECT_EQ(JoinBatchIds({L"3", L"", L"5"}), L"'3','5'");
     daxtest::LogCapture log;

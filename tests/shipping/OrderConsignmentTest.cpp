@@ -181,6 +181,21 @@ TEST_F(OrderConsignmentTest, StatusWriteBackUsesLocalTimeAndKeepsWaybills)
               std::vector<std::string>{std::string(kShipped) + "|" + stamp});
 }
 
+TEST_F(OrderConsignmentTest, StatusWriteBackIsOneTransaction)
+{
+    AddTrade("1", "甲店", {{kWaiting, "NO_REFUND"}});
+    const int64_t id = m_db.execScalar("select id from trade where tid='1';");
+    // The sub-orders' update fails after the trade's: the trade must not stay shipped.
+    ASSERT_GE(m_db.ExecDML("create trigger refuse before update on tradeorder begin "
+                           "select raise(abort,'disk full'); end;"),
+              0);
+    EXPECT_FALSE(SaveStatusConsignment(id, L"1", m_context));
+    EXPECT_EQ(Rows("select status from trade"), std::vector<std::string>{kWaiting});
+    ASSERT_GE(m_db.ExecDML("drop trigger refuse;"), 0);
+    EXPECT_TRUE(SaveStatusConsignment(id, L"1", m_context));
+    EXPECT_EQ(Rows("select status from trade"), std::vector<std::string>{kShipped});
+}
+
 TEST_F(OrderConsignmentTest, TidIndexIsCreatedOnOlderDatabases)
 {
     ASSERT_GE(m_db.ExecDML("drop index if exists index_tradeorder_tid;"), 0);

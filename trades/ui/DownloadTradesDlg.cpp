@@ -1,7 +1,8 @@
 #include "trades/ui/DownloadTradesDlg.h"
 
+#include "ui/LogTextFont.h"
+
 #include <cstdio>
-#include <wx/fontenum.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -10,16 +11,6 @@
 namespace {
 
 constexpr int64_t kCustomStartBackSeconds = 432000;
-
-// The log's face: the one the platform names where it exists, else a CJK
-// face this system has.
-wxString LogFaceName()
-{
-    for (const wchar_t* face : {L"宋体", L"SimSun", L"WenQuanYi Micro Hei", L"Noto Sans CJK SC"})
-        if (wxFontEnumerator::IsValidFacename(face))
-            return face;
-    return wxString();
-}
 
 wxDateTime DateTimeOf(TimeValue time)
 {
@@ -113,8 +104,7 @@ void CDownloadTradesDlg::CreateControls()
 void CDownloadTradesDlg::OnInitDialog()
 {
     CResizeDialog::OnInitDialog();
-    m_log->SetDefaultStyle(
-        wxTextAttr(wxNullColour, wxNullColour, wxFont(wxFontInfo(9).FaceName(LogFaceName()))));
+    m_log->SetDefaultStyle(wxTextAttr(wxNullColour, wxNullColour, LogTextFont()));
     m_progressBar->SetValue(0);
     m_progressBar->Hide();
     m_state = 0;

@@ -5,11 +5,14 @@
 // line, then one line per call ("<method>" and its "code" or "tid" where it has
 // one), and ends when its input ends. With DAX_FAKE_TRADES set ("<seller nick>
 // <tid> <tid>..."), it also holds those trades of that shop and answers their
-// list, detail and consignment calls.
+// list, detail and consignment calls. With DAX_FAKE_SUPPLEMENT set, it also
+// answers the vendor's address parser and the Cainiao waybill service for
+// supplementary orders (tests/fakes/SupplementRelayAnswers.h).
 
 #include "tests/fakes/FakePlatformRelay.h"
 #include "tests/fakes/FakeShopAuthorization.h"
 #include "tests/fakes/FakeTradeWorld.h"
+#include "tests/fakes/SupplementRelayAnswers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
             world->Put(trade);
         }
     }
+    if (std::getenv("DAX_FAKE_SUPPLEMENT"))
+        daxfake::ServeSupplementOrders(relay);
     std::printf("%s\n", relay.Url("").c_str());
     std::fflush(stdout);
 

@@ -13,11 +13,14 @@
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageListWindows.h"
 #include "packages/ui/PackageReportFrame.h"
+#include "packages/ui/PackageReportView.h"
 #include "packages/ui/PackageSearchOptionPane.h"
+#include "printing/InvoicePrintTemplate.h"
 #include "printing/PrintComponentSettings.h"
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 #include "search/AreaSetStore.h"
 #include "search/ui/UpdateTradeMemoDlg.h"
+#include "tests/db/DbTestSupport.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/printing/WaybillPrintFixture.h"
@@ -37,7 +40,10 @@
 #include "ui/Workspaces.h"
 #include "ui/html/HtmlBrowse.h"
 
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/collpane.h>
@@ -160,6 +166,11 @@ protected:
             dialog.m_preview = 1;
             return dialog.ShowModal() == wxID_OK;
         };
+        services.runPackageTask = [this](wxWindow* parent, PackageTask task,
+                                         const std::wstring& filter) {
+            m_tasks.push_back({task, filter, parent});
+            return m_taskAnswer;
+        };
         services.now = [] { return std::wstring(L"2024-05-01 09:00:00"); };
         services.tell = [this](wxWindow*, const std::wstring& text) { m_told.push_back(text); };
         services.exportPackages = [this](Texts keys) { m_exported.push_back(keys); };
@@ -218,6 +229,21 @@ protected:
         m_packages->LoadRows(search);
         ASSERT_TRUE(Loaded(m_packages, 3));
     }
+    /// Lists the two batches of the day.
+    void LoadAllBatches()
+    {
+        PackageSearchParam search;
+        search.view = 1;
+        search.sortOrder = 1;
+        search.timeColumn = 1;
+        search.pageSize = 100;
+        m_batches->LoadRows(search);
+        ASSERT_TRUE(Loaded(m_batches, 2));
+    }
+    CPackageReportView& MemoView() const
+    {
+        return static_cast<CPackageReportView&>(*m_packages->GetView());
+    }
     static Texts Keys(CListReportFrame* frame)
     {
         Texts keys;
@@ -231,6 +257,7 @@ protected:
         return PumpUntil([&] {
             return !Grid(frame).GetEmptyGridText().empty() &&
                    Grid(frame).GetEmptyGridText() != wxString::FromUTF8("正在查询...") &&
+                   Grid(frame).GetEmptyGridText() != wxString::FromUTF8("正在加载数据......") &&
                    Grid(frame).GetCore().GetRecords().size() == rows &&
                    !Grid(frame).GetRowsWindow()->IsFrozen();
         });
@@ -279,6 +306,14 @@ protected:
     std::vector<Texts> m_summarised;
     std::vector<std::string> m_opened;
     bool m_printAnswer = true;
+    struct TaskRun {
+        PackageTask task;
+        std::wstring filter;
+        wxWindow* parent;
+        bool operator==(const TaskRun&) const = default;
+    };
+    std::vector<TaskRun> m_tasks;
+    bool m_taskAnswer = true;
     Texts m_menuCaptions;
     int m_menuChoice = 0;
 };
@@ -449,8 +484,8 @@ TEST_F(PackageListWindowsTest, BatchListShowsCountsDetailAndDisabledCommands)
               wxString::FromUTF8("批次多功能操作菜单"));
     wxMenu* menu = m_batches->GetMultiFunctionMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsEnabled(WxIdOfCommand(32940)));
-    EXPECT_FALSE(menu->IsEnabled(WxIdOfCommand(32941)));
+    EXPECT_TRUE(menu->IsEnabled(WxIdOfCommand(32940)));
+    EXPECT_TRUE(menu->IsEnabled(WxIdOfCommand(32941)));
     const auto& groups = m_batches->GetTaskPanel()->Groups();
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0]->Caption(), wxString::FromUTF8("批次操作"));
@@ -458,18 +493,12 @@ TEST_F(PackageListWindowsTest, BatchListShowsCountsDetailAndDisabledCommands)
     for (const auto& item : groups[0]->Items())
         if (auto* control = dynamic_cast<CDTaskPanelControlItem*>(item.get()))
             enabled[control->GetID()] = control->Control()->IsEnabled();
-    EXPECT_EQ(enabled, (std::map<int, bool>{{1, false}, {2, true}, {3, false}}));
+    EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 }
 
 TEST_F(PackageListWindowsTest, PrintingBatchWaybillsStampsTheBatchesAfterOk)
 {
-    PackageSearchParam search;
-    search.view = 1;
-    search.sortOrder = 1;
-    search.timeColumn = 1;
-    search.pageSize = 100;
-    m_batches->LoadRows(search);
-    ASSERT_TRUE(Loaded(m_batches, 2));
+    ASSERT_NO_FATAL_FAILURE(LoadAllBatches());
 
     EXPECT_FALSE(m_batches->PrintBatchWaybills());
     EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8("请勾选要打印电子面单的批次记录")});
@@ -600,7 +629,7 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
     EXPECT_EQ(captions,
               (std::vector<wxString>{wxString::FromUTF8("包裹操作"), wxString::FromUTF8("导出操作"),
                                      wxString::FromUTF8("补单操作")}));
-    EXPECT_EQ(enabled, (std::map<int, bool>{{1, false}, {2, true}, {3, false}}));
+    EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 
     EXPECT_EQ(m_packages->GetListToolBar()->FindById(ReportFrameCommand::MultiFunction)->GetLabel(),
               wxString::FromUTF8("包裹多功能操作菜单"));
@@ -612,7 +641,7 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
             menuEnabled[CommandOfWxId(item->GetId())] = item->IsEnabled();
     EXPECT_EQ(menuEnabled,
               (std::map<int, bool>{
-                  {32900, false}, {32901, false}, {32902, true}, {32905, true}, {32906, true}}));
+                  {32900, true}, {32901, true}, {32902, true}, {32905, true}, {32906, true}}));
 }
 
 // The export and the express summary take exactly the ticked packages, and
@@ -641,7 +670,8 @@ TEST_F(PackageListWindowsTest, WaybillPrintAndPreviewOfTheTickedPackages)
     ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
 
     EXPECT_FALSE(m_packages->PrintWaybills());
-    EXPECT_FALSE(m_packages->RunPackageCommand(PackageListCommand::RemovePackages));
+    EXPECT_FALSE(m_packages->RunPackageCommand(ReportFrameCommand::Print))
+        << "not a package command";
     EXPECT_TRUE(m_packages->RunPackageCommand(PackageListCommand::PreviewWaybills));
     EXPECT_EQ(m_told, (std::vector<wxString>{
                           wxString::FromUTF8("请勾选要打印电子面单的包裹记录"),
@@ -711,6 +741,7 @@ TEST_F(PackageListWindowsTest, MemoReplaceAndAppendOverTheTickedPackages)
         });
         m_packages->RunPackageCommand(PackageListCommand::EditMemo);
         EXPECT_TRUE(answered);
+        EXPECT_TRUE(PumpUntil([&] { return !MemoView().IsWritingMemos(); }));
     };
 
     // Nothing ticked: nothing changes, nothing is said.
@@ -744,6 +775,174 @@ TEST_F(PackageListWindowsTest, MemoReplaceAndAppendOverTheTickedPackages)
     EXPECT_EQ(stored(m_p1), L"新\n行");
     ASSERT_EQ(m_told.size(), 1u);
     EXPECT_TRUE(m_told[0].StartsWith("2")) << m_told[0];
+}
+
+// Consign, consign with an extra waybill (32904, no menu entry), remove and
+// mark hand their window the ticked packages' filter (only the extra-waybill
+// consignment with the frame as parent); with none ticked they say so and
+// open nothing; after an OK the list reads its rows again.
+TEST_F(PackageListWindowsTest, TaskWindowsOfTheTickedPackages)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+    const auto menu = [this](int command) {
+        return [this, command] {
+            wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+            m_packages->GetEventHandler()->ProcessEvent(event);
+        };
+    };
+    const struct {
+        std::function<void()> run;
+        PackageTask task;
+        const char* nothingTicked;
+        bool frameParent;
+    } cases[] = {
+        {[this] { m_packages->ConsignPackages(); }, PackageTask::Consign,
+         "请从列表中勾选要发货的包裹记录", false},
+        {menu(PackageListCommand::ConsignWithExtraWaybill), PackageTask::ConsignExtraWaybill,
+         "请从列表中勾选要额外运单发货的包裹记录", true},
+        {menu(PackageListCommand::RemovePackages), PackageTask::Remove,
+         "请从列表中勾选要删除的包裹记录", false},
+        {menu(PackageListCommand::MarkConsigned), PackageTask::MarkConsigned,
+         "请从列表中勾选要修改发货标记的包裹记录", false},
+    };
+    for (const auto& c : cases) {
+        m_told.clear();
+        c.run();
+        EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8(c.nothingTicked)});
+    }
+    EXPECT_TRUE(m_tasks.empty());
+
+    Select(m_packages, {Id(m_p1), Id(m_p3)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    const std::wstring filter = L" id in('" + Id(m_p1) + L"','" + Id(m_p3) + L"')";
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nothingTicked);
+        m_tasks.clear();
+        m_taskAnswer = false;
+        c.run();
+        const TaskRun expected{c.task, filter, c.frameParent ? m_packages : nullptr};
+        EXPECT_EQ(m_tasks, std::vector<TaskRun>{expected});
+
+        // An OK reloads the list, ticks kept.
+        const std::wstring code = L"PC" + std::to_wstring(++round);
+        ASSERT_EQ(m_db.ExecDMLWide(L"update packageinfo set packagecode='" + code + L"' where id=" +
+                                   Id(m_p1) + L";"),
+                  1);
+        m_taskAnswer = true;
+        c.run();
+        EXPECT_EQ(m_tasks, (std::vector<TaskRun>{expected, expected}));
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const auto& record : Grid(m_packages).GetCore().GetRecords())
+                if (static_cast<const CPackageReportRecord&>(*record).CellText(0) == code)
+                    return !Grid(m_packages).GetRowsWindow()->IsFrozen();
+            return false;
+        }));
+        Texts ticked;
+        Grid(m_packages).GetCheckedRecordKeys(ticked);
+        EXPECT_EQ(ticked.size(), 2u);
+    }
+}
+
+// The batch commands run their window on the ticked batches' live packages
+// and stamp the batches only after its OK: consigned with the platform time;
+// deleted only once no live package is left (the removal keeps the ones it
+// refuses); marking writes nothing. The export takes the live packages.
+TEST_F(PackageListWindowsTest, BatchTaskWindowsStampTheBatchesAfterOk)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllBatches());
+    const auto menu = [this](int command) {
+        wxCommandEvent event(wxEVT_MENU, WxIdOfCommand(command));
+        m_batches->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto batchRow = [&](int id) {
+        return m_db.execScalar(("select count(*) from batchpackage where dbflag=0 and "
+                                "consign_time='2024-05-01 09:00:00' and id=" +
+                                std::to_string(id) + ";")
+                                   .c_str());
+    };
+
+    EXPECT_FALSE(m_batches->ConsignBatches());
+    menu(CBatchPackageReportFrame::kDeleteBatchesCommand);
+    menu(CBatchPackageReportFrame::kMarkConsignedCommand);
+    m_batches->ExportBatchPackages();
+    EXPECT_EQ(m_told, (std::vector<wxString>{wxString::FromUTF8("请勾选要发货的批次记录"),
+                                             wxString::FromUTF8("请勾选要删除的批次记录"),
+                                             wxString::FromUTF8("请勾选要修改发货标记的批次记录"),
+                                             wxString::FromUTF8("请勾选要发货的批次记录")}));
+    EXPECT_TRUE(m_tasks.empty());
+    EXPECT_TRUE(m_exported.empty());
+
+    Select(m_batches, {Id(m_batchA)});
+    m_batches->RunContextCommand(ListMenuCommand::TickSelected);
+    const std::wstring filter = L" batch_id in('" + Id(m_batchA) + L"')";
+    m_taskAnswer = false;
+    EXPECT_FALSE(m_batches->ConsignBatches());
+    EXPECT_EQ(batchRow(m_batchA), 0);
+    m_taskAnswer = true;
+    EXPECT_TRUE(m_batches->ConsignBatches());
+    EXPECT_EQ(batchRow(m_batchA), 1);
+    EXPECT_EQ(batchRow(m_batchB), 0);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    menu(CBatchPackageReportFrame::kMarkConsignedCommand);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    m_batches->ExportBatchPackages();
+    EXPECT_EQ(m_exported, std::vector<Texts>{(Texts{Id(m_p1), Id(m_p2)})});
+
+    // The removal "kept" both packages: the batch stays.
+    menu(CBatchPackageReportFrame::kDeleteBatchesCommand);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    EXPECT_EQ(m_tasks, (std::vector<TaskRun>{{PackageTask::Consign, filter, nullptr},
+                                             {PackageTask::Consign, filter, nullptr},
+                                             {PackageTask::MarkConsigned, filter, nullptr},
+                                             {PackageTask::Remove, filter, nullptr}}));
+    EXPECT_EQ(batchRow(m_batchA), 1);
+    // Once its packages are gone it is flagged and the list drops it.
+    ASSERT_GE(
+        m_db.ExecDMLWide(L"update packageinfo set dbflag=1 where batch_id=" + Id(m_batchA) + L";"),
+        2);
+    EXPECT_TRUE(m_batches->DeleteBatches());
+    EXPECT_EQ(batchRow(m_batchA), 0);
+    ASSERT_TRUE(Loaded(m_batches, 1));
+    EXPECT_EQ(Keys(m_batches), Texts{Id(m_batchB)});
+}
+
+// The memo rows are written off the UI thread: while another thread holds
+// the database the list stays live, the cells keep their text and a second
+// edit is refused with a message; once written, the cells change.
+TEST_F(PackageListWindowsTest, MemoWritesWaitingForTheDatabaseLeaveTheListLive)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+    Select(m_packages, {Id(m_p2)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::thread other([&] {
+        std::lock_guard guard(m_db.StatementLock());
+        holding.set_value();
+        release.get_future().wait();
+    });
+    holding.get_future().wait();
+    std::vector<int> failures;
+    MemoView().ReplacePackageMemo(L"稍后", [&](int failed) { failures.push_back(failed); });
+    EXPECT_TRUE(MemoView().IsWritingMemos());
+    PumpUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(failures.empty());
+    const auto memoOf2 = [&] {
+        for (const auto& record : Grid(m_packages).GetCore().GetRecords())
+            if (record->m_key == Id(m_p2))
+                return static_cast<const CPackageReportRecord&>(*record).CellText(kPackageMemoCell);
+        return std::wstring(L"<none>");
+    };
+    EXPECT_EQ(memoOf2(), L"");
+    m_packages->EditPackageMemo();
+    EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8("包裹备注正在保存，请稍后再试")});
+
+    release.set_value();
+    other.join();
+    ASSERT_TRUE(PumpUntil([&] { return !MemoView().IsWritingMemos(); }));
+    EXPECT_EQ(failures, std::vector<int>{0});
+    EXPECT_EQ(memoOf2(), L"稍后");
 }
 
 TEST_F(PackageListWindowsTest, PreviewLineShowsTheSubOrders)
@@ -821,3 +1020,81 @@ TEST_F(PackageListWindowsTest, AQuickLinkClickSearchesAndGroupStatesAreKept)
 }
 
 } // namespace
+
+// The delivery-note prints of both lists take the ticked rows, ask for the
+// template, open the manager instead when there is none and stop when the
+// choice is cancelled; the template links open the manager.
+TEST_F(PackageListWindowsTest, DeliveryNotePrintsChooseATemplateOrOpenTheManager)
+{
+    int chosen = 0, managed = 0;
+    bool printAnswer = true;
+    Texts prints;
+    PackageListServices services = GetPackageListServices();
+    services.chooseInvoiceTemplate = [&](wxWindow*) { return chosen; };
+    services.manageInvoiceTemplates = [&] { ++managed; };
+    services.printInvoices = [&](int id, const std::wstring& filter, bool partner) {
+        prints.push_back(std::to_wstring(id) + L":" + filter + (partner ? L" partner" : L""));
+        return printAnswer;
+    };
+    SetPackageListServices(services);
+    ASSERT_NO_FATAL_FAILURE(LoadAllPackages());
+
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_FALSE(m_packages->PrintPelkDeliveryNotes());
+    EXPECT_EQ(m_told,
+              (std::vector<wxString>{wxString::FromUTF8("请从列表中勾选要打印发货单的包裹记录"),
+                                     wxString::FromUTF8("请勾选要打印发货单的包裹记录")}));
+    Select(m_packages, {Id(m_p2)});
+    m_packages->RunContextCommand(ListMenuCommand::TickSelected);
+    const std::wstring filter = L" id in('" + Id(m_p2) + L"')";
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_EQ(managed, 1) << "no template: the manager instead of a print";
+    chosen = -1;
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_EQ(managed, 1);
+    EXPECT_TRUE(prints.empty());
+    chosen = 7;
+    EXPECT_TRUE(m_packages->PrintDeliveryNotes());
+    EXPECT_TRUE(m_packages->PrintPelkDeliveryNotes());
+    printAnswer = false;
+    EXPECT_FALSE(m_packages->PrintDeliveryNotes());
+    EXPECT_EQ(prints, (Texts{L"7:" + filter, L"7:" + filter + L" partner", L"7:" + filter}));
+
+    // The panel's button and link.
+    const auto click = [](CListReportFrame* frame, int id) {
+        for (const auto& group : frame->GetTaskPanel()->Groups())
+            for (const auto& item : group->Items())
+                if (item->GetID() == id)
+                    frame->GetTaskPanel()->NotifyItemClicked(item.get());
+        PumpUntil([] { return false; }, 50ms);
+    };
+    click(m_packages, CPackageReportFrame::kInvoiceTemplatesItem);
+    EXPECT_EQ(managed, 2);
+    click(m_packages, CPackageReportFrame::kPrintInvoicesItem);
+    EXPECT_EQ(prints.size(), 4u);
+
+    // The batch list stamps the chosen template's name after OK.
+    PackageSearchParam search;
+    search.view = 1;
+    search.sortOrder = 1;
+    search.timeColumn = 1;
+    search.pageSize = 100;
+    m_batches->LoadRows(search);
+    ASSERT_TRUE(Loaded(m_batches, 2));
+    click(m_batches, CBatchPackageReportFrame::kInvoiceTemplatesItem);
+    EXPECT_EQ(managed, 3);
+    Select(m_batches, {Id(m_batchB)});
+    m_batches->RunContextCommand(ListMenuCommand::TickSelected);
+    chosen = InsertInvoiceTemplate(m_db, L"发货'单", 1).value;
+    EXPECT_FALSE(m_batches->PrintBatchInvoices()) << "the print did not end with OK";
+    EXPECT_EQ(m_db.execScalar("select count(*) from batchpackage where invoice_print_time<>'';"),
+              0);
+    printAnswer = true;
+    EXPECT_TRUE(m_batches->PrintBatchInvoices());
+    EXPECT_EQ(prints.back(), std::to_wstring(chosen) + L": batch_id in('" + Id(m_batchB) + L"')");
+    EXPECT_EQ(daxtest::JoinedRows(m_db, "select id,invoice_facesheet_templateid,"
+                                        "invoice_facesheet_templatename,invoice_print_time from "
+                                        "batchpackage where invoice_print_time<>''"),
+              (std::vector<std::string>{std::to_string(m_batchB) + "|" + std::to_string(chosen) +
+                                        "|发货'单|2024-05-01 09:00:00"}));
+}

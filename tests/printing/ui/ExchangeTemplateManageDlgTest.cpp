@@ -7,7 +7,7 @@
 #include "printing/ui/PaneProperties.h"
 #include "printing/ui/PrintTemplateDesignFrame.h"
 #include "printing/ui/PrintTemplateDesignView.h"
-#include "tests/db/DbTestSupport.h"
+#include "tests/printing/ui/TemplateManagerFixture.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DEditListBox.h"
 #include "ui/XTPPropertyGridItemButton.h"
@@ -28,50 +28,15 @@ namespace fs = std::filesystem;
 
 // Two exchange templates ("一号" at position 5, "二'号" at 2) in the real
 // dialog, not modal unless a test runs it so; message boxes answered.
-class ExchangeTemplateManageDlgTest : public daxtest::DatabaseFolderTest {
+class ExchangeTemplateManageDlgTest
+    : public daxtest::TemplateManagerTest<CExchangeTemplateManageDlg> {
 protected:
     void SetUp() override
     {
-        DatabaseFolderTest::SetUp();
-        ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
+        TemplateManagerTest::SetUp();
         m_first = InsertExchangeTemplate(m_db, L"一号", 5).value;
         m_second = InsertExchangeTemplate(m_db, L"二'号", 2).value;
-        m_dialog = NewDialog();
-        m_dialog->Show();
-        Pump();
-    }
-    void TearDown() override
-    {
-        if (m_dialog)
-            m_dialog->Destroy();
-        Pump();
-        DatabaseFolderTest::TearDown();
-    }
-    CExchangeTemplateManageDlg* NewDialog()
-    {
-        auto* dialog = new CExchangeTemplateManageDlg(nullptr, m_db);
-        dialog->SetProgramFolder((m_root / "").wstring());
-        dialog->SetMessageFunction(
-            [this](wxWindow*, const wxString& message, const wxString& caption, long) {
-                m_messages.push_back(caption + L":" + message);
-                return m_answer;
-            });
-        return dialog;
-    }
-    static void Pump()
-    {
-        daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-    }
-    void Change(int id, const wxVariant& value)
-    {
-        ASSERT_TRUE(m_dialog->Grid()->GetGrid()->ChangePropertyValue(m_dialog->Item(id), value));
-        Pump();
-    }
-    void ChangeChild(int id, unsigned child, long value)
-    {
-        ASSERT_TRUE(m_dialog->Grid()->GetGrid()->ChangePropertyValue(
-            m_dialog->Item(id)->Item(child), value));
-        Pump();
+        ShowNewDialog();
     }
     _tag_ExchangePrintTemplate Stored(int id)
     {
@@ -79,30 +44,9 @@ protected:
         EXPECT_TRUE(LoadExchangePrintTemplate(m_db, id, record));
         return record;
     }
-    wxListCtrl* ListCtrl() { return m_dialog->List()->GetListCtrl(); }
-    void Select(long index)
-    {
-        ListCtrl()->SetItemState(index, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        Pump();
-    }
-    void AddEntry(const wxString& name)
-    {
-        m_dialog->List()->StartNewItem();
-        ASSERT_NE(ListCtrl()->GetEditControl(), nullptr);
-        ListCtrl()->GetEditControl()->SetValue(name);
-        ListCtrl()->EndEditLabel(false);
-        Pump();
-    }
-    std::vector<std::string> Rows(const std::string& sql) { return daxtest::JoinedRows(m_db, sql); }
-    wxString Caption() { return m_dialog->Category()->GetLabel(); }
-    bool CaptionIsRed() { return m_dialog->Category()->GetCell(0).GetFgCol() == *wxRED; }
 
-    CUserTradeDB m_db;
     int m_first = 0;
     int m_second = 0;
-    CExchangeTemplateManageDlg* m_dialog = nullptr;
-    std::vector<wxString> m_messages;
-    int m_answer = wxOK;
 };
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(ExpressTemplateManageDlgTest, TheListFollowsPositionAndShowsTheFirstTempl
               L"当前快递单模板【模板'二】 ***配置不完整***");
     EXPECT_EQ(Item(Separator)->GetValueAsString(), L",");
     EXPECT_FALSE(m_dialog->Grid()->Verb(TestPrintVerb)->IsEnabled());
-    EXPECT_FALSE(m_dialog->Grid()->ToolBar()->GetToolEnabled(1362));
+    EXPECT_TRUE(m_dialog->Grid()->ToolBar()->GetToolEnabled(1362));
     EXPECT_TRUE(m_dialog->Grid()->ToolBar()->GetToolEnabled(1361));
 }
 

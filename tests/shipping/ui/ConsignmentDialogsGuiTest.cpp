@@ -32,25 +32,11 @@ protected:
     /// Waits for the task window's end, keeps its title and log texts, closes it.
     template <class Task> std::function<bool()> KeepLogAndClose()
     {
-        return [this] {
-            auto* task = ShownDialog<Task>();
-            if (!task || task->State() != OutputJobState::Finished ||
-                task->StopButton()->GetLabel() != wxString(L"关闭"))
-                return false;
-            m_title = task->GetTitle().ToStdWstring();
-            PumpUntil([&] { return task->LogList()->GetItemCount() >= 3; },
-                      std::chrono::seconds(2));
-            for (size_t i = 0; i < task->LogList()->GetItemCount(); ++i)
-                m_log.push_back(task->LogList()->GetItemMarkup(i));
-            Click(task->StopButton());
-            return true;
-        };
+        return KeepTaskLogAndClose<Task>(m_title, m_log, 3);
     }
-
     bool LogHas(const std::wstring& text, LogSeverity severity = LogSeverity::Info) const
     {
-        const std::wstring markup = LogLineMarkup(text, severity);
-        return std::find(m_log.begin(), m_log.end(), markup) != m_log.end();
+        return KeptLogHas(m_log, text, severity);
     }
 
     std::wstring m_title;

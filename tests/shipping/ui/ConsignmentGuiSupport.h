@@ -4,9 +4,11 @@
 // message box, and a driver that runs steps from a timer while the modal
 // windows under test run (ShownDialog finds them).
 
+#include "common/OutputJob.h"
 #include "tests/app/ShownDialogs.h"
 #include "tests/ui/UiTestPump.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,6 +57,35 @@ inline void DriveModal(std::vector<std::function<bool()>> steps, const std::func
     });
     run();
     EXPECT_EQ(index, steps.size()) << "step " << index << " never finished";
+}
+
+/// A DriveModal step: once the task window's job has ended ("停止" reads
+/// "关闭"), keeps its title and log lines (waiting up to 2 s for minLines),
+/// then closes it.
+template <class Task>
+std::function<bool()> KeepTaskLogAndClose(std::wstring& title, std::vector<std::wstring>& log,
+                                          size_t minLines)
+{
+    return [&title, &log, minLines] {
+        auto* task = ShownDialog<Task>();
+        if (!task || task->State() != OutputJobState::Finished ||
+            task->StopButton()->GetLabel() != wxString(L"关闭"))
+            return false;
+        title = task->GetTitle().ToStdWstring();
+        PumpUntil([&] { return task->LogList()->GetItemCount() >= minLines; },
+                  std::chrono::seconds(2));
+        for (size_t i = 0; i < task->LogList()->GetItemCount(); ++i)
+            log.push_back(task->LogList()->GetItemMarkup(i));
+        Click(task->StopButton());
+        return true;
+    };
+}
+
+/// Whether a kept log holds the line.
+inline bool KeptLogHas(const std::vector<std::wstring>& log, const std::wstring& text,
+                       LogSeverity severity = LogSeverity::Info)
+{
+    return std::find(log.begin(), log.end(), LogLineMarkup(text, severity)) != log.end();
 }
 
 } // namespace daxtest

@@ -1,0 +1,47 @@
+#pragma once
+
+// CImportAddressRecord: one row of the supplementary-order import: the
+// waybill number ("待获取" until one is stored), the receiver's fields
+// (editable in place before a run), the generated order number and the
+// row's state. Built on the import's worker, then owned by the list on the
+// UI thread; the task reads its cells through the dialog.
+
+#include "common/ReportRecordBase.h"
+#include "shipping/SupplementOrderNumbers.h"
+#include "shipping/SupplementReceiver.h"
+
+#include <cstdint>
+#include <string>
+
+class CImportAddressRecord : public CDReportRecordBase {
+public:
+    enum ImportState : std::int32_t {
+        kNotUsable = 0, ///< the parser gave no name or no telephone number
+        kWaiting = 1,   ///< waiting for the task (also after a failed attempt)
+        kDone = 2,
+    };
+
+    CImportAddressRecord();
+
+    /// Fills the row from one line of the file; false (state kNotUsable)
+    /// when the parser fails, or finds no name or neither telephone number.
+    bool Parse(const std::wstring& line, const AddressParseFn& parse,
+               CSupplementOrderNumbers& numbers, ManualResetEvent* cancel = nullptr);
+
+    /// The receiver as the cells stand now.
+    SupplementReceiver Receiver() const;
+
+    CXTPReportRecordItemText waybill_code;
+    CXTPReportRecordItemText receiver_name;
+    CXTPReportRecordItemText receiver_mobile;
+    CXTPReportRecordItemText receiver_phone;
+    CXTPReportRecordItemText receiver_state;
+    CXTPReportRecordItemText receiver_city;
+    CXTPReportRecordItemText receiver_district;
+    CXTPReportRecordItemText receiver_address;
+    std::wstring order_no;
+    std::int32_t import_state = kNotUsable;
+};
+
+/// What the waybill cell shows before the task stored a waybill.
+inline constexpr const wchar_t* kWaybillToFetchText = L"待获取";

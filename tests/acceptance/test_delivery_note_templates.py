@@ -1,0 +1,105 @@
+""""配置选项 ▸ 发货单模板配置" opens the delivery-note template manager: a
+template added there is stored at once (incomplete), its designer opens from
+the grid's link, and the manager closes with its close box. The e-waybill
+template manager's "商品打印项排序配置" opens the goods-part order: "商品-标题"
+moved to the top and saved is the stored order."""
+
+import subprocess
+import unittest
+
+import daxdriver
+
+SETTINGS = 2  # 添加授权账号, 下载订单, 配置选项, 帮助
+MANAGER = "发货单模板管理"
+DESIGNER = "发货单打印模板配置"
+ORDER = "自定义打印项排序管理"
+
+
+def stored(program, *args):
+    """The delivery-note templates [(name, state)], or with "order" the stored
+    goods-part order [print id], of the folder's trade database."""
+    run = subprocess.run([daxdriver.tool("dax_stored_invoice_templates"), program.folder, *args],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        return None
+    if args:
+        return [int(line) for line in run.stdout.splitlines()]
+    return [(name, int(state)) for name, state in
+            (line.split("\t") for line in run.stdout.splitlines())]
+
+
+def button_described(program, text):
+    """The push button whose tool tip (its description) holds text."""
+    return daxdriver.wait_until(
+        lambda: next((node for node in program.accessibles(role="push button")
+                      if text in (node.description or "")), None),
+        what="the button " + text)
+
+
+class DeliveryNoteTemplates(unittest.TestCase):
+    def test_a_new_template_is_stored_and_its_designer_opens(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            screen = program.display
+            daxdriver.use_tool(program, SETTINGS, "发货单模板配置")
+            manager = screen.wait_window(MANAGER)
+            program.wait_accessible("发货单模板:")
+            self.assertEqual(stored(program), [])
+
+            program.click_accessible(button_described(program, "添加发货单模板"))
+            # The new line's name is typed in its editor; the offered one is kept.
+            program.wait_accessible(role="text")
+            screen.focus(manager)
+            screen.key("Return")
+            daxdriver.wait_until(lambda: stored(program) == [("发货单模板_", 0)],
+                                 what="the new template in the trade database")
+
+            program.click_accessible(program.wait_accessible("设置模板打印内容",
+                                                             role="push button"))
+            designer = screen.wait_window(DESIGNER)
+            screen.request_close(designer)
+            screen.wait_window_gone(DESIGNER)
+
+            screen.request_close(manager)
+            screen.wait_window_gone(MANAGER)
+            self.assertEqual(stored(program), [("发货单模板_", 0)])
+
+    def test_the_title_moved_first_is_the_stored_order(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            screen = program.display
+            daxdriver.use_tool(program, SETTINGS, "电子面单模板配置")
+            express = screen.wait_window("快递单模板管理")
+            daxdriver.new_express_template(program, express)
+            program.click_accessible(program.wait_accessible("商品打印项排序配置",
+                                                             role="push button"))
+            order = screen.wait_window(ORDER)
+            save = program.wait_accessible("保存", role="push button")
+
+            # The list's up and down buttons sit above its rows, up first.
+            wx_, wy, ww, wh = screen.geometry(order)
+            list_buttons = sorted(
+                (rect for rect in (program.extents(node)
+                                   for node in program.accessibles(role="push button"))
+                 if wx_ <= rect[0] < wx_ + ww and wy <= rect[1] < wy + wh
+                 and rect[1] + rect[3] < program.extents(save)[1]),
+                key=lambda rect: rect[0])
+            self.assertEqual(len(list_buttons), 2, list_buttons)
+            up = list_buttons[0]
+            # Select the first row, then the last part ("商品-标题") with the keys.
+            screen.click(up[0] - 80, up[1] + up[3] + 12)
+            screen.focus(order)
+            for _ in range(4):
+                screen.key("Down")
+            for _ in range(4):
+                screen.click(up[0] + up[2] // 2, up[1] + up[3] // 2)
+            program.click_accessible(save)
+            screen.wait_window_gone(ORDER)
+            daxdriver.wait_until(lambda: stored(program, "order") == [512, 16, 32, 64, 128],
+                                 what="the title first in the stored order")
+            screen.request_close(express)
+            screen.wait_window_gone("快递单模板管理")
+
+
+if __name__ == "__main__":
+    unittest.main()

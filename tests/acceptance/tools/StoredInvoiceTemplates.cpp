@@ -1,0 +1,45 @@
+// dax_stored_invoice_templates <program folder> [order]: prints the
+// delivery-note templates of the folder's trade database in list order, one
+// "name<TAB>state" line each; with "order", the print ids of the goods-text
+// order instead, one a line. Reads through the program's own database layer
+// with the key of the folder's daxClient.ini. Exit code 2 when the database
+// cannot be opened.
+
+#include "common/TextConversion.h"
+#include "db/DatabaseFolders.h"
+#include "db/DatabaseKey.h"
+#include "db/UserTradeDB.h"
+#include "printing/InvoicePrintTemplate.h"
+#include "printing/PrintItemOrder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "order") != 0)) {
+        std::fprintf(stderr, "usage: dax_stored_invoice_templates <program folder> [order]\n");
+        return 1;
+    }
+    const std::filesystem::path folder = argv[1];
+    LoadDatabaseKeySetting(folder / "daxClient.ini");
+    SetDatabaseRootFolder(folder);
+    CUserTradeDB db;
+    if (!db.OpenOnce(L"tbtrade", 1))
+        return 2;
+    if (argc == 3) {
+        for (int id : LoadPrintItemOrder(db))
+            std::printf("%d\n", id);
+        return 0;
+    }
+    std::vector<InvoiceTemplateListRow> rows;
+    if (!LoadInvoiceTemplateList(db, rows))
+        return 2;
+    for (const InvoiceTemplateListRow& row : rows) {
+        _tag_InvoicePrintTemplate record;
+        if (LoadInvoicePrintTemplate(db, row.id, record))
+            std::printf("%s\t%d\n", WideToUtf8A(record.name).c_str(), record.state);
+    }
+    return 0;
+}

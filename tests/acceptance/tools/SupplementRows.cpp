@@ -1,0 +1,48 @@
+// dax_supplement_rows <program folder> template <shop>: writes one complete
+// e-waybill template ("验收圆通", id 7) of the shop into the folder's trade
+// database (created when missing, with the key of the folder's daxClient.ini)
+// before the program starts.
+// dax_supplement_rows <program folder> packages: prints the stored packages,
+// one "waybill<TAB>receiver<TAB>order number<TAB>memo<TAB>batch code" line
+// each in id order. Exit code 2 when the database cannot be opened or written.
+
+#include "common/TextConversion.h"
+#include "db/DatabaseFolders.h"
+#include "db/DatabaseKey.h"
+#include "db/UserTradeDB.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc >= 3 ? argv[2] : "";
+    if (!(argc == 4 && mode == "template") && !(argc == 3 && mode == "packages")) {
+        std::fprintf(stderr, "usage: dax_supplement_rows <program folder> template <shop> | "
+                             "packages\n");
+        return 1;
+    }
+    const std::filesystem::path folder = argv[1];
+    LoadDatabaseKeySetting(folder / "daxClient.ini");
+    SetDatabaseRootFolder(folder);
+    CUserTradeDB db;
+    if (!db.OpenOnce(L"tbtrade", 1))
+        return 2;
+    if (mode == "template") {
+        const std::string sql =
+            "insert into custom_express_print_templates(id,state,name,position,seller_nick,"
+            "user_id,logistics_name,cp_code,template_url,printer_name,shipp_address_province,"
+            "shipp_address_city,sender_name,sender_mobile) values(7,1,'验收圆通',1,'" +
+            std::string(argv[3]) +
+            "','77','圆通','YTO','http://tpl/1','','浙江省','杭州市','王五','13900000000');";
+        return db.ExecInsert(sql.c_str()) > 0 ? 0 : 2;
+    }
+    CppSQLite3Query rows =
+        db.ExecQuery("select p.waybill_code,p.receiver_name,p.tid,p.package_memo,b.code from "
+                     "packageinfo p left join batchpackage b on b.id=p.batch_id order by p.id;");
+    for (; !rows.eof(); rows.nextRow())
+        std::printf("%s\t%s\t%s\t%s\t%s\n", rows.getStringField(0), rows.getStringField(1),
+                    rows.getStringField(2), rows.getStringField(3), rows.getStringField(4));
+    return 0;
+}
