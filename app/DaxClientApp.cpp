@@ -3,6 +3,7 @@
 #include "app/MainFrameSetup.h"
 #include "app/core/ProgramShopAccounts.h"
 #include "app/core/VelmoraSettings.h"
+#include "packages/ui/GroupOrderChainDialogs.h"
 #include "packages/ui/PackageListWindows.h"
 #include "goods/ui/GoodsReportFrame.h"
 #include "platform/Locale.h"
@@ -86,6 +87,7 @@ bool CDaxClientApp::OnInit()
     // The workspaces make their list frames by class when the main frame is built.
     InstallTradeListWindows();
     InstallPackageListWindows(g_Settings.m_pelkPlug == 1);
+    InstallGroupOrderDialogs();
     CGoodsFrame::SetReportFrameClass(wxCLASSINFO(CGoodsReportFrame));
     auto* frame = new CMainFrame(MakeMainFrameSetup(g_Settings, ProgramShopAccounts()));
     SetTradeOperationCommands(*frame->TradeWorkspace());

@@ -35,7 +35,11 @@ int CDTaskPanelControlItem::GetHeight(int) const
 void CDTaskPanelControlItem::Place(const wxRect& rect)
 {
     CDTaskPanelGroupItem::Place(rect);
-    m_control->SetSize(rect);
+    // A panel narrower than the control clips it; a control squeezed below
+    // its own width draws nothing and makes the toolkit complain.
+    wxRect placed = rect;
+    placed.width = std::max(rect.width, m_control->GetBestSize().x);
+    m_control->SetSize(placed);
 }
 
 CDTaskPanelGroup::CDTaskPanelGroup(CDTaskPanel* panel, wxString caption, int id)

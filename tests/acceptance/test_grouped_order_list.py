@@ -34,6 +34,41 @@ def heading_rows(screen, rect):
     return [(run[0] + run[-1]) // 2 for run in runs]
 
 
+def open_waiting_list(program, parts):
+    """面单生成, then the first link of its navigation pane; returns the
+    rectangle of the grouped list's left part, where headings are drawn."""
+    screen = program.display
+    buttons = screen.content_spans(parts["workspace_bar"])
+    left, right = buttons[1]
+    screen.click((left + right) // 2, parts["workspace_bar"][1] + parts["workspace_bar"][3] // 2)
+    fx, top, fw, height = parts["workspace"]
+    point = daxdriver.wait_until(
+        lambda: screen.first_link((fx, top, NAVIGATION_WIDTH, height)),
+        what="a link of the navigation pane")
+    screen.click(*point)
+    return (fx + NAVIGATION_WIDTH, top, 300, height)
+
+
+def widen_task_panel(program, parts, width):
+    """The task panel starts narrow at the window's right edge: the seller
+    drags the splitter's sash to the left to read it. Returns its extents."""
+    screen = program.display
+    fx, top, fw, height = parts["workspace"]
+
+    def task_panel():
+        panels = [program.extents(node) for node in program.accessibles(role="panel")]
+        right = [e for e in panels if e[0] + e[2] >= fx + fw - 2 and e[0] > fx + fw // 2
+                 and e[3] > height // 2]
+        return min(right, key=lambda e: e[2]) if right else None
+    panel = daxdriver.wait_until(task_panel, what="the list's task panel")
+    sash_y = panel[1] + panel[3] // 2
+    screen.xdotool("mousemove", panel[0] - 3, sash_y, "mousedown", 1,
+                   "mousemove", panel[0] - 100, sash_y, "mousemove", panel[0] - 200,
+                   sash_y, "mouseup", 1)
+    daxdriver.wait_until(lambda: task_panel()[2] > width, what="the task panel widened")
+    return task_panel()
+
+
 class GroupedOrderList(unittest.TestCase):
     def test_downloaded_trades_show_under_receiver_headings_and_split(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
@@ -71,19 +106,9 @@ class GroupedOrderList(unittest.TestCase):
             screen.wait_window_gone("下载指定订单详情")
             screen.wait_window_gone("下载指定订单信息", timeout=20)
 
-            # 面单生成, then the first link of its navigation pane.
-            buttons = screen.content_spans(parts["workspace_bar"])
-            left, right = buttons[1]
-            screen.click((left + right) // 2,
-                         parts["workspace_bar"][1] + parts["workspace_bar"][3] // 2)
-            fx, top, fw, height = parts["workspace"]
-            point = daxdriver.wait_until(
-                lambda: screen.first_link((fx, top, NAVIGATION_WIDTH, height)),
-                what="a link of the navigation pane")
-            screen.click(*point)
+            grid = open_waiting_list(program, parts)
 
             # One heading per trade: each trade's buyer has an open uid of its own.
-            grid = (fx + NAVIGATION_WIDTH, top, 300, height)
             daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=20,
                                  what="two receiver headings")
             headings = heading_rows(screen, grid)
@@ -95,21 +120,12 @@ class GroupedOrderList(unittest.TestCase):
             daxdriver.wait_until(lambda: not program.accessible("勾选选择", role="menu item"),
                                  what="the context menu closed")
 
-            # The task panel starts narrow at the window's right edge: the seller
-            # drags the splitter's sash to the left to read its links.
-            def task_panel():
-                panels = [program.extents(node) for node in program.accessibles(role="panel")]
-                right = [e for e in panels if e[0] + e[2] >= fx + fw - 2 and e[0] > fx + fw // 2
-                         and e[3] > height // 2]
-                return min(right, key=lambda e: e[2]) if right else None
-            panel = daxdriver.wait_until(task_panel, what="the list's task panel")
-            sash_y = panel[1] + panel[3] // 2
-            screen.xdotool("mousemove", panel[0] - 3, sash_y, "mousedown", 1,
-                           "mousemove", panel[0] - 100, sash_y, "mousemove", panel[0] - 200,
-                           sash_y, "mouseup", 1)
-            daxdriver.wait_until(lambda: task_panel()[2] > 150, what="the task panel widened")
-            panel = task_panel()
-            split = daxdriver.wait_until(lambda: screen.first_link(panel),
+            panel = widen_task_panel(program, parts, 150)
+            # The first link is "电子面单模板配置"; "拆单" is the next one down.
+            first = daxdriver.wait_until(lambda: screen.first_link(panel),
+                                         what="the template link")
+            below = (panel[0], first[1] + 12, panel[2], panel[1] + panel[3] - first[1] - 12)
+            split = daxdriver.wait_until(lambda: screen.first_link(below),
                                          what="the 拆单 link")
             screen.click(*split)
             daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 3,

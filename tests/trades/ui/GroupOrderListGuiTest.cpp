@@ -231,7 +231,7 @@ TEST_F(GroupOrderListTest, TheWorkspaceHoldsTheGroupedListWithItsPaneAndTasks)
         for (const auto& item : group->Items())
             if (auto* link = dynamic_cast<CTaskPanelLinkItem*>(item.get()))
                 captions.push_back(link->GetCaption().ToStdWstring());
-    EXPECT_EQ(captions, (Texts{L"拆单", L"合并订单"}));
+    EXPECT_EQ(captions, (Texts{L"电子面单模板配置", L"拆单", L"合并订单", L"传统面单打印"}));
 }
 
 TEST_F(GroupOrderListTest, NavigationLinkLoadsOneMarkupHeadingPerReceiver)
