@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "common/SystemHelpers.h"
 #include "common/TextConversion.h"
+#include "goods/GiftAppSettings.h"
 #include "platform/CrashHandler.h"
 #include "platform/Version.h"
 #include "printing/CloudPrintHost.h"
@@ -36,6 +37,7 @@ void PrepareProcess(SystemSettings& settings, const std::filesystem::path& progr
     LoadMainSettings(settings, programFolder / "daxClient.ini");
     LoadCloudPrintHostSetting(programFolder / "daxClient.ini");
     LoadPelkSettings(g_PelkClient, programFolder / "daxClient.ini");
+    LoadGiftAppSettings(programFolder / "daxClient.ini");
     // Linux executables carry no version resource: the build's version stands in.
     SetModuleFileVersion(Utf8ToWide(DAX_FILE_VERSION));
 
