@@ -342,12 +342,13 @@ class FakeRelay(_ToolPeer):
     """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
     application and exchanges the given codes ({code: (nick, user id, token)})."""
 
-    def __init__(self, app_key, secret, codes, trades=None, supplement=False):
+    def __init__(self, app_key, secret, codes, trades=None, supplement=False, oaid=False):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
         sub-orders each; it ships them when asked); calls() then shows a detail
         or consignment call's tid as its code. supplement: it also parses
         "name|mobile|phone|province|city|area|detail" receiver texts at
-        /dax/rest and issues waybills "SW1", "SW2", ... for every destination."""
+        /dax/rest and issues waybills "SW1", "SW2", ... for every destination.
+        oaid: every receiver decryption gives "明文收件人", 13800000000, "明文路8号"."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]
@@ -356,6 +357,8 @@ class FakeRelay(_ToolPeer):
             env["DAX_FAKE_TRADES"] = " ".join([trades[0]] + list(trades[1]))
         if supplement:
             env["DAX_FAKE_SUPPLEMENT"] = "1"
+        if oaid:
+            env["DAX_FAKE_OAID"] = "1"
         super().__init__(args, env)
 
     def calls(self):

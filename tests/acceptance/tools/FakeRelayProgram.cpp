@@ -7,12 +7,14 @@
 // <tid> <tid>..."), it also holds those trades of that shop and answers their
 // list, detail and consignment calls. With DAX_FAKE_SUPPLEMENT set, it also
 // answers the vendor's address parser and the Cainiao waybill service for
-// supplementary orders (tests/fakes/SupplementRelayAnswers.h).
+// supplementary orders (tests/fakes/SupplementRelayAnswers.h). With
+// DAX_FAKE_OAID set, every receiver decryption answers one plain receiver.
 
 #include "tests/fakes/FakePlatformRelay.h"
 #include "tests/fakes/FakeShopAuthorization.h"
 #include "tests/fakes/FakeTradeWorld.h"
 #include "tests/fakes/SupplementRelayAnswers.h"
+#include "tests/fakes/TradeCallRelayAnswers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,12 @@ int main(int argc, char** argv)
     }
     if (std::getenv("DAX_FAKE_SUPPLEMENT"))
         daxfake::ServeSupplementOrders(relay);
+    // Every receiver reads in plain as the same person.
+    if (std::getenv("DAX_FAKE_OAID"))
+        relay.Respond("taobao.top.oaid.decrypt", [](const daxfake::RelayCall&) {
+            return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer(
+                {{"明文收件人", "13800000000", "", "明文路8号", "false"}})};
+        });
     std::printf("%s\n", relay.Url("").c_str());
     std::fflush(stdout);
 

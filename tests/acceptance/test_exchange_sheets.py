@@ -1,0 +1,180 @@
+"""The grouped sub-order list's traditional printing: with two waiting trades
+ticked ("全选") and no exchange-sheet template yet, the task panel's
+"传统面单打印" opens the exchange chooser, which runs the exchange template
+manager first. A template added there is drawn with a red caption until a
+printer name is typed into its "*打印机" item; closing the manager, the chooser
+offers it, takes a start number and opens the sheet builder ("审核打印内容").
+Without a logged-in shop no receiver can be read in plain, so the build ends
+with its red failure report and "关闭". With the shop logged in (the loopback
+relay decrypts every receiver) the sheets are built, the builder closes by
+itself and the print window ("打印任务栏") takes them; the template's printer
+does not exist, so the seller declines the printer questions and closes it."""
+
+import unittest
+
+import daxdriver
+from test_cainiao_printer_choice import grid_rows
+from test_grouped_order_commands import trade
+from test_grouped_order_list import heading_rows, open_waiting_list, widen_task_panel
+
+APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
+SHOP = "甲店"
+CHOOSER = "选择非淘系快递单模板"
+MANAGER = "非淘系快递单模板管理"
+BUILDER = "审核打印内容"
+PRINTER = "Exchange Printer"
+PRINT = "打印任务栏"
+PRINTER_FAILED = "系统中指定的打印机连接失败，是否继续选择打印机？"
+DEFAULT_PRINTER = "是否使用系统默认打印机打印？"
+START_NUMBER = "SF0099"
+TRADITIONAL_LINK = 3  # 电子面单模板配置, 拆单, 合并订单, 传统面单打印
+
+
+def nth_link(screen, panel, index):
+    """The centre of the task panel's link number `index`, top to bottom."""
+    area = panel
+    for _ in range(index + 1):
+        point = daxdriver.wait_until(lambda: screen.first_link(area), what="a task panel link")
+        area = (panel[0], point[1] + 12, panel[2], panel[1] + panel[3] - point[1] - 12)
+    return point
+
+
+def red_pixels(screen, rect):
+    """How many pixels of a rectangle are drawn in plain red."""
+    data = screen.pixels(rect)
+    return sum(1 for i in range(0, len(data), 4)
+               if data[i + 2] > 200 and data[i + 1] < 60 and data[i] < 60)
+
+
+def reach_builder(program):
+    """From the main window to the sheet builder: the grouped list's trades
+    ticked, 传统面单打印, a template added and completed in the manager the
+    chooser runs, then the start number and 确定. Returns the builder."""
+    program.wait_main_window()
+    screen = program.display
+    parts = program.main_window_parts()
+
+    grid = open_waiting_list(program, parts)
+    daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=20,
+                         what="two receiver headings")
+    program.click_accessible(program.wait_accessible("全选", role="push button"))
+    panel = widen_task_panel(program, parts, 180)
+    screen.click(*nth_link(screen, panel, TRADITIONAL_LINK))
+
+    # No exchange template: the chooser runs the manager first.
+    manager = screen.wait_window(MANAGER)
+    program.wait_accessible("快递单模板:")
+    new_button = daxdriver.wait_until(
+        lambda: next((node for node in program.accessibles(role="push button")
+                      if "添加快递单模板" in (node.description or "")), None),
+        what="the new-template button")
+    program.click_accessible(new_button)
+    program.wait_accessible(role="text")
+    screen.focus(manager)
+    screen.key("Return")
+
+    # The grid right of the list: its first category is the caption,
+    # red while the template lacks a printer.
+    mx, my, mw, mh = screen.geometry(manager)
+    inside = [e for e in (program.extents(node)
+                          for node in program.accessibles(role="panel"))
+              if mx + mw // 3 <= e[0] and e[0] + e[2] <= mx + mw
+              and my <= e[1] and e[1] + e[3] <= my + mh and e[3] > 300]
+    grid = min(inside, key=lambda r: r[3])
+    rows = daxdriver.wait_until(
+        lambda: grid_rows(screen, grid[0] + grid[2] // 2, grid[1], grid[1] + 420),
+        what="the grid's rows")
+    categories = [i for i, (kind, _) in enumerate(rows) if kind == "category"]
+    caption = (grid[0], rows[categories[0]][1] - 6, grid[2], 12)
+    daxdriver.wait_until(lambda: red_pixels(screen, caption) > 20,
+                         what="the incomplete template's red caption")
+
+    # 纸张尺寸, 宽, 高, 背景图片, 打印背景图片, then 打印机: typed in.
+    printer_y = rows[categories[0] + 6][1]
+    screen.click(grid[0] + grid[2] * 2 // 3, printer_y)
+    screen.click(grid[0] + grid[2] * 2 // 3, printer_y)
+    screen.type(PRINTER)
+    screen.key("Return")
+    daxdriver.wait_until(lambda: red_pixels(screen, caption) == 0,
+                         what="the completed template's caption")
+
+    screen.request_close(manager)
+    screen.wait_window_gone(MANAGER)
+    screen.wait_window(CHOOSER)
+    dialog = program.wait_accessible(CHOOSER)
+    program.click_accessible(program.wait_accessible(role="text", root=dialog))
+    screen.type(START_NUMBER)
+    program.click_accessible(program.wait_accessible("确定", role="push button",
+                                                     root=dialog))
+    screen.wait_window_gone(CHOOSER)
+    return screen.wait_window(BUILDER)
+
+
+def press_start(program):
+    """The builder's "下一步" button (its countdown in the label)."""
+    start = daxdriver.wait_until(
+        lambda: next((node for node in program.accessibles(role="push button")
+                      if node.name.startswith("下一步")), None),
+        what="the builder's start button")
+    program.click_accessible(start)
+
+
+class ExchangeSheets(unittest.TestCase):
+    def test_a_template_added_from_the_chooser_is_offered_and_a_build_without_login_fails(self):
+        with daxdriver.Program(trades=[trade("2001", "张三"), trade("2002", "李四")]) as program:
+            screen = program.display
+            builder = reach_builder(program)
+            press_start(program)
+            # No shop is logged in, so no receiver can be read in plain: the
+            # build ends with its failure report (red) and "关闭".
+            close = program.wait_accessible("关闭", role="push button", timeout=30)
+            bx, by, bw, bh = screen.geometry(builder)
+            self.assertGreater(red_pixels(screen, (bx, by, bw, 80)), 50, "a red failure report")
+            program.click_accessible(close)
+            screen.wait_window_gone(BUILDER)
+            self.assertIsNone(program.process.poll())
+
+    def test_a_logged_in_shop_gets_its_sheets_built(self):
+        codes = {"TOP-code-first": (SHOP, "77", "token-1")}
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes,
+                                 trades=(SHOP, ["1001", "1002"]), oaid=True) as relay, \
+                daxdriver.Program(ini=daxdriver.relay_ini(relay, APP)) as program:
+            program.wait_main_window()
+            screen = program.display
+            # The logged-in shop's list shows its own trades: download two.
+            daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
+            daxdriver.use_tool(program, 1, "下载指定订单号")
+            screen.wait_window("下载指定订单详情")
+            dialog = program.wait_accessible("下载指定订单详情")
+            program.click_accessible(program.wait_accessible(role="text", root=dialog))
+            screen.type("1001,1002")
+            program.click_accessible(program.wait_accessible("确定", role="push button",
+                                                             root=dialog))
+            screen.wait_window_gone("下载指定订单详情")
+            screen.wait_window_gone("下载指定订单信息", timeout=20)
+            reach_builder(program)
+            press_start(program)
+            daxdriver.wait_until(lambda: sum(1 for method, _ in relay.calls()
+                                             if method == "taobao.top.oaid.decrypt") == 2,
+                                 what="both receivers decrypted")
+            # Built: the builder closes by itself and the print window takes
+            # the sheets. The template's printer does not exist, so the print
+            # asks whether to choose another; the seller declines and closes.
+            screen.wait_window_gone(BUILDER, timeout=20)
+            screen.wait_window(PRINT)
+            program.wait_accessible(PRINTER_FAILED, timeout=20)
+            program.click_accessible(program.wait_accessible("No", role="push button"))
+            daxdriver.wait_until(lambda: not program.accessible(PRINTER_FAILED),
+                                 what="the printer question answered")
+            # Nor the system's default printer.
+            program.wait_accessible(DEFAULT_PRINTER, timeout=20)
+            program.click_accessible(program.wait_accessible("No", role="push button"))
+            daxdriver.wait_until(lambda: not program.accessible(DEFAULT_PRINTER),
+                                 what="the default-printer question answered")
+            program.click_accessible(program.wait_accessible("关闭", role="push button"))
+            screen.wait_window_gone(PRINT)
+            self.assertIsNone(program.process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
