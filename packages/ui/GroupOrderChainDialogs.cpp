@@ -121,7 +121,8 @@ bool CGroupOrderChainDialogs::RunExchangeBuilder(CPackageInfoList& packages,
     m_exchange = std::make_unique<CBuildExchangeDlg>(packages, nullptr, m_db, m_context);
     m_exchange->SetTemplate(choice.id, choice.name);
     m_exchange->SetStartNumber(choice.startNumber);
-    if (m_exchange->ShowModal() == wxID_OK)
+    // A build that made no sheet ends the chain: there is nothing to print or export.
+    if (m_exchange->ShowModal() == wxID_OK && !m_exchange->GetSheets().empty())
         return true;
     m_exchange.reset();
     return false;

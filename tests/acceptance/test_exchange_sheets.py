@@ -10,6 +10,7 @@ relay decrypts every receiver) the sheets are built, the builder closes by
 itself and the print window ("打印任务栏") takes them; the template's printer
 does not exist, so the seller declines the printer questions and closes it."""
 
+import time
 import unittest
 
 import daxdriver
@@ -132,6 +133,9 @@ class ExchangeSheets(unittest.TestCase):
             self.assertGreater(red_pixels(screen, (bx, by, bw, 80)), 50, "a red failure report")
             program.click_accessible(close)
             screen.wait_window_gone(BUILDER)
+            # Without a sheet the chain ends: no print window follows.
+            time.sleep(2)
+            self.assertIsNone(screen.find_window(PRINT))
             self.assertIsNone(program.process.poll())
 
     def test_a_logged_in_shop_gets_its_sheets_built(self):
