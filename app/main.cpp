@@ -1,4 +1,5 @@
 #include "app/DaxClientApp.h"
+#include "platform/MemoryAllocator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
                              "WAYLAND_DISPLAY is set.\n");
         return 1;
     }
+    TuneMemoryAllocator();
     return wxEntry(argc, argv);
 }

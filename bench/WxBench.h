@@ -4,6 +4,7 @@
 // dispatch loop that waits for a window's work while it measures how long
 // one round kept the UI thread busy.
 
+#include "platform/MemoryAllocator.h"
 #include "ui/WindowCall.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,8 @@ class WxBenchSession {
 public:
     WxBenchSession(int& argc, char** argv)
     {
+        // As the application does at start: its list loads are what is measured.
+        TuneMemoryAllocator();
         wxApp::SetInstance(new BenchApp);
         m_started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
         if (m_started)

@@ -1,0 +1,8 @@
+#include "platform/MemoryAllocator.h"
+
+#include <malloc.h>
+
+bool TuneMemoryAllocator()
+{
+    return mallopt(M_MXFAST, 0) == 1;
+}
