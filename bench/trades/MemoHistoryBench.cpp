@@ -3,6 +3,7 @@
 // against the same GetSellerMemoHistory calls alone. Prints the job's time
 // as a share of the calls' time (target <= 1.2).
 
+#include "bench/QuietJobSink.h"
 #include "bench/RatioReporter.h"
 #include "net/TaobaoClient.h"
 #include "net/TradeLevelCalls.h"
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int kTrades = 500;
 const std::wstring kNick = L"店铺";
-
-class QuietSink : public IJobSink, public IJobProgress {
-public:
-    void Log(LogSeverity, std::wstring) override {}
-    void SetStatus(int, std::wstring) override {}
-    void SetProgressRange(int) override {}
-    void SetProgressPos(int) override {}
-    void StepProgress() override {}
-};
 
 struct Bench {
     Bench()
@@ -63,7 +55,7 @@ Bench& TheBench()
 void BM_HistoryJob(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    QuietSink sink;
+    daxbench::QuietJobSink sink;
     CStopEvent stop;
     for (auto _ : state) {
         std::vector<std::wstring> texts;

@@ -8,6 +8,7 @@
 // client alone asking for the same pages.
 
 #include "bench/BenchFolder.h"
+#include "bench/QuietJobSink.h"
 #include "bench/RatioReporter.h"
 #include "common/JobProgress.h"
 #include "common/JobSink.h"
@@ -35,15 +36,6 @@ namespace {
 constexpr int kTrades = 5000;
 const std::wstring kNick = L"店铺";
 const std::wstring kStart = L"2024-03-07 00:00:00";
-
-class QuietSink : public IJobSink, public IJobProgress {
-public:
-    void Log(LogSeverity, std::wstring) override {}
-    void SetStatus(int, std::wstring) override {}
-    void SetProgressRange(int) override {}
-    void SetProgressPos(int) override {}
-    void StepProgress() override {}
-};
 
 struct Bench {
     Bench() : world(relay, "店铺")
@@ -117,7 +109,7 @@ void DownloadIntoFreshDatabases(benchmark::State& state, Download download)
 void BM_EngineDownload(benchmark::State& state)
 {
     DownloadIntoFreshDatabases(state, [](const PlatformCallContext& context) {
-        QuietSink sink;
+        daxbench::QuietJobSink sink;
         ManualResetEvent stop;
         CTradeDownloader downloader(sink, sink, stop, context,
                                     [] { return ParseDateTimeToTime(L"2024-03-07 23:00:00"); });
@@ -175,7 +167,7 @@ void BM_ClientCallsOnly(benchmark::State& state)
 void BM_RelayDownload(benchmark::State& state)
 {
     DownloadIntoFreshDatabases(state, [](const PlatformCallContext& context) {
-        QuietSink sink;
+        daxbench::QuietJobSink sink;
         CStopEvent stop;
         ManualResetEvent cancel;
         const TradeOperationRun job{sink, sink, stop, &cancel, context};
