@@ -37,3 +37,20 @@ SupplementReceiver CImportAddressRecord::Receiver() const
             receiver_state.GetValue(),  receiver_city.GetValue(),   receiver_district.GetValue(),
             receiver_address.GetValue()};
 }
+
+void CImportAddressRecord::MarkDone(const std::wstring& waybillCode)
+{
+    import_state = kDone;
+    waybill_code.SetValue(waybillCode);
+    m_errorMark = 0;
+    m_previewText.clear();
+    ShowPreview(false);
+}
+
+void CImportAddressRecord::MarkFailed(const std::wstring& reason)
+{
+    waybill_code.SetValue(L"失败");
+    m_previewText = reason;
+    m_errorMark = 1;
+    ShowPreview(true);
+}

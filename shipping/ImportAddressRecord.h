@@ -30,6 +30,12 @@ public:
 
     /// The receiver as the cells stand now.
     SupplementReceiver Receiver() const;
+    /// The task stored the row: its waybill shows, the failure mark and
+    /// preview line go. The row keeps its height.
+    void MarkDone(const std::wstring& waybillCode);
+    /// The task failed on the row: "失败" and the reason in the preview line
+    /// (the row grows); the row stays waiting.
+    void MarkFailed(const std::wstring& reason);
 
     CXTPReportRecordItemText waybill_code;
     CXTPReportRecordItemText receiver_name;

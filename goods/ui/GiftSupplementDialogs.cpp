@@ -4,10 +4,7 @@
 #include "db/DatabaseGlobals.h"
 #include "goods/GiftSiteClient.h"
 #include "net/ui/PlatformCallProgressDlg.h"
-#include "shipping/ui/AddressReportCtrl.h"
-#include "ui/DReportRows.h"
 
-#include <memory>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -95,56 +92,20 @@ void CImportAddressTxtDlg::ProcessRecords()
 
 bool CImportAddressTxtDlg::ProcessRow(size_t position)
 {
-    struct Step {
-        CImportAddressRecord* record = nullptr;
-        bool waiting = false;
-        std::wstring orderNo;
-        SupplementReceiver receiver;
-    };
-    auto step = std::make_shared<Step>();
-    const bool read = RunOnWindow([step, position](CImportAddressTxtDlgBase& dialog) {
-        const std::vector<CImportAddressRecord*> records = dialog.Records();
-        if (position >= records.size())
-            return;
-        // The cells as they stand: corrections made in the list count.
-        step->record = records[position];
-        step->waiting = step->record->import_state == CImportAddressRecord::kWaiting;
-        step->orderNo = step->record->order_no;
-        step->receiver = step->record->Receiver();
-    });
-    if (!read || !step->record)
+    RowSnapshot row;
+    if (!ReadRow(position, row) || !row.record)
         return false;
     // A row that has its waybill never asks for a second one.
-    if (!step->waiting)
+    if (!row.waiting)
         return true;
 
     const GiftSupplementResult result =
-        ApplyGiftSupplementOrder(ImportedGiftSupplementOrder(step->orderNo, step->receiver),
-                                 express, sender, {m_site, m_db, &StopEvent()});
-    const SupplementReceiver& to = step->receiver;
+        ApplyGiftSupplementOrder(ImportedGiftSupplementOrder(row.orderNo, row.receiver), express,
+                                 sender, {m_site, m_db, &StopEvent()});
+    const SupplementReceiver& to = row.receiver;
     AppendLog(RowLogText(static_cast<int>(position) + 1, result) + to.name + to.state + to.city +
               to.mobile + L"\r\n");
-    RunOnWindow([step, position, result](CImportAddressTxtDlgBase& dialog) {
-        // The record is found again by identity: only the run changes the list now.
-        const std::vector<CImportAddressRecord*> records = dialog.Records();
-        if (position >= records.size() || records[position] != step->record)
-            return;
-        CImportAddressRecord& record = *step->record;
-        if (result.outcome == GiftSupplementOutcome::Stored) {
-            record.import_state = CImportAddressRecord::kDone;
-            record.waybill_code.SetValue(result.waybillCode);
-            record.m_errorMark = 0;
-            record.m_previewText.clear();
-            record.ShowPreview(false);
-            // The row keeps its height: only its cells are drawn again.
-            static_cast<CImportAddressTxtDlg&>(dialog).RedrawListSoon();
-        } else {
-            record.waybill_code.SetValue(L"失败");
-            record.m_previewText = FailureText(result);
-            record.m_errorMark = 1;
-            record.ShowPreview(true);
-            dialog.List()->GetRowsWindow()->HeightsChanged();
-        }
-    });
+    const bool stored = result.outcome == GiftSupplementOutcome::Stored;
+    MarkRow(position, row.record, stored, stored ? result.waybillCode : FailureText(result));
     return true;
 }

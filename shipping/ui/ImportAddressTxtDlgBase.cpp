@@ -202,6 +202,39 @@ bool CImportAddressTxtDlgBase::RunOnWindow(std::function<void(CImportAddressTxtD
         .has_value();
 }
 
+bool CImportAddressTxtDlgBase::ReadRow(size_t position, RowSnapshot& row)
+{
+    return RunOnWindow([&row, position](CImportAddressTxtDlgBase& dialog) {
+        const std::vector<CImportAddressRecord*> records = dialog.Records();
+        if (position >= records.size())
+            return;
+        row.record = records[position];
+        row.waiting = row.record->import_state == CImportAddressRecord::kWaiting;
+        row.orderNo = row.record->order_no;
+        row.receiver = row.record->Receiver();
+    });
+}
+
+void CImportAddressTxtDlgBase::MarkRow(size_t position, CImportAddressRecord* record, bool stored,
+                                       const std::wstring& text, std::function<void()> done)
+{
+    RunOnWindow([=](CImportAddressTxtDlgBase& dialog) {
+        const std::vector<CImportAddressRecord*> records = dialog.Records();
+        if (position >= records.size() || records[position] != record)
+            return;
+        if (stored) {
+            record->MarkDone(text);
+            if (done)
+                done();
+            // Only the row's cells are drawn again.
+            dialog.RedrawListSoon();
+        } else {
+            record->MarkFailed(text);
+            dialog.m_list->GetRowsWindow()->HeightsChanged();
+        }
+    });
+}
+
 void CImportAddressTxtDlgBase::OnImportFile()
 {
     const int state = m_runState.load();

@@ -95,6 +95,22 @@ protected:
 
     /// Worker: runs call on the UI thread and waits; false when the dialog closes.
     bool RunOnWindow(std::function<void(CImportAddressTxtDlgBase&)> call);
+
+    /// A row of the list as its cells stand: corrections made in the list count.
+    struct RowSnapshot {
+        CImportAddressRecord* record = nullptr; ///< null past the list's end
+        bool waiting = false;
+        std::wstring orderNo;
+        SupplementReceiver receiver;
+    };
+    /// Worker: the row at the position, read on the UI thread; false when
+    /// the dialog closes.
+    bool ReadRow(size_t position, RowSnapshot& row);
+    /// Worker: the row marked done with its waybill, or failed with the
+    /// reason, on the UI thread; done also runs then (may be empty). The row
+    /// is found again by identity: only the run changes the list now.
+    void MarkRow(size_t position, CImportAddressRecord* record, bool stored,
+                 const std::wstring& text, std::function<void()> done = {});
     /// Worker: a message box shown for the worker; it waits for the answer.
     void ShowBoxFromWorker(const std::wstring& text, long icon);
     void ShowBox(const std::wstring& text, long icon);

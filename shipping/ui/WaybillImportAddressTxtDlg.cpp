@@ -3,10 +3,7 @@
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
 #include "packages/BuildRunSink.h"
-#include "shipping/ui/AddressReportCtrl.h"
-#include "ui/DReportRows.h"
 
-#include <memory>
 #include <wx/msgdlg.h>
 
 CWaybillImportAddressTxtDlg::CWaybillImportAddressTxtDlg(wxWindow* parent, CUserDB& db,
@@ -50,63 +47,30 @@ void CWaybillImportAddressTxtDlg::ProcessRecords()
 
 bool CWaybillImportAddressTxtDlg::ProcessRow(size_t position, const std::wstring& batchStamp)
 {
-    struct Step {
-        CImportAddressRecord* record = nullptr;
-        bool waiting = false;
-        SupplementShipment shipment;
-    };
-    auto step = std::make_shared<Step>();
-    step->shipment.batchStamp = batchStamp;
-    step->shipment.sellerNick = express_template.seller_nick;
-    const bool read = RunOnWindow([step, position](CImportAddressTxtDlgBase& dialog) {
-        const std::vector<CImportAddressRecord*> records = dialog.Records();
-        if (position >= records.size())
-            return;
-        // The cells as they stand: corrections made in the list count.
-        step->record = records[position];
-        step->waiting = step->record->import_state == CImportAddressRecord::kWaiting;
-        step->shipment.orderNo = step->record->order_no;
-        step->shipment.receiver = step->record->Receiver();
-    });
-    if (!read || !step->record)
+    RowSnapshot row;
+    if (!ReadRow(position, row) || !row.record)
         return false;
     // A row that has its waybill never asks for a second one.
-    if (!step->waiting)
+    if (!row.waiting)
         return true;
 
+    SupplementShipment shipment;
+    shipment.batchStamp = batchStamp;
+    shipment.sellerNick = express_template.seller_nick;
+    shipment.orderNo = row.orderNo;
+    shipment.receiver = row.receiver;
     const SupplementWaybillServices services{&m_db, &m_context, m_userIdOfNick, CloseEvent()};
     const SupplementWaybillResult result =
-        ApplySupplementWaybill(express_template, step->shipment, services);
+        ApplySupplementWaybill(express_template, shipment, services);
     const int number = static_cast<int>(position) + 1;
-    if (result.outcome == SupplementWaybillOutcome::Stored)
+    const bool stored = result.outcome == SupplementWaybillOutcome::Stored;
+    if (stored)
         AppendLog(L" " + std::to_wstring(number) + L"  补单成功  单号：" + result.waybillCode +
                   L"\r\n");
     else
         AppendLog(std::to_wstring(number) + L" 记录获取面单失败，错误：" + result.errorText +
                   L"\r\n");
-    RunOnWindow([step, position, result](CImportAddressTxtDlgBase& base) {
-        auto& dialog = static_cast<CWaybillImportAddressTxtDlg&>(base);
-        // The record is found again by identity: only the run changes the list now.
-        const std::vector<CImportAddressRecord*> records = dialog.Records();
-        if (position >= records.size() || records[position] != step->record)
-            return;
-        CImportAddressRecord& record = *step->record;
-        if (result.outcome == SupplementWaybillOutcome::Stored) {
-            record.import_state = CImportAddressRecord::kDone;
-            record.waybill_code.SetValue(result.waybillCode);
-            record.m_errorMark = 0;
-            record.m_previewText.clear();
-            record.ShowPreview(false);
-            dialog.new_package_ids.push_back(std::to_wstring(result.packageId));
-            // The row keeps its height: only its cells are drawn again.
-            dialog.RedrawListSoon();
-        } else {
-            record.waybill_code.SetValue(L"失败");
-            record.m_previewText = result.errorText;
-            record.m_errorMark = 1;
-            record.ShowPreview(true);
-            dialog.List()->GetRowsWindow()->HeightsChanged();
-        }
-    });
+    MarkRow(position, row.record, stored, stored ? result.waybillCode : result.errorText,
+            [this, id = result.packageId] { new_package_ids.push_back(std::to_wstring(id)); });
     return true;
 }

@@ -79,6 +79,35 @@ protected:
     {
         return WriteBytes(m_dir / "receivers.txt", WideToUtf8A(lines));
     }
+    /// Runs the import dialog: loads the file, runs beforeStart and starts;
+    /// then the during steps; once the run has ended, atEnd, and "关闭".
+    void RunImport(CImportAddressTxtDlg& dialog, std::function<void()> beforeStart,
+                   std::vector<std::function<bool()>> during, std::function<void()> atEnd)
+    {
+        using Dlg = CImportAddressTxtDlg;
+        std::vector<std::function<bool()>> steps{
+            [&] {
+                if (!dialog.IsShown())
+                    return false;
+                dialog.OnImportFile();
+                return true;
+            },
+            [&] { return dialog.GetRunState() == Dlg::kLoaded; },
+            [&] {
+                if (beforeStart)
+                    beforeStart();
+                dialog.OnStartStop();
+                return true;
+            }};
+        steps.insert(steps.end(), during.begin(), during.end());
+        steps.push_back([&] { return dialog.GetRunState() == Dlg::kReadyToClose; });
+        steps.push_back([&] {
+            atEnd();
+            Click(dialog.StartButton());
+            return true;
+        });
+        DriveModal(steps, [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    }
 
     std::filesystem::path m_dir;
     std::vector<Box> m_boxes;
@@ -177,53 +206,42 @@ TEST_F(GiftSupplementDialogsGuiTest, ImportGetsAWaybillPerLineAndMarksTheRefused
     });
     CImportAddressTxtDlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
     EXPECT_EQ(dialog.express, SampleGiftExpress());
+    EXPECT_EQ(dialog.sender, SampleGiftSender());
     Prepare(dialog, path);
-    using Dlg = CImportAddressTxtDlg;
     std::vector<std::wstring> orderNos;
-    DriveModal(
-        {[&] {
-             if (!dialog.IsShown())
-                 return false;
-             dialog.OnImportFile();
-             return true;
-         },
-         [&] { return dialog.GetRunState() == Dlg::kLoaded; },
-         [&] {
-             EXPECT_EQ(dialog.Records().size(), 3u)
-                 << "lines without telephone or refused by the parser are left out";
-             for (const CImportAddressRecord* record : dialog.Records())
-                 orderNos.push_back(record->order_no);
-             // A corrected cell counts.
-             dialog.Records()[2]->receiver_address.SetValue(L"北京东路33号");
-             dialog.OnStartStop();
-             return true;
-         },
-         [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
-         [&] {
-             const auto records = dialog.Records();
-             EXPECT_EQ(records[0]->waybill_code.GetValue(), L"GW" + orderNos[0]);
-             EXPECT_EQ(records[0]->import_state, CImportAddressRecord::kDone);
-             EXPECT_EQ(records[0]->m_errorMark, 0);
-             EXPECT_EQ(records[1]->waybill_code.GetValue(), L"失败");
-             EXPECT_EQ(records[1]->import_state, CImportAddressRecord::kWaiting);
-             EXPECT_EQ(records[1]->m_errorMark, 1);
-             EXPECT_EQ(records[1]->m_previewShown, 1);
-             EXPECT_EQ(records[1]->m_previewText, L"获取面单失败，错误：(15)refused(isv.r)不送达");
-             EXPECT_EQ(records[2]->import_state, CImportAddressRecord::kDone);
-             const std::wstring log = Value(dialog.LogBox());
-             const size_t first =
-                 log.find(L"补单成功 1: 单号：GW" + orderNos[0] + L"张三浙江省杭州市13800000001\n");
-             const size_t second = log.find(L"补单失败 2，获取面单失败错误：(15)refused(isv.r)"
-                                            L"不送达李四浙江省宁波市13800000002\n");
-             const size_t third = log.find(L"补单成功 3: 单号：GW" + orderNos[2]);
-             EXPECT_TRUE(first < second && second < third && third != std::wstring::npos)
-                 << WideToUtf8A(log);
-             EXPECT_TRUE(m_boxes.empty()) << "no box per row";
-             EXPECT_EQ(dialog.StartButton()->GetLabel(), wxString(L"关闭"));
-             Click(dialog.StartButton());
-             return true;
-         }},
-        [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    RunImport(
+        dialog,
+        [&] {
+            EXPECT_EQ(dialog.Records().size(), 3u)
+                << "lines without telephone or refused by the parser are left out";
+            for (const CImportAddressRecord* record : dialog.Records())
+                orderNos.push_back(record->order_no);
+            // A corrected cell counts.
+            dialog.Records()[2]->receiver_address.SetValue(L"北京东路33号");
+        },
+        {},
+        [&] {
+            const auto records = dialog.Records();
+            EXPECT_EQ(records[0]->waybill_code.GetValue(), L"GW" + orderNos[0]);
+            EXPECT_EQ(records[0]->import_state, CImportAddressRecord::kDone);
+            EXPECT_EQ(records[0]->m_errorMark, 0);
+            EXPECT_EQ(records[1]->waybill_code.GetValue(), L"失败");
+            EXPECT_EQ(records[1]->import_state, CImportAddressRecord::kWaiting);
+            EXPECT_EQ(records[1]->m_errorMark, 1);
+            EXPECT_EQ(records[1]->m_previewShown, 1);
+            EXPECT_EQ(records[1]->m_previewText, L"获取面单失败，错误：(15)refused(isv.r)不送达");
+            EXPECT_EQ(records[2]->import_state, CImportAddressRecord::kDone);
+            const std::wstring log = Value(dialog.LogBox());
+            const size_t first =
+                log.find(L"补单成功 1: 单号：GW" + orderNos[0] + L"张三浙江省杭州市13800000001\n");
+            const size_t second = log.find(L"补单失败 2，获取面单失败错误：(15)refused(isv.r)"
+                                           L"不送达李四浙江省宁波市13800000002\n");
+            const size_t third = log.find(L"补单成功 3: 单号：GW" + orderNos[2]);
+            EXPECT_TRUE(first < second && second < third && third != std::wstring::npos)
+                << WideToUtf8A(log);
+            EXPECT_TRUE(m_boxes.empty()) << "no box per row";
+            EXPECT_EQ(dialog.StartButton()->GetLabel(), wxString(L"关闭"));
+        });
     for (const auto& sent : WaybillCalls()) {
         EXPECT_EQ(sent.at("shop_id"), "0");
         EXPECT_EQ(sent.at("seller_nick"), "手工补单");
@@ -244,37 +262,22 @@ TEST_F(GiftSupplementDialogsGuiTest, StopEndsTheImportAndNamesTheOrderInFlight)
         FakeGiftSite::kWaybill,
         {{FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO","waybill_code":"L"})"),
           200, 800}});
-    using Dlg = CImportAddressTxtDlg;
-    Dlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    CImportAddressTxtDlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
     Prepare(dialog, path);
-    DriveModal({[&] {
-                    if (!dialog.IsShown())
-                        return false;
-                    dialog.OnImportFile();
-                    return true;
-                },
-                [&] { return dialog.GetRunState() == Dlg::kLoaded; },
-                [&] {
-                    dialog.OnStartStop();
-                    return true;
-                },
-                [&] { return m_site.Relay().CallCount(FakeGiftSite::kWaybill) == 1; },
-                [&] {
-                    dialog.OnStartStop();
-                    return true;
-                },
-                [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
-                [&] {
-                    const auto records = dialog.Records();
-                    EXPECT_EQ(records[0]->waybill_code.GetValue(), L"失败");
-                    EXPECT_TRUE(Has(records[0]->m_previewText, records[0]->order_no))
-                        << "the order the site may have charged";
-                    EXPECT_TRUE(Has(Value(dialog.LogBox()), records[0]->order_no));
-                    EXPECT_EQ(records[1]->waybill_code.GetValue(), L"待获取");
-                    dialog.OnStartStop();
-                    return true;
-                }},
-               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    RunImport(dialog, {},
+              {[&] { return m_site.Relay().CallCount(FakeGiftSite::kWaybill) == 1; },
+               [&] {
+                   dialog.OnStartStop();
+                   return true;
+               }},
+              [&] {
+                  const auto records = dialog.Records();
+                  EXPECT_EQ(records[0]->waybill_code.GetValue(), L"失败");
+                  EXPECT_TRUE(Has(records[0]->m_previewText, records[0]->order_no))
+                      << "the order the site may have charged";
+                  EXPECT_TRUE(Has(Value(dialog.LogBox()), records[0]->order_no));
+                  EXPECT_EQ(records[1]->waybill_code.GetValue(), L"待获取");
+              });
     EXPECT_EQ(m_site.Relay().CallCount(FakeGiftSite::kWaybill), 1);
     EXPECT_EQ(Rows("select count(*) from package"), (std::vector<std::string>{"0"}));
 }
@@ -283,31 +286,15 @@ TEST_F(GiftSupplementDialogsGuiTest, ImportedParcelThatCannotBeStoredShowsItsWay
 {
     const std::wstring path = WriteReceivers(L"张三|13800000001||浙江省|杭州市|西湖区|文三路1号\n");
     m_gift.ExecDML("drop table package;");
-    using Dlg = CImportAddressTxtDlg;
-    Dlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    CImportAddressTxtDlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
     Prepare(dialog, path);
-    DriveModal({[&] {
-                    if (!dialog.IsShown())
-                        return false;
-                    dialog.OnImportFile();
-                    return true;
-                },
-                [&] { return dialog.GetRunState() == Dlg::kLoaded; },
-                [&] {
-                    dialog.OnStartStop();
-                    return true;
-                },
-                [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
-                [&] {
-                    const CImportAddressRecord& record = *dialog.Records()[0];
-                    const std::wstring text =
-                        L"保存包裹失败，面单号GW" + record.order_no + L"未使用，请取消该面单";
-                    EXPECT_EQ(record.waybill_code.GetValue(), L"失败");
-                    EXPECT_EQ(record.m_previewText, text);
-                    EXPECT_TRUE(Has(Value(dialog.LogBox()), L"补单失败 1，" + text))
-                        << WideToUtf8A(Value(dialog.LogBox()));
-                    dialog.OnStartStop();
-                    return true;
-                }},
-               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    RunImport(dialog, {}, {}, [&] {
+        const CImportAddressRecord& record = *dialog.Records()[0];
+        const std::wstring text =
+            L"保存包裹失败，面单号GW" + record.order_no + L"未使用，请取消该面单";
+        EXPECT_EQ(record.waybill_code.GetValue(), L"失败");
+        EXPECT_EQ(record.m_previewText, text);
+        EXPECT_TRUE(Has(Value(dialog.LogBox()), L"补单失败 1，" + text))
+            << WideToUtf8A(Value(dialog.LogBox()));
+    });
 }
