@@ -204,15 +204,20 @@ bool CImportAddressTxtDlgBase::RunOnWindow(std::function<void(CImportAddressTxtD
 
 bool CImportAddressTxtDlgBase::ReadRow(size_t position, RowSnapshot& row)
 {
-    return RunOnWindow([&row, position](CImportAddressTxtDlgBase& dialog) {
+    // Shared: a call abandoned when the dialog closes may still run later.
+    auto read = std::make_shared<RowSnapshot>();
+    const bool ran = RunOnWindow([read, position](CImportAddressTxtDlgBase& dialog) {
         const std::vector<CImportAddressRecord*> records = dialog.Records();
         if (position >= records.size())
             return;
-        row.record = records[position];
-        row.waiting = row.record->import_state == CImportAddressRecord::kWaiting;
-        row.orderNo = row.record->order_no;
-        row.receiver = row.record->Receiver();
+        read->record = records[position];
+        read->waiting = read->record->import_state == CImportAddressRecord::kWaiting;
+        read->orderNo = read->record->order_no;
+        read->receiver = read->record->Receiver();
     });
+    if (ran)
+        row = *read;
+    return ran;
 }
 
 void CImportAddressTxtDlgBase::MarkRow(size_t position, CImportAddressRecord* record, bool stored,

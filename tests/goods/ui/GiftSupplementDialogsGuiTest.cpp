@@ -188,6 +188,43 @@ TEST_F(GiftSupplementDialogsGuiTest, TypedOrderRefusedOrNotStoredSaysSoAndStaysO
     EXPECT_EQ(WaybillCalls().size(), 2u);
 }
 
+TEST_F(GiftSupplementDialogsGuiTest, CancelledTypedOrderNamesTheOrderToCheck)
+{
+    m_site.Relay().Script(
+        FakeGiftSite::kWaybill,
+        {{FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO","waybill_code":"L"})"),
+          200, 800}});
+    CGiftSupplementDialog dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    Prepare(dialog);
+    // "取消" while the site is still answering.
+    CModalDriver canceller([&] {
+        auto* progress = ShownDialog<CPlatformCallProgressDlg>();
+        if (!progress || m_site.Relay().CallCount(FakeGiftSite::kWaybill) != 1)
+            return false;
+        Click(progress->CancelButton());
+        return true;
+    });
+    DriveModal({[&] { return dialog.IsShown(); },
+                [&] {
+                    FillReceiver(dialog);
+                    dialog.OrderNoBox()->SetValue(L"T-3");
+                    dialog.OnConfirm();
+                    return true;
+                },
+                [&] {
+                    EXPECT_EQ(m_boxes,
+                              (std::vector<Box>{{L"获取面单失败，错误：已停止，礼品站可能已为订单T-"
+                                                 L"3出了面单，请到礼品网核对",
+                                                 wxICON_ERROR}}));
+                    EXPECT_TRUE(dialog.IsModal());
+                    dialog.EndModal(wxID_CANCEL);
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL); });
+    EXPECT_TRUE(canceller.Done());
+    EXPECT_EQ(Rows("select count(*) from package"), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(GiftSupplementDialogsGuiTest, ImportGetsAWaybillPerLineAndMarksTheRefusedOne)
 {
     const std::wstring path =
