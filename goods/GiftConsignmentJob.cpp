@@ -20,7 +20,7 @@ constexpr const wchar_t* kNoDatabaseLine = L"打开本地数据库失败，未�
 // An order's waybill is "company:number"; anything this long is one.
 constexpr size_t kRepeatLength = 6;
 
-/// The columns of an order's trade row the consignment reads.
+// The columns of an order's trade row the consignment reads.
 struct GiftTrade {
     std::wstring receiver_city;
     std::wstring encrypt_receiver_address;
@@ -167,7 +167,7 @@ public:
         m_expressRow.price = params.express.express_price + params.express.goods_price;
     }
 
-    /// True when the order was sent and everything about it stored.
+    // True when the order was sent and everything about it stored.
     bool Consign(const std::wstring& tid)
     {
         GiftTrade trade;

@@ -90,7 +90,7 @@ TEST_F(GiftSendConsignmentDlgTest, StopDropsTheStalledWaybillAndEndsTheRun)
         daxfake::FakeGiftSite::kWaybill,
         {{daxfake::FakeGiftSite::Answer(daxfake::FakeGiftSite::kWaybill,
                                         R"({"cp_code":"YTO","waybill_code":"GW1"})"),
-          200, 1500}});
+          200, 3000}});
     std::wstring title;
     std::vector<std::wstring> log;
     EXPECT_EQ(
