@@ -84,8 +84,8 @@ TEST_F(GiftSendConsignmentDlgTest, StopDropsTheStalledWaybillAndEndsTheRun)
 {
     AddGiftTrade({"1"});
     AddGiftTrade({"2"});
-    // "停止" comes while the site stalls; the cancel event it also sets makes
-    // the late answer count as cancelled, so no waybill is recorded.
+    // "停止" comes while the site stalls; the cancel event it also sets ends
+    // the waybill call as cancelled, so no waybill is recorded.
     m_site.Relay().Script(
         daxfake::FakeGiftSite::kWaybill,
         {{daxfake::FakeGiftSite::Answer(daxfake::FakeGiftSite::kWaybill,
