@@ -1,37 +1,28 @@
 #pragma once
 
-// Sending one failed gift parcel again: the platform's offline sending of
-// the parcel's order with its waybill (repeated with the identification
-// codes when the platform asks for them), then the local write-back: on
-// success the order's trade and sub-order rows (one transaction), in every
-// case the parcel's state, time and memo. The platform call blocks its
-// thread; the write-back runs on any thread that may use the databases.
+// Sending one failed gift parcel of the gift list again: the shared gift
+// send step (the platform's offline sending, repeated with identification
+// codes when asked for; the order marked shipped; the parcel's state, time
+// and memo stored), and what the list's row shows afterwards. Blocks its
+// thread during the platform call.
 
-#include "db/UserDB.h"
+#include "goods/GiftPlatformSend.h"
 #include "goods/GiftReportRecord.h"
-#include "net/ApiResult.h"
-#include "net/PlatformCallContext.h"
 
 #include <string>
-
-class ManualResetEvent;
 
 inline constexpr const wchar_t* kGiftSentText = L"发货成功";
 inline constexpr const wchar_t* kGiftSendFailedText = L"发货失败";
 inline constexpr const wchar_t* kGiftSentNotStoredText = L"平台发货成功，本地更新失败";
 
-/// The platform call: kLogisticsSent when the platform accepted the
-/// sending; otherwise the reason is in g_LogisticsErrorText.
-ApiResult SendGiftParcelAtPlatform(const GiftPackageRow& row, ManualResetEvent* cancel,
-                                   const PlatformCallContext& context);
+/// What the row shows for a sending's result; row is the parcel after the
+/// send step (its memo and time). A sent parcel whose trade or row could not
+/// be stored says so in its memo.
+GiftReconsignOutcome GiftReconsignOutcomeOf(const GiftSendResult& result,
+                                            const GiftPackageRow& row);
 
-/// "begin transaction;", the waybill, company, times and shipped state on
-/// every sub-order of the order, the shipped state on the trade, "commit;".
-std::wstring BuildGiftTradeShippedSql(const GiftPackageRow& row, const std::wstring& now);
-
-/// Writes the result of the platform call and says what the row shows. A
-/// missing database (null) or a failed write leaves stored false; a sent
-/// parcel whose writes failed says so in its memo.
-GiftReconsignOutcome StoreGiftReconsignResult(GiftPackageRow row, bool sent,
-                                              const std::wstring& reason, const std::wstring& now,
-                                              CUserDB* tradeDB, CUserDB* giftDB);
+/// The whole re-consignment of the parcel (id, shop, order, waybill and
+/// company filled) at time now.
+GiftReconsignOutcome ReconsignGiftParcel(GiftPackageRow row, const std::wstring& now,
+                                         ManualResetEvent* cancel, CUserDB* giftDB,
+                                         const PlatformCallContext& context);

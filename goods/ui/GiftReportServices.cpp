@@ -21,7 +21,6 @@ GiftListServices DefaultGiftListServices()
 {
     GiftListServices services;
     services.giftDB = []() -> CUserDB* { return EnsureGiftDBOpen() ? &g_GiftDB : nullptr; };
-    services.tradeDB = []() -> CUserDB* { return EnsureTradeDBOpen() ? &g_TradeDB : nullptr; };
     services.platform = []() -> const PlatformCallContext& { return DefaultPlatformCallContext(); };
     services.serverInfo = [] { return g_GiftSiteClient.ServerInfo(); };
     services.openUrl = [](const std::string& address) { return g_Settings.OpenUrl(address); };

@@ -18,10 +18,9 @@ class CUserDB;
 class wxWindow;
 
 struct GiftListServices {
-    /// The open gift (resp. trade) database, or null when it cannot be opened.
+    /// The open gift database, or null when it cannot be opened.
     std::function<CUserDB*()> giftDB;
-    std::function<CUserDB*()> tradeDB;
-    /// What the platform calls go through.
+    /// What the platform calls go through, with the trade database they mark.
     std::function<const PlatformCallContext&()> platform;
     /// The bound gift site's addresses.
     std::function<GiftServerInfo()> serverInfo;

@@ -6,7 +6,6 @@
 #include "goods/GiftReportReconsign.h"
 #include "goods/GiftReportRecord.h"
 #include "goods/ui/GiftReportServices.h"
-#include "net/LogisticsCalls.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 #include "ui/DReportRecordRow.h"
 #include "ui/DReportRows.h"
@@ -158,29 +157,28 @@ void CGiftReportView::ReconsignRow(CGiftReportRecord& record)
     if (!record.HasConsignButton())
         return;
     const GiftListServices& services = GetGiftListServices();
-    CUserDB* tradeDB = services.tradeDB ? services.tradeDB() : nullptr;
     CUserDB* giftDB = services.giftDB ? services.giftDB() : nullptr;
-    const std::wstring key = record.m_key;
-    const GiftPackageRow row = record.ReconsignRow();
-    wxButton* button = ConsignButtonOf(record);
-    if (button)
-        button->Disable();
     const PlatformCallContext& context =
         services.platform ? services.platform() : DefaultPlatformCallContext();
-    const ApiResult result = RunPlatformCallWithProgress(
-        this, wxString(L"重新发货"), [&row, &context](ManualResetEvent* cancel) {
-            return SendGiftParcelAtPlatform(row, cancel, context);
+    const std::wstring key = record.m_key;
+    const GiftPackageRow row = record.ReconsignRow();
+    const std::wstring now = FormatNow();
+    if (wxButton* button = ConsignButtonOf(record))
+        button->Disable();
+    // Nothing ran unless the progress window's worker got to the call.
+    GiftReconsignOutcome outcome{false, false, kGiftSendFailedText, now,
+                                 std::wstring(kGiftSendFailedMemo) + L"未能开始发货"};
+    RunPlatformCallWithProgress(
+        this, wxString(L"重新发货"), [&](ManualResetEvent* cancel) -> ApiResult {
+            outcome = ReconsignGiftParcel(row, now, cancel, giftDB, context);
+            return kApiOk;
         });
-    const bool sent = result == kLogisticsSent;
-    const GiftReconsignOutcome outcome = StoreGiftReconsignResult(
-        row, sent, sent ? L"" : g_LogisticsErrorText.Get(), FormatNow(), tradeDB, giftDB);
     // The list may have been reloaded while the call ran: show the outcome
     // only in the record that is still there.
-    CGiftReportRecord* shown = FindRecord(key);
-    if (shown != &record)
+    if (FindRecord(key) != &record)
         return;
     record.ShowReconsignOutcome(outcome);
-    if (wxButton* again = ConsignButtonOf(record))
-        again->Enable(record.HasConsignButton());
-    GetReportCtrl().Refresh();
+    if (wxButton* button = ConsignButtonOf(record))
+        button->Enable(record.HasConsignButton());
+    GetReportCtrl().GetRowsWindow()->Refresh();
 }
