@@ -82,6 +82,29 @@ int WriteBufferToFile(const std::wstring& path, const void* bytes, size_t length
     return 1;
 }
 
+bool SetFileAside(const std::wstring& path, const std::wstring& tag, std::wstring* aside)
+{
+    namespace fs = std::filesystem;
+    if (aside)
+        aside->clear();
+    const fs::path file(WideToUtf8A(path));
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error)))
+        return !error;
+    const std::string stem = file.stem().string() + "." + WideToUtf8A(tag) + "-";
+    for (int n = 1; n < 10000; ++n) {
+        fs::path target = file;
+        target.replace_filename(stem + std::to_string(n) + file.extension().string());
+        if (fs::exists(fs::symlink_status(target, error)))
+            continue;
+        fs::rename(file, target, error);
+        if (!error && aside)
+            *aside = Utf8ToWide(target.string());
+        return !error;
+    }
+    return false;
+}
+
 void SetModuleFileVersion(const std::wstring& version)
 {
     std::lock_guard lock(s_versionMutex);

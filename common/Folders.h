@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's own folder, folder chains, whole-buffer file writes and the
-// version of the program's executable. Paths are wide texts, passed to the
+// The program's own folder, folder chains, whole-buffer file writes, files
+// set aside and the version of the program's executable. Paths are wide texts, passed to the
 // system as UTF-8.
 
 #include <cstddef>
@@ -22,6 +22,12 @@ void CreateDirectoryPath(const std::wstring& path);
 /// opened, or is locked by another writer, gives 0 and is left as it was; a
 /// short write removes the file and gives 0.
 int WriteBufferToFile(const std::wstring& path, const void* bytes, size_t length);
+
+/// Moves the file to "<stem>.<tag>-<n><extension>" beside it, n the first
+/// free number from 1, so what it held can still be recovered. True when
+/// there was no file or it moved; aside then receives the new path (empty
+/// when there was no file).
+bool SetFileAside(const std::wstring& path, const std::wstring& tag, std::wstring* aside = nullptr);
 
 /// Records the version the build gives the program's executable (Linux
 /// executables carry no version resource).

@@ -167,3 +167,14 @@ const std::wstring* GetXmlChildText(const XmlNode* node, std::wstring_view name)
     }
     return nullptr;
 }
+
+void AppendXmlElement(std::wstring& out, std::wstring_view tag, std::wstring_view text)
+{
+    out += L'<';
+    out += tag;
+    out += L'>';
+    AppendXmlText(out, text);
+    out += L"</";
+    out += tag;
+    out += L'>';
+}

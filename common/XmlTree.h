@@ -62,6 +62,9 @@ std::wstring GetXmlElementText(const XmlNodeRef& holder, std::wstring_view name)
 /// entities, everything else as it is (quotes stay: element text only).
 void AppendXmlText(std::wstring& out, std::wstring_view text);
 
+/// Appends "<tag>text</tag>", the text as AppendXmlText writes it.
+void AppendXmlElement(std::wstring& out, std::wstring_view tag, std::wstring_view text);
+
 /// The text of the node's first child element called name; null when there
 /// is no such child or it has no text.
 const std::wstring* GetXmlChildText(const XmlNode* node, std::wstring_view name);

@@ -15,7 +15,10 @@ CsvExportResult RunCsvExport(const CsvExportRequest& request, const CsvRowWriter
     CsvExportWriter writer;
     if (!writer.Open(request.path))
         return CsvExportResult::CannotCreate;
-    writer.WriteHeader(request.headerNames);
+    if (request.writeHeader)
+        request.writeHeader(writer);
+    else
+        writer.WriteHeader(request.headerNames);
     bool stopped = false;
     for (size_t i = 0; i < request.keys.size(); ++i) {
         if (stop.IsSet()) {
@@ -31,37 +34,32 @@ CsvExportResult RunCsvExport(const CsvExportRequest& request, const CsvRowWriter
     return stopped ? CsvExportResult::Stopped : CsvExportResult::Done;
 }
 
-namespace {
-
-/// The lookup of a run: on a connection of its own, reading in batches of
-/// keys, or on the database itself when no second connection opens.
-struct RunLookup {
-    std::unique_ptr<CSQLite3DBEx> connection;
-    std::unique_ptr<CPreparedLookup> lookup;
-};
-
-std::shared_ptr<RunLookup> MakeRunLookup(CUserDB& db, const std::wstring& sql)
+std::shared_ptr<CPreparedLookup> MakeExportLookup(CUserDB& db, const std::wstring& sql)
 {
+    struct RunLookup {
+        std::unique_ptr<CSQLite3DBEx> connection;
+        std::unique_ptr<CPreparedLookup> lookup;
+    };
     auto run = std::make_shared<RunLookup>();
     run->connection = OpenReadConnection(db.GetFilePath());
     if (run->connection)
         run->lookup = std::make_unique<CPreparedLookup>(*run->connection, WideToUtf8A(sql), 2000);
     else
         run->lookup = std::make_unique<CPreparedLookup>(db, WideToUtf8A(sql));
-    return run;
+    // The lookup keeps its connection alive.
+    return {run, run->lookup.get()};
 }
-
-} // namespace
 
 CsvRowWriter OrderLineRowWriter(CUserDB& db)
 {
     // One compiled select for every key of the run.
-    auto run = MakeRunLookup(db, L"select " + Utf8ToWide(OrderLineColumnList()) +
-                                     L" from tradeorder where oid=?;");
-    return [run](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
-        run->lookup->Find(
-            key, [&](const CppSQLite3Query& row) { WriteOrderLineRow(writer, row, fields); });
-    };
+    auto lookup = MakeExportLookup(db, L"select " + Utf8ToWide(OrderLineColumnList()) +
+                                           L" from tradeorder where oid=?;");
+    return
+        [lookup](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
+            lookup->Find(
+                key, [&](const CppSQLite3Query& row) { WriteOrderLineRow(writer, row, fields); });
+        };
 }
 
 CsvRowWriter PackageRowWriter(CUserDB& db)
@@ -74,12 +72,14 @@ CsvRowWriter PackageRowWriter(CUserDB& db)
 
 CsvRowWriter TradeRowWriter(CUserDB& db)
 {
-    auto run = MakeRunLookup(db, L"select " + GetTradeColumnList() + L" from trade a where tid=?;");
-    return [run](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
-        TradeRecord trade;
-        if (run->lookup->Find(key, [&](const CppSQLite3Query& row) { ReadTradeRow(row, trade); }))
-            WriteTradeRow(writer, trade, fields);
-    };
+    auto lookup =
+        MakeExportLookup(db, L"select " + GetTradeColumnList() + L" from trade a where tid=?;");
+    return
+        [lookup](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
+            TradeRecord trade;
+            if (lookup->Find(key, [&](const CppSQLite3Query& row) { ReadTradeRow(row, trade); }))
+                WriteTradeRow(writer, trade, fields);
+        };
 }
 
 CsvRowWriter ExchangeSlipRowWriter(std::vector<ExchangeSlipValues> slips)

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ enum class CsvExportResult {
 struct CsvExportRequest {
     std::filesystem::path path;
     std::vector<std::wstring> headerNames; ///< of the chosen fields, in order
-    std::vector<int> fieldIds;             ///< the chosen fields, in order
-    std::vector<std::wstring> keys;        ///< one per row
+    /// Writes the header lines instead of the one line of headerNames.
+    std::function<void(CsvExportWriter& writer)> writeHeader;
+    std::vector<int> fieldIds;      ///< the chosen fields, in order
+    std::vector<std::wstring> keys; ///< one per row
 };
 
 /// Writes the row of one key (nothing when the key names no record).
@@ -34,7 +37,13 @@ using CsvRowWriter = std::function<void(CsvExportWriter& writer, const std::wstr
 CsvExportResult RunCsvExport(const CsvExportRequest& request, const CsvRowWriter& writeRow,
                              const CStopEvent& stop, const std::function<void(size_t)>& progress);
 
+class CPreparedLookup;
 class CUserDB;
+/// The select by one key (sql: "... where id=?") of one export run: on a
+/// connection of its own that reads in batches of keys, or on the database
+/// itself when no second connection opens.
+std::shared_ptr<CPreparedLookup> MakeExportLookup(CUserDB& db, const std::wstring& sql);
+
 /// Row writers of the database kinds: each loads the record by its key
 /// (sub-order id, package id, trade id) from the trade database.
 CsvRowWriter OrderLineRowWriter(CUserDB& db);

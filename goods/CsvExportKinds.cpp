@@ -97,18 +97,6 @@ constexpr std::array<OrderColumn, 27> kOrderColumns{{
 
 constexpr int kSkuColumn = 7;
 
-/// The column's text as wide text in a buffer kept for the thread: the
-/// export converts millions of values.
-std::wstring_view ColumnText(const CppSQLite3Query& row, int column)
-{
-    thread_local std::wstring buffer;
-    const char* text = row.getStringField(column);
-    const std::string_view utf8(text);
-    if (buffer.size() < utf8.size())
-        buffer.resize(utf8.size());
-    return {buffer.data(), Utf8ToWideInto(utf8, buffer.data())};
-}
-
 Cell PackageCell(const PackageBatchRecord& p, int field)
 {
     switch (field) {
@@ -339,14 +327,14 @@ void WriteOrderLineRow(CsvExportWriter& writer, const CppSQLite3Query& row,
         if (field == kSplitAttributesField) {
             // Quotes in these cells are doubled like every other cell's.
             for (const std::wstring& value :
-                 SplitSalesAttributes(std::wstring(ColumnText(row, kSkuColumn))))
+                 SplitSalesAttributes(std::wstring(ExportColumnText(row, kSkuColumn))))
                 writer.WriteCell(value);
         } else if (field < 0 || field >= static_cast<int>(kOrderColumns.size())) {
             writer.WriteCell(L"");
         } else if (kOrderColumns[field].number) {
             writer.WriteCell(std::to_wstring(row.getIntField(field)));
         } else {
-            writer.WriteCell(ColumnText(row, field), kOrderColumns[field].withTab);
+            writer.WriteCell(ExportColumnText(row, field), kOrderColumns[field].withTab);
         }
     }
     writer.EndRow();
@@ -368,4 +356,15 @@ void WriteExchangeSlipRow(CsvExportWriter& writer, const ExchangeSlipValues& sli
                           const std::vector<int>& fields)
 {
     WriteRow(writer, slip, fields, ExchangeCell);
+}
+
+std::wstring_view ExportColumnText(const CppSQLite3Query& row, int column)
+{
+    // The buffer is kept for the thread: the export converts millions of values.
+    thread_local std::wstring buffer;
+    const char* text = row.getStringField(column);
+    const std::string_view utf8(text);
+    if (buffer.size() < utf8.size())
+        buffer.resize(utf8.size());
+    return {buffer.data(), Utf8ToWideInto(utf8, buffer.data())};
 }

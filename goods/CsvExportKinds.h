@@ -23,6 +23,10 @@ std::span<const std::wstring_view> CsvExportFieldCaptions(CsvExportKind kind);
 /// The columns of tradeorder an order line is read from, in field order
 /// (field 27 reads the sales attributes of field 7 again).
 const std::string& OrderLineColumnList();
+/// The column's text as wide text (NULL reads as empty): a view of a buffer
+/// of the calling thread, valid until its next call.
+std::wstring_view ExportColumnText(const CppSQLite3Query& row, int column);
+
 /// One row each; ids outside the table give empty cells. The order line's
 /// row comes from a select of OrderLineColumnList; its field 27 writes one
 /// cell per sales attribute (none when it has none).

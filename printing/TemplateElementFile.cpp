@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -18,24 +17,12 @@ namespace {
 
 void AppendValue(std::wstring& xml, const wchar_t* tag, const std::wstring& text)
 {
-    xml += L'<';
-    xml += tag;
-    xml += L'>';
-    AppendXmlText(xml, text);
-    xml += L"</";
-    xml += tag;
-    xml += L'>';
+    AppendXmlElement(xml, tag, text);
 }
 
 void AppendValue(std::wstring& xml, const wchar_t* tag, int value)
 {
-    xml += L'<';
-    xml += tag;
-    xml += L'>';
-    xml += std::to_wstring(value);
-    xml += L"</";
-    xml += tag;
-    xml += L'>';
+    AppendXmlElement(xml, tag, std::to_wstring(value));
 }
 
 bool EqualsNoCase(const std::wstring& a, const wchar_t* b)
@@ -158,18 +145,5 @@ int LoadTemplateElementsByName(const std::wstring& name, int ppiX, int ppiY,
 
 bool SetAsideTemplateElements(const std::wstring& programFolder, const std::wstring& name)
 {
-    namespace fs = std::filesystem;
-    const fs::path file(TemplateElementsPath(programFolder, name));
-    std::error_code error;
-    if (!fs::exists(file, error))
-        return !error;
-    for (int n = 1; n < 10000; ++n) {
-        fs::path aside = file;
-        aside.replace_filename(name + L".deleted-" + std::to_wstring(n) + L".xml");
-        if (fs::exists(aside, error))
-            continue;
-        fs::rename(file, aside, error);
-        return !error;
-    }
-    return false;
+    return SetFileAside(TemplateElementsPath(programFolder, name), L"deleted");
 }

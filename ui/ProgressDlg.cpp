@@ -77,8 +77,22 @@ void CProgressDlg::DoWork(std::uintptr_t key, std::uint32_t, void*)
     });
 }
 
+void CProgressDlg::AllowStop()
+{
+    m_stoppable = true;
+    m_closeButton->SetLabel(wxString(L"取消"));
+}
+
 void CProgressDlg::OnJobEnded(bool close, bool failed)
 {
+    if (m_stoppable)
+        m_closeButton->SetLabel(wxString(L"关闭"));
+    if (m_stopRequest.IsSet() && !m_ended) {
+        m_ended = true;
+        SetReturnCode(wxID_CANCEL);
+        EndDialog(wxID_CANCEL);
+        return;
+    }
     if (close) {
         CWindowMessageEvent click(TaskDialogMessage::ClickButton, wxID_OK);
         DeliverWindowMessage(*this, click);
@@ -92,6 +106,8 @@ void CProgressDlg::OnJobEnded(bool close, bool failed)
 
 void CProgressDlg::OnCloseRequest()
 {
+    if (m_busy && m_stoppable)
+        m_stopRequest.Set();
     if (m_busy || m_ended)
         return;
     m_ended = true;

@@ -1,10 +1,12 @@
 #pragma once
 
-// CProgressDlg: a small dialog with a progress bar for short jobs the user
-// does not stop (bulk updates, exports). It cannot be closed while the job
-// runs. The job's non-zero result closes it with wxID_OK; a result of 0 or an
-// exception leaves it open (an exception also shows the bar in the error
-// state) for the Close button, which ends it with wxID_CANCEL.
+// CProgressDlg: a small dialog with a progress bar for short jobs (bulk
+// updates, exports). It cannot be closed while the job runs, unless the
+// subclass allows stopping: then Close reads "取消" meanwhile, asks the job
+// to stop, and the dialog ends with wxID_CANCEL once the job has returned.
+// Otherwise the job's non-zero result closes it with wxID_OK; a result of 0
+// or an exception leaves it open (an exception also shows the bar in the
+// error state) for the Close button, which ends it with wxID_CANCEL.
 //
 // Threads: RunJob runs on the worker and sets the bar only through
 // SetProgressRange / SetProgressPos (any thread: they send the task dialog's
@@ -46,6 +48,10 @@ protected:
     /// The dialog exists: sets up the bar, starts the worker and posts the job.
     /// A subclass that prepares inputs here calls the base last.
     virtual void OnDialogConstructed();
+    /// Lets Close (Escape, the close box) stop the running job; call before
+    /// the dialog is shown. The job checks StopRequest() between its steps.
+    void AllowStop();
+    const CStopEvent& StopRequest() const { return m_stopRequest; }
 
     void OnInitDialog() override { OnDialogConstructed(); }
     void DoWork(std::uintptr_t key, std::uint32_t bytes, void* overlapped) override;
@@ -63,6 +69,8 @@ private:
     int m_range;
     int m_barState;
     bool m_ended = false;
+    bool m_stoppable = false;
+    CStopEvent m_stopRequest;
     struct StartRecord {
     } m_startRecord;
 };

@@ -18,6 +18,8 @@ public:
     {
     }
     ~TestProgressDlg() override { Stop(); }
+    using CProgressDlg::AllowStop;
+    using CProgressDlg::StopRequest;
 
 protected:
     int RunJob() override { return m_job(*this); }
@@ -85,6 +87,38 @@ TEST(ProgressDlg, AFailedJobLeavesItOpenForClose)
         });
         EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
         EXPECT_EQ(dialog.ProgressBarState(), c.barState);
+    }
+}
+
+TEST(ProgressDlg, AStoppableJobIsStoppedByCloseAndEndsCancelled)
+{
+    struct Case {
+        const char* note;
+        int result; ///< what the stopped job returns
+    };
+    const Case cases[] = {{"returns success", 1}, {"returns failure", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::atomic<int> steps{0};
+        TestProgressDlg dialog(10, [&](TestProgressDlg& d) {
+            while (!d.StopRequest().IsSet()) {
+                ++steps;
+                std::this_thread::sleep_for(1ms);
+            }
+            return c.result;
+        });
+        dialog.AllowStop();
+        EXPECT_EQ(dialog.CloseButton()->GetLabel(), wxString(L"取消"));
+        daxtest::CModalDriver driver([&] {
+            if (steps == 0)
+                return false;
+            TryToClose(dialog);
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_FALSE(dialog.IsBusy());
+        EXPECT_EQ(dialog.CloseButton()->GetLabel(), wxString(L"关闭"));
     }
 }
 

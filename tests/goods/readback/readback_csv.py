@@ -54,6 +54,20 @@ class ReadBack(unittest.TestCase):
             ["总计", "", "3", "", "2", "37.50", "0.00", "-1.00", ""],
         ])
 
+    def test_gift_export_keeps_every_cell(self):
+        rows = read_cells(f"{self.folder.name}/gift.csv")
+        self.assertEqual(rows, [
+            ["express", "goods", "price", "seller_nick", "buyer_nick", "tid", "city", "address",
+             "district", "province", "town", "mobile", "phone", "name", "cp_code", "waybill_code",
+             "created", "consign_time", ""],
+            ["快递", "商品", "价格", "店铺", "买家", "订单号", "市", "地址", "区", "省份", "街道",
+             "手机", "电话", "收件人", "快递编码", "快递单号", "下单日期", "发货时间", ""],
+            ["圆通", '15"屏\t笔记本\r\n第二行 \U0001F600', "12.50", "shop", "张三,李四;王五",
+             "3000000000000000001\t", "杭州", '文一西路 "100" 号', "", "浙江省", "",
+             "13800000000", "", "李四", "YTO", "8000000000000001\t", "2026-12-01 10:00:00",
+             "2026-12-02 11:00:00", ""],
+        ])
+
 
 if __name__ == "__main__":
     unittest.main()
