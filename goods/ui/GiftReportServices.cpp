@@ -1,6 +1,7 @@
 #include "goods/ui/GiftReportServices.h"
 
 #include "db/DatabaseGlobals.h"
+#include "goods/ui/GiftExportSVDlg.h"
 #include "platform/SystemSettings.h"
 
 #include <wx/filedlg.h>
@@ -38,6 +39,14 @@ GiftListServices DefaultGiftListServices()
         if (!file.HasExt())
             file.SetExt("csv");
         return file.GetFullPath();
+    };
+    services.exportRows = [](wxWindow& owner, const wxString& path,
+                             std::vector<std::wstring> keys) {
+        CGiftExportSVDlg dialog(&owner, wxString(L"导出信息"), path.ToStdWstring(),
+                                std::move(keys));
+        if (const auto& giftDB = GetGiftListServices().giftDB)
+            dialog.SetDatabase(giftDB());
+        dialog.ShowModal();
     };
     return services;
 }

@@ -30,8 +30,8 @@ struct GiftListServices {
     std::function<int(wxWindow& owner, const wxString& message, long style)> messageBox;
     /// Asks for the CSV file to write; empty when cancelled.
     std::function<wxString(wxWindow& owner)> chooseExportPath;
-    /// Exports the parcels with the keys (row ids) to the file, modally.
-    /// Empty: the export is not available.
+    /// Exports the parcels with the keys (row ids, in list order) to the
+    /// file, modally (the gift CSV export dialog).
     std::function<void(wxWindow& owner, const wxString& path, std::vector<std::wstring> keys)>
         exportRows;
 };

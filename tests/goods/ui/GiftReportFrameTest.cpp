@@ -5,7 +5,9 @@
 #include "goods/GiftReportRecord.h"
 #include "goods/ui/GiftReportServices.h"
 #include "goods/ui/GiftReportView.h"
+#include "platform/ProgramFolder.h"
 #include "tests/net/PlatformCallTestSupport.h"
+#include "tests/support/FileText.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DReportRows.h"
 #include "ui/DTaskPanel.h"
@@ -355,6 +357,35 @@ TEST_F(GiftReportFrameTest, TaskPanelExportsTickedRowsAndOpensTheSite)
     ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_NE(m_messages[1].find(L"file:///etc/passwd"), std::wstring::npos)
         << "refused, and said so";
+}
+
+TEST_F(GiftReportFrameTest, ExportItemWritesTheTickedParcels)
+{
+    // The program's export, over the test's gift database.
+    GiftListServices services = GetGiftListServices();
+    services.exportRows = DefaultGiftListServices().exportRows;
+    SetGiftListServices(services);
+    const std::filesystem::path csv = m_root / "礼品.csv";
+    m_exportPath = wxString::FromUTF8(csv.string());
+    // The export keeps its column template beside the program; leave none behind.
+    const std::filesystem::path templateFile = ProgramFolder() / "giftexportcsv.xml";
+    const bool hadTemplate = std::filesystem::exists(templateFile);
+    RecordOf(L"W1").m_tick.SetChecked(true);
+    RecordOf(L"W3").m_tick.SetChecked(true);
+    m_frame->ExportTickedRows();
+    if (!hadTemplate)
+        std::filesystem::remove(templateFile);
+    // The file is UTF-16 (little-endian); the waybills are ASCII.
+    const std::string text = ReadFileText(csv);
+    const auto utf16 = [](const std::string& ascii) {
+        std::string wide;
+        for (char c : ascii)
+            wide += {c, '\0'};
+        return wide;
+    };
+    EXPECT_NE(text.find(utf16("\"W1")), std::string::npos);
+    EXPECT_NE(text.find(utf16("\"W3")), std::string::npos);
+    EXPECT_EQ(text.find(utf16("\"W2")), std::string::npos) << "only the ticked parcels";
 }
 
 } // namespace
