@@ -86,6 +86,7 @@ void CGiftReportRecord::SetRow(const GiftPackageRow& row)
     }
     if (look.color != kReportColorDefault)
         SetRecordTextColor(*this, look.color);
+    m_buttonCell = nullptr; // done with; records are many
 }
 
 CXTPReportRecordItem* CGiftReportRecord::GetCell(int column) const

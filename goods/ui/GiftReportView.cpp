@@ -47,10 +47,6 @@ private:
     wxSize m_size;
 };
 
-struct GiftRow : CDReportRecordRow {
-    using CDReportRecordRow::CDReportRecordRow;
-};
-
 GiftPackageRow ReadGiftPackageRow(CppSQLite3Table& table)
 {
     GiftPackageRow row;
@@ -130,7 +126,7 @@ std::unique_ptr<CDReportRowData> CGiftReportView::ReadRow(CppSQLite3Table& table
             return std::make_unique<CGiftConsignButtonItem>(*this, owner, buttonSize);
         });
     record->SetRow(ReadGiftPackageRow(table));
-    return std::make_unique<GiftRow>(std::move(record));
+    return std::make_unique<CDReportRecordRow>(std::move(record));
 }
 
 void CGiftReportView::AddRecordFromRow(std::unique_ptr<CDReportRowData> row)
