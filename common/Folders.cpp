@@ -89,13 +89,13 @@ bool SetFileAside(const std::wstring& path, const std::wstring& tag, std::wstrin
         aside->clear();
     const fs::path file(WideToUtf8A(path));
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(file, error)))
+    if (!fs::exists(file, error))
         return !error;
     const std::string stem = file.stem().string() + "." + WideToUtf8A(tag) + "-";
     for (int n = 1; n < 10000; ++n) {
         fs::path target = file;
         target.replace_filename(stem + std::to_string(n) + file.extension().string());
-        if (fs::exists(fs::symlink_status(target, error)))
+        if (fs::exists(target, error))
             continue;
         fs::rename(file, target, error);
         if (!error && aside)

@@ -5,13 +5,13 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
+#include "bench/SqliteShellCsv.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
 #include "goods/CsvExportJob.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
@@ -104,14 +104,10 @@ BENCHMARK(BM_ExportOrderLines)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 void BM_SqliteShellCsv(benchmark::State& state)
 {
     Fixture& data = Data();
-    const std::string command = "sqlite3 -csv '" + data.plain.string() + "' 'select " + kColumns +
-                                ",sku_properties_name from tradeorder order by rowid;' > '" +
-                                (data.folder / "shell.csv").string() + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("the sqlite3 shell failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kOrders);
+    daxbench::RunSqliteShellCsv(state, data.plain,
+                                std::string("select ") + kColumns +
+                                    ",sku_properties_name from tradeorder order by rowid;",
+                                data.folder / "shell.csv", kOrders);
 }
 BENCHMARK(BM_SqliteShellCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

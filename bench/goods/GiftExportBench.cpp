@@ -5,11 +5,11 @@
 //   build/bench/goods/dax_giftexport_bench   (needs the sqlite3 shell on PATH)
 
 #include "bench/RatioReporter.h"
+#include "bench/SqliteShellCsv.h"
 #include "bench/goods/GiftParcelFixture.h"
 #include "goods/GiftExportJob.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace {
 
@@ -38,14 +38,10 @@ BENCHMARK(BM_ExportGiftParcels)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_SqliteShellCsv(benchmark::State& state)
 {
     auto& data = Data();
-    const std::string command =
-        "sqlite3 -csv '" + data.plain.string() + "' 'select " + daxbench::kGiftExportColumns +
-        " from package order by rowid;' > '" + (data.folder / "shell.csv").string() + "'";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("the sqlite3 shell failed");
-    }
-    state.SetItemsProcessed(state.iterations() * daxbench::kGiftParcels);
+    daxbench::RunSqliteShellCsv(state, data.plain,
+                                std::string("select ") + daxbench::kGiftExportColumns +
+                                    " from package order by rowid;",
+                                data.folder / "shell.csv", daxbench::kGiftParcels);
 }
 BENCHMARK(BM_SqliteShellCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/FileText.h"
+#include "tests/support/MangledInput.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -271,6 +272,24 @@ TEST_F(GiftExportTemplateTest, LoadingReadsNamesWithoutCase)
     }
     std::vector<GiftExportField> fields;
     EXPECT_EQ(LoadGiftExportTemplate(m_folder / "none.xml", fields), GiftTemplateLoad::CannotOpen);
+}
+
+TEST_F(GiftExportTemplateTest, MangledTemplatesNeverCrashTheLoad)
+{
+    ASSERT_TRUE(WriteDefaultGiftExportTemplate(m_path));
+    const std::string sample = ReadFileText(m_path);
+    int loaded = 0;
+    ForEachMangledCopy(sample, "<>/&;\"'\x80\xE5\0", 300, 51u, [&](const std::string& text) {
+        WriteText(m_path, text);
+        std::vector<GiftExportField> fields;
+        if (LoadGiftExportTemplate(m_path, fields) == GiftTemplateLoad::Loaded) {
+            ++loaded;
+            EXPECT_LE(fields.size(), 18u);
+        } else {
+            EXPECT_TRUE(fields.empty()) << "nothing is appended from a file that does not load";
+        }
+    });
+    EXPECT_GT(loaded, 0) << "some damage leaves a document that still parses";
 }
 
 TEST_F(GiftExportTemplateTest, AnUnusableTemplateIsSetAsideAndReplacedByTheDefault)

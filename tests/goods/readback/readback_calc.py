@@ -1,9 +1,10 @@
-"""Opens the files dax_write_readback_csv writes in LibreOffice Calc (headless,
-its text import: UTF-16, TAB-separated, '"' as text delimiter), saves them as
-flat OpenDocument and checks every cell of what Calc read: Chinese and
-characters beyond the BMP intact, quotes, TABs and line breaks kept inside
-their cells, long ids whole and text, never numbers in exponent form.
-Without soffice it says so and ends with 77, which CTest counts as skipped."""
+"""Opens the files dax_write_readback_csv writes (order lines, a summary, a
+gift export) in LibreOffice Calc (headless, its text import: UTF-16,
+TAB-separated, '"' as text delimiter), saves them as flat OpenDocument and
+checks every cell of what Calc read: Chinese and characters beyond the BMP
+intact, quotes, TABs and line breaks kept inside their cells, long ids whole
+and text, never numbers in exponent form. Without soffice it says so and
+ends with 77, which CTest counts as skipped."""
 
 import os
 import shutil
@@ -116,6 +117,37 @@ class ReadInCalc(unittest.TestCase):
         ])
         # The unquoted summary key is read as the number it spells, every digit kept.
         self.assertEqual(rows[1][1], ("float", 600000000001.0))
+
+    def test_gift_export_keeps_columns_and_long_numbers(self):
+        rows = self.read("gift.csv")
+        self.assertEqual(len(rows), 3)
+        self.assertEqual([text for _, text in rows[0]], [
+            "express", "goods", "price", "seller_nick", "buyer_nick", "tid", "city", "address",
+            "district", "province", "town", "mobile", "phone", "name", "cp_code", "waybill_code",
+            "created", "consign_time"])
+        self.assertEqual([text for _, text in rows[1]][:6], ["快递", "商品", "价格", "店铺",
+                                                             "买家", "订单号"])
+        self.assertEqual(len(rows[1]), 18)
+        self.assertEqual(rows[2], [
+            ("string", "圆通"),
+            ("string", '15"屏笔记本\n第二行 \U0001F600'),  # the TAB dropped, as above
+            ("float", 12.5),
+            ("string", "shop"),
+            ("string", "张三,李四;王五"),
+            ("string", "3000000000000000001\t"),  # the order number stays whole text
+            ("string", "杭州"),
+            ("string", '文一西路 "100" 号'),
+            (None, ""),
+            ("string", "浙江省"),
+            (None, ""),
+            ("float", 13800000000.0),
+            (None, ""),
+            ("string", "李四"),
+            ("string", "YTO"),
+            ("string", "8000000000000001\t"),  # so does the waybill number
+            ("date", "2026-12-01 10:00:00"),
+            ("date", "2026-12-02 11:00:00"),
+        ])
 
 
 if __name__ == "__main__":
