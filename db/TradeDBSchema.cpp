@@ -223,8 +223,15 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
 
 void ResetRowStates(CSQLite3DBEx& db)
 {
-    // Only rows that changed are rewritten. Tables just created are empty.
+    // Only rows that changed are rewritten, found through indexes of the
+    // rows in another state than 1: after each reset both are empty, and
+    // they hold what downloads changed since. An older file gets them here,
+    // in the same transaction, so an opening that fails leaves it as it was.
     if (db.ExecDML("begin transaction;"
+                   "create index if not exists index_trade_dbstate on trade(dbstate) "
+                   "where dbstate<>1;"
+                   "create index if not exists index_tradeorder_dbstate on tradeorder(dbstate) "
+                   "where dbstate<>1;"
                    "update trade set dbstate=1 where dbstate<>1;"
                    "update tradeorder set dbstate=1 where dbstate<>1;"
                    "commit;") < 0)

@@ -18,7 +18,9 @@ std::span<const TableSchema> TradeDBTables();
 void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
 
 /// Sets dbstate to 1 (unchanged) on every trade and sub-order that has
-/// another state, so 2 and 3 mean changed or added since this opening.
+/// another state, so 2 and 3 mean changed or added since this opening. The
+/// rows are found through two partial indexes (made here when missing), so
+/// the work grows with the rows changed, not with the database.
 void ResetRowStates(CSQLite3DBEx& db);
 
 /// Rebuilds a package table that lacks package_ex, every package keeping its

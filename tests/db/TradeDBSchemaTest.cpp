@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSevenIndexes)
+TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
 {
     auto db = Open();
     struct Expected {
@@ -101,7 +101,10 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSevenIndexes)
                            "CREATE INDEX index_packageinfo on packageinfo(id)",
                            "CREATE INDEX index_packageinfo_batch on packageinfo(batch_id,dbflag)",
                            "CREATE INDEX index_trade on trade(tid)",
+                           "CREATE INDEX index_trade_dbstate on trade(dbstate) where dbstate<>1",
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
+                           "CREATE INDEX index_tradeorder_dbstate on tradeorder(dbstate) where "
+                           "dbstate<>1",
                            "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",
                            "CREATE INDEX index_virtualmobile on virtualmobile(tid,oaid)",
                        }));
@@ -179,6 +182,43 @@ TEST_F(TradeDBSchemaTest, OpeningMarksEveryTradeAndSubOrderUnchanged)
     EXPECT_EQ(Scalar(*db, "select count(*) from tradeorder where dbstate=1"), 2);
     // A row without a state has none to reset.
     EXPECT_EQ(Scalar(*db, "select count(*) from tradeorder where dbstate is null"), 1);
+}
+
+// The reset reads the changed rows only, however many trades are stored.
+TEST_F(TradeDBSchemaTest, ResetFindsTheChangedRowsThroughTheirIndexes)
+{
+    auto db = Open();
+    for (const char* table : {"trade", "tradeorder"}) {
+        SCOPED_TRACE(table);
+        CppSQLite3Table plan = db->GetTable(std::string("explain query plan update ") + table +
+                                            " set dbstate=1 where dbstate<>1;");
+        ASSERT_EQ(plan.numRows(), 1);
+        EXPECT_EQ(std::string(plan.getStringField(3)),
+                  std::string("SCAN ") + table + " USING INDEX index_" + table + "_dbstate");
+    }
+}
+
+TEST_F(TradeDBSchemaTest, OlderFileGetsTheStateIndexesAndItsRowsReset)
+{
+    {
+        auto db = Open();
+        ASSERT_EQ(db->ExecDML("drop index index_trade_dbstate;drop index index_tradeorder_dbstate;"
+                              "insert into trade(tid,dbstate) values('1',0),('2',2),('3',null);"
+                              "insert into tradeorder(oid,dbstate) values('1',3),('2',1);"),
+                  2);
+    }
+    auto db = Open();
+    EXPECT_EQ(Strings(*db, "select tid||':'||ifnull(dbstate,'-') from trade order by tid;"),
+              (std::vector<std::string>{"1:1", "2:1", "3:-"}));
+    EXPECT_EQ(Scalar(*db, "select count(*) from tradeorder where dbstate=1"), 2);
+    EXPECT_EQ(Scalar(*db, "select count(*) from sqlite_master where name in "
+                          "('index_trade_dbstate','index_tradeorder_dbstate')"),
+              2);
+    // Rows a download changes after the opening are found again.
+    ASSERT_EQ(db->ExecDML("update trade set dbstate=2 where tid='2';"), 1);
+    EXPECT_EQ(Scalar(*db, "select count(*) from trade indexed by index_trade_dbstate "
+                          "where dbstate<>1"),
+              1);
 }
 
 constexpr const char* kOldPackageInfo =
