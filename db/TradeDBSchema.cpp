@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -219,22 +220,39 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
     if (db.ExecDML("create index if not exists index_packageinfo_batch on "
                    "packageinfo(batch_id,dbflag);") < 0)
         throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index packages by batch");
+    // The lists' searches: sub-orders by status (waiting to ship), trades by
+    // payment time (a date range) and by the receiver's phone. The shop is
+    // left out on purpose: searches name every shop, and an index led by it
+    // would read the whole table once per shop. An older file gets them
+    // once, at its first opening by this version.
+    if (db.ExecDML("create index if not exists index_tradeorder_status on tradeorder(status);"
+                   "create index if not exists index_trade_paytime on trade(pay_time);"
+                   "create index if not exists index_trade_receiver_mobile on "
+                   "trade(receiver_mobile);") < 0)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index the lists' searches");
 }
 
 void ResetRowStates(CSQLite3DBEx& db)
 {
+    // With the default cache of 2 MB a large reset spills its pages to the
+    // file again and again, each spill one more sync of the journal; a
+    // larger cache for this transaction only keeps them until the commit.
+    const int cacheSize = db.execScalar("PRAGMA cache_size;");
+    db.execDML("PRAGMA cache_size=-262144;");
     // Only rows that changed are rewritten, found through indexes of the
     // rows in another state than 1: after each reset both are empty, and
     // they hold what downloads changed since. An older file gets them here,
     // in the same transaction, so an opening that fails leaves it as it was.
-    if (db.ExecDML("begin transaction;"
-                   "create index if not exists index_trade_dbstate on trade(dbstate) "
-                   "where dbstate<>1;"
-                   "create index if not exists index_tradeorder_dbstate on tradeorder(dbstate) "
-                   "where dbstate<>1;"
-                   "update trade set dbstate=1 where dbstate<>1;"
-                   "update tradeorder set dbstate=1 where dbstate<>1;"
-                   "commit;") < 0)
+    const int result = db.ExecDML("begin transaction;"
+                                  "create index if not exists index_trade_dbstate on "
+                                  "trade(dbstate) where dbstate<>1;"
+                                  "create index if not exists index_tradeorder_dbstate on "
+                                  "tradeorder(dbstate) where dbstate<>1;"
+                                  "update trade set dbstate=1 where dbstate<>1;"
+                                  "update tradeorder set dbstate=1 where dbstate<>1;"
+                                  "commit;");
+    db.execDML(("PRAGMA cache_size=" + std::to_string(cacheSize) + ";").c_str());
+    if (result < 0)
         throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot mark trades unchanged");
 }
 

@@ -1,11 +1,14 @@
 // The trade list's first page (2,000 trades) on a seller's year, for the
 // searches a seller runs most: waiting to ship, one shop in one month, a
 // receiver's phone number (a stored custom query of one row) and a stored
-// custom query of status, title word and provinces. For each, side by side:
+// custom query of status, title word and provinces; and a search that
+// every trade meets (the bad input: the page limit must hold). For each,
+// side by side:
 //   - program: the list's statement read as the view reads it (the
 //     connection's read-only table, every row into a row object);
 //   - raw_same: the same statement by raw sqlite3 calls;
-//   - raw_best: the cheapest statement found for the same rows by raw calls.
+//   - raw_best: the same rows by a rewritten statement (sub-orders by tid
+//     instead of a join, the page straight from the trade table), raw calls.
 // Afterwards each statement's query plan (a full scan of trade or
 // tradeorder is flagged) and whether program and best give the same trades.
 //   nice build/bench/scale/dax_scale_list_bench
@@ -101,8 +104,8 @@ const std::vector<Search>& Searches()
         waiting.pageNo = 1;
         waiting.pageSize = kPage;
         list.push_back({"waiting_to_ship", BuildTradeListStatement(waiting),
-                        BestSelect(L"c.dbflag=0 and exists(select 1 from tradeorder a where "
-                                   L"a.tid=c.tid and a.status='WAIT_SELLER_SEND_GOODS' and "
+                        BestSelect(L"c.dbflag=0 and c.tid in (select a.tid from tradeorder a where "
+                                   L"a.status='WAIT_SELLER_SEND_GOODS' and "
                                    L"(a.refund_status='NO_REFUND' or a.refund_status='CLOSED'))")});
 
         TradeSearchParam month;
@@ -133,8 +136,15 @@ const std::vector<Search>& Searches()
             {"stored_custom_query", BuildTradeListStatement(custom),
              BestSelect(L"c.seller_nick in (" + allShops +
                         L") and c.dbflag=0 and c.receiver_state in ('浙江省','江苏省') and "
-                        L"exists(select 1 from tradeorder a where a.tid=c.tid and "
+                        L"c.tid in (select a.tid from tradeorder a where "
                         L"a.status in ('WAIT_SELLER_SEND_GOODS') and (a.title like '%纯棉%'))")});
+
+        // The bad input: a search every trade meets; the page limit holds.
+        TradeSearchParam everything;
+        everything.pageNo = 1;
+        everything.pageSize = kPage;
+        list.push_back(
+            {"everything", BuildTradeListStatement(everything), BestSelect(L"c.dbflag=0")});
         return list;
     }();
     return searches;
@@ -172,7 +182,7 @@ void BM_List(benchmark::State& state)
 }
 BENCHMARK(BM_List)
     ->ArgNames({"search", "way"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
@@ -206,6 +216,7 @@ void PrintPlan(CUserTradeDB& db, const std::wstring& sql)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Searches();
     daxbench::RatioReporter reporter;
     daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
@@ -216,10 +227,12 @@ int main(int argc, char** argv)
         const double program = reporter.Seconds(prefix + "0/min_time:1.000");
         const double same = reporter.Seconds(prefix + "1/min_time:1.000");
         const double best = reporter.Seconds(prefix + "2/min_time:1.000");
-        std::printf("%s: program %.1f ms, raw same %.1f ms, raw best %.1f ms: program/best %.2f, "
-                    "raw same/best %.2f (at most 2)\n",
+        // The best raw statement for the rows is the faster of the two.
+        const double bestRaw = std::min(same > 0 ? same : best, best > 0 ? best : same);
+        std::printf("%s: program %.1f ms, raw same %.1f ms, raw rewritten %.1f ms: "
+                    "program / best raw %.2f (at most 2)\n",
                     search.name, program * 1000, same * 1000, best * 1000,
-                    best > 0 ? program / best : 0.0, best > 0 ? same / best : 0.0);
+                    bestRaw > 0 ? program / bestRaw : 0.0);
         std::vector<std::string> ours = Tids(db, search.program);
         std::vector<std::string> theirs = Tids(db, search.best);
         std::sort(ours.begin(), ours.end());
@@ -228,6 +241,8 @@ int main(int argc, char** argv)
                     ours == theirs ? "the same as" : "NOT the same as");
         std::printf("  plan of the program's statement:\n");
         PrintPlan(db, search.program);
+        std::printf("  plan of the rewritten statement:\n");
+        PrintPlan(db, search.best);
     }
     db.close();
     std::filesystem::remove_all(DatabaseRootFolder());

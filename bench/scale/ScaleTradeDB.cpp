@@ -417,19 +417,27 @@ fs::path ExecutableBuildFolder()
 #endif
 }
 
+// The schema as an opening by this build leaves it: every table and index.
+std::string SchemaText()
+{
+    CSQLite3DBEx db;
+    db.open(":memory:");
+    CreateTradeDBSchema(db, false);
+    CppSQLite3Table rows = db.GetTable("select sql from sqlite_master where sql is not null "
+                                       "order by name;");
+    std::string text;
+    for (int r = 0; r < rows.numRows(); ++r) {
+        rows.setRow(r);
+        text += rows.getStringField(0);
+    }
+    return text;
+}
+
 std::string CacheKey(const ScaleShape& shape)
 {
     uint64_t hash = 1469598103934665603ull;
-    const auto add = [&hash](const std::string& text) {
-        for (const unsigned char c : text)
-            hash = (hash ^ c) * 1099511628211ull;
-    };
-    for (const TableSchema& table : TradeDBTables()) {
-        add(table.createSql);
-        for (const char* index : table.indexSqls)
-            add(index);
-    }
-    add(std::to_string(kGeneratorRevision));
+    for (const unsigned char c : SchemaText() + std::to_string(kGeneratorRevision))
+        hash = (hash ^ c) * 1099511628211ull;
     char text[96];
     std::snprintf(text, sizeof text, "scale-%d-%d-%d-%d-%016llx", shape.trades, shape.packages,
                   shape.logRows, shape.changedTrades, static_cast<unsigned long long>(hash));

@@ -57,7 +57,8 @@ void CreateScaleTradeDBFile(const std::filesystem::path& file, const ScaleShape&
 
 /// The cached database of the shape, made first when the cache lacks it.
 /// The cache key holds the shape, the generator's revision and the text of
-/// every table and index, so a schema change makes a new file. Callers copy
+/// every table and index an opening by this build makes, so a schema change
+/// makes a new file. Callers copy
 /// it before they write.
 std::filesystem::path CachedScaleTradeDB(const ScaleShape& shape, const ScaleProgress& progress);
 

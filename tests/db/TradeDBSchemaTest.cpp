@@ -102,9 +102,12 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
                            "CREATE INDEX index_packageinfo_batch on packageinfo(batch_id,dbflag)",
                            "CREATE INDEX index_trade on trade(tid)",
                            "CREATE INDEX index_trade_dbstate on trade(dbstate) where dbstate<>1",
+                           "CREATE INDEX index_trade_paytime on trade(pay_time)",
+                           "CREATE INDEX index_trade_receiver_mobile on trade(receiver_mobile)",
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
                            "CREATE INDEX index_tradeorder_dbstate on tradeorder(dbstate) where "
                            "dbstate<>1",
+                           "CREATE INDEX index_tradeorder_status on tradeorder(status)",
                            "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",
                            "CREATE INDEX index_virtualmobile on virtualmobile(tid,oaid)",
                        }));
@@ -196,6 +199,8 @@ TEST_F(TradeDBSchemaTest, ResetFindsTheChangedRowsThroughTheirIndexes)
         EXPECT_EQ(std::string(plan.getStringField(3)),
                   std::string("SCAN ") + table + " USING INDEX index_" + table + "_dbstate");
     }
+    // The reset's larger page cache is given back.
+    EXPECT_EQ(Scalar(*db, "PRAGMA cache_size;"), -2000);
 }
 
 TEST_F(TradeDBSchemaTest, OlderFileGetsTheStateIndexesAndItsRowsReset)
