@@ -221,11 +221,14 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
                    "packageinfo(batch_id,dbflag);") < 0)
         throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index packages by batch");
     // The lists' searches: sub-orders by status (waiting to ship), trades by
-    // payment time (a date range) and by the receiver's phone. The shop is
-    // left out on purpose: searches name every shop, and an index led by it
-    // would read the whole table once per shop. An older file gets them
+    // payment time (a date range) and by the receiver's phone. The status
+    // index also holds the tid: a lookup of one trade's sub-orders in a
+    // status would otherwise read every sub-order of that status. The shop
+    // is left out on purpose: searches name every shop, and an index led by
+    // it would read the whole table once per shop. An older file gets them
     // once, at its first opening by this version.
-    if (db.ExecDML("create index if not exists index_tradeorder_status on tradeorder(status);"
+    if (db.ExecDML("create index if not exists index_tradeorder_status on "
+                   "tradeorder(status,tid);"
                    "create index if not exists index_trade_paytime on trade(pay_time);"
                    "create index if not exists index_trade_receiver_mobile on "
                    "trade(receiver_mobile);") < 0)

@@ -107,7 +107,7 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
                            "CREATE INDEX index_tradeorder_dbstate on tradeorder(dbstate) where "
                            "dbstate<>1",
-                           "CREATE INDEX index_tradeorder_status on tradeorder(status)",
+                           "CREATE INDEX index_tradeorder_status on tradeorder(status,tid)",
                            "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",
                            "CREATE INDEX index_virtualmobile on virtualmobile(tid,oaid)",
                        }));
@@ -201,6 +201,35 @@ TEST_F(TradeDBSchemaTest, ResetFindsTheChangedRowsThroughTheirIndexes)
     }
     // The reset's larger page cache is given back.
     EXPECT_EQ(Scalar(*db, "PRAGMA cache_size;"), -2000);
+}
+
+// The list indexes must not take over the lookups of one trade: each
+// statement below reads only the named trade's rows.
+TEST_F(TradeDBSchemaTest, LookupsOfOneTradeKeepToItsRows)
+{
+    auto db = Open();
+    struct Case {
+        const char* sql;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"select count(*) from tradeorder where tid='1' and status='WAIT_SELLER_SEND_GOODS' and "
+         "refund_status in ('NO_REFUND','CLOSED');",
+         "SEARCH tradeorder USING INDEX index_tradeorder_status (status=? AND tid=?)"},
+        {"select id from tradeorder where tid='1';",
+         "SEARCH tradeorder USING COVERING INDEX index_tradeorder_tid (tid=?)"},
+        {"select id from trade where tid='1' and pay_time>='2025-01-01' and "
+         "receiver_mobile='138';",
+         "SEARCH trade USING INDEX sqlite_autoindex_trade_1 (tid=?)"},
+        {"select id from tradeorder a where a.status='WAIT_SELLER_SEND_GOODS';",
+         "SEARCH a USING COVERING INDEX index_tradeorder_status (status=?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        CppSQLite3Table plan = db->GetTable(std::string("explain query plan ") + c.sql);
+        ASSERT_EQ(plan.numRows(), 1);
+        EXPECT_EQ(std::string(plan.getStringField(3)), c.plan);
+    }
 }
 
 TEST_F(TradeDBSchemaTest, OlderFileGetsTheStateIndexesAndItsRowsReset)
