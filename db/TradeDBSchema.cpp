@@ -233,6 +233,15 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
                    "create index if not exists index_trade_receiver_mobile on "
                    "trade(receiver_mobile);") < 0)
         throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index the lists' searches");
+    // The detail pages of a trade, a sub-order or a package: their log rows
+    // and linked packages.
+    if (db.ExecDML("create index if not exists index_oper_log_tid on oper_log(tid);"
+                   "create index if not exists index_oper_log_oid on oper_log(oid);"
+                   "create index if not exists index_oper_log_packageid on oper_log(packageid);"
+                   "create index if not exists index_package_oid_tid on package_oid(tid);"
+                   "create index if not exists index_package_oid_oid on package_oid(oid);"
+                   "create index if not exists index_packageinfo_tid on packageinfo(tid);") < 0)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index the detail pages");
 }
 
 void ResetRowStates(CSQLite3DBEx& db)

@@ -98,8 +98,14 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
         *db, "select sql from sqlite_master where type='index' and sql is not null order by name;");
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "CREATE INDEX index_batchpackage on batchpackage(id)",
+                           "CREATE INDEX index_oper_log_oid on oper_log(oid)",
+                           "CREATE INDEX index_oper_log_packageid on oper_log(packageid)",
+                           "CREATE INDEX index_oper_log_tid on oper_log(tid)",
+                           "CREATE INDEX index_package_oid_oid on package_oid(oid)",
+                           "CREATE INDEX index_package_oid_tid on package_oid(tid)",
                            "CREATE INDEX index_packageinfo on packageinfo(id)",
                            "CREATE INDEX index_packageinfo_batch on packageinfo(batch_id,dbflag)",
+                           "CREATE INDEX index_packageinfo_tid on packageinfo(tid)",
                            "CREATE INDEX index_trade on trade(tid)",
                            "CREATE INDEX index_trade_dbstate on trade(dbstate) where dbstate<>1",
                            "CREATE INDEX index_trade_paytime on trade(pay_time)",
@@ -203,8 +209,8 @@ TEST_F(TradeDBSchemaTest, ResetFindsTheChangedRowsThroughTheirIndexes)
     EXPECT_EQ(Scalar(*db, "PRAGMA cache_size;"), -2000);
 }
 
-// The list indexes must not take over the lookups of one trade: each
-// statement below reads only the named trade's rows.
+// Lookups of one trade, sub-order or package read only its rows, and the
+// list indexes do not take them over.
 TEST_F(TradeDBSchemaTest, LookupsOfOneTradeKeepToItsRows)
 {
     auto db = Open();
@@ -223,6 +229,19 @@ TEST_F(TradeDBSchemaTest, LookupsOfOneTradeKeepToItsRows)
          "SEARCH trade USING INDEX sqlite_autoindex_trade_1 (tid=?)"},
         {"select id from tradeorder a where a.status='WAIT_SELLER_SEND_GOODS';",
          "SEARCH a USING COVERING INDEX index_tradeorder_status (status=?)"},
+        // The detail pages' log rows and packages.
+        {"select created,tid,oid,opertype,desc from oper_log where tid='1' order by id asc;",
+         "SEARCH oper_log USING INDEX index_oper_log_tid (tid=?)"},
+        {"select created,tid,oid,opertype,desc from oper_log where oid='1' order by id asc;",
+         "SEARCH oper_log USING INDEX index_oper_log_oid (oid=?)"},
+        {"select created,opertype,desc from oper_log where packageid='7' order by id asc;",
+         "SEARCH oper_log USING INDEX index_oper_log_packageid (packageid=?)"},
+        {"select package_id from package_oid where tid='1';",
+         "SEARCH package_oid USING INDEX index_package_oid_tid (tid=?)"},
+        {"select package_id from package_oid where oid='1';",
+         "SEARCH package_oid USING INDEX index_package_oid_oid (oid=?)"},
+        {"select 1 from packageinfo where tid='1' limit 1;",
+         "SEARCH packageinfo USING COVERING INDEX index_packageinfo_tid (tid=?)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
