@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,6 +180,35 @@ const TableSchema kTradeDBTables[] = {
 // that is how a current table is recognised at every opening.
 constexpr const char* kPackageExDefinition = ",package_ex varchar(256)";
 
+// The indexes every opening makes when missing, beyond those of the tables.
+constexpr const char* kOpeningIndexes =
+    // Only rows in another state than 1: the reset rewrites just these rows.
+    // After each reset both are empty; they hold what downloads changed since.
+    "create index if not exists index_trade_dbstate on trade(dbstate) where dbstate<>1;"
+    "create index if not exists index_tradeorder_dbstate on tradeorder(dbstate) where "
+    "dbstate<>1;"
+    // Consignment looks sub-orders up by trade.
+    "create index if not exists index_tradeorder_tid on tradeorder(tid);"
+    // The batch list counts each batch's live packages.
+    "create index if not exists index_packageinfo_batch on packageinfo(batch_id,dbflag);"
+    // The lists' searches: sub-orders by status (waiting to ship), trades by
+    // payment time (a date range) and by the receiver's phone. The status
+    // index also holds the tid: a lookup of one trade's sub-orders in a
+    // status would otherwise read every sub-order of that status. The shop
+    // is left out on purpose: searches name every shop, and an index led by
+    // it would read the whole table once per shop.
+    "create index if not exists index_tradeorder_status on tradeorder(status,tid);"
+    "create index if not exists index_trade_paytime on trade(pay_time);"
+    "create index if not exists index_trade_receiver_mobile on trade(receiver_mobile);"
+    // The detail pages of a trade, a sub-order or a package: their log rows
+    // and linked packages.
+    "create index if not exists index_oper_log_tid on oper_log(tid);"
+    "create index if not exists index_oper_log_oid on oper_log(oid);"
+    "create index if not exists index_oper_log_packageid on oper_log(packageid);"
+    "create index if not exists index_package_oid_tid on package_oid(tid);"
+    "create index if not exists index_package_oid_oid on package_oid(oid);"
+    "create index if not exists index_packageinfo_tid on packageinfo(tid);";
+
 constexpr const char* kDefaultExchangeTemplate =
     "insert into "
     "custom_invoice_print_templates2(state,name,position,page_width,page_height,client_left,"
@@ -210,25 +240,26 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
         }
     }
     CreateMissingTables(db, tables);
-    ResetRowStates(db);
     MigratePackageInfoTable(db);
-    // Consignment looks sub-orders up by trade; older files lack this index.
-    if (db.ExecDML("create index if not exists index_tradeorder_tid on tradeorder(tid);") < 0)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index sub-orders by trade");
-    // The batch list counts each batch's live packages.
-    if (db.ExecDML("create index if not exists index_packageinfo_batch on "
-                   "packageinfo(batch_id,dbflag);") < 0)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index packages by batch");
+    ResetRowStates(db);
 }
 
 void ResetRowStates(CSQLite3DBEx& db)
 {
-    // Only rows that changed are rewritten. Tables just created are empty.
-    if (db.ExecDML("begin transaction;"
-                   "update trade set dbstate=1 where dbstate<>1;"
-                   "update tradeorder set dbstate=1 where dbstate<>1;"
-                   "commit;") < 0)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot mark trades unchanged");
+    // With the default cache of 2 MB a large reset spills its pages to the
+    // file again and again, each spill one more sync of the journal; a
+    // larger cache for this transaction only keeps them until the commit.
+    const int cacheSize = db.execScalar("PRAGMA cache_size;");
+    db.execDML("PRAGMA cache_size=-262144;");
+    // An older file gets the indexes in the same transaction as the reset,
+    // so an opening that fails (a full disk) leaves the file as it was.
+    const int result = db.ExecDML(std::string("begin transaction;") + kOpeningIndexes +
+                                  "update trade set dbstate=1 where dbstate<>1;"
+                                  "update tradeorder set dbstate=1 where dbstate<>1;"
+                                  "commit;");
+    db.execDML(("PRAGMA cache_size=" + std::to_string(cacheSize) + ";").c_str());
+    if (result < 0)
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, "cannot index or mark trades unchanged");
 }
 
 void MigratePackageInfoTable(CSQLite3DBEx& db)

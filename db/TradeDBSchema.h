@@ -1,9 +1,9 @@
 #pragma once
 
 // The trade database's twenty tables and the steps of every opening: create
-// what is missing, mark every stored trade and sub-order unchanged, bring an
-// older package table to its current form. The steps raise
-// CppSQLite3Exception; the opening boundary catches.
+// what is missing, bring an older package table to its current form, make
+// the missing indexes and mark every stored trade and sub-order unchanged.
+// The steps raise CppSQLite3Exception; the opening boundary catches.
 
 #include "db/SQLite3DBEx.h"
 #include "db/SchemaSteps.h"
@@ -18,7 +18,10 @@ std::span<const TableSchema> TradeDBTables();
 void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
 
 /// Sets dbstate to 1 (unchanged) on every trade and sub-order that has
-/// another state, so 2 and 3 mean changed or added since this opening.
+/// another state, so 2 and 3 mean changed or added since this opening. The
+/// rows are found through two partial indexes, so the work grows with the
+/// rows changed, not with the database. The opening's indexes missing from
+/// an older file are made in the same transaction.
 void ResetRowStates(CSQLite3DBEx& db);
 
 /// Rebuilds a package table that lacks package_ex, every package keeping its

@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSevenIndexes)
+TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
 {
     auto db = Open();
     struct Expected {
@@ -98,10 +98,22 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndSevenIndexes)
         *db, "select sql from sqlite_master where type='index' and sql is not null order by name;");
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "CREATE INDEX index_batchpackage on batchpackage(id)",
+                           "CREATE INDEX index_oper_log_oid on oper_log(oid)",
+                           "CREATE INDEX index_oper_log_packageid on oper_log(packageid)",
+                           "CREATE INDEX index_oper_log_tid on oper_log(tid)",
+                           "CREATE INDEX index_package_oid_oid on package_oid(oid)",
+                           "CREATE INDEX index_package_oid_tid on package_oid(tid)",
                            "CREATE INDEX index_packageinfo on packageinfo(id)",
                            "CREATE INDEX index_packageinfo_batch on packageinfo(batch_id,dbflag)",
+                           "CREATE INDEX index_packageinfo_tid on packageinfo(tid)",
                            "CREATE INDEX index_trade on trade(tid)",
+                           "CREATE INDEX index_trade_dbstate on trade(dbstate) where dbstate<>1",
+                           "CREATE INDEX index_trade_paytime on trade(pay_time)",
+                           "CREATE INDEX index_trade_receiver_mobile on trade(receiver_mobile)",
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
+                           "CREATE INDEX index_tradeorder_dbstate on tradeorder(dbstate) where "
+                           "dbstate<>1",
+                           "CREATE INDEX index_tradeorder_status on tradeorder(status,tid)",
                            "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",
                            "CREATE INDEX index_virtualmobile on virtualmobile(tid,oaid)",
                        }));
@@ -179,6 +191,87 @@ TEST_F(TradeDBSchemaTest, OpeningMarksEveryTradeAndSubOrderUnchanged)
     EXPECT_EQ(Scalar(*db, "select count(*) from tradeorder where dbstate=1"), 2);
     // A row without a state has none to reset.
     EXPECT_EQ(Scalar(*db, "select count(*) from tradeorder where dbstate is null"), 1);
+}
+
+// The reset reads the changed rows only, however many trades are stored.
+TEST_F(TradeDBSchemaTest, ResetFindsTheChangedRowsThroughTheirIndexes)
+{
+    auto db = Open();
+    for (const char* table : {"trade", "tradeorder"}) {
+        SCOPED_TRACE(table);
+        CppSQLite3Table plan = db->GetTable(std::string("explain query plan update ") + table +
+                                            " set dbstate=1 where dbstate<>1;");
+        ASSERT_EQ(plan.numRows(), 1);
+        EXPECT_EQ(std::string(plan.getStringField(3)),
+                  std::string("SCAN ") + table + " USING INDEX index_" + table + "_dbstate");
+    }
+    // The reset's larger page cache is given back.
+    EXPECT_EQ(Scalar(*db, "PRAGMA cache_size;"), -2000);
+}
+
+// Lookups of one trade, sub-order or package read only its rows, and the
+// list indexes do not take them over.
+TEST_F(TradeDBSchemaTest, LookupsOfOneTradeKeepToItsRows)
+{
+    auto db = Open();
+    struct Case {
+        const char* sql;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"select count(*) from tradeorder where tid='1' and status='WAIT_SELLER_SEND_GOODS' and "
+         "refund_status in ('NO_REFUND','CLOSED');",
+         "SEARCH tradeorder USING INDEX index_tradeorder_status (status=? AND tid=?)"},
+        {"select id from tradeorder where tid='1';",
+         "SEARCH tradeorder USING COVERING INDEX index_tradeorder_tid (tid=?)"},
+        {"select id from trade where tid='1' and pay_time>='2025-01-01' and "
+         "receiver_mobile='138';",
+         "SEARCH trade USING INDEX sqlite_autoindex_trade_1 (tid=?)"},
+        {"select id from tradeorder a where a.status='WAIT_SELLER_SEND_GOODS';",
+         "SEARCH a USING COVERING INDEX index_tradeorder_status (status=?)"},
+        // The detail pages' log rows and packages.
+        {"select created,tid,oid,opertype,desc from oper_log where tid='1' order by id asc;",
+         "SEARCH oper_log USING INDEX index_oper_log_tid (tid=?)"},
+        {"select created,tid,oid,opertype,desc from oper_log where oid='1' order by id asc;",
+         "SEARCH oper_log USING INDEX index_oper_log_oid (oid=?)"},
+        {"select created,opertype,desc from oper_log where packageid='7' order by id asc;",
+         "SEARCH oper_log USING INDEX index_oper_log_packageid (packageid=?)"},
+        {"select package_id from package_oid where tid='1';",
+         "SEARCH package_oid USING INDEX index_package_oid_tid (tid=?)"},
+        {"select package_id from package_oid where oid='1';",
+         "SEARCH package_oid USING INDEX index_package_oid_oid (oid=?)"},
+        {"select 1 from packageinfo where tid='1' limit 1;",
+         "SEARCH packageinfo USING COVERING INDEX index_packageinfo_tid (tid=?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        CppSQLite3Table plan = db->GetTable(std::string("explain query plan ") + c.sql);
+        ASSERT_EQ(plan.numRows(), 1);
+        EXPECT_EQ(std::string(plan.getStringField(3)), c.plan);
+    }
+}
+
+TEST_F(TradeDBSchemaTest, OlderFileGetsTheStateIndexesAndItsRowsReset)
+{
+    {
+        auto db = Open();
+        ASSERT_EQ(db->ExecDML("drop index index_trade_dbstate;drop index index_tradeorder_dbstate;"
+                              "insert into trade(tid,dbstate) values('1',0),('2',2),('3',null);"
+                              "insert into tradeorder(oid,dbstate) values('1',3),('2',1);"),
+                  2);
+    }
+    auto db = Open();
+    EXPECT_EQ(Strings(*db, "select tid||':'||ifnull(dbstate,'-') from trade order by tid;"),
+              (std::vector<std::string>{"1:1", "2:1", "3:-"}));
+    EXPECT_EQ(Scalar(*db, "select count(*) from tradeorder where dbstate=1"), 2);
+    EXPECT_EQ(Scalar(*db, "select count(*) from sqlite_master where name in "
+                          "('index_trade_dbstate','index_tradeorder_dbstate')"),
+              2);
+    // Rows a download changes after the opening are found again.
+    ASSERT_EQ(db->ExecDML("update trade set dbstate=2 where tid='2';"), 1);
+    EXPECT_EQ(Scalar(*db, "select count(*) from trade indexed by index_trade_dbstate "
+                          "where dbstate<>1"),
+              1);
 }
 
 constexpr const char* kOldPackageInfo =
