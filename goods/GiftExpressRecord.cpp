@@ -1,5 +1,7 @@
 #include "goods/GiftExpressRecord.h"
 
+#include <initializer_list>
+
 CGiftExpressRecord::CGiftExpressRecord(const GiftExpressLine& line, bool isDefault)
     : CDReportRecordBase(kDataItemCount, false), m_group(line.groupCaption),
       m_goodsName(line.info.goods_name), m_goodsPrice(line.info.goods_price / 100.0),
@@ -12,10 +14,7 @@ CGiftExpressRecord::CGiftExpressRecord(const GiftExpressLine& line, bool isDefau
     } else {
         m_selection.HasCheckbox(true);
     }
-    for (CXTPReportRecordItem* item : {static_cast<CXTPReportRecordItem*>(&m_group),
-                                       static_cast<CXTPReportRecordItem*>(&m_goodsName),
-                                       static_cast<CXTPReportRecordItem*>(&m_goodsPrice),
-                                       static_cast<CXTPReportRecordItem*>(&m_totalPrice),
-                                       static_cast<CXTPReportRecordItem*>(&m_selection)})
+    for (CXTPReportRecordItem* item : std::initializer_list<CXTPReportRecordItem*>{
+             &m_group, &m_goodsName, &m_goodsPrice, &m_totalPrice, &m_selection})
         AddItem(item);
 }

@@ -533,3 +533,25 @@ TEST_F(GiftSelectExpressTest, ThePriceListLoadsUnderAProgressWindow)
     EXPECT_TRUE(sawProgress);
     EXPECT_EQ(m_world.StoredConfig(GiftUserConfig::kExpressDictName, 4), L"none");
 }
+
+TEST_F(GiftSelectExpressTest, AListOfOtherTypesOnlyEmptiesTheDictionaries)
+{
+    ASSERT_TRUE(m_world.Services().openDatabase());
+    m_world.m_gift.SetUserConfig(GiftUserConfig::kExpressDictName, 4, L"YTO:圆通", 4);
+    m_world.UseSite();
+    m_world.ScriptPriceList(PriceEntry("PDD", "STO", "申通", "100", PriceGoods("G9", "别家", "1")));
+    CGiftSelectExpressDlg dialog(m_frame, Default(L"STO", L"G9"));
+    dialog.SetServices(m_world.Services());
+    CStepDriver driver({
+        Loaded(dialog),
+        [&] {
+            EXPECT_TRUE(dialog.Grid()->GetCore().GetRows().empty());
+            dialog.Close();
+            return true;
+        },
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(m_world.StoredConfig(GiftUserConfig::kExpressDictName, 4), L"|4");
+    EXPECT_EQ(m_world.StoredConfig(GiftUserConfig::kGoodsDictName, 5), L"|5");
+}
