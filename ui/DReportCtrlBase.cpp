@@ -18,6 +18,7 @@
 
 wxDEFINE_EVENT(DAX_EVT_REPORT_DBLCLICK, wxCommandEvent);
 wxDEFINE_EVENT(DAX_EVT_REPORT_SELCHANGED, wxCommandEvent);
+wxDEFINE_EVENT(DAX_EVT_REPORT_CHECKED, wxCommandEvent);
 
 namespace {
 
@@ -548,6 +549,12 @@ void CDReportCtrlBase::OnSelectionChanged()
     CDReportRecordBase* record = m_core.GetRows()[focused].record;
     if (record && !record->m_key.empty())
         Notify(DAX_EVT_REPORT_SELCHANGED, kReportNotifySelChanged, record->m_key);
+}
+
+void CDReportCtrlBase::OnItemChecked(const CDReportRecordBase* record)
+{
+    if (record && m_owner && !record->m_key.empty())
+        Notify(DAX_EVT_REPORT_CHECKED, kReportNotifyChecked, record->m_key);
 }
 
 void CDReportCtrlBase::SetAutoColumnSizing(bool on)

@@ -38,11 +38,14 @@ inline constexpr int kReportMsgPopulate = 0x498;
 inline constexpr int kReportMsgReset = 0x499;
 inline constexpr int kReportNotifyDblClick = 0x3332;
 inline constexpr int kReportNotifySelChanged = 0x3333;
+inline constexpr int kReportNotifyChecked = 0x3334;
 
 /// Sent (processed synchronously) to the owner window: GetInt() is the
 /// message number above, GetString() the record's key.
 wxDECLARE_EVENT(DAX_EVT_REPORT_DBLCLICK, wxCommandEvent);
 wxDECLARE_EVENT(DAX_EVT_REPORT_SELCHANGED, wxCommandEvent);
+/// The user switched the tick box of a cell item (not the tick column's).
+wxDECLARE_EVENT(DAX_EVT_REPORT_CHECKED, wxCommandEvent);
 /// An editable text cell was changed in place (see ReportInPlaceEdit.h).
 wxDECLARE_EVENT(DAX_EVT_REPORT_VALUECHANGED, wxCommandEvent);
 
@@ -226,6 +229,8 @@ public:
     void OnRowsRightUp(const wxPoint& rowsPoint);
     /// Focus moved: notifies the owner of the focused record.
     virtual void OnSelectionChanged();
+    /// A cell item's tick box was switched by the user: notifies the owner.
+    void OnItemChecked(const CDReportRecordBase* record);
     /// Column layout changed (width, visibility, order): redraws header and rows.
     void OnColumnsChanged();
 

@@ -507,6 +507,9 @@ void CDReportRows::OnLeftDown(wxMouseEvent& event)
                     rowRect.height);
         if (item && item->HasCheckbox() && point.x < cell.x + kCellPadding * 2 + kCheckboxSize) {
             item->SetChecked(!item->IsChecked());
+            // Tick-column boxes are the grid's own; other boxes tell the owner.
+            if (item != &record->m_tick)
+                m_grid->OnItemChecked(record);
         } else if (item) {
             item->OnClick(
                 {item,

@@ -464,6 +464,34 @@ TEST_F(DReportCtrlTest, DoubleClickSwitchesPreviewAndNotifiesOwner)
     grid->SetOwnerWindow(nullptr);
 }
 
+TEST_F(DReportCtrlTest, CellTickBoxesNotifyTheOwnerButTheTickColumnDoesNot)
+{
+    AddSample();
+    auto* record = static_cast<daxtest::GridRecord*>(grid->GetCore().GetRows()[1].record);
+    record->m_texts[2].HasCheckbox(true);
+    wxWindow owner(frame, wxID_ANY);
+    Keys checked;
+    owner.Bind(DAX_EVT_REPORT_CHECKED, [&](wxCommandEvent& event) {
+        EXPECT_EQ(event.GetInt(), kReportNotifyChecked);
+        checked.push_back(event.GetString().ToStdWstring());
+    });
+    grid->SetOwnerWindow(&owner);
+
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN,
+              RowPoint(1, grid->GetRowsWindow()->ColumnLeft(1) + 5));
+    EXPECT_EQ(Ticked(), Keys{L"t2"});
+    EXPECT_TRUE(checked.empty()) << "the tick column is the grid's own";
+
+    const int boxX = grid->GetRowsWindow()->ColumnLeft(4) + 6;
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(1, boxX));
+    EXPECT_TRUE(record->m_texts[2].IsChecked());
+    EXPECT_EQ(checked, Keys{L"t2"});
+    SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(1, boxX));
+    EXPECT_FALSE(record->m_texts[2].IsChecked());
+    EXPECT_EQ(checked, (Keys{L"t2", L"t2"})) << "unticking tells the owner too";
+    grid->SetOwnerWindow(nullptr);
+}
+
 TEST_F(DReportCtrlTest, EditableColumnsEditTextInPlace)
 {
     AddSample();
