@@ -1,6 +1,5 @@
 #include "goods/ui/GiftPackageFrame.h"
 
-#include "common/SystemHelpers.h"
 #include "common/WindowMessages.h"
 #include "goods/GiftSearchParam.h"
 #include "goods/ui/GiftReportFrame.h"
@@ -8,9 +7,9 @@
 #include "goods/ui/GiftShortcutBar.h"
 #include "ui/DSplitterWnd.h"
 #include "ui/ShortcutColumn.h"
+#include "ui/TopLevelPlacement.h"
 #include "ui/WindowCall.h"
 
-#include <wx/display.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -100,17 +99,11 @@ void CGiftPackageFrame::OnWindowMessage(CWindowMessageEvent& event)
 void OpenGiftHistoryFrame()
 {
     if (CGiftPackageFrame* open = CGiftPackageFrame::Existing()) {
-        open->Iconize(false);
-        open->Maximize(false);
-        open->Show();
-        open->Raise();
+        RestoreAndRaise(*open);
         return;
     }
     auto* frame = new CGiftPackageFrame();
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    const ScreenRect rect = GetCenteredScreenRect(screen.GetWidth(), screen.GetHeight());
-    frame->SetSize(screen.GetLeft() + rect.left, screen.GetTop() + rect.top, rect.right - rect.left,
-                   rect.bottom - rect.top);
+    PlaceOnCentredScreenRect(*frame);
     frame->Show();
     frame->Raise();
 }

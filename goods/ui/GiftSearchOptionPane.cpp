@@ -4,7 +4,6 @@
 #include "common/WindowMessages.h"
 #include "db/DatabaseGlobals.h"
 #include "goods/GiftSearchForm.h"
-#include "search/AreaSetStore.h"
 #include "search/ui/ChoiceData.h"
 #include "search/ui/ShortcutSelStateManageDlg.h"
 #include "ui/DShortcutBar.h"
@@ -204,7 +203,7 @@ void CGiftSearchOptionPane::BuildControls()
     SetSizer(sizer);
 
     m_search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
-    m_areaSet->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAreaSetChanged(); });
+    BindAreaSetManager(*this, *m_areaSet, m_services.areas);
     m_pageSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { StepPage(1); });
     m_pageSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { StepPage(-1); });
     Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CGiftSearchOptionPane::OnGroupChanged, this);
@@ -237,30 +236,7 @@ void CGiftSearchOptionPane::LoadDictionaries()
 
 void CGiftSearchOptionPane::LoadAreaSets()
 {
-    m_areaSet->Clear();
-    AppendWithData(m_areaSet, L"所有收货省份", 0);
-    if (m_services.areas.areaSets) {
-        if (const auto sets = ::LoadAreaSets(*m_services.areas.areaSets)) {
-            for (const AreaSet& set : *sets)
-                AppendWithData(m_areaSet, wxString(set.name), set.id);
-        } else {
-            LogError("gift search: the area sets could not be read");
-        }
-    }
-    AppendWithData(m_areaSet, L"自定义收货省份", -1);
-    m_areaSet->SetSelection(0);
-}
-
-void CGiftSearchOptionPane::OnAreaSetChanged()
-{
-    if (SelectedData(m_areaSet, 0) >= 0)
-        return;
-    // The dialog is modal: let the combo's own event finish first.
-    CallAfter([this] {
-        if (m_services.areas.editAreaSets)
-            m_services.areas.editAreaSets(this);
-        LoadAreaSets();
-    });
+    FillAreaSetChoice(*m_areaSet, m_services.areas);
 }
 
 wxChoice* CGiftSearchOptionPane::Combo(ControlId id) const
@@ -369,11 +345,7 @@ bool CGiftSearchOptionPane::BuildSearchParam(GiftSearchParam& param) const
     m_range.ReadBounds(form.fromDate, form.fromTime, form.toDate, form.toTime);
     form.pageNo = m_pageNo->GetValue().ToStdWstring();
     form.pageSize = m_pageSize->GetValue().ToStdWstring();
-    CSQLite3DBEx* db = m_services.areas.areaSets;
-    const AreaSetStatesReader read = [db](int id) {
-        return db ? ReadAreaSetStates(*db, id) : AreaSetStatesRead{true, {}};
-    };
-    if (!BuildGiftSearchParam(form, read, param)) {
+    if (!BuildGiftSearchParam(form, AreaSetStatesOf(m_services.areas), param)) {
         LogError("gift search: the provinces of area set %d could not be read", form.areaSet);
         return false;
     }

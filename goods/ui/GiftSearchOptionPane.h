@@ -90,7 +90,6 @@ private:
     void InitControls();
     void LoadDictionaries();
     void BuildShortcutLinks();
-    void OnAreaSetChanged();
     void OnGroupChanged(wxCollapsiblePaneEvent& event);
     void OnShortcutPanelMessage(CWindowMessageEvent& event);
     void StepPage(int step);

@@ -5,7 +5,6 @@
 #include "common/WindowMessages.h"
 #include "db/CppSQLite3.h"
 #include "packages/PackageSearchRecords.h"
-#include "search/AreaSetStore.h"
 #include "search/ui/ChoiceData.h"
 #include "ui/DShortcutBar.h"
 #include "ui/DTaskPanel.h"
@@ -148,7 +147,7 @@ void CPackageSearchOptionPane::BuildControls()
     SetSizer(sizer);
 
     m_search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
-    m_areaSet->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAreaSetChanged(); });
+    BindAreaSetManager(*this, *m_areaSet, m_services.areas);
     m_showPackages->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnViewChanged(); });
     m_showBatches->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnViewChanged(); });
     Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CPackageSearchOptionPane::OnGroupChanged, this);
@@ -186,30 +185,7 @@ void CPackageSearchOptionPane::LoadExpressNames()
 
 void CPackageSearchOptionPane::LoadAreaSets()
 {
-    m_areaSet->Clear();
-    AppendWithData(m_areaSet, L"所有收货省份", 0);
-    if (m_services.areas.areaSets) {
-        if (const auto sets = ::LoadAreaSets(*m_services.areas.areaSets)) {
-            for (const AreaSet& set : *sets)
-                AppendWithData(m_areaSet, wxString(set.name), set.id);
-        } else {
-            LogError("package search: the area sets could not be read");
-        }
-    }
-    AppendWithData(m_areaSet, L"自定义收货省份", -1);
-    m_areaSet->SetSelection(0);
-}
-
-void CPackageSearchOptionPane::OnAreaSetChanged()
-{
-    if (SelectedData(m_areaSet, 0) >= 0)
-        return;
-    // The dialog is modal: let the combo's own event finish first.
-    CallAfter([this] {
-        if (m_services.areas.editAreaSets)
-            m_services.areas.editAreaSets(this);
-        LoadAreaSets();
-    });
+    FillAreaSetChoice(*m_areaSet, m_services.areas);
 }
 
 void CPackageSearchOptionPane::OnViewChanged()
@@ -346,11 +322,7 @@ bool CPackageSearchOptionPane::BuildSearchParam(PackageSearchParam& param) const
     m_range.ReadBounds(form.fromDate, form.fromTime, form.toDate, form.toTime);
     form.pageNo = m_pageNo->GetValue().ToStdWstring();
     form.pageSize = m_pageSize->GetValue().ToStdWstring();
-    CSQLite3DBEx* db = m_services.areas.areaSets;
-    const AreaSetStatesReader read = [db](int id) {
-        return db ? ReadAreaSetStates(*db, id) : AreaSetStatesRead{true, {}};
-    };
-    if (!BuildPackageSearchParam(form, read, param)) {
+    if (!BuildPackageSearchParam(form, AreaSetStatesOf(m_services.areas), param)) {
         LogError("package search: the provinces of area set %d could not be read", form.areaSet);
         return false;
     }

@@ -89,7 +89,6 @@ private:
     void BuildControls();
     void InitControls();
     void LoadExpressNames();
-    void OnAreaSetChanged();
     void OnViewChanged();
     void OnGroupChanged(wxCollapsiblePaneEvent& event);
     void OnQuickPanelMessage(CWindowMessageEvent& event);

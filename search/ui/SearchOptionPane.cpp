@@ -2,7 +2,6 @@
 
 #include "common/AppUserList.h"
 #include "common/Log.h"
-#include "search/AreaSetStore.h"
 #include "ui/DShortcutBar.h"
 #include "ui/DatePickerCombo.h"
 #include "ui/SearchShortcutPane.h"
@@ -77,8 +76,7 @@ CSearchOptionPaneBase::CSearchOptionPaneBase(wxWindow* parent, wxString profileK
                                              const SearchPaneServices& services)
     : wxScrolledWindow(parent, CSearchShortcutPane::kFormId, wxDefaultPosition, wxDefaultSize,
                        wxVSCROLL),
-      m_profileKey(std::move(profileKey)), m_tradePane(tradePane), m_areaDb(services.areaSets),
-      m_editAreaSets(services.editAreaSets),
+      m_profileKey(std::move(profileKey)), m_tradePane(tradePane), m_areaServices(services),
       m_tell([this](const wxString& text) { wxMessageBox(text, L"提示", wxOK, this); })
 {
 }
@@ -175,7 +173,7 @@ void CSearchOptionPaneBase::BuildControls()
     SetSizer(sizer);
 
     m_search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
-    m_areaSet->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAreaSetChanged(); });
+    BindAreaSetManager(*this, *m_areaSet, m_areaServices);
     Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CSearchOptionPaneBase::OnGroupChanged, this);
 }
 
@@ -215,29 +213,7 @@ void CSearchOptionPaneBase::LoadShopList()
 
 void CSearchOptionPaneBase::LoadAreaSets()
 {
-    m_areaSet->Clear();
-    m_areaSet->Append(L"所有收货省份", reinterpret_cast<void*>(intptr_t{0}));
-    if (m_areaDb) {
-        if (const auto sets = ::LoadAreaSets(*m_areaDb)) {
-            for (const AreaSet& set : *sets)
-                m_areaSet->Append(wxString(set.name),
-                                  reinterpret_cast<void*>(static_cast<intptr_t>(set.id)));
-        }
-    }
-    m_areaSet->Append(L"自定义收货省份", reinterpret_cast<void*>(intptr_t{-1}));
-    m_areaSet->SetSelection(0);
-}
-
-void CSearchOptionPaneBase::OnAreaSetChanged()
-{
-    if (SelectedData(m_areaSet) >= 0)
-        return;
-    // The dialog is modal: let the combo's own event finish first.
-    CallAfter([this] {
-        if (m_editAreaSets)
-            m_editAreaSets(this);
-        LoadAreaSets();
-    });
+    FillAreaSetChoice(*m_areaSet, m_areaServices);
 }
 
 void CSearchOptionPaneBase::RunPreset(int preset)
@@ -332,11 +308,7 @@ bool CSearchOptionPaneBase::OnSearch()
 template <class Param> bool CSearchOptionPaneBase::SendRecord(const SearchOptionForm& form)
 {
     Param param;
-    CSQLite3DBEx* db = m_areaDb;
-    const AreaSetStatesReader read = [db](int id) {
-        return db ? ReadAreaSetStates(*db, id) : AreaSetStatesRead{true, {}};
-    };
-    if (!BuildSearchParam(form, read, param)) {
+    if (!BuildSearchParam(form, AreaSetStatesOf(m_areaServices), param)) {
         // Without its provinces the search would list every province.
         LogError("search: the provinces of area set %d could not be read", form.areaSet);
         m_tell(L"读取收货省份快捷选项失败，没有查询");

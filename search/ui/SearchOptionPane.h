@@ -10,6 +10,7 @@
 
 #include "common/AccountSlots.h"
 #include "search/SearchOptionForm.h"
+#include "search/ui/AreaSetChoice.h"
 #include "search/ui/SearchPaneGroups.h"
 #include "search/ui/SearchTimeRange.h"
 
@@ -27,14 +28,6 @@ class wxCollapsiblePaneEvent;
 class wxRadioButton;
 class wxTextCtrl;
 class wxTimePickerCtrl;
-
-/// What a form needs of the program.
-struct SearchPaneServices {
-    /// The database the area sets are read from (the system database).
-    CSQLite3DBEx* areaSets = nullptr;
-    /// Runs the area-set dialog modally; empty does nothing.
-    std::function<void(wxWindow* parent)> editAreaSets;
-};
 
 class CSearchOptionPaneBase : public wxScrolledWindow {
 public:
@@ -111,15 +104,13 @@ protected:
 private:
     void BuildControls();
     void InitControls();
-    void OnAreaSetChanged();
     void OnGroupChanged(wxCollapsiblePaneEvent& event);
     void SetGroupExpanded(int groupId, bool expanded);
     void Relayout();
 
     wxString m_profileKey;
     bool m_tradePane;
-    CSQLite3DBEx* m_areaDb = nullptr;
-    std::function<void(wxWindow*)> m_editAreaSets;
+    SearchPaneServices m_areaServices;
     std::function<void(const wxString&)> m_tell;
     CSearchTimeRange m_range;
     CSearchPaneGroups m_groups;
