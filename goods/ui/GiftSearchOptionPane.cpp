@@ -206,7 +206,10 @@ void CGiftSearchOptionPane::BuildControls()
     BindAreaSetManager(*this, *m_areaSet, m_services.areas);
     m_pageSpin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { StepPage(1); });
     m_pageSpin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { StepPage(-1); });
-    Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CGiftSearchOptionPane::OnGroupChanged, this);
+    m_groups.Follow(*this, [this](int id, bool expanded) {
+        if (id == kCustomTimeId)
+            m_range.OnCustomTimeToggled(expanded);
+    });
     Bind(DAX_EVT_WINDOW_MESSAGE, &CGiftSearchOptionPane::OnShortcutPanelMessage, this);
 }
 
@@ -266,28 +269,7 @@ wxCollapsiblePane* CGiftSearchOptionPane::Group(int groupId) const
 
 void CGiftSearchOptionPane::SetGroupExpanded(int groupId, bool expanded)
 {
-    wxCollapsiblePane* pane = Group(groupId);
-    if (!pane)
-        return;
     m_groups.SetExpanded(groupId, expanded);
-    wxCollapsiblePaneEvent event(pane, groupId, !expanded);
-    OnGroupChanged(event);
-}
-
-void CGiftSearchOptionPane::OnGroupChanged(wxCollapsiblePaneEvent& event)
-{
-    if (!m_groups.UpdateCaption(event.GetId()))
-        return;
-    if (event.GetId() == kCustomTimeId)
-        m_range.OnCustomTimeToggled(Group(kCustomTimeId)->IsExpanded());
-    Relayout();
-}
-
-void CGiftSearchOptionPane::Relayout()
-{
-    GetSizer()->Layout();
-    FitInside();
-    Refresh();
 }
 
 void CGiftSearchOptionPane::StepPage(int step)

@@ -90,10 +90,8 @@ private:
     void InitControls();
     void LoadDictionaries();
     void BuildShortcutLinks();
-    void OnGroupChanged(wxCollapsiblePaneEvent& event);
     void OnShortcutPanelMessage(CWindowMessageEvent& event);
     void StepPage(int step);
-    void Relayout();
     bool Send(GiftSearchParam& param);
 
     GiftSearchPaneServices m_services;

@@ -150,7 +150,10 @@ void CPackageSearchOptionPane::BuildControls()
     BindAreaSetManager(*this, *m_areaSet, m_services.areas);
     m_showPackages->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnViewChanged(); });
     m_showBatches->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnViewChanged(); });
-    Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CPackageSearchOptionPane::OnGroupChanged, this);
+    m_groups.Follow(*this, [this](int id, bool expanded) {
+        if (id == kCustomTimeId)
+            m_range.OnCustomTimeToggled(expanded);
+    });
     Bind(DAX_EVT_WINDOW_MESSAGE, &CPackageSearchOptionPane::OnQuickPanelMessage, this);
 }
 
@@ -223,26 +226,7 @@ wxChoice* CPackageSearchOptionPane::Combo(ControlId id) const
 
 void CPackageSearchOptionPane::SetGroupExpanded(int groupId, bool expanded)
 {
-    if (!m_groups.SetExpanded(groupId, expanded))
-        return;
-    wxCollapsiblePaneEvent event(Group(groupId), groupId, !expanded);
-    OnGroupChanged(event);
-}
-
-void CPackageSearchOptionPane::OnGroupChanged(wxCollapsiblePaneEvent& event)
-{
-    if (!m_groups.UpdateCaption(event.GetId()))
-        return;
-    if (event.GetId() == kCustomTimeId)
-        m_range.OnCustomTimeToggled(Group(kCustomTimeId)->IsExpanded());
-    Relayout();
-}
-
-void CPackageSearchOptionPane::Relayout()
-{
-    GetSizer()->Layout();
-    FitInside();
-    Refresh();
+    m_groups.SetExpanded(groupId, expanded);
 }
 
 void CPackageSearchOptionPane::LoadQuickOperations()

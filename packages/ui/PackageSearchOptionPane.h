@@ -90,10 +90,8 @@ private:
     void InitControls();
     void LoadExpressNames();
     void OnViewChanged();
-    void OnGroupChanged(wxCollapsiblePaneEvent& event);
     void OnQuickPanelMessage(CWindowMessageEvent& event);
     void ManageQuickOperations();
-    void Relayout();
     bool Send(PackageSearchParam& param);
 
     PackageSearchPaneServices m_services;

@@ -174,7 +174,10 @@ void CSearchOptionPaneBase::BuildControls()
 
     m_search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
     BindAreaSetManager(*this, *m_areaSet, m_areaServices);
-    Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CSearchOptionPaneBase::OnGroupChanged, this);
+    m_groups.Follow(*this, [this](int id, bool expanded) {
+        if (id == kCustomTimeId)
+            m_range.OnCustomTimeToggled(expanded);
+    });
 }
 
 void CSearchOptionPaneBase::InitControls()
@@ -247,36 +250,12 @@ wxChoice* CSearchOptionPaneBase::Combo(ControlId id) const
 
 void CSearchOptionPaneBase::SetCustomTimeExpanded(bool expanded)
 {
-    SetGroupExpanded(kCustomTimeId, expanded);
+    m_groups.SetExpanded(kCustomTimeId, expanded);
 }
 
 void CSearchOptionPaneBase::SetOtherOptionsExpanded(bool expanded)
 {
-    SetGroupExpanded(kOtherOptionsId, expanded);
-}
-
-void CSearchOptionPaneBase::SetGroupExpanded(int groupId, bool expanded)
-{
-    if (!m_groups.SetExpanded(groupId, expanded))
-        return;
-    wxCollapsiblePaneEvent event(m_groups.Find(groupId), groupId, !expanded);
-    OnGroupChanged(event);
-}
-
-void CSearchOptionPaneBase::OnGroupChanged(wxCollapsiblePaneEvent& event)
-{
-    if (!m_groups.UpdateCaption(event.GetId()))
-        return;
-    if (event.GetId() == kCustomTimeId)
-        m_range.OnCustomTimeToggled(CustomTime()->IsExpanded());
-    Relayout();
-}
-
-void CSearchOptionPaneBase::Relayout()
-{
-    GetSizer()->Layout();
-    FitInside();
-    Refresh();
+    m_groups.SetExpanded(kOtherOptionsId, expanded);
 }
 
 SearchOptionForm CSearchOptionPaneBase::ReadForm() const

@@ -104,9 +104,6 @@ protected:
 private:
     void BuildControls();
     void InitControls();
-    void OnGroupChanged(wxCollapsiblePaneEvent& event);
-    void SetGroupExpanded(int groupId, bool expanded);
-    void Relayout();
 
     wxString m_profileKey;
     bool m_tradePane;

@@ -3,6 +3,8 @@
 #include "ui/ProfileStore.h"
 
 #include <wx/collpane.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 
 wxCollapsiblePane* CSearchPaneGroups::Add(wxWindow* form, SearchPaneGroup group)
 {
@@ -27,6 +29,15 @@ wxCollapsiblePane* CSearchPaneGroups::Find(int id) const
     return entry ? entry->pane : nullptr;
 }
 
+void CSearchPaneGroups::Follow(wxScrolledWindow& form,
+                               std::function<void(int id, bool expanded)> onToggled)
+{
+    m_form = &form;
+    m_onToggled = std::move(onToggled);
+    form.Bind(wxEVT_COLLAPSIBLEPANE_CHANGED,
+              [this](wxCollapsiblePaneEvent& event) { Toggled(event.GetId()); });
+}
+
 bool CSearchPaneGroups::SetExpanded(int id, bool expanded)
 {
     wxCollapsiblePane* pane = Find(id);
@@ -34,17 +45,24 @@ bool CSearchPaneGroups::SetExpanded(int id, bool expanded)
         return false;
     if (pane->IsExpanded() != expanded)
         pane->Collapse(!expanded);
+    Toggled(id);
     return true;
 }
 
-bool CSearchPaneGroups::UpdateCaption(int id)
+void CSearchPaneGroups::Toggled(int id)
 {
     const Entry* entry = EntryOf(id);
     if (!entry)
-        return false;
-    entry->pane->SetLabel(entry->pane->IsExpanded() ? entry->group.openCaption
-                                                    : entry->group.closedCaption);
-    return true;
+        return;
+    const bool expanded = entry->pane->IsExpanded();
+    entry->pane->SetLabel(expanded ? entry->group.openCaption : entry->group.closedCaption);
+    if (m_onToggled)
+        m_onToggled(id, expanded);
+    if (m_form) {
+        m_form->GetSizer()->Layout();
+        m_form->FitInside();
+        m_form->Refresh();
+    }
 }
 
 bool CSearchPaneGroups::StoredExpanded(int id) const
