@@ -12,7 +12,7 @@
 // the form is built (the area sets again after their manager). UI thread only.
 
 #include "goods/GiftSearchParam.h"
-#include "search/ui/SearchOptionPane.h"
+#include "search/ui/AreaSetChoice.h"
 #include "search/ui/SearchPaneGroups.h"
 #include "search/ui/SearchTimeRange.h"
 
@@ -23,7 +23,11 @@
 class CDTaskPanel;
 class CUserDB;
 class CWindowMessageEvent;
+class wxButton;
+class wxChoice;
+class wxCollapsiblePane;
 class wxSpinButton;
+class wxTextCtrl;
 
 struct GiftSearchPaneServices {
     /// The area sets (the system database) and their manager.
