@@ -1,0 +1,46 @@
+#include "goods/GiftPlatformSend.h"
+
+#include "db/BoundStatement.h"
+#include "db/UserDB.h"
+#include "net/LogisticsCalls.h"
+
+namespace {
+constexpr const wchar_t* kShipped = L"WAIT_BUYER_CONFIRM_GOODS";
+} // namespace
+
+GiftSendResult SendGiftParcel(GiftPackageRow& row, const std::wstring& now,
+                              ManualResetEvent* cancel, CUserDB* giftDB,
+                              const PlatformCallContext& context)
+{
+    GiftSendResult result;
+    result.sent =
+        LogisticsOfflineSendWithIdentCodes(row.seller_nick, row.tids, row.waybill_code, row.cp_code,
+                                           cancel, context) == kLogisticsSent;
+    row.consign_time = now;
+    if (result.sent) {
+        row.consign_status = GiftConsignStatus::kSucceeded;
+        row.memo = kGiftSentMemo;
+        CUserDB* tradeDB = OpenTradeDB(context);
+        result.tradeStored =
+            tradeDB && SaveGiftTradeShipped(*tradeDB, row.tids, row.waybill_code, row.cp_code, now);
+    } else {
+        row.consign_status = GiftConsignStatus::kFailed;
+        row.memo = kGiftSendFailedMemo + g_LogisticsErrorText.Get();
+    }
+    result.rowStored = giftDB && giftDB->UpdateGiftPackageConsign(L"", row) > 0;
+    return result;
+}
+
+bool SaveGiftTradeShipped(CUserDB& tradeDB, const std::wstring& tid,
+                          const std::wstring& waybillCode, const std::wstring& companyCode,
+                          const std::wstring& now)
+{
+    CWriteTransaction transaction(tradeDB);
+    sqlite3_stmt* orders =
+        transaction.Prepare("update tradeorder set waybill_code=?,cp_code=?,consign_time=?,"
+                            "dbmodified=?,status=? where tid=?;");
+    sqlite3_stmt* trade = transaction.Prepare("update trade set status=? where tid=?;");
+    return transaction.Run(
+               orders, {waybillCode, companyCode, now, now, std::wstring(kShipped), tid}) >= 0 &&
+           transaction.Run(trade, {std::wstring(kShipped), tid}) > 0 && transaction.Commit();
+}
