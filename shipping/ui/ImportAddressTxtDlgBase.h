@@ -104,6 +104,8 @@ protected:
 
     /// "停止" was pressed during the run.
     const ManualResetEvent& StopEvent() const { return m_stop; }
+    /// The same, for a task's calls that end early when it is set.
+    ManualResetEvent& StopEvent() { return m_stop; }
     /// Set when the dialog closes; the task's platform calls end with it.
     ManualResetEvent* CloseEvent() { return &m_close; }
 

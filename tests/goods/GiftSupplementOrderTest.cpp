@@ -1,0 +1,196 @@
+#include "goods/GiftSupplementOrder.h"
+
+#include "common/ManualResetEvent.h"
+#include "tests/db/TradeDBTestSupport.h"
+#include "tests/goods/GiftSupplementTestSupport.h"
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+using daxfake::FakeGiftSite;
+using daxfake::FakePlatformRelay;
+using namespace daxtest;
+
+namespace {
+
+constexpr const char* kRowColumns =
+    "select express_code,goods_code,express_name,goods_name,price,seller_nick,buyer_nick,tids,"
+    "receiver_city,receiver_detail,receiver_district,receiver_provice,receiver_town,"
+    "receiver_mobile,receiver_name,receiver_phone,cp_code,waybill_code,print_data,"
+    "consign_status,consign_time,memo,created,modified from package order by id";
+
+const SupplementReceiver kReceiver{L"O'Neil", L"13800000001", L"0571-9",   L"浙江省",
+                                   L"杭州市", L"西湖区",      L"文三路1号"};
+
+// On the fixed clock in UTC+8: the parcels' consignment time is known.
+class GiftSupplementOrderTest : public GiftSupplementTest {
+protected:
+    TradeClockScope m_clock{0};
+
+    GiftSupplementResult Apply(const GiftSupplementOrder& order, ManualResetEvent* cancel = nullptr)
+    {
+        return ApplyGiftSupplementOrder(order, SampleGiftExpress(), SampleGiftSender(),
+                                        {&m_client, &m_gift, cancel});
+    }
+};
+
+/// The request's own parameters (the signed envelope left out).
+Params BusinessParams(Params params)
+{
+    for (const char* system :
+         {"app_key", "format", "method", "sign", "sign_method", "timestamp", "v"})
+        params.erase(system);
+    return params;
+}
+
+std::wstring ShopIdOf(const std::wstring& nick)
+{
+    return nick == L"店铺" ? L"55" : L"";
+}
+
+} // namespace
+
+TEST_F(GiftSupplementOrderTest, TypedOrderSendsTheDefaultsAndStoresAParcelNeverToBeSent)
+{
+    const GiftSupplementResult result =
+        Apply(TypedGiftSupplementOrder(L"T-1", kReceiver, L"店铺", L"买家", ShopIdOf));
+    ASSERT_EQ(result.outcome, GiftSupplementOutcome::Stored) << WideToUtf8A(result.errorText);
+    EXPECT_EQ(result.waybillCode, L"GWT-1");
+    EXPECT_GT(result.rowId, 0);
+
+    const auto calls = WaybillCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    // Town, oaid and the verification fields are empty and left out.
+    EXPECT_EQ(BusinessParams(calls[0]),
+              (Params{{"type", "TB"},
+                      {"express_code", "YTO"},
+                      {"goods_code", "G-7"},
+                      {"sender_city", "杭州市"},
+                      {"sender_detail", "文一西路 8 号"},
+                      {"sender_district", "余杭区"},
+                      {"sender_provice", "浙江省"},
+                      {"sender_town", "五常街道"},
+                      {"sender_mobile", "13911112222"},
+                      {"sender_name", "O'Brien"},
+                      {"sender_phone", "0571-1"},
+                      {"tids", "T-1"},
+                      {"shop_id", "55"},
+                      {"seller_nick", "店铺"},
+                      {"receiver_city", "杭州市"},
+                      {"receiver_detail", "文三路1号"},
+                      {"receiver_district", "西湖区"},
+                      {"receiver_provice", "浙江省"},
+                      {"receiver_mobile", "13800000001"},
+                      {"receiver_name", "O'Neil"},
+                      {"receiver_phone", "0571-9"},
+                      {"receiver_mask_addr", "O'Neil,13800000001,文三路1号"}}));
+    // Price = express + goods; the consignment time is the local time now.
+    EXPECT_EQ(Rows(kRowColumns),
+              (std::vector<std::string>{
+                  "YTO|G-7|圆通速递|纸巾|470|店铺|买家|T-1|杭州市|文三路1号|西湖区|浙江省||"
+                  "13800000001|O'Neil|0571-9|YTO|GWT-1||NONE|2023-11-15 06:13:20|补单操作||"}));
+}
+
+TEST_F(GiftSupplementOrderTest, ShopAndSellerSentAndStoredByKindOfOrder)
+{
+    struct Case {
+        const char* name;
+        GiftSupplementOrder order;
+        const char* sentShopId;
+        const char* sentSellerNick;
+        const char* storedNicks; ///< seller|buyer
+    };
+    const Case cases[] = {
+        {"typed, known shop", TypedGiftSupplementOrder(L"A1", kReceiver, L"店铺", L"b", ShopIdOf),
+         "55", "店铺", "店铺|b"},
+        // The gift site files an order without shop under its default shop.
+        {"typed, no account", TypedGiftSupplementOrder(L"A2", kReceiver, L"别家", L"", ShopIdOf),
+         "49914", "别家", "别家|"},
+        {"imported", ImportedGiftSupplementOrder(L"A3", kReceiver), "0", "手工补单", "|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Apply(c.order).outcome, GiftSupplementOutcome::Stored);
+        const Params sent = WaybillCalls().back();
+        EXPECT_EQ(sent.at("shop_id"), c.sentShopId);
+        EXPECT_EQ(sent.at("seller_nick"), c.sentSellerNick);
+        EXPECT_EQ(Rows("select seller_nick,buyer_nick,consign_status,memo from package where "
+                       "tids='" +
+                       WideToUtf8A(c.order.orderNo) + "'"),
+                  (std::vector<std::string>{std::string(c.storedNicks) + "|NONE|补单操作"}));
+    }
+}
+
+TEST_F(GiftSupplementOrderTest, RefusedOrEmptyWaybillStoresNothing)
+{
+    struct Case {
+        std::string answer;
+        std::wstring errorText;
+    };
+    const Case cases[] = {
+        {FakePlatformRelay::ErrorAnswer(40, "missing", "isv.no-balance", "余额不足"),
+         L"(40)missing(isv.no-balance)余额不足"},
+        {"<html>busy</html>", L"解析json失败"},
+        // A success without a waybill number is no waybill.
+        {FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO"})"),
+         L"礼品站未返回面单号"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        m_site.Relay().Script(FakeGiftSite::kWaybill, {{c.answer}});
+        const GiftSupplementResult result = Apply(ImportedGiftSupplementOrder(L"R1", kReceiver));
+        EXPECT_EQ(result.outcome, GiftSupplementOutcome::NoWaybill);
+        EXPECT_EQ(result.errorText, c.errorText);
+        EXPECT_EQ(GiftWaybillFailedText(result.errorText), L"获取面单失败，错误：" + c.errorText);
+    }
+    EXPECT_EQ(Rows("select count(*) from package"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredNamesItsPaidWaybill)
+{
+    m_gift.ExecDML("drop table package;");
+    LogCapture log;
+    const GiftSupplementResult result = Apply(ImportedGiftSupplementOrder(L"L1", kReceiver));
+    EXPECT_EQ(result.outcome, GiftSupplementOutcome::NotStored);
+    EXPECT_EQ(result.waybillCode, L"GWL1");
+    EXPECT_EQ(result.errorText, L"保存包裹失败，面单号GWL1未使用，请取消该面单");
+    EXPECT_TRUE(log.Contains("GWL1")) << "the log keeps the waybill to cancel";
+    EXPECT_EQ(WaybillCalls().size(), 1u);
+}
+
+TEST_F(GiftSupplementOrderTest, StopDuringTheCallNamesTheOrderThatMayBeCharged)
+{
+    m_site.Relay().Script(
+        FakeGiftSite::kWaybill,
+        {{FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO","waybill_code":"W"})"),
+          200, 600}});
+    ManualResetEvent stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop.Set();
+    });
+    const GiftSupplementResult result =
+        Apply(ImportedGiftSupplementOrder(L"S-9", kReceiver), &stop);
+    stopper.join();
+    EXPECT_EQ(result.outcome, GiftSupplementOutcome::NoWaybill);
+    EXPECT_NE(result.errorText.find(L"S-9"), std::wstring::npos) << WideToUtf8A(result.errorText);
+    EXPECT_NE(result.errorText.find(L"礼品网核对"), std::wstring::npos);
+    EXPECT_EQ(Rows("select count(*) from package"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(GiftSupplementOrderTest, DatabaseThatCannotOpenBuysNoWaybill)
+{
+    const auto blocker = m_root / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    SetDatabaseRootFolder(blocker);
+    CGiftDB closed;
+    const GiftSupplementResult result =
+        ApplyGiftSupplementOrder(ImportedGiftSupplementOrder(L"D1", kReceiver), SampleGiftExpress(),
+                                 SampleGiftSender(), {&m_client, &closed, nullptr});
+    EXPECT_EQ(result.outcome, GiftSupplementOutcome::NoWaybill);
+    EXPECT_EQ(result.errorText, L"打开礼品数据库失败");
+    EXPECT_TRUE(WaybillCalls().empty());
+}

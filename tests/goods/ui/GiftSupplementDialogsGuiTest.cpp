@@ -1,0 +1,313 @@
+#include "goods/ui/GiftSupplementDialogs.h"
+#include "net/ui/PlatformCallProgressDlg.h"
+#include "shipping/ui/AddressReportCtrl.h"
+#include "tests/goods/GiftSupplementTestSupport.h"
+#include "tests/shipping/ui/ConsignmentGuiSupport.h"
+
+#include <filesystem>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+using daxfake::FakeGiftSite;
+using daxfake::FakePlatformRelay;
+using daxfake::RelayAnswer;
+using daxfake::RelayCall;
+using namespace daxtest;
+
+namespace {
+
+std::wstring Value(const wxTextCtrl* box)
+{
+    return box->GetValue().ToStdWstring();
+}
+
+bool Has(const std::wstring& text, const std::wstring& part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+class GiftSupplementDialogsGuiTest : public GiftSupplementTest {
+protected:
+    void SetUp() override
+    {
+        GiftSupplementTest::SetUp();
+        m_dir = MakeTempDir("gift-supplement-gui");
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_dir);
+        GiftSupplementTest::TearDown();
+    }
+
+    /// The typed dialog as the gift panel opens it, on the test's services.
+    void Prepare(CGiftSupplementDialog& dialog)
+    {
+        dialog.SetServices(m_client, m_gift);
+        dialog.SetUserIdFunction(
+            [](const std::wstring& nick) { return nick == L"店铺" ? L"55" : L""; });
+        dialog.SetAreaListFunction([](int) { return std::vector<AreaEntry>{}; });
+        dialog.SetClipboardFunction([] { return std::wstring(); });
+        dialog.SetAddressParser(Parser());
+        dialog.SetMessageFunction([this](const std::wstring& text, long icon) {
+            m_boxes.push_back({text, icon});
+        });
+    }
+    void FillReceiver(CGiftSupplementDialog& dialog)
+    {
+        dialog.NameBox()->SetValue(L"张三");
+        dialog.ProvinceBox()->SetValue(L"浙江省");
+        dialog.CityBox()->SetValue(L"杭州市");
+        dialog.DistrictBox()->SetValue(L"西湖区");
+        dialog.AddressBox()->SetValue(L"文三路1号");
+        dialog.MobileBox()->SetValue(L"13800000001");
+        dialog.SellerNickBox()->SetValue(L"店铺");
+        dialog.BuyerNickBox()->SetValue(L"买家");
+        dialog.SellerMemoBox()->SetValue(L"不用的备注");
+    }
+    /// The import dialog as the gift panel opens it, reading the file.
+    void Prepare(CImportAddressTxtDlg& dialog, const std::wstring& path)
+    {
+        dialog.SetServices(m_client, m_gift);
+        dialog.SetAddressParser(Parser());
+        dialog.SetChooseFileFunction([path] { return path; });
+        dialog.SetMessageFunction([this](const std::wstring& text, long icon) {
+            m_boxes.push_back({text, icon});
+        });
+    }
+    std::wstring WriteReceivers(const std::wstring& lines)
+    {
+        return WriteBytes(m_dir / "receivers.txt", WideToUtf8A(lines));
+    }
+
+    std::filesystem::path m_dir;
+    std::vector<Box> m_boxes;
+};
+
+} // namespace
+
+TEST_F(GiftSupplementDialogsGuiTest, TypedOrderIsAskedUnderProgressAndStored)
+{
+    // The answer takes a while: the progress window shows meanwhile.
+    m_site.Relay().Respond(FakeGiftSite::kWaybill, [](const RelayCall& call) {
+        return RelayAnswer{
+            FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO","waybill_code":"GW)" +
+                                                             call.params.at("tids") + "\"}"),
+            200, 400};
+    });
+    CGiftSupplementDialog dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    EXPECT_EQ(dialog.express, SampleGiftExpress());
+    EXPECT_EQ(dialog.sender, SampleGiftSender());
+    Prepare(dialog);
+    // The call's wait runs the event loop: a timer of its own sees the progress window.
+    bool progressShown = false;
+    CModalDriver watcher([&] { return progressShown = ShownDialog<CPlatformCallProgressDlg>(); });
+    DriveModal({[&] { return dialog.IsShown(); },
+                [&] {
+                    FillReceiver(dialog);
+                    // No order number: the dialog makes one.
+                    dialog.OrderNoBox()->SetValue(L"");
+                    dialog.OnConfirm();
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_FALSE(dialog.order_no.empty());
+    const std::string orderNo = WideToUtf8A(dialog.order_no);
+    const auto calls = WaybillCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].at("tids"), orderNo);
+    EXPECT_EQ(calls[0].at("shop_id"), "55");
+    EXPECT_EQ(calls[0].at("sender_name"), "O'Brien");
+    EXPECT_EQ(Rows("select tids,waybill_code,seller_nick,buyer_nick,consign_status,memo from "
+                   "package"),
+              (std::vector<std::string>{orderNo + "|GW" + orderNo + "|店铺|买家|NONE|补单操作"}));
+}
+
+TEST_F(GiftSupplementDialogsGuiTest, TypedOrderRefusedOrNotStoredSaysSoAndStaysOpen)
+{
+    m_site.Relay().Script(FakeGiftSite::kWaybill,
+                          {{FakePlatformRelay::ErrorAnswer(40, "missing", "isv.r", "余额不足")}});
+    CGiftSupplementDialog dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    Prepare(dialog);
+    DriveModal({[&] { return dialog.IsShown(); },
+                [&] {
+                    FillReceiver(dialog);
+                    dialog.OrderNoBox()->SetValue(L"T-2");
+                    dialog.OnConfirm();
+                    return true;
+                },
+                [&] { return m_boxes.size() == 1; },
+                [&] {
+                    EXPECT_EQ(m_boxes[0].text, L"获取面单失败，错误：(40)missing(isv.r)余额不足");
+                    EXPECT_TRUE(dialog.IsModal());
+                    EXPECT_EQ(Value(dialog.NameBox()), L"张三") << "the entries stay";
+                    // The next waybill is issued but the parcel cannot be stored.
+                    m_gift.ExecDML("drop table package;");
+                    dialog.OnConfirm();
+                    return true;
+                },
+                [&] { return m_boxes.size() == 2; },
+                [&] {
+                    EXPECT_EQ(m_boxes[1].text, L"保存包裹失败，面单号GWT-2未使用，请取消该面单");
+                    EXPECT_TRUE(dialog.IsModal());
+                    dialog.EndModal(wxID_CANCEL);
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL); });
+    EXPECT_EQ(WaybillCalls().size(), 2u);
+}
+
+TEST_F(GiftSupplementDialogsGuiTest, ImportGetsAWaybillPerLineAndMarksTheRefusedOne)
+{
+    const std::wstring path =
+        WriteReceivers(L"张三|13800000001||浙江省|杭州市|西湖区|文三路1号\r\n"
+                       L"没有电话||||||\r\n"
+                       L"down: the parser fails\r\n"
+                       L"李四|13800000002||浙江省|宁波市|海曙区|拒收路2号\r\n"
+                       L"王五|13800000003||江苏省|南京市|玄武区|北京东路3号\r\n");
+    // The second receiver is refused.
+    m_site.Relay().Respond(FakeGiftSite::kWaybill, [](const RelayCall& call) {
+        if (call.params.at("receiver_detail").find("拒收路") != std::string::npos)
+            return RelayAnswer{FakePlatformRelay::ErrorAnswer(15, "refused", "isv.r", "不送达")};
+        return RelayAnswer{
+            FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO","waybill_code":"GW)" +
+                                                             call.params.at("tids") + "\"}")};
+    });
+    CImportAddressTxtDlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    EXPECT_EQ(dialog.express, SampleGiftExpress());
+    Prepare(dialog, path);
+    using Dlg = CImportAddressTxtDlg;
+    std::vector<std::wstring> orderNos;
+    DriveModal(
+        {[&] {
+             if (!dialog.IsShown())
+                 return false;
+             dialog.OnImportFile();
+             return true;
+         },
+         [&] { return dialog.GetRunState() == Dlg::kLoaded; },
+         [&] {
+             EXPECT_EQ(dialog.Records().size(), 3u)
+                 << "lines without telephone or refused by the parser are left out";
+             for (const CImportAddressRecord* record : dialog.Records())
+                 orderNos.push_back(record->order_no);
+             // A corrected cell counts.
+             dialog.Records()[2]->receiver_address.SetValue(L"北京东路33号");
+             dialog.OnStartStop();
+             return true;
+         },
+         [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
+         [&] {
+             const auto records = dialog.Records();
+             EXPECT_EQ(records[0]->waybill_code.GetValue(), L"GW" + orderNos[0]);
+             EXPECT_EQ(records[0]->import_state, CImportAddressRecord::kDone);
+             EXPECT_EQ(records[0]->m_errorMark, 0);
+             EXPECT_EQ(records[1]->waybill_code.GetValue(), L"失败");
+             EXPECT_EQ(records[1]->import_state, CImportAddressRecord::kWaiting);
+             EXPECT_EQ(records[1]->m_errorMark, 1);
+             EXPECT_EQ(records[1]->m_previewShown, 1);
+             EXPECT_EQ(records[1]->m_previewText, L"获取面单失败，错误：(15)refused(isv.r)不送达");
+             EXPECT_EQ(records[2]->import_state, CImportAddressRecord::kDone);
+             const std::wstring log = Value(dialog.LogBox());
+             const size_t first =
+                 log.find(L"补单成功 1: 单号：GW" + orderNos[0] + L"张三浙江省杭州市13800000001\n");
+             const size_t second = log.find(L"补单失败 2，获取面单失败错误：(15)refused(isv.r)"
+                                            L"不送达李四浙江省宁波市13800000002\n");
+             const size_t third = log.find(L"补单成功 3: 单号：GW" + orderNos[2]);
+             EXPECT_TRUE(first < second && second < third && third != std::wstring::npos)
+                 << WideToUtf8A(log);
+             EXPECT_TRUE(m_boxes.empty()) << "no box per row";
+             EXPECT_EQ(dialog.StartButton()->GetLabel(), wxString(L"关闭"));
+             Click(dialog.StartButton());
+             return true;
+         }},
+        [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    for (const auto& sent : WaybillCalls()) {
+        EXPECT_EQ(sent.at("shop_id"), "0");
+        EXPECT_EQ(sent.at("seller_nick"), "手工补单");
+    }
+    EXPECT_EQ(WaybillCalls().size(), 3u);
+    EXPECT_EQ(
+        Rows("select tids,receiver_detail,seller_nick,buyer_nick,consign_status,memo from "
+             "package order by id"),
+        (std::vector<std::string>{WideToUtf8A(orderNos[0]) + "|文三路1号|||NONE|补单操作",
+                                  WideToUtf8A(orderNos[2]) + "|北京东路33号|||NONE|补单操作"}));
+}
+
+TEST_F(GiftSupplementDialogsGuiTest, StopEndsTheImportAndNamesTheOrderInFlight)
+{
+    const std::wstring path = WriteReceivers(L"张三|13800000001||浙江省|杭州市|西湖区|文三路1号\n"
+                                             L"李四|13800000002||浙江省|宁波市|海曙区|中山路2号\n");
+    m_site.Relay().Script(
+        FakeGiftSite::kWaybill,
+        {{FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO","waybill_code":"L"})"),
+          200, 800}});
+    using Dlg = CImportAddressTxtDlg;
+    Dlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    Prepare(dialog, path);
+    DriveModal({[&] {
+                    if (!dialog.IsShown())
+                        return false;
+                    dialog.OnImportFile();
+                    return true;
+                },
+                [&] { return dialog.GetRunState() == Dlg::kLoaded; },
+                [&] {
+                    dialog.OnStartStop();
+                    return true;
+                },
+                [&] { return m_site.Relay().CallCount(FakeGiftSite::kWaybill) == 1; },
+                [&] {
+                    dialog.OnStartStop();
+                    return true;
+                },
+                [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
+                [&] {
+                    const auto records = dialog.Records();
+                    EXPECT_EQ(records[0]->waybill_code.GetValue(), L"失败");
+                    EXPECT_TRUE(Has(records[0]->m_previewText, records[0]->order_no))
+                        << "the order the site may have charged";
+                    EXPECT_TRUE(Has(Value(dialog.LogBox()), records[0]->order_no));
+                    EXPECT_EQ(records[1]->waybill_code.GetValue(), L"待获取");
+                    dialog.OnStartStop();
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    EXPECT_EQ(m_site.Relay().CallCount(FakeGiftSite::kWaybill), 1);
+    EXPECT_EQ(Rows("select count(*) from package"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(GiftSupplementDialogsGuiTest, ImportedParcelThatCannotBeStoredShowsItsWaybill)
+{
+    const std::wstring path = WriteReceivers(L"张三|13800000001||浙江省|杭州市|西湖区|文三路1号\n");
+    m_gift.ExecDML("drop table package;");
+    using Dlg = CImportAddressTxtDlg;
+    Dlg dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    Prepare(dialog, path);
+    DriveModal({[&] {
+                    if (!dialog.IsShown())
+                        return false;
+                    dialog.OnImportFile();
+                    return true;
+                },
+                [&] { return dialog.GetRunState() == Dlg::kLoaded; },
+                [&] {
+                    dialog.OnStartStop();
+                    return true;
+                },
+                [&] { return dialog.GetRunState() == Dlg::kReadyToClose; },
+                [&] {
+                    const CImportAddressRecord& record = *dialog.Records()[0];
+                    const std::wstring text =
+                        L"保存包裹失败，面单号GW" + record.order_no + L"未使用，请取消该面单";
+                    EXPECT_EQ(record.waybill_code.GetValue(), L"失败");
+                    EXPECT_EQ(record.m_previewText, text);
+                    EXPECT_TRUE(Has(Value(dialog.LogBox()), L"补单失败 1，" + text))
+                        << WideToUtf8A(Value(dialog.LogBox()));
+                    dialog.OnStartStop();
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+}
