@@ -253,9 +253,6 @@ bool CTradeGiftPanel::OnItemClick(int id)
     case GiftPanelItem::VerifyReceiver:
         m_verifyBox->SetValue(!m_verifyBox->GetValue());
         return true;
-    case GiftPanelItem::Consign:
-        OnGiftConsign();
-        return true;
     case GiftPanelItem::Supplement:
     case GiftPanelItem::BatchSupplement: {
         const std::wstring refusal = GiftSupplementRefusal(m_client.IsBound(), m_express, m_sender);

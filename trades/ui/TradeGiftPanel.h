@@ -67,7 +67,8 @@ public:
     void Create(CDTaskPanel& panel);
     /// Adds the batch-supplement link below the manual one.
     void AddBatchSupplementItem();
-    /// Runs a click on a gift item; false for another id.
+    /// Runs a click on a gift item other than the ship button; false for
+    /// another id.
     bool OnItemClick(int id);
     /// Ships the ticked trades through the gift site after the checks.
     void OnGiftConsign();

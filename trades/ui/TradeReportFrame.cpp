@@ -167,12 +167,6 @@ void CTradeReportFrame::CreateGiftPanel(CDTaskPanel& taskPanel)
     m_giftPanel->Create(taskPanel);
 }
 
-void CTradeReportFrame::AddBatchSupplementItem(CDTaskPanelGroup*)
-{
-    if (m_giftPanel)
-        m_giftPanel->AddBatchSupplementItem();
-}
-
 void CTradeReportFrame::OnGiftConsign()
 {
     if (m_giftPanel)
@@ -236,6 +230,8 @@ bool CTradeReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
     else if (id == GiftPanelItem::VerifyReceiver && m_giftPanel)
         // Toggled at once: the box never ticks itself.
         m_giftPanel->OnItemClick(id);
+    else if (id == GiftPanelItem::Consign)
+        CallAfter([this] { OnGiftConsign(); });
     else if (m_giftPanel)
         CallAfter([this, id] {
             if (m_giftPanel)

@@ -14,7 +14,6 @@
 #include "trades/ui/TradeGiftPanel.h"
 #include "ui/WorkspaceFrame.h"
 
-class CDTaskPanelGroup;
 class CTradeInfoView;
 class wxMenu;
 
@@ -75,7 +74,7 @@ private:
     /// settings; true in gift-shipping mode.
     bool IsGiftPlugInPresent();
     void CreateGiftPanel(CDTaskPanel& taskPanel);
-    void AddBatchSupplementItem(CDTaskPanelGroup* group);
+    /// The ship button of the gift group.
     void OnGiftConsign();
     void Reload();
     void OpenSummary(int command);
