@@ -1,13 +1,12 @@
 #include "ui/GoodsFrame.h"
 
 #include "common/CommandIds.h"
-#include "common/SystemHelpers.h"
 #include "common/WindowMessages.h"
 #include "ui/ShortcutColumn.h"
+#include "ui/TopLevelPlacement.h"
 #include "ui/WindowCall.h"
 
 #include <algorithm>
-#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
@@ -134,17 +133,11 @@ void CGoodsFrame::OnWindowMessage(CWindowMessageEvent& event)
 void OpenGoodsWindow()
 {
     if (CGoodsFrame* open = CGoodsFrame::Current()) {
-        open->Iconize(false);
-        open->Maximize(false);
-        open->Show();
-        open->Raise();
+        RestoreAndRaise(*open);
         return;
     }
     auto* frame = new CGoodsFrame();
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    const ScreenRect rect = GetCenteredScreenRect(screen.GetWidth(), screen.GetHeight());
-    frame->SetSize(screen.GetLeft() + rect.left, screen.GetTop() + rect.top, rect.right - rect.left,
-                   rect.bottom - rect.top);
+    PlaceOnCentredScreenRect(*frame);
     frame->Show();
     frame->Raise();
 }

@@ -5,12 +5,10 @@
 #include "common/WindowMessages.h"
 #include "db/CppSQLite3.h"
 #include "packages/PackageSearchRecords.h"
-#include "search/AreaSetStore.h"
 #include "search/ui/ChoiceData.h"
 #include "ui/DShortcutBar.h"
 #include "ui/DTaskPanel.h"
 #include "ui/DatePickerCombo.h"
-#include "ui/ProfileStore.h"
 #include "ui/SearchShortcutPane.h"
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
@@ -26,7 +24,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 #include <wx/valtext.h>
 
 namespace {
@@ -53,21 +50,8 @@ void Fill(wxChoice* choice, const ChoiceItem (&items)[N], const wchar_t* selecte
     choice->SetStringSelection(selected);
 }
 
-wxString TimeText(const wxTimePickerCtrl* picker)
-{
-    int hour = 0, minute = 0, second = 0;
-    picker->GetTime(&hour, &minute, &second);
-    return wxString::Format("%02d:%02d:%02d", hour, minute, second);
-}
-
-struct GroupText {
-    int id;
-    const char* profileKey;
-    const wchar_t* open;
-    const wchar_t* closed;
-};
-
-const GroupText kGroups[] = {
+// In the order of the form: custom time, other options, quick operations.
+const SearchPaneGroup kGroups[] = {
     {CPackageSearchOptionPane::kCustomTimeId, "package_search_customtime", L"自定义时间区间 <<",
      L"自定义时间区间 >>"},
     {CPackageSearchOptionPane::kOtherOptionsId, "package_search_otheroptions", L"其他选项 <<",
@@ -75,14 +59,6 @@ const GroupText kGroups[] = {
     {CPackageSearchOptionPane::kQuickGroupId, "package_search_operlnk", L"快捷操作 <<",
      L"快捷操作 >>"},
 };
-
-const GroupText& GroupTextOf(int id)
-{
-    for (const GroupText& group : kGroups)
-        if (group.id == id)
-            return group;
-    return kGroups[0];
-}
 
 } // namespace
 
@@ -97,14 +73,13 @@ CPackageSearchOptionPane::CPackageSearchOptionPane(wxWindow* pane,
         sync(kQuickSearchCmdType);
     BuildControls();
     InitControls();
-    for (const GroupText& group : kGroups)
-        SetGroupExpanded(group.id, ReadProfileInt(group.profileKey, 0) != 0);
+    for (int id : m_groups.Ids())
+        SetGroupExpanded(id, m_groups.StoredExpanded(id));
 }
 
 CPackageSearchOptionPane::~CPackageSearchOptionPane()
 {
-    for (const GroupText& group : kGroups)
-        WriteProfileInt(group.profileKey, Group(group.id)->IsExpanded() ? 1 : 0);
+    m_groups.Save();
 }
 
 void CPackageSearchOptionPane::BuildControls()
@@ -134,47 +109,15 @@ void CPackageSearchOptionPane::BuildControls()
     m_order = new wxChoice(this, kOrderId);
     pair(m_timeColumn, m_order, 2, 1);
 
-    auto* presets = new wxBoxSizer(wxHORIZONTAL);
-    const wchar_t* presetTexts[] = {L"今天", L"近1周", L"近1个月"};
-    for (int i = 0; i < 3; ++i) {
-        m_presets[i] = new wxRadioButton(this, kPresetToday + i, presetTexts[i], wxDefaultPosition,
-                                         wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        presets->Add(m_presets[i], 0, wxRIGHT, 6);
-        m_presets[i]->Bind(wxEVT_RADIOBUTTON, [this, preset = kPresetToday + i](wxCommandEvent&) {
-            RunPreset(preset);
-        });
-    }
-    m_noPreset = new wxRadioButton(this, wxID_ANY, wxEmptyString);
-    m_noPreset->Hide();
-    sizer->Add(presets, 0, wxALL, 4);
-
-    auto group = [&](int id) {
-        auto* pane = new wxCollapsiblePane(this, id, GroupTextOf(id).open, wxDefaultPosition,
-                                           wxDefaultSize, wxCP_NO_TLW_RESIZE);
-        pane->Expand();
-        sizer->Add(pane, id == kQuickGroupId ? 1 : 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    sizer->Add(m_range.CreatePresets(this), 0, wxALL, 4);
+    auto group = [&](int index) {
+        wxCollapsiblePane* pane = m_groups.Add(this, kGroups[index]);
+        sizer->Add(pane, index == 2 ? 1 : 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
         return pane;
     };
-    m_customTime = group(kCustomTimeId);
-    wxWindow* range = m_customTime->GetPane();
-    auto* rangeSizer = new wxFlexGridSizer(3, 4, 4);
-    rangeSizer->AddGrowableCol(1);
-    m_fromDate = new CDatePickerCombo(range, kFromDateId);
-    m_fromDate->SetMaxSelectableDays(1);
-    m_fromTime = new wxTimePickerCtrl(range, kFromTimeId);
-    m_toDate = new CDatePickerCombo(range, kToDateId);
-    m_toDate->SetMaxSelectableDays(1);
-    m_toTime = new wxTimePickerCtrl(range, kToTimeId);
-    rangeSizer->Add(new wxStaticText(range, 1040, L"起"), 0, wxALIGN_CENTER_VERTICAL);
-    rangeSizer->Add(m_fromDate, 1, wxEXPAND);
-    rangeSizer->Add(m_fromTime, 0);
-    rangeSizer->Add(new wxStaticText(range, 1041, L"至"), 0, wxALIGN_CENTER_VERTICAL);
-    rangeSizer->Add(m_toDate, 1, wxEXPAND);
-    rangeSizer->Add(m_toTime, 0);
-    range->SetSizer(rangeSizer);
+    m_range.CreateBounds(group(0)->GetPane());
 
-    m_otherOptions = group(kOtherOptionsId);
-    wxWindow* other = m_otherOptions->GetPane();
+    wxWindow* other = group(1)->GetPane();
     auto* otherSizer = new wxBoxSizer(wxVERTICAL);
     m_areaSet = new wxChoice(other, kAreaSetId);
     otherSizer->Add(m_areaSet, 0, wxEXPAND | wxBOTTOM, 4);
@@ -193,8 +136,7 @@ void CPackageSearchOptionPane::BuildControls()
     m_search = new wxButton(this, kSearchId, L"查询");
     sizer->Add(m_search, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 4);
 
-    m_quickGroup = group(kQuickGroupId);
-    wxWindow* quick = m_quickGroup->GetPane();
+    wxWindow* quick = group(2)->GetPane();
     m_quickPanel = new CDTaskPanel(quick, kQuickPanelId);
     m_quickPanel->SetTheme(6);
     m_quickPanel->SetNotifyWindow(this);
@@ -205,10 +147,13 @@ void CPackageSearchOptionPane::BuildControls()
     SetSizer(sizer);
 
     m_search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
-    m_areaSet->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAreaSetChanged(); });
+    BindAreaSetManager(*this, *m_areaSet, m_services.areas);
     m_showPackages->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnViewChanged(); });
     m_showBatches->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnViewChanged(); });
-    Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CPackageSearchOptionPane::OnGroupChanged, this);
+    m_groups.Follow(*this, [this](int id, bool expanded) {
+        if (id == kCustomTimeId)
+            m_range.OnCustomTimeToggled(expanded);
+    });
     Bind(DAX_EVT_WINDOW_MESSAGE, &CPackageSearchOptionPane::OnQuickPanelMessage, this);
 }
 
@@ -223,9 +168,7 @@ void CPackageSearchOptionPane::InitControls()
     LoadAreaSets();
     Fill(m_timeColumn, kTimeColumns, L"按包裹生成时间");
     Fill(m_order, kOrders, L"降序");
-    m_fromTime->SetTime(0, 0, 0);
-    m_presets[0]->SetValue(true);
-    RunPreset(kPresetToday);
+    m_range.CheckPreset(kPresetToday);
     m_pageNo->ChangeValue("1");
     m_pageSize->ChangeValue("2000");
     LoadQuickOperations();
@@ -245,30 +188,7 @@ void CPackageSearchOptionPane::LoadExpressNames()
 
 void CPackageSearchOptionPane::LoadAreaSets()
 {
-    m_areaSet->Clear();
-    AppendWithData(m_areaSet, L"所有收货省份", 0);
-    if (m_services.areas.areaSets) {
-        if (const auto sets = ::LoadAreaSets(*m_services.areas.areaSets)) {
-            for (const AreaSet& set : *sets)
-                AppendWithData(m_areaSet, wxString(set.name), set.id);
-        } else {
-            LogError("package search: the area sets could not be read");
-        }
-    }
-    AppendWithData(m_areaSet, L"自定义收货省份", -1);
-    m_areaSet->SetSelection(0);
-}
-
-void CPackageSearchOptionPane::OnAreaSetChanged()
-{
-    if (SelectedData(m_areaSet, 0) >= 0)
-        return;
-    // The dialog is modal: let the combo's own event finish first.
-    CallAfter([this] {
-        if (m_services.areas.editAreaSets)
-            m_services.areas.editAreaSets(this);
-        LoadAreaSets();
-    });
+    FillAreaSetChoice(*m_areaSet, m_services.areas);
 }
 
 void CPackageSearchOptionPane::OnViewChanged()
@@ -279,18 +199,7 @@ void CPackageSearchOptionPane::OnViewChanged()
 
 void CPackageSearchOptionPane::RunPreset(int preset)
 {
-    m_lastPreset = preset;
-    const auto [from, to] = PresetDates(preset, static_cast<TimeValue>(std::time(nullptr)));
-    m_fromDate->SetValue(wxString(from));
-    m_toDate->SetValue(wxString(to));
-    m_fromTime->SetTime(0, 0, 0);
-    m_toTime->SetTime(23, 59, 59);
-}
-
-wxRadioButton* CPackageSearchOptionPane::Preset(int preset) const
-{
-    return preset >= kPresetToday && preset <= kPresetMonth ? m_presets[preset - kPresetToday]
-                                                            : nullptr;
+    m_range.RunPreset(preset);
 }
 
 wxChoice* CPackageSearchOptionPane::Combo(ControlId id) const
@@ -315,58 +224,9 @@ wxChoice* CPackageSearchOptionPane::Combo(ControlId id) const
     }
 }
 
-wxCollapsiblePane* CPackageSearchOptionPane::Group(int groupId) const
-{
-    switch (groupId) {
-    case kCustomTimeId:
-        return m_customTime;
-    case kOtherOptionsId:
-        return m_otherOptions;
-    case kQuickGroupId:
-        return m_quickGroup;
-    default:
-        return nullptr;
-    }
-}
-
 void CPackageSearchOptionPane::SetGroupExpanded(int groupId, bool expanded)
 {
-    wxCollapsiblePane* pane = Group(groupId);
-    if (!pane)
-        return;
-    if (pane->IsExpanded() != expanded)
-        pane->Collapse(!expanded);
-    wxCollapsiblePaneEvent event(pane, groupId, !expanded);
-    OnGroupChanged(event);
-}
-
-void CPackageSearchOptionPane::OnGroupChanged(wxCollapsiblePaneEvent& event)
-{
-    wxCollapsiblePane* pane = Group(event.GetId());
-    if (!pane)
-        return;
-    const bool expanded = pane->IsExpanded();
-    const GroupText& text = GroupTextOf(event.GetId());
-    pane->SetLabel(expanded ? text.open : text.closed);
-    if (event.GetId() == kCustomTimeId) {
-        if (expanded) {
-            // No preset is shown while the user edits the range.
-            m_noPreset->SetValue(true);
-        } else if (!m_presets[0]->GetValue() && !m_presets[1]->GetValue() &&
-                   !m_presets[2]->GetValue()) {
-            const int preset = Preset(m_lastPreset) ? m_lastPreset : kPresetToday;
-            Preset(preset)->SetValue(true);
-            RunPreset(preset);
-        }
-    }
-    Relayout();
-}
-
-void CPackageSearchOptionPane::Relayout()
-{
-    GetSizer()->Layout();
-    FitInside();
-    Refresh();
+    m_groups.SetExpanded(groupId, expanded);
 }
 
 void CPackageSearchOptionPane::LoadQuickOperations()
@@ -443,17 +303,10 @@ bool CPackageSearchOptionPane::BuildSearchParam(PackageSearchParam& param) const
     form.areaSet = SelectedData(m_areaSet, 0);
     form.sortOrder = SelectedData(m_order, 0);
     form.timeColumn = SelectedData(m_timeColumn, 0);
-    form.fromDate = m_fromDate->GetValue().ToStdWstring();
-    form.fromTime = TimeText(m_fromTime).ToStdWstring();
-    form.toDate = m_toDate->GetValue().ToStdWstring();
-    form.toTime = TimeText(m_toTime).ToStdWstring();
+    m_range.ReadBounds(form.fromDate, form.fromTime, form.toDate, form.toTime);
     form.pageNo = m_pageNo->GetValue().ToStdWstring();
     form.pageSize = m_pageSize->GetValue().ToStdWstring();
-    CSQLite3DBEx* db = m_services.areas.areaSets;
-    const AreaSetStatesReader read = [db](int id) {
-        return db ? ReadAreaSetStates(*db, id) : AreaSetStatesRead{true, {}};
-    };
-    if (!BuildPackageSearchParam(form, read, param)) {
+    if (!BuildPackageSearchParam(form, AreaSetStatesOf(m_services.areas), param)) {
         LogError("package search: the provinces of area set %d could not be read", form.areaSet);
         return false;
     }

@@ -10,6 +10,8 @@
 // in the profile store. UI thread only.
 
 #include "search/ui/SearchOptionPane.h"
+#include "search/ui/SearchPaneGroups.h"
+#include "search/ui/SearchTimeRange.h"
 
 #include <functional>
 #include <string>
@@ -71,14 +73,14 @@ public:
     wxChoice* Combo(ControlId id) const;
     wxRadioButton* ShowPackages() const { return m_showPackages; }
     wxRadioButton* ShowBatches() const { return m_showBatches; }
-    wxRadioButton* Preset(int preset) const;
-    CDatePickerCombo* FromDate() const { return m_fromDate; }
-    CDatePickerCombo* ToDate() const { return m_toDate; }
-    wxTimePickerCtrl* FromTime() const { return m_fromTime; }
-    wxTimePickerCtrl* ToTime() const { return m_toTime; }
+    wxRadioButton* Preset(int preset) const { return m_range.Preset(preset); }
+    CDatePickerCombo* FromDate() const { return m_range.FromDate(); }
+    CDatePickerCombo* ToDate() const { return m_range.ToDate(); }
+    wxTimePickerCtrl* FromTime() const { return m_range.FromTime(); }
+    wxTimePickerCtrl* ToTime() const { return m_range.ToTime(); }
     wxTextCtrl* PageNo() const { return m_pageNo; }
     wxTextCtrl* PageSize() const { return m_pageSize; }
-    wxCollapsiblePane* Group(int groupId) const;
+    wxCollapsiblePane* Group(int groupId) const { return m_groups.Find(groupId); }
     CDTaskPanel* QuickPanel() const { return m_quickPanel; }
     wxButton* SearchButton() const { return m_search; }
     void SetMessageFunction(std::function<void(const wxString&)> tell) { m_tell = std::move(tell); }
@@ -87,17 +89,15 @@ private:
     void BuildControls();
     void InitControls();
     void LoadExpressNames();
-    void OnAreaSetChanged();
     void OnViewChanged();
-    void OnGroupChanged(wxCollapsiblePaneEvent& event);
     void OnQuickPanelMessage(CWindowMessageEvent& event);
     void ManageQuickOperations();
-    void Relayout();
     bool Send(PackageSearchParam& param);
 
     PackageSearchPaneServices m_services;
     std::function<void(const wxString&)> m_tell;
-    int m_lastPreset = 0;
+    CSearchTimeRange m_range;
+    CSearchPaneGroups m_groups;
 
     wxRadioButton* m_showPackages = nullptr;
     wxRadioButton* m_showBatches = nullptr;
@@ -108,17 +108,6 @@ private:
     wxChoice* m_timeColumn = nullptr;
     wxChoice* m_order = nullptr;
     wxChoice* m_areaSet = nullptr;
-    wxRadioButton* m_presets[3] = {};
-    /// Hidden member of the presets' group: GTK keeps one radio of a group
-    /// ticked, so "no preset" ticks this one.
-    wxRadioButton* m_noPreset = nullptr;
-    wxCollapsiblePane* m_customTime = nullptr;
-    wxCollapsiblePane* m_otherOptions = nullptr;
-    wxCollapsiblePane* m_quickGroup = nullptr;
-    CDatePickerCombo* m_fromDate = nullptr;
-    CDatePickerCombo* m_toDate = nullptr;
-    wxTimePickerCtrl* m_fromTime = nullptr;
-    wxTimePickerCtrl* m_toTime = nullptr;
     wxTextCtrl* m_pageNo = nullptr;
     wxTextCtrl* m_pageSize = nullptr;
     wxButton* m_search = nullptr;

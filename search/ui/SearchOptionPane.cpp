@@ -2,13 +2,10 @@
 
 #include "common/AppUserList.h"
 #include "common/Log.h"
-#include "search/AreaSetStore.h"
 #include "ui/DShortcutBar.h"
 #include "ui/DatePickerCombo.h"
-#include "ui/ProfileStore.h"
 #include "ui/SearchShortcutPane.h"
 
-#include <ctime>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -19,7 +16,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timectrl.h>
 #include <wx/valtext.h>
 
 namespace {
@@ -74,31 +70,13 @@ int SelectedData(const wxChoice* choice)
                : static_cast<int>(reinterpret_cast<intptr_t>(choice->GetClientData(selected)));
 }
 
-wxString TimeText(const wxTimePickerCtrl* picker)
-{
-    int hour = 0, minute = 0, second = 0;
-    picker->GetTime(&hour, &minute, &second);
-    return wxString::Format("%02d:%02d:%02d", hour, minute, second);
-}
-
-wxString CustomTimeCaption(bool expanded)
-{
-    return expanded ? L"自定义时间区间 <<" : L"自定义时间区间 >>";
-}
-
-wxString OtherOptionsCaption(bool expanded)
-{
-    return expanded ? L"其他选项 <<" : L"其他选项 >>";
-}
-
 } // namespace
 
 CSearchOptionPaneBase::CSearchOptionPaneBase(wxWindow* parent, wxString profileKey, bool tradePane,
                                              const SearchPaneServices& services)
     : wxScrolledWindow(parent, CSearchShortcutPane::kFormId, wxDefaultPosition, wxDefaultSize,
                        wxVSCROLL),
-      m_profileKey(std::move(profileKey)), m_tradePane(tradePane), m_areaDb(services.areaSets),
-      m_editAreaSets(services.editAreaSets),
+      m_profileKey(std::move(profileKey)), m_tradePane(tradePane), m_areaServices(services),
       m_tell([this](const wxString& text) { wxMessageBox(text, L"提示", wxOK, this); })
 {
 }
@@ -107,19 +85,15 @@ CSearchOptionPaneBase::~CSearchOptionPaneBase()
 {
     if (m_slot)
         g_AccountSlots.Remove(m_slot);
-    WriteProfileInt(m_profileKey + "_search_customtime", m_customTime->IsExpanded() ? 1 : 0);
-    WriteProfileInt(m_profileKey + "_search_otheroptions", m_otherOptions->IsExpanded() ? 1 : 0);
+    m_groups.Save();
 }
 
 void CSearchOptionPaneBase::Build()
 {
     BuildControls();
-    // A missing entry reads as contracted.
-    const bool customTime = ReadProfileInt(m_profileKey + "_search_customtime", 0) != 0;
-    const bool otherOptions = ReadProfileInt(m_profileKey + "_search_otheroptions", 0) != 0;
     InitControls();
-    SetOtherOptionsExpanded(otherOptions);
-    SetCustomTimeExpanded(customTime);
+    SetOtherOptionsExpanded(m_groups.StoredExpanded(kOtherOptionsId));
+    SetCustomTimeExpanded(m_groups.StoredExpanded(kCustomTimeId));
     m_slot = g_AccountSlots.Add(std::make_unique<Slot<CSearchOptionPaneBase, int>>(
         this, &CSearchOptionPaneBase::OnAccountsChanged));
 }
@@ -128,14 +102,6 @@ void CSearchOptionPaneBase::BuildControls()
 {
     SetScrollRate(0, 10);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto row = [&](const wchar_t* label, wxWindow* control) {
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
-        if (label)
-            line->Add(new wxStaticText(control->GetParent(), wxID_ANY, label), 0,
-                      wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-        line->Add(control, 1, wxALIGN_CENTER_VERTICAL);
-        return line;
-    };
     if (m_tradePane) {
         auto* views = new wxBoxSizer(wxHORIZONTAL);
         m_byTrade = new wxRadioButton(this, kByTradeId, L"按订单显示", wxDefaultPosition,
@@ -165,43 +131,18 @@ void CSearchOptionPaneBase::BuildControls()
     timeOrder->Add(m_timeColumn, 2, wxRIGHT, 4);
     timeOrder->Add(m_order, 1);
     sizer->Add(timeOrder, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
-    auto* presets = new wxBoxSizer(wxHORIZONTAL);
-    const wchar_t* presetTexts[] = {L"今天", L"近1周", L"近1个月"};
-    for (int i = 0; i < 3; ++i) {
-        m_presets[i] = new wxRadioButton(this, kTodayId + i, presetTexts[i], wxDefaultPosition,
-                                         wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        presets->Add(m_presets[i], 0, wxRIGHT, 6);
-        m_presets[i]->Bind(wxEVT_RADIOBUTTON,
-                           [this, preset = kTodayId + i](wxCommandEvent&) { RunPreset(preset); });
-    }
-    m_noPreset = new wxRadioButton(this, wxID_ANY, wxEmptyString);
-    m_noPreset->Hide();
-    sizer->Add(presets, 0, wxALL, 4);
+    sizer->Add(m_range.CreatePresets(this), 0, wxALL, 4);
 
-    m_customTime = new wxCollapsiblePane(this, kCustomTimeId, CustomTimeCaption(true),
-                                         wxDefaultPosition, wxDefaultSize, wxCP_NO_TLW_RESIZE);
-    m_customTime->Expand();
-    wxWindow* range = m_customTime->GetPane();
-    auto* rangeSizer = new wxBoxSizer(wxVERTICAL);
-    m_fromDate = new CDatePickerCombo(range, kFromDateId);
-    m_fromDate->SetMaxSelectableDays(1);
-    m_fromTime = new wxTimePickerCtrl(range, kFromTimeId);
-    m_toDate = new CDatePickerCombo(range, kToDateId);
-    m_toDate->SetMaxSelectableDays(1);
-    m_toTime = new wxTimePickerCtrl(range, kToTimeId);
-    auto* from = row(L"起", m_fromDate);
-    from->Add(m_fromTime, 0, wxLEFT, 4);
-    auto* to = row(L"至", m_toDate);
-    to->Add(m_toTime, 0, wxLEFT, 4);
-    rangeSizer->Add(from, 0, wxEXPAND | wxBOTTOM, 4);
-    rangeSizer->Add(to, 0, wxEXPAND);
-    range->SetSizer(rangeSizer);
-    sizer->Add(m_customTime, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    wxCollapsiblePane* customTime =
+        m_groups.Add(this, {kCustomTimeId, m_profileKey + "_search_customtime",
+                            L"自定义时间区间 <<", L"自定义时间区间 >>"});
+    m_range.CreateBounds(customTime->GetPane());
+    sizer->Add(customTime, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
 
-    m_otherOptions = new wxCollapsiblePane(this, kOtherOptionsId, OtherOptionsCaption(true),
-                                           wxDefaultPosition, wxDefaultSize, wxCP_NO_TLW_RESIZE);
-    m_otherOptions->Expand();
-    wxWindow* other = m_otherOptions->GetPane();
+    wxCollapsiblePane* otherOptions =
+        m_groups.Add(this, {kOtherOptionsId, m_profileKey + "_search_otheroptions", L"其他选项 <<",
+                            L"其他选项 >>"});
+    wxWindow* other = otherOptions->GetPane();
     auto* otherSizer = new wxBoxSizer(wxVERTICAL);
     if (m_tradePane) {
         m_showHidden = new wxCheckBox(other, kShowHiddenId, L"显示隐藏的订单");
@@ -225,15 +166,18 @@ void CSearchOptionPaneBase::BuildControls()
     page->Add(m_pageSize, 0);
     otherSizer->Add(page, 0);
     other->SetSizer(otherSizer);
-    sizer->Add(m_otherOptions, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    sizer->Add(otherOptions, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
 
     m_search = new wxButton(this, kSearchId, L"查询");
     sizer->Add(m_search, 0, wxEXPAND | wxALL, 4);
     SetSizer(sizer);
 
     m_search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
-    m_areaSet->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAreaSetChanged(); });
-    Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &CSearchOptionPaneBase::OnGroupChanged, this);
+    BindAreaSetManager(*this, *m_areaSet, m_areaServices);
+    m_groups.Follow(*this, [this](int id, bool expanded) {
+        if (id == kCustomTimeId)
+            m_range.OnCustomTimeToggled(expanded);
+    });
 }
 
 void CSearchOptionPaneBase::InitControls()
@@ -253,8 +197,7 @@ void CSearchOptionPaneBase::InitControls()
     else
         Fill(m_timeColumn, kPrintTimeColumns, L"按下单时间");
     Fill(m_order, kOrders, L"降序");
-    m_presets[0]->SetValue(true);
-    RunPreset(kPresetToday);
+    m_range.CheckPreset(kPresetToday);
     m_pageNo->ChangeValue("1");
     m_pageSize->ChangeValue("2000");
 }
@@ -273,49 +216,12 @@ void CSearchOptionPaneBase::LoadShopList()
 
 void CSearchOptionPaneBase::LoadAreaSets()
 {
-    m_areaSet->Clear();
-    m_areaSet->Append(L"所有收货省份", reinterpret_cast<void*>(intptr_t{0}));
-    if (m_areaDb) {
-        if (const auto sets = ::LoadAreaSets(*m_areaDb)) {
-            for (const AreaSet& set : *sets)
-                m_areaSet->Append(wxString(set.name),
-                                  reinterpret_cast<void*>(static_cast<intptr_t>(set.id)));
-        }
-    }
-    m_areaSet->Append(L"自定义收货省份", reinterpret_cast<void*>(intptr_t{-1}));
-    m_areaSet->SetSelection(0);
-}
-
-void CSearchOptionPaneBase::OnAreaSetChanged()
-{
-    if (SelectedData(m_areaSet) >= 0)
-        return;
-    // The dialog is modal: let the combo's own event finish first.
-    CallAfter([this] {
-        if (m_editAreaSets)
-            m_editAreaSets(this);
-        LoadAreaSets();
-    });
+    FillAreaSetChoice(*m_areaSet, m_areaServices);
 }
 
 void CSearchOptionPaneBase::RunPreset(int preset)
 {
-    m_lastPreset = preset;
-    const auto [from, to] = PresetDates(preset, static_cast<TimeValue>(std::time(nullptr)));
-    m_fromDate->SetValue(wxString(from));
-    m_toDate->SetValue(wxString(to));
-    SetDayTimes();
-}
-
-void CSearchOptionPaneBase::SetDayTimes()
-{
-    m_fromTime->SetTime(0, 0, 0);
-    m_toTime->SetTime(23, 59, 59);
-}
-
-wxRadioButton* CSearchOptionPaneBase::Preset(int preset) const
-{
-    return preset >= kTodayId && preset <= kMonthId ? m_presets[preset - kTodayId] : nullptr;
+    m_range.RunPreset(preset);
 }
 
 wxChoice* CSearchOptionPaneBase::Combo(ControlId id) const
@@ -344,46 +250,12 @@ wxChoice* CSearchOptionPaneBase::Combo(ControlId id) const
 
 void CSearchOptionPaneBase::SetCustomTimeExpanded(bool expanded)
 {
-    if (m_customTime->IsExpanded() != expanded)
-        m_customTime->Collapse(!expanded);
-    wxCollapsiblePaneEvent event(m_customTime, kCustomTimeId, !expanded);
-    OnGroupChanged(event);
+    m_groups.SetExpanded(kCustomTimeId, expanded);
 }
 
 void CSearchOptionPaneBase::SetOtherOptionsExpanded(bool expanded)
 {
-    if (m_otherOptions->IsExpanded() != expanded)
-        m_otherOptions->Collapse(!expanded);
-    wxCollapsiblePaneEvent event(m_otherOptions, kOtherOptionsId, !expanded);
-    OnGroupChanged(event);
-}
-
-void CSearchOptionPaneBase::OnGroupChanged(wxCollapsiblePaneEvent& event)
-{
-    if (event.GetId() == kCustomTimeId) {
-        const bool expanded = m_customTime->IsExpanded();
-        m_customTime->SetLabel(CustomTimeCaption(expanded));
-        if (expanded) {
-            // No preset is shown while the user edits the range.
-            m_noPreset->SetValue(true);
-        } else if (!m_presets[0]->GetValue() && !m_presets[1]->GetValue() &&
-                   !m_presets[2]->GetValue()) {
-            const int preset =
-                m_lastPreset == kTodayId || m_lastPreset == kWeekId ? m_lastPreset : kMonthId;
-            Preset(preset)->SetValue(true);
-            RunPreset(preset);
-        }
-    } else if (event.GetId() == kOtherOptionsId) {
-        m_otherOptions->SetLabel(OtherOptionsCaption(m_otherOptions->IsExpanded()));
-    }
-    Relayout();
-}
-
-void CSearchOptionPaneBase::Relayout()
-{
-    GetSizer()->Layout();
-    FitInside();
-    Refresh();
+    m_groups.SetExpanded(kOtherOptionsId, expanded);
 }
 
 SearchOptionForm CSearchOptionPaneBase::ReadForm() const
@@ -399,10 +271,7 @@ SearchOptionForm CSearchOptionPaneBase::ReadForm() const
     form.buyerMessage = SelectedData(m_buyerMessage);
     form.sortOrder = SelectedData(m_order);
     form.timeColumn = SelectedData(m_timeColumn);
-    form.fromDate = m_fromDate->GetValue().ToStdWstring();
-    form.fromTime = TimeText(m_fromTime).ToStdWstring();
-    form.toDate = m_toDate->GetValue().ToStdWstring();
-    form.toTime = TimeText(m_toTime).ToStdWstring();
+    m_range.ReadBounds(form.fromDate, form.fromTime, form.toDate, form.toTime);
     form.pageNo = m_pageNo->GetValue().ToStdWstring();
     form.pageSize = m_pageSize->GetValue().ToStdWstring();
     form.byTrade = !m_byTrade || m_byTrade->GetValue();
@@ -418,11 +287,7 @@ bool CSearchOptionPaneBase::OnSearch()
 template <class Param> bool CSearchOptionPaneBase::SendRecord(const SearchOptionForm& form)
 {
     Param param;
-    CSQLite3DBEx* db = m_areaDb;
-    const AreaSetStatesReader read = [db](int id) {
-        return db ? ReadAreaSetStates(*db, id) : AreaSetStatesRead{true, {}};
-    };
-    if (!BuildSearchParam(form, read, param)) {
+    if (!BuildSearchParam(form, AreaSetStatesOf(m_areaServices), param)) {
         // Without its provinces the search would list every province.
         LogError("search: the provinces of area set %d could not be read", form.areaSet);
         m_tell(L"读取收货省份快捷选项失败，没有查询");

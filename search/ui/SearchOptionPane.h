@@ -10,6 +10,9 @@
 
 #include "common/AccountSlots.h"
 #include "search/SearchOptionForm.h"
+#include "search/ui/AreaSetChoice.h"
+#include "search/ui/SearchPaneGroups.h"
+#include "search/ui/SearchTimeRange.h"
 
 #include <functional>
 #include <wx/scrolwin.h>
@@ -25,14 +28,6 @@ class wxCollapsiblePaneEvent;
 class wxRadioButton;
 class wxTextCtrl;
 class wxTimePickerCtrl;
-
-/// What a form needs of the program.
-struct SearchPaneServices {
-    /// The database the area sets are read from (the system database).
-    CSQLite3DBEx* areaSets = nullptr;
-    /// Runs the area-set dialog modally; empty does nothing.
-    std::function<void(wxWindow* parent)> editAreaSets;
-};
 
 class CSearchOptionPaneBase : public wxScrolledWindow {
 public:
@@ -80,15 +75,15 @@ public:
 
     wxCheckListBox* ShopList() const { return m_shops; }
     wxChoice* Combo(ControlId id) const;
-    wxRadioButton* Preset(int preset) const;
-    CDatePickerCombo* FromDate() const { return m_fromDate; }
-    CDatePickerCombo* ToDate() const { return m_toDate; }
-    wxTimePickerCtrl* FromTime() const { return m_fromTime; }
-    wxTimePickerCtrl* ToTime() const { return m_toTime; }
+    wxRadioButton* Preset(int preset) const { return m_range.Preset(preset); }
+    CDatePickerCombo* FromDate() const { return m_range.FromDate(); }
+    CDatePickerCombo* ToDate() const { return m_range.ToDate(); }
+    wxTimePickerCtrl* FromTime() const { return m_range.FromTime(); }
+    wxTimePickerCtrl* ToTime() const { return m_range.ToTime(); }
     wxTextCtrl* PageNo() const { return m_pageNo; }
     wxTextCtrl* PageSize() const { return m_pageSize; }
-    wxCollapsiblePane* CustomTime() const { return m_customTime; }
-    wxCollapsiblePane* OtherOptions() const { return m_otherOptions; }
+    wxCollapsiblePane* CustomTime() const { return m_groups.Find(kCustomTimeId); }
+    wxCollapsiblePane* OtherOptions() const { return m_groups.Find(kOtherOptionsId); }
     wxButton* SearchButton() const { return m_search; }
 
 protected:
@@ -109,17 +104,13 @@ protected:
 private:
     void BuildControls();
     void InitControls();
-    void OnAreaSetChanged();
-    void OnGroupChanged(wxCollapsiblePaneEvent& event);
-    void Relayout();
-    void SetDayTimes();
 
     wxString m_profileKey;
     bool m_tradePane;
-    CSQLite3DBEx* m_areaDb = nullptr;
-    std::function<void(wxWindow*)> m_editAreaSets;
+    SearchPaneServices m_areaServices;
     std::function<void(const wxString&)> m_tell;
-    int m_lastPreset = 0;
+    CSearchTimeRange m_range;
+    CSearchPaneGroups m_groups;
     SlotBase<int>* m_slot = nullptr;
     void OnAccountsChanged(int);
 
@@ -132,16 +123,6 @@ private:
     wxChoice* m_order = nullptr;
     wxChoice* m_areaSet = nullptr;
     wxChoice* m_buyerMessage = nullptr;
-    wxRadioButton* m_presets[3] = {};
-    /// Hidden member of the presets' group: GTK always keeps one radio of a
-    /// group ticked, so "no preset" ticks this one.
-    wxRadioButton* m_noPreset = nullptr;
-    wxCollapsiblePane* m_customTime = nullptr;
-    wxCollapsiblePane* m_otherOptions = nullptr;
-    CDatePickerCombo* m_fromDate = nullptr;
-    CDatePickerCombo* m_toDate = nullptr;
-    wxTimePickerCtrl* m_fromTime = nullptr;
-    wxTimePickerCtrl* m_toTime = nullptr;
     wxTextCtrl* m_pageNo = nullptr;
     wxTextCtrl* m_pageSize = nullptr;
     wxButton* m_search = nullptr;
