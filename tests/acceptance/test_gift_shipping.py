@@ -6,9 +6,10 @@ the gift group above its own.
   gift site (named by the vendor server): the ship button then carries the
   site's name. The receiver-check box toggles once per real click.
 - From an unbound panel the seller binds an account ("绑定扣费账号"), enters
-  the sender, chooses the express and goods from the site's price list, ticks
-  the trades and ships them through the gift site: each trade gets a gift
-  waybill, is sent at the platform and stored as a gift parcel."""
+  the sender, opens the site's price list, ticks the trades and ships them
+  through the gift site: each trade gets a gift waybill, is sent at the
+  platform and stored as a gift parcel; 查看历史发货单 then shows the
+  history window with a row per parcel."""
 
 import datetime
 import subprocess
@@ -62,6 +63,20 @@ def open_trade_list(program):
     program.click_accessible(program.wait_accessible("已卖出的宝贝", role="push button"))
     screen.click(*daxdriver.wait_until(lambda: screen.first_link((fx, top, 260, height)),
                                        what="the first link of 已卖出的宝贝"))
+
+
+def blue_text_lines(screen, rect):
+    """How many runs of screen lines in a rectangle hold blue text (the gift
+    list draws a parcel's cells in blue)."""
+    x, y, w, h = rect
+    data = screen.pixels(rect)
+    runs, previous = 0, False
+    for row in range(h):
+        blue = any(data[i] > 150 and data[i + 2] < 90 and data[i + 1] < 120
+                   for i in range(row * w * 4, (row + 1) * w * 4, 4))
+        runs += blue and not previous
+        previous = blue
+    return runs
 
 
 def gift_links_area(program):
@@ -172,6 +187,20 @@ class GiftShipping(unittest.TestCase):
         calls += relay.calls()
         self.assertEqual(sorted(code for method, code in calls if method == "gift.waybill.get"),
                          TIDS)
+
+        # 查看历史发货单: the gift history window lists the two parcels.
+        ship = program.wait_accessible("发货", role="push button")
+        sx, sy, sw, sh = program.extents(ship)
+        below = (sx - 4, sy + sh, sw + 8, 60)
+        screen.click(*daxdriver.wait_until(lambda: screen.first_link(below),
+                                           what="the link 查看历史发货单"))
+        history = screen.wait_window("发货历史订单")
+        hx, hy, hw, hh = screen.geometry(history)
+        frame = program.wait_accessible("发货历史订单", role="frame")
+        panels = [program.extents(node) for node in program.accessibles(role="panel", root=frame)]
+        rows = max((p for p in panels if p[3] > 150 and p[2] > hw // 3), key=lambda p: p[1])
+        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) == len(TIDS), timeout=20,
+                             what="a row per gift parcel")
         self.assertIsNone(program.process.poll())
 
 

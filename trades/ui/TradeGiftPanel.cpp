@@ -6,6 +6,7 @@
 #include "db/UserDB.h"
 #include "goods/GiftSiteClient.h"
 #include "goods/ui/GiftBindDialogs.h"
+#include "goods/ui/GiftPackageFrame.h"
 #include "goods/ui/GiftSendConsignmentDlg.h"
 #include "goods/ui/GiftSupplementDialogs.h"
 #include "platform/SystemSettings.h"
@@ -229,13 +230,17 @@ void CTradeGiftPanel::RunSupplement(int id)
             dialog.SetServices(m_client, *db);
         return dialog.ShowModal() == wxID_OK;
     };
+    bool done = false;
     if (id == GiftPanelItem::Supplement) {
         CGiftSupplementDialog dialog(m_host.window, m_express, m_sender);
-        run(dialog);
+        done = run(dialog);
     } else {
         CImportAddressTxtDlg dialog(m_host.window, m_express, m_sender);
-        run(dialog);
+        done = run(dialog);
     }
+    // The new parcels are in the history.
+    if (done)
+        OpenGiftHistoryFrame();
 }
 
 bool CTradeGiftPanel::OnItemClick(int id)
@@ -249,6 +254,9 @@ bool CTradeGiftPanel::OnItemClick(int id)
         return true;
     case GiftPanelItem::Sender:
         RunSenderInfo();
+        return true;
+    case GiftPanelItem::History:
+        OpenGiftHistoryFrame();
         return true;
     case GiftPanelItem::VerifyReceiver:
         m_verifyBox->SetValue(!m_verifyBox->GetValue());

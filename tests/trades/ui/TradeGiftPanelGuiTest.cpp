@@ -10,6 +10,7 @@
 #include "db/GiftDB.h"
 #include "goods/GiftSiteClient.h"
 #include "goods/ui/GiftBindDialogs.h"
+#include "goods/ui/GiftPackageFrame.h"
 #include "goods/ui/GiftSendConsignmentDlg.h"
 #include "goods/ui/GiftSupplementDialogs.h"
 #include "platform/SystemSettings.h"
@@ -503,6 +504,22 @@ TEST_F(TradeGiftPanelTest, TheSupplementItemsOpenTheirDialogsWithTheDefaults)
     EXPECT_EQ(imported->first, Express());
     EXPECT_EQ(imported->second, Sender(L"张三", L"13800000000"));
     EXPECT_TRUE(m_messages.empty()) << ::testing::PrintToString(m_messages);
+}
+
+TEST_F(TradeGiftPanelTest, TheHistoryLinkOpensTheOneGiftHistoryWindow)
+{
+    InstallPlugIn();
+    OpenList();
+    ASSERT_EQ(CGiftPackageFrame::Existing(), nullptr);
+    Click(19);
+    CGiftPackageFrame* history = CGiftPackageFrame::Existing();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->GetTitle(), wxString(L"发货历史订单"));
+    EXPECT_TRUE(history->IsShown());
+    Click(19);
+    EXPECT_EQ(CGiftPackageFrame::Existing(), history) << "the open one is brought forward";
+    history->Destroy();
+    PumpUntil([] { return CGiftPackageFrame::Existing() == nullptr; }, std::chrono::seconds(5));
 }
 
 TEST_F(TradeGiftPanelTest, EachClickOnTheReceiverCheckTogglesItOnce)
