@@ -128,8 +128,10 @@ std::wstring BuildServerUrlRequest(const std::wstring& code, const CCredentialLi
     return params.SignedText();
 }
 
+GiftSiteClient::GiftSiteClient() : m_credentials(g_CredentialList) {}
+
 GiftSiteClient::GiftSiteClient(CDaxHttpClient& http, const CCredentialList& credentials)
-    : m_http(http), m_credentials(credentials)
+    : m_http(&http), m_credentials(credentials)
 {
 }
 
@@ -137,7 +139,7 @@ ApiResult GiftSiteClient::Send(int kind, const std::wstring& body, ManualResetEv
                                JsonItemRef& json, std::wstring* error)
 {
     CCallErrorText callError;
-    const ApiResult result = ExecuteDaxRequest(callError, kind, L"", body, cancel, json, m_http);
+    const ApiResult result = ExecuteDaxRequest(callError, kind, L"", body, cancel, json, Http());
     if (result != kApiOk)
         Fail(callError.Get(), error);
     return result;
@@ -178,7 +180,7 @@ int GiftSiteClient::VerifyBinding(const std::wstring& code, const std::wstring& 
         return -1;
     const std::string apiurl = WideToAnsi(info.apiurl);
     WarnPlainHttpOnce(apiurl, "gift-site requests");
-    SetDaxServiceUrl(kDaxKindGift, apiurl, m_http);
+    SetDaxServiceUrl(kDaxKindGift, apiurl, Http());
     JsonItemRef json;
     if (Send(kDaxKindGift, BuildTokenTestRequest(appKey, appSecret), nullptr, json, error) !=
         kApiOk)
@@ -207,7 +209,7 @@ int GiftSiteClient::BindAuthString(const std::wstring& text, std::wstring* error
         return -1;
     if (verified == 0) {
         if (!previousApiurl.empty())
-            SetDaxServiceUrl(kDaxKindGift, WideToAnsi(previousApiurl), m_http);
+            SetDaxServiceUrl(kDaxKindGift, WideToAnsi(previousApiurl), Http());
         return 0;
     }
     g_GiftAppKey.Set(appKey);

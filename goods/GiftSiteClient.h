@@ -96,7 +96,11 @@ std::wstring BuildServerUrlRequest(const std::wstring& code,
 
 class GiftSiteClient {
 public:
-    explicit GiftSiteClient(CDaxHttpClient& http = g_DaxRestClient,
+    /// The process-wide client's peers, g_DaxRestClient and g_CredentialList,
+    /// looked up at each call: g_GiftSiteClient is made during static
+    /// initialisation, possibly before g_DaxRestClient is.
+    GiftSiteClient();
+    explicit GiftSiteClient(CDaxHttpClient& http,
                             const CCredentialList& credentials = g_CredentialList);
 
     /// 0 on success, else the transport's failure code. An apiurl other than
@@ -126,8 +130,9 @@ private:
     ApiResult Send(int kind, const std::wstring& body, ManualResetEvent* cancel, JsonItemRef& json,
                    std::wstring* error);
     void Fail(const std::wstring& text, std::wstring* error);
+    CDaxHttpClient& Http() const { return m_http ? *m_http : g_DaxRestClient; }
 
-    CDaxHttpClient& m_http;
+    CDaxHttpClient* m_http = nullptr; ///< null: g_DaxRestClient
     const CCredentialList& m_credentials;
     CCallErrorText m_lastError;
     std::mutex m_bindMutex;     ///< one binding at a time (it moves the kind-10 URL)

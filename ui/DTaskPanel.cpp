@@ -3,6 +3,7 @@
 #include "common/WindowMessages.h"
 #include "ui/WindowCall.h"
 
+#include <algorithm>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
@@ -53,6 +54,42 @@ CDTaskPanelGroupItem* CDTaskPanelGroup::AddItem(std::unique_ptr<CDTaskPanelGroup
     m_items.push_back(std::move(item));
     m_panel->Reposition();
     return m_items.back().get();
+}
+
+CDTaskPanelGroupItem* CDTaskPanelGroup::InsertItem(size_t index,
+                                                   std::unique_ptr<CDTaskPanelGroupItem> item)
+{
+    item->m_group = this;
+    index = std::min(index, m_items.size());
+    CDTaskPanelGroupItem* inserted = item.get();
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    m_panel->Reposition();
+    return inserted;
+}
+
+void CDTaskPanelGroup::RemoveItem(const CDTaskPanelGroupItem* item)
+{
+    const size_t index = IndexOf(item);
+    if (index == m_items.size())
+        return;
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+    // The tooltip may have been the removed item's.
+    m_panel->UnsetToolTip();
+    m_panel->Reposition();
+}
+
+size_t CDTaskPanelGroup::IndexOf(const CDTaskPanelGroupItem* item) const
+{
+    size_t index = 0;
+    while (index < m_items.size() && m_items[index].get() != item)
+        ++index;
+    return index;
+}
+
+void CDTaskPanelGroup::SetCaption(const wxString& caption)
+{
+    m_caption = caption;
+    m_panel->RefreshRect(m_captionRect);
 }
 
 CDTaskPanelControlItem* CDTaskPanelGroup::AddControlItem(wxWindow* control, int id)

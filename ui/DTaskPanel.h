@@ -65,9 +65,16 @@ public:
     CDTaskPanelGroupItem* AddItem(std::unique_ptr<CDTaskPanelGroupItem> item);
     /// Adds an item that hosts the window; returns it.
     CDTaskPanelControlItem* AddControlItem(wxWindow* control, int id);
+    /// Inserts an item before the one at index (at the end past the last).
+    CDTaskPanelGroupItem* InsertItem(size_t index, std::unique_ptr<CDTaskPanelGroupItem> item);
+    /// Removes and deletes the item (a hosted window stays with its owner).
+    void RemoveItem(const CDTaskPanelGroupItem* item);
+    /// The item's place in the group; the item count when it is not there.
+    size_t IndexOf(const CDTaskPanelGroupItem* item) const;
 
     CDTaskPanel* Panel() const { return m_panel; }
     const wxString& Caption() const { return m_caption; }
+    void SetCaption(const wxString& caption);
     int GetID() const { return m_id; }
     const std::vector<std::unique_ptr<CDTaskPanelGroupItem>>& Items() const { return m_items; }
     /// Places the items from y; returns the y below the group.

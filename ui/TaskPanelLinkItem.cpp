@@ -30,6 +30,12 @@ void CTaskPanelLinkItem::Draw(wxDC& dc, const wxRect& rect) const
     dc.DrawText(m_text, rect.x + 2, rect.y + (rect.height - textHeight) / 2);
 }
 
+void CTaskPanelLinkItem::SetCaption(const wxString& text)
+{
+    m_text = text;
+    RedrawPanel();
+}
+
 void CTaskPanelLinkItem::RedrawPanel() const
 {
     if (Group() != nullptr)

@@ -20,6 +20,9 @@ public:
     wxString Tooltip() const override { return m_tooltip; }
 
     const wxString& GetCaption() const { return m_text; }
+    /// Takes the new text and repaints the item.
+    void SetCaption(const wxString& text);
+    void SetTooltip(const wxString& tooltip) { m_tooltip = tooltip; }
     void SetTextColor(const wxColour& colour) { m_colour = colour; }
     const wxColour& GetTextColor() const { return m_colour; }
     void SetFont(const wxFont& font) { m_font = font; }

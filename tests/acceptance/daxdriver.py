@@ -342,13 +342,17 @@ class FakeRelay(_ToolPeer):
     """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
     application and exchanges the given codes ({code: (nick, user id, token)})."""
 
-    def __init__(self, app_key, secret, codes, trades=None, supplement=False, oaid=False):
+    def __init__(self, app_key, secret, codes, trades=None, supplement=False, oaid=False,
+                 gift=None):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
         sub-orders each; it ships them when asked); calls() then shows a detail
         or consignment call's tid as its code. supplement: it also parses
         "name|mobile|phone|province|city|area|detail" receiver texts at
         /dax/rest and issues waybills "SW1", "SW2", ... for every destination.
-        oaid: every receiver decryption gives "明文收件人", 13800000000, "明文路8号"."""
+        oaid: every receiver decryption gives "明文收件人", 13800000000, "明文路8号".
+        gift: "<app key>:<secret>" of a gift site account: the relay also runs
+        the gift site and names it for every site code at /dax/rest; the
+        site's calls follow in calls() ("gift.waybill.get", tids)."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]
@@ -359,6 +363,8 @@ class FakeRelay(_ToolPeer):
             env["DAX_FAKE_SUPPLEMENT"] = "1"
         if oaid:
             env["DAX_FAKE_OAID"] = "1"
+        if gift:
+            env["DAX_FAKE_GIFT"] = gift
         super().__init__(args, env)
 
     def calls(self):
@@ -620,6 +626,24 @@ def use_tool(program, tool, item=None):
     else:
         screen.click(tools[tool]["arrow"], bar[1] + bar[3] // 2)
         program.click_accessible(program.wait_accessible(item, role="menu item"))
+
+
+def tick_all_rows(program, rows):
+    """Ticks every row of a list whose rows area is `rows` (x, y, w, h): all
+    selected, then "勾选选择" of its context menu. False while the list shows
+    no rows yet (no menu then), for wait_until."""
+    screen = program.display
+    x, y, w, h = rows
+    screen.click(x + 150, y + 10)
+    screen.key("shift+End")
+    screen.click(x + 150, y + 10, button=3)
+    try:
+        item = program.wait_accessible("勾选选择", role="menu item", timeout=3)
+    except AssertionError:
+        screen.key("Escape")
+        return False
+    program.click_accessible(item)
+    return True
 
 
 def relay_ini(relay, app):

@@ -46,17 +46,7 @@ def open_ticked_sub_orders(program):
 
     # Every row ticked: all selected, then "勾选选择" of the context menu.
     def tick_all():
-        x, y, w, h = rows_area(program, workspace)
-        screen.click(x + 150, y + 10)
-        screen.key("shift+End")
-        screen.click(x + 150, y + 10, button=3)
-        try:
-            item = program.wait_accessible("勾选选择", role="menu item", timeout=3)
-        except AssertionError:  # no menu over an empty list
-            screen.key("Escape")
-            return False
-        program.click_accessible(item)
-        return True
+        return daxdriver.tick_all_rows(program, rows_area(program, workspace))
 
     daxdriver.wait_until(tick_all, timeout=20, what="the sub-order list's rows")
     return workspace, screen

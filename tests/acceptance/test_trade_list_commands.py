@@ -36,17 +36,7 @@ class TradeListCommands(unittest.TestCase):
                                                what="the first link of 已卖出的宝贝"))
 
             def tick_all():
-                x, y, w, h = rows_area(program, workspace)
-                screen.click(x + 150, y + 10)
-                screen.key("shift+End")
-                screen.click(x + 150, y + 10, button=3)
-                try:
-                    item = program.wait_accessible("勾选选择", role="menu item", timeout=3)
-                except AssertionError:  # no menu over an empty list
-                    screen.key("Escape")
-                    return False
-                program.click_accessible(item)
-                return True
+                return daxdriver.tick_all_rows(program, rows_area(program, workspace))
 
             # The list is shown once its rows can be selected; nothing ticked yet.
             x, y, w, h = daxdriver.wait_until(lambda: rows_area(program, workspace),

@@ -1,6 +1,8 @@
 #include "trades/ui/ListWindowServices.h"
 
 #include "db/DatabaseGlobals.h"
+#include "platform/SystemSettings.h"
+#include "trades/GiftPlugIn.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
@@ -20,6 +22,10 @@ ListWindowServices DefaultListWindowServices()
     ListWindowServices services;
     services.tradeDB = []() -> CUserDB* { return EnsureTradeDBOpen() ? &g_TradeDB : nullptr; };
     services.detailServices = [] { return DefaultDetailViewServices(); };
+    services.giftPlugInFile = [] {
+        return GiftPlugInFile(g_Settings.m_programFolder, g_Settings.m_settingsFile);
+    };
+    services.giftDB = []() -> CUserDB* { return EnsureGiftDBOpen() ? &g_GiftDB : nullptr; };
     return services;
 }
 

@@ -9,12 +9,14 @@
 #include "net/PlatformCallContext.h"
 #include "trades/ui/DetailViewServices.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class GiftSiteClient;
 class wxMenu;
 class wxWindow;
 
@@ -35,12 +37,20 @@ struct ListWindowServices {
     std::function<void(const std::wstring& detailSql, const std::wstring& totalsSql)> openSummary;
     /// What the lists' platform commands call through. Null: DefaultPlatformCallContext().
     const PlatformCallContext* platform = nullptr;
+    /// The gift plug-in's file, asked when the trade list is made. Empty: no
+    /// gift-shipping panel.
+    std::function<std::filesystem::path()> giftPlugInFile;
+    /// The open gift database, or null when it cannot be opened.
+    std::function<CUserDB*()> giftDB;
+    /// The gift panel's site client. Null: g_GiftSiteClient.
+    GiftSiteClient* giftClient = nullptr;
 };
 
-/// The program's process-wide trade database and detail services.
+/// The program's process-wide trade and gift databases, detail services and
+/// the gift plug-in of the settings.
 ListWindowServices DefaultListWindowServices();
 /// Lists and detail views reading the given open database (a test's or a
-/// benchmark's own), no menu chooser.
+/// benchmark's own), no menu chooser, no gift plug-in.
 ListWindowServices ListWindowServicesOn(CUserDB& db);
 const ListWindowServices& GetListWindowServices();
 void SetListWindowServices(ListWindowServices services);

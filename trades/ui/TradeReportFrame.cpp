@@ -1,8 +1,11 @@
 #include "trades/ui/TradeReportFrame.h"
 
 #include "common/CommandIds.h"
+#include "goods/GiftSiteClient.h"
 #include "goods/ui/SummaryReportFrame.h"
+#include "platform/SystemSettings.h"
 #include "shipping/ui/TradeSendCommands.h"
+#include "trades/GiftPlugIn.h"
 #include "trades/ListQueryBuilders.h"
 #include "trades/OrderSummaryStatements.h"
 #include "trades/TradeListColumns.h"
@@ -142,8 +145,39 @@ CDReportDBViewBase* CTradeReportFrame::NewReportView()
     return new CTradeReportView;
 }
 
+bool CTradeReportFrame::IsGiftPlugInPresent()
+{
+    const auto& file = GetListWindowServices().giftPlugInFile;
+    const bool giftMode = file && QueryGiftPlugIn(file());
+    ApplyGiftModeSettings(g_Settings, giftMode);
+    return giftMode;
+}
+
+void CTradeReportFrame::CreateGiftPanel(CDTaskPanel& taskPanel)
+{
+    const ListWindowServices& services = GetListWindowServices();
+    TradeGiftPanelHost host;
+    host.window = this;
+    host.checkedTids = [this] { return CheckedTids(); };
+    host.reload = [this] { Reload(); };
+    host.platform = &ListPlatform();
+    m_giftPanel = std::make_unique<CTradeGiftPanel>(
+        std::move(host), services.giftClient ? *services.giftClient : g_GiftSiteClient,
+        services.giftDB);
+    m_giftPanel->Create(taskPanel);
+}
+
+void CTradeReportFrame::OnGiftConsign()
+{
+    if (m_giftPanel)
+        m_giftPanel->OnGiftConsign();
+}
+
 void CTradeReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
 {
+    m_giftPanel.reset();
+    if (IsGiftPlugInPresent())
+        CreateGiftPanel(taskPanel);
     CDTaskPanelGroup* online = taskPanel.AddGroup(L"订单操作同步到网上");
     auto* memo = new CTaskPanelButtonItem;
     memo->Create(online, L"修改/追加备注", wxRect(0, 0, 100, 28), TradeListCommand::MemoItem);
@@ -193,6 +227,16 @@ bool CTradeReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
         id == TradeListCommand::ExportItem)
         // A button notifies on mouse-down; the dialog waits until that press is over.
         CallAfter([this, id] { RunTradeListCommand(id); });
+    else if (id == GiftPanelItem::VerifyReceiver && m_giftPanel)
+        // Toggled at once: the box never ticks itself.
+        m_giftPanel->OnItemClick(id);
+    else if (id == GiftPanelItem::Consign)
+        CallAfter([this] { OnGiftConsign(); });
+    else if (m_giftPanel)
+        CallAfter([this, id] {
+            if (m_giftPanel)
+                m_giftPanel->OnItemClick(id);
+        });
     return true;
 }
 

@@ -3,13 +3,15 @@
 // CTradeReportFrame: the trade list of the trade workspace. A search record
 // (view not 1) becomes the list's statement (trades/ListQueryBuilders.h);
 // the docked pane shows the focused trade in a CTradeInfoView. The task
-// panel (memo, flag, CSV export), the toolbar's hide button and its
+// panel (memo, flag, CSV export; with the gift plug-in first the gift-shipping
+// group, CTradeGiftPanel), the toolbar's hide button and its
 // multi-function menu (32909-32919) run the commands on the ticked trades,
 // each through its dialog, and reload the list afterwards where the command
 // changed trades. Made by class in the workspace. UI thread only.
 
 #include "common/SearchParams.h"
 #include "trades/ui/ListReportFrame.h"
+#include "trades/ui/TradeGiftPanel.h"
 #include "ui/WorkspaceFrame.h"
 
 class CTradeInfoView;
@@ -54,6 +56,8 @@ public:
     /// What 32909 does: the memo histories into the 卖家备注 cells, then the
     /// multi-line view.
     void ShowMemoHistory();
+    /// The gift-shipping group's keeper; null without the gift plug-in.
+    CTradeGiftPanel* GetGiftPanel() const { return m_giftPanel.get(); }
 
 protected:
     void CreateTaskPanelItems(CDTaskPanel& taskPanel) override;
@@ -66,6 +70,12 @@ protected:
     CDReportDBViewBase* NewReportView() override;
 
 private:
+    /// Asks the gift plug-in (then unloaded) and applies its workspace
+    /// settings; true in gift-shipping mode.
+    bool IsGiftPlugInPresent();
+    void CreateGiftPanel(CDTaskPanel& taskPanel);
+    /// The ship button of the gift group.
+    void OnGiftConsign();
     void Reload();
     void OpenSummary(int command);
     /// Writes the texts (by tid) into the 卖家备注 cells of the ticked rows.
@@ -73,6 +83,7 @@ private:
                         const std::vector<std::wstring>& texts);
 
     wxMenu* m_commandMenu = nullptr;
+    std::unique_ptr<CTradeGiftPanel> m_giftPanel;
 
     wxDECLARE_DYNAMIC_CLASS(CTradeReportFrame);
 };

@@ -9,7 +9,12 @@
 // answers the vendor's address parser and the Cainiao waybill service for
 // supplementary orders (tests/fakes/SupplementRelayAnswers.h). With
 // DAX_FAKE_OAID set, every receiver decryption answers one plain receiver.
+// With DAX_FAKE_GIFT set ("<app key>:<secret>" of a gift account), it also
+// runs the gift site (tests/fakes/FakeGiftSite.h) and, as the vendor server,
+// names that site for every site code; the site offers one express with one
+// gift goods, and its calls follow the relay's ("gift.waybill.get <tids>").
 
+#include "tests/fakes/FakeGiftSite.h"
 #include "tests/fakes/FakePlatformRelay.h"
 #include "tests/fakes/FakeShopAuthorization.h"
 #include "tests/fakes/FakeTradeWorld.h"
@@ -57,10 +62,33 @@ int main(int argc, char** argv)
             return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer(
                 {{"明文收件人", "13800000000", "", "明文路8号", "false"}})};
         });
+    std::unique_ptr<daxfake::FakeGiftSite> giftSite;
+    if (const char* account = std::getenv("DAX_FAKE_GIFT")) {
+        giftSite = std::make_unique<daxfake::FakeGiftSite>();
+        const std::string pair = account;
+        giftSite->AddApp(pair.substr(0, pair.find(':')), pair.substr(pair.find(':') + 1));
+        // The program's built-in gift application.
+        giftSite->AddApp("3", "9A4C2B7D0E3F9A4C2B7D0E3F1A5B6C8D");
+        // One express with one gift goods to choose.
+        giftSite->Relay().Respond(
+            daxfake::FakeGiftSite::kExpressList, [](const daxfake::RelayCall&) {
+                return daxfake::RelayAnswer{daxfake::FakeGiftSite::Answer(
+                    daxfake::FakeGiftSite::kExpressList,
+                    R"({"express_grade_price_info_list":[{"type":"TB","express_code":"YTO",)"
+                    R"("express_name":"圆通快递","express_price":"300","desc":"",)"
+                    R"("goods_grade_price_info_list":[{"goods_code":"G1","goods_name":"纸巾",)"
+                    R"("goods_price":"150"}]}]})")};
+            });
+        relay.Respond("dax.gift.serverurl.get",
+                      [api = giftSite->ApiUrl()](const daxfake::RelayCall&) {
+                          return daxfake::RelayAnswer{daxfake::FakeGiftSite::ServerUrlAnswer(api)};
+                      });
+    }
     std::printf("%s\n", relay.Url("").c_str());
     std::fflush(stdout);
 
     size_t reported = 0;
+    size_t reportedGift = 0;
     std::string line;
     // The scenario asks for the calls so far with an empty line.
     while (std::getline(std::cin, line)) {
@@ -73,6 +101,14 @@ int main(int argc, char** argv)
                 code = params.find("tid");
             std::printf("%s %s\n", method == params.end() ? "-" : method->second.c_str(),
                         code == params.end() ? "" : code->second.c_str());
+        }
+        const auto giftCalls = giftSite ? giftSite->Relay().Calls() : decltype(relay.Calls()){};
+        for (; reportedGift < giftCalls.size(); ++reportedGift) {
+            const auto& params = giftCalls[reportedGift].params;
+            const auto method = params.find("method");
+            const auto tids = params.find("tids");
+            std::printf("%s %s\n", method == params.end() ? "-" : method->second.c_str(),
+                        tids == params.end() ? "" : tids->second.c_str());
         }
         std::printf("end\n");
         std::fflush(stdout);

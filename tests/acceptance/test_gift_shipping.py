@@ -1,0 +1,208 @@
+"""Gift shipping from the trade list, the whole path: the fake gift plug-in
+lies where the program's setting points, so 已卖出的宝贝's trade list shows
+the gift group above its own.
+
+- An account bound earlier is bound again in the background against the fake
+  gift site (named by the vendor server): the ship button then carries the
+  site's name. The receiver-check box toggles once per real click.
+- From an unbound panel the seller binds an account ("绑定扣费账号"), enters
+  the sender, opens the site's price list, ticks the trades and ships them
+  through the gift site: each trade gets a gift waybill, is sent at the
+  platform and stored as a gift parcel; 查看历史发货单 then shows the
+  history window with a row per parcel."""
+
+import datetime
+import subprocess
+import unittest
+
+import daxdriver
+from test_exchange_sheets import nth_link
+from test_trade_list_commands import rows_area
+
+NOW = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
+SHOP = "礼品店"
+TIDS = ["3001", "3002"]
+TRADES = [{"tid": tid, "seller_nick": SHOP, "created": NOW, "pay_time": NOW} for tid in TIDS]
+APP = {"appkey": "mainkey", "appsecret": "mainsecret", "random_num": "0123456789abcdef"}
+GIFT_ACCOUNT = "acckey:accsecret"
+AUTH_STRING = "acc:acckey:accsecret:S1"
+PLUGIN = "DPlugActivex.so"
+
+
+def gift_ini(relay):
+    """The program pointed at the relay, whose /dax/rest is also the vendor
+    server naming the gift site, and at the plug-in in its folder."""
+    ini = daxdriver.relay_ini(relay, APP)
+    ini["endpoints"].update({"daxfirst": relay.url + "/dax/rest",
+                             "daxsecond": relay.url + "/dax/rest"})
+    ini["gift"] = {"plugin": PLUGIN}
+    return ini
+
+
+def plugin_bytes():
+    with open(daxdriver.tool("dax_fake_gift_plugin.so"), "rb") as source:
+        return source.read()
+
+
+def gift_rows(program, *args):
+    """The lines dax_gift_rows prints for the program's folder."""
+    out = subprocess.run([daxdriver.tool("dax_gift_rows"), program.folder, *args],
+                         check=True, capture_output=True, text=True).stdout
+    return [line.split("\t") for line in out.splitlines()]
+
+
+def is_checked(node):
+    import pyatspi
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def open_trade_list(program):
+    """已卖出的宝贝 ▸ its first link: the trade list of the stored trades."""
+    screen = program.display
+    fx, top, fw, height = program.main_window_parts()["workspace"]
+    program.click_accessible(program.wait_accessible("已卖出的宝贝", role="push button"))
+    screen.click(*daxdriver.wait_until(lambda: screen.first_link((fx, top, 260, height)),
+                                       what="the first link of 已卖出的宝贝"))
+
+
+def blue_text_lines(screen, rect):
+    """How many runs of screen lines in a rectangle hold blue text (the gift
+    list draws a parcel's cells in blue)."""
+    x, y, w, h = rect
+    data = screen.pixels(rect)
+    runs, previous = 0, False
+    for row in range(h):
+        blue = any(data[i] > 150 and data[i + 2] < 90 and data[i + 1] < 120
+                   for i in range(row * w * 4, (row + 1) * w * 4, 4))
+        runs += blue and not previous
+        previous = blue
+    return runs
+
+
+def gift_links_area(program):
+    """The gift group's column of the task panel, from its top down to the ship
+    button (found by its label): the links 绑定, 发件人 and 物流 lie there."""
+    ship = program.wait_accessible("发货", role="push button")
+    x, y, w, h = program.extents(ship)
+    fx, top, fw, height = program.main_window_parts()["workspace"]
+    return (x - 4, top, w + 8, y - top)
+
+
+class GiftShipping(unittest.TestCase):
+    def test_gift_group_of_the_trade_list(self):
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], {},
+                                 gift=GIFT_ACCOUNT) as relay:
+            program = daxdriver.Program(ini=gift_ini(relay), files={PLUGIN: plugin_bytes()},
+                                        trades=TRADES)
+            gift_rows(program, "bind", AUTH_STRING)
+            with program:
+                program.wait_main_window()
+                open_trade_list(program)
+                # The bound texts come once the stored account is bound again.
+                program.wait_accessible("礼品站发货", role="push button", timeout=20)
+                box = program.wait_accessible("检验收件人信息", role="check box")
+                self.assertTrue(is_checked(box))
+                for expected in (False, True):
+                    program.click_accessible(box)
+                    daxdriver.wait_until(lambda: is_checked(box) == expected,
+                                         what=f"the box {'ticked' if expected else 'cleared'}")
+                # The list's own groups stay below the gift group.
+                own = program.wait_accessible("修改/追加备注", role="push button")
+                ship = program.accessible("礼品站发货", role="push button")
+                self.assertGreater(program.extents(own)[1], program.extents(ship)[1])
+                methods = [method for method, _ in relay.calls()]
+                self.assertIn("dax.gift.serverurl.get", methods)
+                self.assertIn("gift.user.token.test", methods)
+                self.assertIsNone(program.process.poll())
+
+    def test_bind_fill_in_and_ship_the_ticked_trades(self):
+        codes = {"TOP-code-gift": (SHOP, "77", "token-1")}
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes, trades=(SHOP, TIDS),
+                                 gift=GIFT_ACCOUNT) as relay:
+            program = daxdriver.Program(ini=gift_ini(relay), files={PLUGIN: plugin_bytes()},
+                                        trades=TRADES)
+            gift_rows(program, "express", "YTO", "圆通快递", "G1", "纸巾")
+            with program:
+                self.bind_fill_in_and_ship(program, relay)
+
+    def bind_fill_in_and_ship(self, program, relay):
+        program.wait_main_window()
+        screen = program.display
+        daxdriver.log_in_with_code(program, "TOP-code-gift", SHOP)
+        workspace = program.main_window_parts()["workspace"]
+        open_trade_list(program)
+        links = gift_links_area(program)
+
+        # 绑定扣费账号: the authorisation string copied from the site.
+        screen.click(*nth_link(screen, links, 0))
+        screen.wait_window("输入授权字符串")
+        dialog = program.wait_accessible("输入授权字符串", root=program.application())
+        program.click_accessible(program.wait_accessible(role="text", root=dialog))
+        screen.type(AUTH_STRING)
+        program.click_accessible(program.wait_accessible("绑定授权", role="push button",
+                                                         root=dialog))
+        screen.wait_window_gone("输入授权字符串", timeout=20)
+        calls = relay.calls()
+        self.assertIn("gift.user.token.test", [method for method, _ in calls])
+
+        # 填写发件人信息: name and phone.
+        screen.click(*nth_link(screen, links, 1))
+        screen.wait_window("输入发件人信息")
+        dialog = program.wait_accessible("输入发件人信息", root=program.application())
+        name, phone = program.accessibles(role="text", root=dialog)[:2]
+        program.click_accessible(name)
+        screen.type("Zhang San")
+        program.click_accessible(phone)
+        screen.type("13800000009")
+        program.click_accessible(program.wait_accessible("绑定发件人", role="push button",
+                                                         root=dialog))
+        screen.wait_window_gone("输入发件人信息")
+        self.assertIn(["sender", "Zhang San", "13800000009"], gift_rows(program, "defaults"))
+
+        # 选择物流信息 loads the site's price list (the default stays the one
+        # stored before the start: the chooser's tick column lies beyond
+        # the dialog's width, out of the mouse's reach).
+        screen.click(*nth_link(screen, links, 2))
+        window = screen.wait_window("选择默认的发货物流和物品")
+        daxdriver.wait_until(lambda: ("gift.express.list.get", "") in relay.calls(),
+                             what="the price list asked for")
+        screen.request_close(window)
+        screen.wait_window_gone("选择默认的发货物流和物品")
+        self.assertIn(["express", "YTO", "G1"], gift_rows(program, "defaults"))
+
+        # Tick the trades and ship them through the gift site.
+        daxdriver.wait_until(
+            lambda: daxdriver.tick_all_rows(program, rows_area(program, workspace)), timeout=20,
+            what="the trade list's rows")
+        program.click_accessible(program.wait_accessible("发货", role="push button"))
+        daxdriver.wait_until(lambda: len(gift_rows(program, "packages")) == len(TIDS),
+                             timeout=30, what="a gift parcel per trade")
+        parcels = sorted(gift_rows(program, "packages"))
+        self.assertEqual([row[0] for row in parcels], TIDS)
+        for tids, express, goods, waybill, state in parcels:
+            self.assertEqual((express, goods, waybill), ("YTO", "G1", "GW" + tids))
+        daxdriver.wait_until(
+            lambda: all(row[4] == "SUCCESSED" for row in gift_rows(program, "packages")),
+            timeout=30, what="every parcel sent at the platform")
+        calls += relay.calls()
+        self.assertEqual(sorted(code for method, code in calls if method == "gift.waybill.get"),
+                         TIDS)
+
+        # 查看历史发货单: the gift history window lists the two parcels.
+        ship = program.wait_accessible("发货", role="push button")
+        sx, sy, sw, sh = program.extents(ship)
+        below = (sx - 4, sy + sh, sw + 8, 60)
+        screen.click(*daxdriver.wait_until(lambda: screen.first_link(below),
+                                           what="the link 查看历史发货单"))
+        history = screen.wait_window("发货历史订单")
+        hx, hy, hw, hh = screen.geometry(history)
+        frame = program.wait_accessible("发货历史订单", role="frame")
+        panels = [program.extents(node) for node in program.accessibles(role="panel", root=frame)]
+        rows = max((p for p in panels if p[3] > 150 and p[2] > hw // 3), key=lambda p: p[1])
+        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) == len(TIDS), timeout=20,
+                             what="a row per gift parcel")
+        self.assertIsNone(program.process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
