@@ -43,6 +43,9 @@ public:
     {
         SetRowNumberColumnOn(false);
         SetTickColumnOn(false);
+        // The columns' widths add up to more than the window: fit them to it so
+        // that the selection boxes on the right stay within reach.
+        SetAutoColumnSizing(true);
     }
 
     void CreateColumns(int first) override
@@ -72,6 +75,7 @@ public:
             const int right = (b.IsGroupRow() ? b.firstRecord : b.record)->m_recordIndex;
             return left < right ? -1 : left > right ? 1 : 0;
         });
+        OnColumnsChanged();
     }
 };
 

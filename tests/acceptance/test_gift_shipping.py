@@ -6,10 +6,10 @@ the gift group above its own.
   gift site (named by the vendor server): the ship button then carries the
   site's name. The receiver-check box toggles once per real click.
 - From an unbound panel the seller binds an account ("绑定扣费账号"), enters
-  the sender, opens the site's price list, ticks the trades and ships them
-  through the gift site: each trade gets a gift waybill, is sent at the
-  platform and stored as a gift parcel; 查看历史发货单 then shows the
-  history window with a row per parcel."""
+  the sender, picks the express line of the site's price list by its tick
+  box, ticks the trades and ships them through the gift site: each trade
+  gets a gift waybill, is sent at the platform and stored as a gift parcel;
+  查看历史发货单 then shows the history window with a row per parcel."""
 
 import datetime
 import subprocess
@@ -79,6 +79,30 @@ def blue_text_lines(screen, rect):
     return runs
 
 
+def selection_box(screen, window):
+    """The centre of what is drawn dark in the price list's last (selection)
+    column below its header, row borders left out: the line's tick box, or
+    None while none is drawn."""
+    x, y, w, h = screen.geometry(window)
+    dark = lambda p: p[0] + p[1] + p[2] < 600
+    header = screen.pixels((x, y + 40, w, 1))
+    at = lambda i: header[i * 4:i * 4 + 3]
+    border = next(i for i in range(w - 1, 0, -1) if dark(at(i)))
+    separator = next(i for i in range(border - 2, 0, -1) if at(i) != b"\xff\xff\xff")
+    left, top, width, height = x + separator + 1, y + 62, border - separator - 2, 240
+    data = screen.pixels((left, top, width, height))
+    points = [(i % width, i // width) for i in range(width * height)
+              if dark(data[i * 4:i * 4 + 3])]
+    # Lines across the column are the rows' borders, not the box.
+    across = {row for row in {p[1] for p in points}
+              if sum(1 for p in points if p[1] == row) > width // 2}
+    points = [p for p in points if p[1] not in across]
+    if not points:
+        return None
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return left + (min(xs) + max(xs)) // 2, top + (min(ys) + max(ys)) // 2
+
+
 def gift_links_area(program):
     """The gift group's column of the task panel, from its top down to the ship
     button (found by its label): the links 绑定, 发件人 and 物流 lie there."""
@@ -121,7 +145,8 @@ class GiftShipping(unittest.TestCase):
                                  gift=GIFT_ACCOUNT) as relay:
             program = daxdriver.Program(ini=gift_ini(relay), files={PLUGIN: plugin_bytes()},
                                         trades=TRADES)
-            gift_rows(program, "express", "YTO", "圆通快递", "G1", "纸巾")
+            # A default the site no longer lists: every price line has a box.
+            gift_rows(program, "express", "STO", "申通快递", "X9", "别的")
             with program:
                 self.bind_fill_in_and_ship(program, relay)
 
@@ -159,14 +184,14 @@ class GiftShipping(unittest.TestCase):
         screen.wait_window_gone("输入发件人信息")
         self.assertIn(["sender", "Zhang San", "13800000009"], gift_rows(program, "defaults"))
 
-        # 选择物流信息 loads the site's price list (the default stays the one
-        # stored before the start: the chooser's tick column lies beyond
-        # the dialog's width, out of the mouse's reach).
+        # 选择物流信息 loads the site's price list; ticking its one line makes
+        # it the default.
         screen.click(*nth_link(screen, links, 2))
         window = screen.wait_window("选择默认的发货物流和物品")
         daxdriver.wait_until(lambda: ("gift.express.list.get", "") in relay.calls(),
                              what="the price list asked for")
-        screen.request_close(window)
+        screen.click(*daxdriver.wait_until(lambda: selection_box(screen, window),
+                                           what="the price line's box"))
         screen.wait_window_gone("选择默认的发货物流和物品")
         self.assertIn(["express", "YTO", "G1"], gift_rows(program, "defaults"))
 

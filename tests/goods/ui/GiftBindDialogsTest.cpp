@@ -407,6 +407,12 @@ TEST_F(GiftSelectExpressTest, TheListIsGroupedByExpressAndMarksTheDefault)
                                                     L"杯子 ￥1.00 ￥6.00 [ ]",
                                                 }))
                 << "groups in list order; the other type is not shown";
+            CDReportRows* rows = dialog.Grid()->GetRowsWindow();
+            EXPECT_EQ(dialog.Grid()->GetVisibleColumns().size(), 4u)
+                << "the grouping column is not drawn";
+            const int selection = int(dialog.Grid()->GetVisibleColumns().size()) - 1;
+            EXPECT_LE(rows->ColumnLeft(selection) + 20, rows->GetClientSize().x)
+                << "the selection boxes are within the window";
             return true;
         },
         [&] {
