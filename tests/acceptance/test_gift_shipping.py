@@ -9,7 +9,9 @@ the gift group above its own.
   the sender, picks the express line of the site's price list by its tick
   box, ticks the trades and ships them through the gift site: each trade
   gets a gift waybill, is sent at the platform and stored as a gift parcel;
-  查看历史发货单 then shows the history window with a row per parcel."""
+  查看历史发货单 then shows the history window with a row per parcel; a
+  receiver typed into 手工补单 gets a gift waybill and a parcel of its own,
+  and the history window comes back."""
 
 import datetime
 import subprocess
@@ -27,6 +29,7 @@ APP = {"appkey": "mainkey", "appsecret": "mainsecret", "random_num": "0123456789
 GIFT_ACCOUNT = "acckey:accsecret"
 AUTH_STRING = "acc:acckey:accsecret:S1"
 PLUGIN = "DPlugActivex.so"
+TYPED = "Wang Wu|13800000003||Jiangsu|Nanjing|Xuanwu|Road 3"
 
 
 def gift_ini(relay):
@@ -142,7 +145,7 @@ class GiftShipping(unittest.TestCase):
     def test_bind_fill_in_and_ship_the_ticked_trades(self):
         codes = {"TOP-code-gift": (SHOP, "77", "token-1")}
         with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes, trades=(SHOP, TIDS),
-                                 gift=GIFT_ACCOUNT) as relay:
+                                 gift=GIFT_ACCOUNT, supplement=True) as relay:
             program = daxdriver.Program(ini=gift_ini(relay), files={PLUGIN: plugin_bytes()},
                                         trades=TRADES)
             # A default the site no longer lists: every price line has a box.
@@ -226,6 +229,32 @@ class GiftShipping(unittest.TestCase):
         rows = max((p for p in panels if p[3] > 150 and p[2] > hw // 3), key=lambda p: p[1])
         daxdriver.wait_until(lambda: blue_text_lines(screen, rows) == len(TIDS), timeout=20,
                              what="a row per gift parcel")
+        screen.request_close(history)
+        screen.wait_window_gone("发货历史订单")
+
+        # 手工补单 (the link below 查看历史发货单): a typed receiver gets a gift
+        # waybill, is stored as a parcel of its own and the history comes back.
+        history_link = daxdriver.wait_until(lambda: screen.first_link(below),
+                                            what="the link 查看历史发货单 again")
+        screen.click(*daxdriver.wait_until(
+            lambda: screen.first_link((sx - 4, history_link[1] + 12, sw + 8, 60)),
+            what="the link 手工补单"))
+        entry = screen.wait_window("补单录入")
+        form = program.wait_accessible("补单录入")
+        program.click_accessible(program.accessibles(role="text", root=form)[0])
+        screen.type(TYPED)
+        daxdriver.wait_until(
+            lambda: any(node.queryText().getText(0, -1) == "Wang Wu"
+                        for node in program.accessibles(role="text", root=form)),
+            what="the parsed receiver name")
+        screen.focus(entry)
+        program.click_accessible(program.wait_accessible("确定", role="push button", root=form))
+        screen.wait_window_gone("补单录入", timeout=30)
+        screen.wait_window("发货历史订单")
+        typed = [row for row in gift_rows(program, "packages") if row[0] not in TIDS]
+        self.assertEqual(len(typed), 1)
+        self.assertEqual((typed[0][1], typed[0][2], typed[0][3], typed[0][4]),
+                         ("YTO", "G1", "GW" + typed[0][0], "NONE"))
         self.assertIsNone(program.process.poll())
 
 
