@@ -11,9 +11,11 @@ the gift group above its own.
   gets a gift waybill, is sent at the platform and stored as a gift parcel;
   查看历史发货单 then shows the history window with a row per parcel; a
   receiver typed into 手工补单 gets a gift waybill and a parcel of its own,
-  and the history window comes back."""
+  the history window comes back, and its 导出CSV writes the ticked parcels
+  to a file."""
 
 import datetime
+import os
 import subprocess
 import unittest
 
@@ -250,11 +252,46 @@ class GiftShipping(unittest.TestCase):
         screen.focus(entry)
         program.click_accessible(program.wait_accessible("确定", role="push button", root=form))
         screen.wait_window_gone("补单录入", timeout=30)
-        screen.wait_window("发货历史订单")
+        history = screen.wait_window("发货历史订单")
         typed = [row for row in gift_rows(program, "packages") if row[0] not in TIDS]
         self.assertEqual(len(typed), 1)
         self.assertEqual((typed[0][1], typed[0][2], typed[0][3], typed[0][4]),
                          ("YTO", "G1", "GW" + typed[0][0], "NONE"))
+
+        # 导出CSV writes the ticked parcels of the history list to a file
+        # (UTF-16, as the other exports).
+        frame = program.wait_accessible("发货历史订单", role="frame")
+        panels = [program.extents(node) for node in program.accessibles(role="panel", root=frame)]
+        rows = max((p for p in panels if p[3] > 150 and p[2] > hw // 3), key=lambda p: p[1])
+        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) >= len(TIDS), timeout=20,
+                             what="the shipped parcels listed")
+        # All rows selected, then the list toolbar's 勾选选择.
+        screen.click(rows[0] + 150, rows[1] + 10)
+        screen.key("shift+End")
+        program.click_accessible(program.wait_accessible("勾选选择", root=frame))
+        program.click_accessible(program.wait_accessible("导出CSV", role="push button",
+                                                         root=frame))
+        path = program.path("gifts.csv")
+        chooser = screen.wait_window("导出CSV", exact=True)
+        screen.focus(chooser)
+        screen.key("ctrl+a")
+        screen.type(path)
+        program.click_accessible(program.wait_accessible("Save", role="push button",
+                                                         root=program.application()))
+        screen.wait_window_gone("导出CSV", exact=True)
+        waybills = ["GW" + tid for tid in TIDS] + [typed[0][3]]
+
+        def exported():
+            if not os.path.exists(path):
+                return None
+            try:
+                with open(path, encoding="utf-16") as file:
+                    text = file.read()
+            except UnicodeError:  # still being written
+                return None
+            return all(waybill in text for waybill in waybills) or None
+
+        daxdriver.wait_until(exported, timeout=20, what="every parcel's waybill in the file")
         self.assertIsNone(program.process.poll())
 
 
