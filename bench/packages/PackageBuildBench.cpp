@@ -6,6 +6,7 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
+#include "bench/WaybillRelayPeers.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
@@ -26,48 +27,11 @@ namespace {
 constexpr const wchar_t* kShop = L"店铺";
 constexpr int kPackages = 500;
 
-struct Peers {
-    Peers()
-    {
-        relay.AddApp("shop-key", "shop-secret");
-        relay.AddApp("main-key", "main-secret");
-        list.BuildAppCredentialList({{}, {}, {L"main-key", L"main-secret", L""}});
-        list.AddCredentialEntry(kShop, L"shop-key", L"shop-secret", L"", L"shop-session", L"99",
-                                L"r", kCredentialTradeShop);
-        top.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
-        dax.SetServerUrls(relay.Url("/dax/rest"), relay.Url("/dax/rest"));
-        relay.Respond("cainiao.reachable.batchjudge", [](const daxfake::RelayCall&) {
-            return daxfake::RelayAnswer{
-                R"({"cainiao_reachable_batchjudge_response":{"reachable_service_waybill_response_dto":[{"success":"true"}]}})"};
-        });
-        relay.Respond("cainiao.waybill.ii.get", [this](const daxfake::RelayCall& call) {
-            std::smatch match;
-            const std::string& json = call.params.at("param_waybill_cloud_print_apply_new_request");
-            std::regex_search(json, match, objectId);
-            const std::string id = match[1];
-            return daxfake::RelayAnswer{
-                R"({"cainiao_waybill_ii_get_response":{"modules":{"waybill_cloud_print_response":[{"object_id":")" +
-                id + R"(","waybill_code":"YT)" + std::to_string(++waybills) +
-                R"(","print_data":"{\"encryptedData\":\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\",\"signature\":\"x\",\"templateURL\":\"http://t\",\"ver\":\"1\"}","parent_waybill_code":""}]}}})"};
-        });
-        context.top = &top;
-        context.dax = &dax;
-        context.credentials = &list;
-        context.programName = L"bench";
-        g_Logger.setPriority(log4cpp::Priority::WARN);
-    }
-    daxfake::FakePlatformRelay relay;
-    CCredentialList list;
-    CTaobaoClient top;
-    CDaxHttpClient dax;
-    PlatformCallContext context;
-    std::regex objectId{"\"object_id\":\"([^\"]*)\""};
-    int waybills = 0;
-};
+using Peers = daxbench::WaybillRelayPeers;
 
 Peers& SharedPeers()
 {
-    static auto* peers = new Peers; // queued QIMEN sends may outlive the run
+    static auto* peers = new Peers(kShop); // queued QIMEN sends may outlive the run
     return *peers;
 }
 

@@ -8,6 +8,7 @@
 //   nice build/bench/scale/dax_scale_package_bench
 
 #include "bench/RatioReporter.h"
+#include "bench/WaybillRelayPeers.h"
 #include "bench/scale/ScaleWorkCopy.h"
 #include "common/JobSink.h"
 #include "common/Log.h"
@@ -31,53 +32,16 @@ namespace {
 constexpr int kPackages = 500;
 constexpr const char* kRun = "scale-package";
 
-struct Peers {
-    Peers()
-    {
-        relay.AddApp("shop-key", "shop-secret");
-        relay.AddApp("main-key", "main-secret");
-        list.BuildAppCredentialList({{}, {}, {L"main-key", L"main-secret", L""}});
-        list.AddCredentialEntry(Shop().c_str(), L"shop-key", L"shop-secret", L"", L"shop-session",
-                                L"99", L"r", kCredentialTradeShop);
-        top.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
-        dax.SetServerUrls(relay.Url("/dax/rest"), relay.Url("/dax/rest"));
-        relay.Respond("cainiao.reachable.batchjudge", [](const daxfake::RelayCall&) {
-            return daxfake::RelayAnswer{
-                R"({"cainiao_reachable_batchjudge_response":{"reachable_service_waybill_response_dto":[{"success":"true"}]}})"};
-        });
-        relay.Respond("cainiao.waybill.ii.get", [this](const daxfake::RelayCall& call) {
-            std::smatch match;
-            const std::string& json = call.params.at("param_waybill_cloud_print_apply_new_request");
-            std::regex_search(json, match, objectId);
-            return daxfake::RelayAnswer{
-                R"({"cainiao_waybill_ii_get_response":{"modules":{"waybill_cloud_print_response":[{"object_id":")" +
-                std::string(match[1]) + R"(","waybill_code":"YT)" + std::to_string(++waybills) +
-                R"(","print_data":"{\"encryptedData\":\"AAAA\",\"signature\":\"x\",\"templateURL\":\"http://t\",\"ver\":\"1\"}","parent_waybill_code":""}]}}})"};
-        });
-        relay.Respond("alibaba.ascp.logistics.offline.send", [](const daxfake::RelayCall&) {
-            return daxfake::RelayAnswer{
-                R"({"alibaba_ascp_logistics_offline_send_response":{"result":{"success":"true"}}})"};
-        });
-        context.top = &top;
-        context.dax = &dax;
-        context.credentials = &list;
-        context.programName = L"bench";
-        g_Logger.setPriority(log4cpp::Priority::WARN);
-    }
-    static const std::wstring& Shop() { return daxbench::ScaleShops()[0]; }
+using Peers = daxbench::WaybillRelayPeers;
 
-    daxfake::FakePlatformRelay relay;
-    CCredentialList list;
-    CTaobaoClient top;
-    CDaxHttpClient dax;
-    PlatformCallContext context;
-    std::regex objectId{"\"object_id\":\"([^\"]*)\""};
-    int waybills = 0;
-};
+const std::wstring& Shop()
+{
+    return daxbench::ScaleShops()[0];
+}
 
 Peers& SharedPeers()
 {
-    static auto* peers = new Peers; // queued QIMEN sends may outlive the run
+    static auto* peers = new Peers(Shop()); // queued QIMEN sends may outlive the run
     return *peers;
 }
 
@@ -92,7 +56,7 @@ CUserTradeDB& DB(bool large)
         db->ExecDMLWide(L"insert into custom_express_print_templates(id,state,name,seller_nick,"
                         L"user_id,logistics_name,cp_code,template_url,print_trade_keys,"
                         L"print_splitchar) values(1,1,'t'," +
-                        SqlQuote(Peers::Shop()) + L",'99','圆通','YTO','http://t',176,',');");
+                        SqlQuote(Shop()) + L",'99','圆通','YTO','http://t',176,',');");
     }
     return *db;
 }
@@ -117,7 +81,7 @@ struct NullJobSink : IJobSink {
 /// ship without refund, as packages of one trade each.
 void NextPackages(CUserTradeDB& db, CPackageInfoList& list)
 {
-    const std::wstring shop = SqlQuote(Peers::Shop());
+    const std::wstring shop = SqlQuote(Shop());
     CppSQLite3Table trades = db.GetTableWide(
         L"select tid,buyer_nick,receiver_name,receiver_state,receiver_city,receiver_district,"
         L"receiver_address,receiver_mobile,encrypt_receiver_address from trade where "
@@ -157,7 +121,7 @@ void NextPackages(CUserTradeDB& db, CPackageInfoList& list)
         p.tid = tid;
         p.tidcount = 1;
         p.tidex = map.ToJson();
-        p.seller_nick = Peers::Shop();
+        p.seller_nick = Shop();
         p.user_id = L"99";
         p.buyer_nick = Utf8ToWide(trades.getStringField(1));
         p.receiver_name = Utf8ToWide(trades.getStringField(2));
