@@ -1,5 +1,6 @@
 #include "common/FileMap.h"
 
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 
@@ -29,7 +30,7 @@ int CFileMap::Open(const wchar_t* path)
 {
     if (!path || m_view)
         return 0;
-    int fd = ::open(WideToUtf8A(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(Utf8Path(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::wstring error;
         GetSystemErrorText(errno, error);

@@ -1,5 +1,6 @@
 #include "common/Folders.h"
 
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 
 #include <cerrno>
@@ -37,7 +38,7 @@ std::wstring GetModuleDirectory()
 
 void CreateDirectoryPath(const std::wstring& path)
 {
-    const std::string utf8 = WideToUtf8A(path);
+    const std::string utf8 = Utf8Path(path).native();
     if (utf8.empty() || utf8[0] != '/' || utf8.size() >= PATH_MAX)
         return;
     for (size_t slash = utf8.find('/', 1); slash != std::string::npos;
@@ -53,7 +54,7 @@ int WriteBufferToFile(const std::wstring& path, const void* bytes, size_t length
 {
     if (path.empty() || (!bytes && length > 0))
         return 0;
-    const std::string utf8 = WideToUtf8A(path);
+    const std::string utf8 = Utf8Path(path).native();
     int fd = ::open(utf8.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return 0;
@@ -87,7 +88,7 @@ bool SetFileAside(const std::wstring& path, const std::wstring& tag, std::wstrin
     namespace fs = std::filesystem;
     if (aside)
         aside->clear();
-    const fs::path file(WideToUtf8A(path));
+    const fs::path file = Utf8Path(path);
     std::error_code error;
     if (!fs::exists(file, error))
         return !error;
@@ -115,7 +116,7 @@ std::wstring GetFileVersionString(const std::wstring& path)
 {
     std::error_code error;
     const auto exe = ExecutablePath();
-    if (exe.empty() || !std::filesystem::equivalent(WideToUtf8A(path), exe, error) || error)
+    if (exe.empty() || !std::filesystem::equivalent(Utf8Path(path), exe, error) || error)
         return {};
     std::lock_guard lock(s_versionMutex);
     return s_moduleVersion;

@@ -1,5 +1,6 @@
 #include "common/SystemHelpers.h"
 
+#include "common/FilePath.h"
 #include "common/StringParser.h"
 #include "common/TextConversion.h"
 
@@ -56,7 +57,7 @@ int RunElevatedAndWait(int versionCode, const std::wstring& program, const std::
 {
     if (program.empty())
         return ENOENT;
-    const std::string path = WideToUtf8A(program);
+    const std::string path = Utf8Path(program).native();
     std::vector<std::string> arguments = SplitParameters(parameters);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));

@@ -1,6 +1,7 @@
 #include "common/WideCharFile.h"
 
 #include "common/FileMap.h"
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "common/TextFileDecoder.h"
@@ -20,7 +21,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr CreateTarget(const std::wstring& path)
 {
-    return FilePtr(std::fopen(WideToUtf8A(path).c_str(), "wb"));
+    return FilePtr(std::fopen(Utf8Path(path).c_str(), "wb"));
 }
 
 bool WriteUtf16Le(std::FILE* file, std::wstring_view text)
@@ -104,7 +105,7 @@ std::wstring CWideCharFile::ConvertTextFileToUtf16(const std::wstring& path)
     if ((utf16 || size > 0) && DecodeToTarget(text, size, encoding, temp))
         return temp;
     std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(WideToUtf8A(temp)), ignored);
+    std::filesystem::remove(Utf8Path(temp), ignored);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "common/XXExcelManage.h"
 
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "common/XlsReader.h"
@@ -14,7 +15,7 @@ namespace {
 int WorkbookKind(const std::wstring& path, int type)
 {
     unsigned char head[8] = {};
-    if (std::FILE* file = std::fopen(WideToUtf8A(path).c_str(), "rb")) {
+    if (std::FILE* file = std::fopen(Utf8Path(path).c_str(), "rb")) {
         const size_t got = std::fread(head, 1, sizeof head, file);
         std::fclose(file);
         if (got >= 4 && std::memcmp(head, "PK\x03\x04", 4) == 0)

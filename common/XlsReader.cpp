@@ -1,6 +1,7 @@
 #include "common/XlsReader.h"
 
 #include "common/CellDisplayText.h"
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "common/WorkbookSheetRows.h"
 
@@ -13,7 +14,7 @@ class XlsHandle {
 public:
     explicit XlsHandle(const std::wstring& path)
     {
-        if (freexl_open(WideToUtf8A(path).c_str(), &m_handle) != FREEXL_OK)
+        if (freexl_open(Utf8Path(path).c_str(), &m_handle) != FREEXL_OK)
             m_handle = nullptr;
     }
     ~XlsHandle()

@@ -1,6 +1,7 @@
 #include "common/XlsxReader.h"
 
 #include "common/CellDisplayText.h"
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "common/WorkbookSheetRows.h"
 #include "common/XmlParser.h"
@@ -39,7 +40,7 @@ const char* Attribute(const char** attributes, std::string_view name)
 
 class ZipPackage {
 public:
-    explicit ZipPackage(const std::wstring& path) : m_zip(unzOpen64(WideToUtf8A(path).c_str())) {}
+    explicit ZipPackage(const std::wstring& path) : m_zip(unzOpen64(Utf8Path(path).c_str())) {}
     ~ZipPackage()
     {
         if (m_zip)

@@ -1,5 +1,6 @@
 #include "db/DatabaseFolders.h"
 
+#include "common/FilePath.h"
 #include "common/Folders.h"
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
@@ -36,7 +37,7 @@ uint64_t NameHash(std::wstring_view name)
 std::filesystem::path DatabaseRootFolder()
 {
     std::lock_guard guard(s_rootLock);
-    return s_root.empty() ? std::filesystem::path(WideToUtf8A(GetModuleDirectory())) : s_root;
+    return s_root.empty() ? Utf8Path(GetModuleDirectory()) : s_root;
 }
 
 void SetDatabaseRootFolder(const std::filesystem::path& folder)

@@ -1,5 +1,6 @@
 #include "db/SystemDB.h"
 
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
@@ -127,7 +128,7 @@ void CSystemDB::MigrateAppUserTable()
 
 int OpenSystemDatabase(CSystemDB& db, const std::wstring& path)
 {
-    const std::string file = WideToUtf8A(path);
+    const std::string file = Utf8Path(path).native();
     try {
         db.open(file.c_str());
         db.key(DatabaseKey());

@@ -1,5 +1,6 @@
 #include "db/UserDB.h"
 
+#include "common/FilePath.h"
 #include "common/Folders.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
@@ -25,7 +26,7 @@ int CUserDB::Open(const std::wstring& folderName, int kind)
     // Paths are built from UTF-8 bytes: std::filesystem's wide conversion
     // depends on the process locale.
     const std::filesystem::path folder =
-        DatabaseRootFolder() / std::filesystem::path(WideToUtf8A(SafeFolderName(folderName)));
+        DatabaseRootFolder() / Utf8Path(SafeFolderName(folderName));
     const std::wstring folderText = Utf8ToWide(folder.string()) + L"/";
     CreateDirectoryPath(folderText);
     for (const wchar_t* sub : kWorkingFolders)
@@ -34,7 +35,7 @@ int CUserDB::Open(const std::wstring& folderName, int kind)
     const std::wstring fileName = DatabaseFileName(kind);
     if (fileName.empty())
         return 0;
-    m_filePath = (folder / WideToUtf8A(fileName)).string();
+    m_filePath = (folder / Utf8Path(fileName)).string();
 
     try {
         open(m_filePath.c_str());

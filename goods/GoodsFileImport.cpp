@@ -1,5 +1,7 @@
 #include "goods/GoodsFileImport.h"
 
+#include "common/FilePath.h"
+
 #include <filesystem>
 
 namespace {
@@ -16,14 +18,14 @@ ChosenFiles SplitChosenFiles(const std::vector<std::wstring>& paths)
 {
     ChosenFiles files;
     for (const std::wstring& path : paths) {
-        const std::filesystem::path chosen(path);
+        const std::filesystem::path chosen = Utf8Path(path);
         if (files.names.empty()) {
-            files.folder = chosen.parent_path().wstring();
+            files.folder = WidePath(chosen.parent_path());
             if (files.folder.empty() ||
                 files.folder.back() != std::filesystem::path::preferred_separator)
                 files.folder += std::filesystem::path::preferred_separator;
         }
-        files.names.push_back(chosen.filename().wstring());
+        files.names.push_back(WidePath(chosen.filename()));
     }
     return files;
 }

@@ -1,6 +1,7 @@
 #include "net/AuthCodeFileImport.h"
 
 #include "common/AppUserList.h"
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 
 #include <fstream>
@@ -33,7 +34,7 @@ AuthCodeImportCounts ImportAuthCodeFile(const std::filesystem::path& file, IJobS
     if (!std::filesystem::is_directory(file, error))
         in.open(file, std::ios::binary);
     if (!in.is_open()) {
-        sink.Log(LogSeverity::Error, L"导入文件读取失败！文件路径:" + file.wstring());
+        sink.Log(LogSeverity::Error, L"导入文件读取失败！文件路径:" + WidePath(file));
         return counts;
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

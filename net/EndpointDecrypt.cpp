@@ -1,5 +1,6 @@
 #include "net/EndpointDecrypt.h"
 
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 
@@ -31,7 +32,7 @@ std::filesystem::path CEndpointDecrypt::ProxyLibraryPath(const std::wstring& kit
 {
     // The path library normally reports the folder with its trailing
     // separator; one without it must not run into the file name.
-    std::string folder = WideToUtf8A(kitFolder);
+    std::string folder = Utf8Path(kitFolder).native();
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
     return m_settings.InProgramFolder(folder + m_settings.m_proxyLibraryName);

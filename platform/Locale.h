@@ -5,5 +5,7 @@
 // type; in the "C" locale any non-ASCII character makes the whole line fail.
 
 /// Keeps the environment's character type when it is UTF-8, otherwise
-/// switches LC_CTYPE to C.UTF-8. Returns false when no UTF-8 locale exists.
+/// switches LC_CTYPE to C.UTF-8; the C++ global locale takes the same
+/// character type over the classic one. Returns false when no UTF-8 locale
+/// exists.
 bool SelectUtf8CharacterType();

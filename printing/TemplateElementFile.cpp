@@ -1,5 +1,6 @@
 #include "printing/TemplateElementFile.h"
 
+#include "common/FilePath.h"
 #include "common/Folders.h"
 #include "common/TextConversion.h"
 #include "common/XmlTree.h"
@@ -42,7 +43,7 @@ int ReadNumber(const std::wstring& text)
 std::string ReadWholeFile(const std::wstring& path)
 {
     std::string bytes;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(WideToUtf8A(path).c_str(), "rb"),
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(Utf8Path(path).c_str(), "rb"),
                                                std::fclose);
     if (!file)
         return bytes;

@@ -1,5 +1,6 @@
 #include "printing/TemplateElementSave.h"
 
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "printing/TemplateElementFile.h"
 
@@ -25,7 +26,7 @@ TemplateSaveResult SaveTemplateElementsReplacing(const std::wstring& programFold
                                                  const CPrintElementList& list, int ppiX, int ppiY)
 {
     const std::wstring path = TemplateElementsPath(programFolder, name);
-    const fs::path target(path);
+    const fs::path target = Utf8Path(path);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error)

@@ -1,5 +1,6 @@
 #include "ui/DReportCtrlBase.h"
 
+#include "common/FilePath.h"
 #include "common/Folders.h"
 #include "common/ReportLayout.h"
 #include "ui/DReportFooter.h"
@@ -27,7 +28,7 @@ int s_reportFontSize = 0;
 
 std::filesystem::path& LayoutFolder()
 {
-    static std::filesystem::path folder(GetModuleDirectory());
+    static std::filesystem::path folder = Utf8Path(GetModuleDirectory());
     return folder;
 }
 

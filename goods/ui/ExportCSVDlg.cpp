@@ -1,5 +1,6 @@
 #include "goods/ui/ExportCSVDlg.h"
 
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "db/DatabaseGlobals.h"
 #include "db/UserTradeDB.h"
@@ -216,7 +217,7 @@ void CExportCSVDlg::OnDrop(wxDataViewEvent& event)
 bool CExportCSVDlg::SaveTemplate(const std::wstring& path)
 {
     const std::string text = BuildExportFieldTemplate(Rows());
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (!out) {
@@ -229,7 +230,7 @@ bool CExportCSVDlg::SaveTemplate(const std::wstring& path)
 
 void CExportCSVDlg::LoadTemplate(const std::wstring& path)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in)
         return;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -269,7 +270,7 @@ void CExportCSVDlg::OnStart()
         m_message(L"导出csv文件保存路径不能为空", L"提示", wxOK | wxICON_INFORMATION);
         return;
     }
-    request.path = std::filesystem::path(path);
+    request.path = Utf8Path(path);
     request.keys = m_keys;
     m_request = std::move(request);
     m_state = Queued;
@@ -308,7 +309,7 @@ void CExportCSVDlg::DoWork(std::uintptr_t key, std::uint32_t, void*)
     // dialog is closing.
     SendToWindow(
         m_link,
-        [result, path = m_request.path.wstring()](wxWindow& window) {
+        [result, path = WidePath(m_request.path)](wxWindow& window) {
             static_cast<CExportCSVDlg&>(window).JobEnded(result, path);
             return 0L;
         },

@@ -1,5 +1,6 @@
 #include "goods/ui/GiftExportSVDlg.h"
 
+#include "common/FilePath.h"
 #include "common/Log.h"
 #include "common/TextConversion.h"
 #include "db/DatabaseGlobals.h"
@@ -54,7 +55,7 @@ int CGiftExportSVDlg::RunJob()
     if (!db && EnsureGiftDBOpen())
         db = &g_GiftDB;
     GiftExportRequest request;
-    request.path = WideToUtf8A(m_path);
+    request.path = Utf8Path(m_path);
     request.fields = m_fields;
     request.ids = m_ids;
     CsvExportResult result = CsvExportResult::CannotCreate;

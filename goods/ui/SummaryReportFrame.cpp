@@ -1,6 +1,7 @@
 #include "goods/ui/SummaryReportFrame.h"
 
 #include "common/CommandIds.h"
+#include "common/FilePath.h"
 #include "common/SystemHelpers.h"
 #include "db/DatabaseGlobals.h"
 #include "goods/ExpressSummaryStatements.h"
@@ -162,7 +163,8 @@ int CSummaryReportFrame::WriteGrid(const std::wstring& path, SummaryKind kind) c
     if (!m_view)
         return 0;
     const CReportGridCore& core = m_view->GetReportCtrl().GetCore();
-    return WriteSummaryCsv(path, kind, core.GetRecords(), core.GetFooterRecords()) ? 1 : 0;
+    return WriteSummaryCsv(Utf8Path(path), kind, core.GetRecords(), core.GetFooterRecords()) ? 1
+                                                                                             : 0;
 }
 
 std::unique_ptr<CDReportRecordBase> CSummaryReportFrame::CreateTotalsRecord()

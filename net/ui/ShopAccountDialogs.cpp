@@ -1,5 +1,6 @@
 #include "net/ui/ShopAccountDialogs.h"
 
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "net/AccountCalls.h"
 #include "net/ui/BindUserSessionDlg.h"
@@ -87,7 +88,7 @@ void ImportAuthCodeFile(wxWindow* parent, const ShopAccountDialogContext& contex
     // here: the store runs on the import's worker).
     const bool keepAccounts = wxTheApp && wxTheApp->GetTopWindow();
     CLoadUserAuthCodeFileDlg dialog(
-        parent, file,
+        parent, Utf8Path(file),
         [&client, &credentials](const std::wstring& code, AppUserSession& login,
                                 ManualResetEvent* cancel) {
             return CreateAuthToken(kAppTypeTradeShop, code, login, client, credentials, cancel);

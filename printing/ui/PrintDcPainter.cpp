@@ -1,5 +1,6 @@
 #include "printing/ui/PrintDcPainter.h"
 
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "printing/MulDiv.h"
 #include "printing/PrintFonts.h"
@@ -68,8 +69,8 @@ bool CPrintDcPainter::LoadPicture(const std::wstring& path)
     if (found == m_pictures.end()) {
         wxImage image;
         std::error_code error;
-        if (std::filesystem::is_regular_file(WideToUtf8A(path), error) &&
-            std::filesystem::file_size(WideToUtf8A(path), error) > 0) {
+        if (std::filesystem::is_regular_file(Utf8Path(path), error) &&
+            std::filesystem::file_size(Utf8Path(path), error) > 0) {
             wxLogNull quiet; // a corrupt file is reported by the engine, not in a box
             image.LoadFile(ToWx(path));
         }

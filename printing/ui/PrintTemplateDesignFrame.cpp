@@ -1,5 +1,6 @@
 #include "printing/ui/PrintTemplateDesignFrame.h"
 
+#include "common/FilePath.h"
 #include "common/Folders.h"
 #include "common/TextConversion.h"
 #include "printing/TemplateElementFile.h"
@@ -77,7 +78,7 @@ void CPrintTemplateDesignFrame::LoadTemplate(const std::wstring& templateName, i
     m_templateName = templateName;
     std::error_code error;
     if (!backgroundPath.empty() &&
-        std::filesystem::is_regular_file(WideToUtf8A(backgroundPath), error))
+        std::filesystem::is_regular_file(Utf8Path(backgroundPath), error))
         m_view->LoadBackground(backgroundPath, pageWidthMm, pageHeightMm);
     else
         m_view->SetPageSizeMm(pageWidthMm, pageHeightMm);

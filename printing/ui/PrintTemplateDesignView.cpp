@@ -1,5 +1,6 @@
 #include "printing/ui/PrintTemplateDesignView.h"
 
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "printing/PrintDevice.h"
 #include "printing/PrintFonts.h"
@@ -114,7 +115,7 @@ bool CPrintTemplateDesignView::LoadBackground(const std::wstring& path, int widt
 {
     m_picture = wxImage();
     std::error_code error;
-    if (std::filesystem::is_regular_file(WideToUtf8A(path), error)) {
+    if (std::filesystem::is_regular_file(Utf8Path(path), error)) {
         EnsurePictureHandlers();
         wxLogNull quiet; // a broken picture leaves the plain page, no box
         m_picture.LoadFile(wxString(path));

@@ -1,5 +1,6 @@
 #include "search/ui/ImportFileParamDlg.h"
 
+#include "common/FilePath.h"
 #include "common/WindowMessages.h"
 #include "ui/WindowCall.h"
 
@@ -47,8 +48,8 @@ void CImportFileParamDlg::OnInitDialog()
     auto* browse = new wxPanel(m_panel);
     m_path = new wxTextCtrl(browse, kPathEditId, wxEmptyString, wxDefaultPosition,
                             wxSize(-1, kPathHeight));
-    auto* button =
-        new wxButton(browse, wxID_ANY, L"...", wxDefaultPosition, wxSize(kBrowseWidth, kPathHeight));
+    auto* button = new wxButton(browse, wxID_ANY, L"...", wxDefaultPosition,
+                                wxSize(kBrowseWidth, kPathHeight));
     button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_path, 1, wxEXPAND);
@@ -91,7 +92,7 @@ bool CImportFileParamDlg::ReadTitles(std::vector<ImportColumnTitle>& titles)
     // The edit reports every keystroke: a path that names no file yet is
     // being typed, and gets no box.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(Path(), error))
+    if (!std::filesystem::is_regular_file(Utf8Path(Path()), error))
         return false;
     const ImportTitleResult result = ReadImportTitles(
         Path(), [this](const std::wstring& text) { Message(text, wxOK | wxICON_INFORMATION); },

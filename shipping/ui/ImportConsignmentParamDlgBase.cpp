@@ -1,5 +1,6 @@
 #include "shipping/ui/ImportConsignmentParamDlgBase.h"
 
+#include "common/FilePath.h"
 #include "shipping/LogisticsCompanyList.h"
 #include "shipping/ui/FileColumnChoice.h"
 
@@ -141,7 +142,7 @@ void CImportConsignmentParamDlgBase::OnFileChanged()
     // file is read, so partial paths neither read nor raise boxes.
     const std::wstring path = FilePath();
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), error))
+    if (path.empty() || !std::filesystem::is_regular_file(Utf8Path(path), error))
         return;
     std::vector<ImportColumnTitle> titles;
     const ImportTitleResult result = ReadImportTitles(

@@ -19,6 +19,9 @@ TEST(GoodsFileImportTest, ChosenPathsSplitIntoFolderAndNames)
     EXPECT_EQ(root.folder, L"/");
     EXPECT_EQ(root.names, (std::vector<std::wstring>{L"a.csv"}));
     EXPECT_TRUE(SplitChosenFiles({}).names.empty());
+    const ChosenFiles chinese = SplitChosenFiles({L"/数据/卖家's 宝贝/宝贝 1.csv"});
+    EXPECT_EQ(chinese.folder, L"/数据/卖家's 宝贝/");
+    EXPECT_EQ(chinese.names, (std::vector<std::wstring>{L"宝贝 1.csv"}));
 }
 
 TEST(GoodsFileImportTest, EachFileIsReadAndAnUnreadableOneIsLogged)

@@ -1,5 +1,6 @@
 #include "net/AuthCodeFileImport.h"
 
+#include "common/FilePath.h"
 #include "net/AccountCalls.h"
 #include "tests/fakes/FakeShopAuthorization.h"
 #include "tests/net/PlatformCallFixture.h"
@@ -136,12 +137,15 @@ TEST(AuthCodeFileImportTest, StopIsHonouredBeforeTheNextCode)
 TEST(AuthCodeFileImportTest, FileErrorsEndTheImportWithTheirLine)
 {
     const auto missing = daxtest::MakeTempDir("codes") / "none.txt";
+    const auto missingChinese = missing.parent_path() / "卖家's 授权码.txt";
     const struct {
         const char* note;
         std::filesystem::path file;
         std::wstring line;
     } cases[] = {
         {"missing file", missing, L"导入文件读取失败！文件路径:" + missing.wstring()},
+        {"missing file with a Chinese name", missingChinese,
+         L"导入文件读取失败！文件路径:" + WidePath(missingChinese)},
         {"folder instead of a file", missing.parent_path(),
          L"导入文件读取失败！文件路径:" + missing.parent_path().wstring()},
         {"empty file", WriteBytes(""), L"导入文件为空！"},

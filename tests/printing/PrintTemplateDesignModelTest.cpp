@@ -1,5 +1,6 @@
 #include "printing/PrintTemplateDesignModel.h"
 
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "printing/PrintTemplateFields.h"
 #include "printing/TemplateElementFile.h"
@@ -205,15 +206,18 @@ class TemplateElementSaveTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = daxtest::MakeTempDir("template-save");
-        m_program = (m_folder / "").wstring();
+        m_root = daxtest::MakeTempDir("template-save");
+        m_folder = m_root / "程序 卖家's";
+        fs::create_directory(m_folder);
+        m_program = WidePath(m_folder / "");
     }
     void TearDown() override
     {
         fs::permissions(m_folder / "SystemTemplates", fs::perms::owner_all, fs::perm_options::add,
                         m_ignored);
-        fs::remove_all(m_folder);
+        fs::remove_all(m_root);
     }
+    fs::path m_root;
     fs::path m_folder;
     std::wstring m_program;
     std::error_code m_ignored;
@@ -229,7 +233,7 @@ TEST_F(TemplateElementSaveTest, CreatesTheFolderAndReloadsTheSameLayout)
     const TemplateSaveResult saved =
         SaveTemplateElementsReplacing(m_program, L"exchange_printtemplate_3", list, 96, 96);
     ASSERT_TRUE(saved.ok) << WideToUtf8A(saved.reason);
-    EXPECT_EQ(fs::path(saved.path), m_folder / "SystemTemplates" / "exchange_printtemplate_3.xml");
+    EXPECT_EQ(Utf8Path(saved.path), m_folder / "SystemTemplates" / "exchange_printtemplate_3.xml");
     EXPECT_FALSE(fs::exists(m_folder / "SystemTemplates" / "exchange_printtemplate_3.xml.tmp"));
 
     CPrintElementList loaded;
@@ -256,10 +260,10 @@ TEST_F(TemplateElementSaveTest, FailedSaveKeepsTheOldFileAndSaysWhy)
     const TemplateSaveResult failed = SaveTemplateElementsReplacing(m_program, L"t", list, 96, 96);
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.reason.empty());
-    EXPECT_EQ(fs::path(failed.path), file);
+    EXPECT_EQ(Utf8Path(failed.path), file);
     EXPECT_EQ(daxtest::ReadFileText(file), before) << "the old layout stays whole";
 
-    const std::wstring blocked = (m_folder / "plain-file" / "").wstring();
+    const std::wstring blocked = WidePath(m_folder / "plain-file" / "");
     std::ofstream(m_folder / "plain-file") << "x";
     EXPECT_FALSE(SaveTemplateElementsReplacing(blocked, L"t", list, 96, 96).ok)
         << "SystemTemplates under a file cannot be made";

@@ -1,5 +1,6 @@
 #include "goods/ui/ExportCSVDlg.h"
 
+#include "common/FilePath.h"
 #include "tests/db/TradeDBFolderTest.h"
 #include "tests/ui/UiTestPump.h"
 
@@ -63,8 +64,8 @@ TEST_F(ExportCSVDlgTest, ExportsTheCheckedFieldsInGridOrder)
     m_dialog->Grid()->SetToggleValue(true, 30, 0);
     m_dialog->Grid()->SetToggleValue(true, 0, 0);
     m_dialog->MoveRow(30, 0);
-    const auto path = m_root / "trades.csv";
-    m_dialog->PathBox()->SetValue(path.wstring());
+    const auto path = m_root / "导出 卖家's 订单.csv";
+    m_dialog->PathBox()->SetValue(WidePath(path));
     m_dialog->OnStart();
     EXPECT_EQ(m_dialog->StartButton()->GetLabel(), wxString(L"停止"));
     ASSERT_TRUE(WaitIdle());
@@ -119,7 +120,7 @@ TEST_F(ExportCSVDlgTest, RefusalsAndFailuresAreTold)
 
 TEST_F(ExportCSVDlgTest, TemplatesRestoreChecksAndNamesButNotTheOrder)
 {
-    const std::wstring path = (m_root / "fields.xml").wstring();
+    const std::wstring path = WidePath(m_root / "导出 卖家's 模板.xml");
     m_dialog->Grid()->SetToggleValue(false, 1, 0);
     m_dialog->Grid()->SetTextValue(L"单号&<", 0, 2);
     ASSERT_TRUE(m_dialog->SaveTemplate(path));

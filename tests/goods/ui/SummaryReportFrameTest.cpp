@@ -1,6 +1,7 @@
 #include "goods/ui/SummaryReportFrame.h"
 
 #include "common/CommandIds.h"
+#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "goods/SummaryReportRecord.h"
 #include "tests/db/TradeDBFolderTest.h"
@@ -133,12 +134,12 @@ TEST_F(SummaryReportFrameTest, ExportWritesRowsInLoadOrderThenTotalsAndTellsAFai
     CDReportCtrlBase& grid = Grid(frame);
     grid.GetCore().SortByColumn(grid.GetCore().GetColumn(3)); // 件数
     grid.Populate();
-    const auto file = m_root / "sum.csv";
+    const auto file = m_root / "导出 卖家's 汇总.csv";
     wxString askedTitle, askedFilter;
     frame->SetFileFunction([&](const wxString& title, const wxString& filter, const wxString&) {
         askedTitle = title;
         askedFilter = filter;
-        return wxString(file.wstring());
+        return wxString(WidePath(file));
     });
     wxCommandEvent click(wxEVT_TOOL, WxIdOfCommand(CSummaryReportFrame::kExportCommand));
     frame->GetToolBar()->GetEventHandler()->ProcessEvent(click);

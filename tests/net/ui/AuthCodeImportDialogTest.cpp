@@ -1,3 +1,4 @@
+#include "common/FilePath.h"
 #include "common/OutputJob.h"
 #include "net/ui/LoadUserAuthCodeFileDlg.h"
 #include "tests/net/ui/LoginDialogTestSupport.h"
@@ -117,7 +118,7 @@ TEST_F(AuthCodeImportDialogTest, StopEndsTheImportWhileACodeWaitsForItsRetry)
 
 TEST_F(AuthCodeImportDialogTest, AnUnreadableFileEndsWithItsLine)
 {
-    const std::wstring file = (m_folder / "absent.txt").wstring();
+    const std::wstring file = WidePath(m_folder / "卖家's 授权码.txt");
     CStepDriver driver({
         KeepLinesAndClose(3),
     });
