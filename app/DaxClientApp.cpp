@@ -3,9 +3,9 @@
 #include "app/MainFrameSetup.h"
 #include "app/core/ProgramShopAccounts.h"
 #include "app/core/VelmoraSettings.h"
+#include "goods/ui/GoodsReportFrame.h"
 #include "packages/ui/GroupOrderChainDialogs.h"
 #include "packages/ui/PackageListWindows.h"
-#include "goods/ui/GoodsReportFrame.h"
 #include "platform/Locale.h"
 #include "platform/ProgramFolder.h"
 #include "search/ui/TradeOperationCommands.h"
@@ -105,7 +105,7 @@ int CDaxClientApp::OnRun()
         if (m_terminationRequested)
             EndModalLoopsUntilExit();
     });
-    return wxApp::OnRun();
+    return CGuardedApp::OnRun();
 }
 
 int CDaxClientApp::OnExit()
@@ -113,5 +113,5 @@ int CDaxClientApp::OnExit()
     m_terminationTimer.Stop();
     wxEvtHandler::RemoveFilter(&m_dialogMinimumSize);
     ShutDownProcess(m_hooks);
-    return wxApp::OnExit();
+    return CGuardedApp::OnExit();
 }

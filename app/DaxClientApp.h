@@ -2,15 +2,16 @@
 
 // The application object: the start-up order on the UI thread, from the
 // single-instance check to the shown main frame, and the shut-down after the
-// main loop. The GUI-free steps are in app/core/StartUp.h.
+// main loop, inside the exception boundary of ui/GuardedApp.h. The GUI-free
+// steps are in app/core/StartUp.h.
 
 #include "app/core/StartUp.h"
 #include "ui/DialogMinimumSize.h"
+#include "ui/GuardedApp.h"
 
-#include <wx/app.h>
 #include <wx/timer.h>
 
-class CDaxClientApp : public wxApp {
+class CDaxClientApp : public CGuardedApp {
 public:
     bool OnInit() override;
     int OnRun() override;
