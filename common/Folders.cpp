@@ -1,6 +1,7 @@
 #include "common/Folders.h"
 
 #include "common/FilePath.h"
+#include "common/PrivateFiles.h"
 #include "common/TextConversion.h"
 
 #include <cerrno>
@@ -46,7 +47,7 @@ void CreateDirectoryPath(const std::wstring& path)
         const std::string folder = utf8.substr(0, slash);
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0)
-            mkdir(folder.c_str(), 0755);
+            MakePrivateFolder(folder);
     }
 }
 
@@ -55,7 +56,7 @@ int WriteBufferToFile(const std::wstring& path, const void* bytes, size_t length
     if (path.empty() || (!bytes && length > 0))
         return 0;
     const std::string utf8 = Utf8Path(path).native();
-    int fd = ::open(utf8.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    int fd = OpenPrivateFile(utf8, O_WRONLY);
     if (fd < 0)
         return 0;
     // The stand-in for opening without sharing: refuse a file another writer

@@ -1,5 +1,6 @@
 #include "common/Log.h"
 
+#include "common/PrivateFiles.h"
 #include "common/TextConversion.h"
 
 #include <algorithm>
@@ -79,8 +80,11 @@ int InitLogging(int level)
 {
     auto* layout = new Utf8LineLayout();
     auto* appender = new log4cpp::RollingFileAppender("rollfileAppender", "daxclient.log", 10485760,
-                                                      1, true, 0644);
+                                                      1, true, kPrivateFileMode);
     appender->setLayout(layout);
+    // An earlier version's log and its backup were readable by others.
+    KeepPrivate("daxclient.log");
+    KeepPrivate("daxclient.log.1");
     g_Logger.addAppender(appender);
     g_Logger.setPriority(std::clamp(level, kMinLevel, kMaxLevel));
     g_Logger.log(log4cpp::Priority::EMERG, "orvanesoft start log \r\n");

@@ -1,5 +1,6 @@
 #include "common/ReportLayout.h"
 
+#include "common/PrivateFiles.h"
 #include "common/ReportGridCore.h"
 #include "common/TextConversion.h"
 #include "common/XmlTree.h"
@@ -296,25 +297,5 @@ std::optional<ReportLayout> LoadReportLayoutFile(const fs::path& path)
 
 bool SaveReportLayoutFile(const fs::path& path, const ReportLayout& layout)
 {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << WriteReportLayoutXml(layout);
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (!error)
-        return true;
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
+    return !ReplaceFileContent(path, WriteReportLayoutXml(layout));
 }

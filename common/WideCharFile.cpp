@@ -3,6 +3,7 @@
 #include "common/FileMap.h"
 #include "common/FilePath.h"
 #include "common/Log.h"
+#include "common/PrivateFiles.h"
 #include "common/TextConversion.h"
 #include "common/TextFileDecoder.h"
 
@@ -21,7 +22,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr CreateTarget(const std::wstring& path)
 {
-    return FilePtr(std::fopen(Utf8Path(path).c_str(), "wb"));
+    return FilePtr(OpenPrivateStream(Utf8Path(path), "wb"));
 }
 
 bool WriteUtf16Le(std::FILE* file, std::wstring_view text)

@@ -1,5 +1,6 @@
 #include "db/CipherVfs.h"
 
+#include "common/PrivateFiles.h"
 #include "db/PageCipher.h"
 
 #include <algorithm>
@@ -409,6 +410,10 @@ int CipherOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags
         return rc;
     }
     f->base.pMethods = &kCipherMethods;
+    // SQLite makes its files 0644 less the umask; journals then copy the
+    // database's mode.
+    if (name && (flags & SQLITE_OPEN_CREATE))
+        KeepPrivate(name);
     return SQLITE_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "goods/CsvExportWriter.h"
 
+#include "common/PrivateFiles.h"
 #include "common/StringHelpers.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool CsvExportWriter::Open(const std::filesystem::path& path)
 {
     Close();
     m_failed = false;
-    m_file = std::fopen(path.string().c_str(), "wb");
+    m_file = OpenPrivateStream(path, "wb");
     if (!m_file)
         return false;
     m_buffer.push_back(u'\xFEFF');

@@ -1,13 +1,11 @@
 #include "printing/TemplateElementSave.h"
 
 #include "common/FilePath.h"
+#include "common/PrivateFiles.h"
 #include "common/TextConversion.h"
 #include "printing/TemplateElementFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -31,27 +29,8 @@ TemplateSaveResult SaveTemplateElementsReplacing(const std::wstring& programFold
     fs::create_directories(target.parent_path(), error);
     if (error)
         return Failed(path, error.message());
-    fs::path temporary = target;
-    temporary += ".tmp";
-    const std::string document = TemplateElementsDocument(list, ppiX, ppiY);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return Failed(path, std::strerror(errno));
-        out.write(document.data(), static_cast<std::streamsize>(document.size()));
-        out.close();
-        if (!out) {
-            const std::string reason = std::strerror(errno);
-            fs::remove(temporary, error);
-            return Failed(path, reason);
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return Failed(path, reason);
-    }
+    error = ReplaceFileContent(target, TemplateElementsDocument(list, ppiX, ppiY));
+    if (error)
+        return Failed(path, error.message());
     return {true, path, {}};
 }

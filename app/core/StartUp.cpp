@@ -1,7 +1,9 @@
 #include "app/core/StartUp.h"
 
+#include "app/core/PrivateProgramFiles.h"
 #include "common/Folders.h"
 #include "common/Log.h"
+#include "common/PrivateFiles.h"
 #include "common/SystemHelpers.h"
 #include "common/TextConversion.h"
 #include "goods/GiftAppSettings.h"
@@ -32,6 +34,9 @@ std::filesystem::path InstanceLockFile(const std::filesystem::path& programFolde
 void PrepareProcess(SystemSettings& settings, const std::filesystem::path& programFolder,
                     const std::filesystem::path& programFile, const StartUpHooks& hooks)
 {
+    // Before anything is written: no file of the program is for other users.
+    UsePrivateCreationMask();
+    KeepProgramFilesPrivate(programFolder);
     settings.m_programFolder = programFolder;
     settings.m_programFile = programFile;
     LoadMainSettings(settings, programFolder / "daxClient.ini");

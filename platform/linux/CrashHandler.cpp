@@ -7,6 +7,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -139,9 +140,11 @@ void WriteReport(int signal, const siginfo_t* info, void* context)
     FormatName(int64_t(std::time(nullptr)) + s_utcOffset, name);
     std::memcpy(path + s_folderLength, name, kNameSize);
 
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    // The report names the program's memory: no other user reads it.
+    ::fchmod(fd, 0600);
     Write(fd, "DaxClient crash report\nsignal: ");
     WriteDecimal(fd, signal);
     Write(fd, " (");

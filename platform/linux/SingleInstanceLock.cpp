@@ -1,5 +1,7 @@
 #include "platform/SingleInstanceLock.h"
 
+#include "common/PrivateFiles.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +15,7 @@ SingleInstanceLock::~SingleInstanceLock()
 InstanceLockResult SingleInstanceLock::Acquire(const std::filesystem::path& lockFile)
 {
     Release();
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = OpenPrivateFile(lockFile, O_RDWR);
     // A read-only program folder may still hold a lock file from an earlier
     // start; flock works on a descriptor opened for reading.
     if (fd < 0)

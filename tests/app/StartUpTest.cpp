@@ -12,6 +12,7 @@
 #include "net/CredentialList.h"
 #include "net/ProtectedFieldSettings.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SingleInstanceLock.h"
 #include "platform/Version.h"
 #include "printing/CloudPrintHost.h"
 #include "tests/fakes/FakeDecryptionKit.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -122,6 +124,56 @@ TEST_F(StartUpTest, RunsItsStepsInOrderFromAFreshFolder)
     }
 }
 
+// The modes a seller's files have after a start with umask 000 over the
+// files an earlier version left readable by everybody.
+TEST_F(StartUpTest, TheProgramsFilesAndFoldersAreItsOwnWhateverTheUmask)
+{
+    namespace fs = std::filesystem;
+    const fs::path shop = m_programFolder / "卖家's 店";
+    const fs::path oldTemp = m_programFolder / "Temp";
+    for (const fs::path& folder : {shop, oldTemp, shop / "image"}) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms(0755));
+    }
+    const fs::path oldFiles[] = {m_programFolder / "daxsystem.db",
+                                 m_programFolder / "daxsystem.db-journal",
+                                 m_programFolder / "daxclient_20261220080509.dmp",
+                                 m_programFolder / "daxClient.ini",
+                                 m_workFolder / "daxclient.log",
+                                 shop / "tborder2.db",
+                                 shop / "image" / "a.png",
+                                 oldTemp / "NEW1.tmp",
+                                 m_programFolder / "readme.txt"};
+    for (const fs::path& file : oldFiles) {
+        std::ofstream(file) << "x";
+        fs::permissions(file, fs::perms(0644));
+    }
+    fs::permissions(m_programFolder, fs::perms(0755));
+    const mode_t previous = ::umask(0);
+    SingleInstanceLock lock;
+    ASSERT_EQ(lock.Acquire(InstanceLockFile(m_programFolder)), InstanceLockResult::Acquired);
+    const StartUpHooks hooks = RecordingHooks();
+    PrepareProcess(m_settings, m_programFolder, m_programFolder / "DaxClient", hooks);
+    ShutDownProcess(hooks);
+    ::umask(previous);
+
+    const auto mode = [](const fs::path& path) {
+        return static_cast<unsigned>(fs::status(path).permissions());
+    };
+    for (const fs::path& file : oldFiles) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(mode(file), file.filename() == "readme.txt" ? 0644u : 0600u)
+            << "only the program's own files change";
+    }
+    for (const fs::path& folder : {shop, oldTemp, shop / "image", m_programFolder / "reportstate",
+                                   m_programFolder / "SystemTemplates"}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_EQ(mode(folder), 0700u);
+    }
+    EXPECT_EQ(mode(m_programFolder / "daxclient.lock"), 0600u) << "fresh files too";
+    EXPECT_EQ(mode(m_programFolder), 0755u) << "the program folder is the installer's";
+}
+
 TEST_F(StartUpTest, TheLogTakesTheConfiguredLevelAndNamesMissingSubsystems)
 {
     WriteIni("[log]\nlevel=5000\n");
@@ -157,8 +209,12 @@ TEST_F(StartUpTest, CrashAfterStartUpIsReportedInTheProgramFolder)
         },
         testing::KilledBySignal(SIGSEGV), "");
     size_t reports = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_programFolder))
-        reports += entry.path().extension() == ".dmp";
+    for (const auto& entry : std::filesystem::directory_iterator(m_programFolder)) {
+        if (entry.path().extension() != ".dmp")
+            continue;
+        ++reports;
+        EXPECT_EQ(entry.status().permissions(), std::filesystem::perms(0600));
+    }
     EXPECT_EQ(reports, 1u);
     EXPECT_TRUE(std::filesystem::exists(m_workFolder / "daxclient.log"));
 }

@@ -64,6 +64,39 @@ TEST_F(UserDBTest, KindTableChoosesTheFile)
     }
 }
 
+// The shop's trades are read by no other user, whatever umask the program
+// was started with: the folders, the database and its journal.
+TEST_F(UserDBTest, TheShopsFolderDatabaseAndJournalAreItsOwnWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    CountingDB db;
+    ASSERT_EQ(db.Open(L"卖家's 店", 1), 1);
+    db.execDML("create table t(a)");
+    db.execDML("begin");
+    db.execDML("insert into t values(1)");
+    const fs::path dir = m_root / "卖家's 店";
+    const auto mode = [](const fs::path& path) {
+        return static_cast<unsigned>(fs::status(path).permissions());
+    };
+    const struct {
+        fs::path path;
+        unsigned mode;
+    } expected[] = {
+        {dir, 0700},
+        {dir / "image", 0700},
+        {dir / "local_data", 0700},
+        {dir / "tborder2.db", 0600},
+        {dir / "tborder2.db-journal", 0600},
+    };
+    for (const auto& row : expected) {
+        SCOPED_TRACE(row.path.string());
+        ASSERT_TRUE(fs::exists(row.path));
+        EXPECT_EQ(mode(row.path), row.mode);
+    }
+    db.execDML("commit");
+    ::umask(previous);
+}
+
 TEST_F(UserDBTest, BackupKindNamesAFileAfterTheMillisecond)
 {
     CountingDB first;

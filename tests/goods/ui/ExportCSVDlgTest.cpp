@@ -71,6 +71,8 @@ TEST_F(ExportCSVDlgTest, ExportsTheCheckedFieldsInGridOrder)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(m_messages, std::vector<std::wstring>{L"导出交易记录完成"});
     EXPECT_EQ(m_dialog->StartButton()->GetLabel(), wxString(L"开始导出"));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600))
+        << "buyers' data is for the seller only";
     const std::string bytes = File(path);
     const std::string header(
         "\xFF\xFE\xa2\x8b\x55\x53\xb6\x72\x01\x60\t\0\xa2\x8b\x55\x53\xf7\x53\t\0\n\0", 22);
