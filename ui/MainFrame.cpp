@@ -7,7 +7,6 @@
 #include "common/WindowMessages.h"
 #include "ui/CommandUpdate.h"
 #include "ui/DStatusBar.h"
-#include "ui/GoodsFrame.h"
 #include "ui/MainTrayIcon.h"
 #include "ui/ReportFontSize.h"
 #include "ui/TaskDialog.h"
@@ -16,6 +15,7 @@
 #include "ui/Workspaces.h"
 
 #include <thread>
+#include <vector>
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
@@ -599,10 +599,14 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     }
     m_versionTimer.Stop();
     m_tray.reset();
-    if (CGoodsFrame* goods = CGoodsFrame::Current())
-        goods->Destroy();
     if (CPopupControl* toast = m_versionToast.get())
         toast->Destroy();
+    // Frames without a parent (the goods window, the gift history) would
+    // keep the program running after its main window is gone.
+    const std::vector<wxWindow*> topWindows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : topWindows)
+        if (window != this && !window->GetParent())
+            window->Destroy();
     Destroy();
 }
 

@@ -55,7 +55,11 @@ CSummaryReportFrame::CSummaryReportFrame(std::wstring detailSql, std::wstring to
 CSummaryReportFrame::~CSummaryReportFrame()
 {
     m_loadTimer.Stop();
-    // The totals reader calls this frame's CreateTotalsRecord.
+    JoinTotalsThread();
+}
+
+void CSummaryReportFrame::JoinTotalsThread()
+{
     if (m_totalsThread.joinable())
         m_totalsThread.join();
 }
@@ -205,6 +209,11 @@ void CSummaryReportFrame::ExportWithDialog()
         m_message(message);
     else
         wxMessageBox(message, title, wxOK | wxICON_ERROR, this);
+}
+
+CSummaryExpressReportFrame::~CSummaryExpressReportFrame()
+{
+    JoinTotalsThread();
 }
 
 CDReportDBViewBase* CSummaryExpressReportFrame::CreateReportView(wxWindow* parent)

@@ -69,6 +69,10 @@ protected:
     /// Runs the totals statement; false when there is none to run.
     bool ReadTotals(CppSQLite3Table& table);
     int WriteGrid(const std::wstring& path, SummaryKind kind) const;
+    /// Waits for the totals reader, which calls CreateTotalsRecord: a class
+    /// with its own CreateTotalsRecord calls this in its destructor, before
+    /// its part of the frame is gone.
+    void JoinTotalsThread();
 
 private:
     void CreateToolBarItems();
@@ -88,6 +92,7 @@ private:
 class CSummaryExpressReportFrame : public CSummaryReportFrame {
 public:
     using CSummaryReportFrame::CSummaryReportFrame;
+    ~CSummaryExpressReportFrame() override;
 
     int ExportCsv(const std::wstring& path) override;
     std::unique_ptr<CDReportRecordBase> CreateTotalsRecord() override;

@@ -12,7 +12,9 @@ the gift group above its own.
   查看历史发货单 then shows the history window with a row per parcel; a
   receiver typed into 手工补单 gets a gift waybill and a parcel of its own,
   the history window comes back, and its 导出CSV writes the ticked parcels
-  to a file."""
+  to a file.
+- Closing the main window while the history window is open ends the
+  program with exit code 0."""
 
 import datetime
 import os
@@ -125,7 +127,8 @@ class GiftShipping(unittest.TestCase):
                                         trades=TRADES)
             gift_rows(program, "bind", AUTH_STRING)
             with program:
-                program.wait_main_window()
+                window = program.wait_main_window()
+                screen = program.display
                 open_trade_list(program)
                 # The bound texts come once the stored account is bound again.
                 program.wait_accessible("礼品站发货", role="push button", timeout=20)
@@ -143,6 +146,15 @@ class GiftShipping(unittest.TestCase):
                 self.assertIn("dax.gift.serverurl.get", methods)
                 self.assertIn("gift.user.token.test", methods)
                 self.assertIsNone(program.process.poll())
+
+                # The history window has no parent: the main window's exit ends it too.
+                sx, sy, sw, sh = program.extents(ship)
+                below = (sx - 4, sy + sh, sw + 8, 60)
+                screen.click(*daxdriver.wait_until(lambda: screen.first_link(below),
+                                                   what="the link 查看历史发货单"))
+                screen.wait_window("发货历史订单")
+                screen.request_close(window)
+                self.assertEqual(program.wait_exit(), 0)
 
     def test_bind_fill_in_and_ship_the_ticked_trades(self):
         codes = {"TOP-code-gift": (SHOP, "77", "token-1")}

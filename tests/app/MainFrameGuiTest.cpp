@@ -316,10 +316,19 @@ TEST(MainFrameGuiTest, CloseHidesToTheTrayAndTheTrayMenuEndsTheProgram)
                                            (item->IsEnabled() ? L"" : L"(off)");
     EXPECT_EQ(items, L"显示/隐藏界面-绑定的账号管理(off)-关于-退出");
 
-    // The tray menu's exit is the only way out.
+    // The tray menu's exit is the only way out, and it ends the windows of
+    // their own that are open: the gift history has no parent.
+    wxWeakRef<wxFrame> history(new wxFrame(nullptr, wxID_ANY, L"发货历史订单"));
+    wxWeakRef<wxFrame> summary(new wxFrame(&frame, wxID_ANY, L"销售汇总"));
+    history->Show();
+    summary->Show();
     wxCommandEvent exit(wxEVT_MENU, WxIdOfCommand(MainCommand::TrayExit));
     frame.GetEventHandler()->ProcessEvent(exit);
     EXPECT_TRUE(PumpUntilGone(holder.frame));
+    EXPECT_TRUE(daxtest::PumpUntil([&] {
+        wxTheApp->ProcessIdle();
+        return !history && !summary;
+    }));
 }
 
 TEST(MainFrameGuiTest, WithoutATrayClosingEndsTheProgram)

@@ -25,7 +25,11 @@ CTradeGiftPanel::CTradeGiftPanel(TradeGiftPanelHost host, GiftSiteClient& client
 }
 
 // The items belong to the task panel's group; the panel goes with the frame.
-CTradeGiftPanel::~CTradeGiftPanel() = default;
+CTradeGiftPanel::~CTradeGiftPanel()
+{
+    if (m_bindingThread.joinable())
+        m_bindingThread.join();
+}
 
 void CTradeGiftPanel::Create(CDTaskPanel& panel)
 {
@@ -76,14 +80,17 @@ void CTradeGiftPanel::Create(CDTaskPanel& panel)
     // Binding asks the vendor's server and the gift site: off the UI thread.
     // The thread owns copies of what it uses; the client is process-wide.
     m_binding = true;
-    std::thread([&client = m_client, authString, link = CWindowLink::Create(&panel),
-                 alive = std::weak_ptr<int>(m_alive), self = this] {
-        const int result = client.BindAuthString(authString);
-        PostToWindow(link, [result, alive, self](wxWindow&) {
-            if (!alive.expired())
-                self->OnSilentBindingDone(result);
+    if (m_bindingThread.joinable())
+        m_bindingThread.join();
+    m_bindingThread =
+        std::thread([&client = m_client, authString, link = CWindowLink::Create(&panel),
+                     alive = std::weak_ptr<int>(m_alive), self = this] {
+            const int result = client.BindAuthString(authString);
+            PostToWindow(link, [result, alive, self](wxWindow&) {
+                if (!alive.expired())
+                    self->OnSilentBindingDone(result);
+            });
         });
-    }).detach();
 }
 
 void CTradeGiftPanel::OnSilentBindingDone(int result)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CDTaskPanel;
@@ -108,6 +109,9 @@ private:
     /// Expires with the panel, so that a late binding result is dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_binding = false;
+    /// Asks the gift site on the panel's behalf; joined before the panel and
+    /// the process-wide client it uses are gone.
+    std::thread m_bindingThread;
 
     GiftExpressInfo m_express;
     SenderInfo m_sender;
