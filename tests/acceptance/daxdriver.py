@@ -401,7 +401,9 @@ class Program:
 
     MAIN_TITLE = "Orvane软件"
 
-    def __init__(self, ini=None, files=None, display=None, folder=None, trades=None):
+    def __init__(self, ini=None, files=None, display=None, folder=None, trades=None,
+                 lang="C.UTF-8"):
+        self.lang = lang
         self.executable = os.environ.get("DAX_CLIENT")
         if not self.executable or not os.path.exists(self.executable):
             raise RuntimeError("DAX_CLIENT must name the built DaxClient")
@@ -442,8 +444,12 @@ class Program:
                "XDG_DATA_HOME": os.path.join(home, ".local/share"),
                "XDG_CACHE_HOME": os.path.join(home, ".cache"),
                "GTK_MODULES": "gail:atk-bridge", "NO_AT_BRIDGE": "0",
-               "LANG": "C.UTF-8", "GDK_BACKEND": "x11"}
+               "LANG": self.lang, "GDK_BACKEND": "x11"}
         env.pop("WAYLAND_DISPLAY", None)
+        # lang=None: started as from a session that sets no locale at all.
+        if self.lang is None:
+            for name in ("LANG", "LC_ALL", "LC_CTYPE"):
+                env.pop(name, None)
         self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
         self.process = subprocess.Popen([self.path("DaxClient")], cwd=self.folder, env=env,
                                         stdout=self.stderr, stderr=self.stderr)

@@ -1,6 +1,8 @@
 """The trade workspace's "订单管理实用工具" menu opens the order and waybill
 file consignment: the file typed into its box fills the column choices, and
-without a shop to choose "开始" says so and sends nothing."""
+without a shop to choose "开始" says so and sends nothing. A file named in
+Chinese, with spaces and an apostrophe, is read the same, with LANG unset as
+with a UTF-8 locale."""
 
 import unittest
 
@@ -12,7 +14,15 @@ TITLE = "选择导入的订单+快递单号文件，并匹配导入内容"
 
 class OrderFileConsignment(unittest.TestCase):
     def test_menu_opens_the_dialog_which_reads_the_file_and_checks_the_shop(self):
-        with daxdriver.Program(files={"orders.csv": CSV}) as program:
+        self.read_file("orders.csv")
+
+    def test_a_chinese_file_name_is_read_with_or_without_a_locale(self):
+        for lang in (None, "C.UTF-8"):
+            with self.subTest(lang=lang):
+                self.read_file("导入 卖家's 快递单.csv", lang)
+
+    def read_file(self, name, lang="C.UTF-8"):
+        with daxdriver.Program(files={name: CSV}, lang=lang) as program:
             program.wait_main_window()
             screen = program.display
             bar = program.main_window_parts()["menu_bar"]
@@ -27,7 +37,7 @@ class OrderFileConsignment(unittest.TestCase):
             screen.focus(dialog)
             box = program.wait_accessible(role="text", root=program.application())
             program.click_accessible(box)
-            screen.type(program.path("orders.csv"))
+            screen.type(program.path(name))
             # The header's titles are preselected in the two column choices.
             program.wait_accessible("订单号", root=program.application())
             program.wait_accessible("快递单号", root=program.application())

@@ -59,11 +59,15 @@ def read_utf16_tab_file(path):
     return list(csv.reader(io.StringIO(raw.decode("utf-16"), newline=""), delimiter="\t"))
 
 
+# A name as a seller gives it: Chinese characters, spaces and an apostrophe.
+SELLERS_NAME = os.path.join("导出 目录", "导出 卖家's 订单.csv")
+
+
 class OrderLineExport(unittest.TestCase):
-    def run_with_shop(self, scenario):
+    def run_with_shop(self, scenario, lang="C.UTF-8"):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
         with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes) as relay:
-            program = daxdriver.Program(ini=daxdriver.relay_ini(relay, APP))
+            program = daxdriver.Program(ini=daxdriver.relay_ini(relay, APP), lang=lang)
             subprocess.run([daxdriver.tool("dax_goods_orders"), program.folder, "write", SHOP,
                             NOW], check=True)
             with program:
@@ -71,6 +75,11 @@ class OrderLineExport(unittest.TestCase):
 
     def test_ticked_sub_orders_are_exported_from_the_task_panel(self):
         self.run_with_shop(self.export)
+
+    def test_a_chinese_file_name_is_written_with_or_without_a_locale(self):
+        for lang in (None, "C.UTF-8"):
+            with self.subTest(lang=lang):
+                self.run_with_shop(lambda program: self.export(program, SELLERS_NAME), lang)
 
     def test_ticked_sub_orders_are_summed_in_a_summary_window(self):
         self.run_with_shop(self.summary)
@@ -115,7 +124,7 @@ class OrderLineExport(unittest.TestCase):
         screen.wait_window_gone("报表显示窗口")
         self.assertIsNone(program.process.poll())
 
-    def export(self, program):
+    def export(self, program, name="lines.csv"):
         workspace, screen = open_ticked_sub_orders(program)
         # The task panel lies right of the list.
         x, y, w, h = rows_area(program, workspace)
@@ -125,7 +134,8 @@ class OrderLineExport(unittest.TestCase):
                                            what="the link 导出商品记录"))
         dialog = screen.wait_window("导出CSV文件")
         node = program.wait_accessible("导出CSV文件")
-        path = os.path.join(program.folder, "lines.csv")
+        path = os.path.join(program.folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         program.click_accessible(program.wait_accessible(role="text", root=node))
         screen.type(path)
         program.click_accessible(program.wait_accessible("开始导出", role="push button",
