@@ -13,6 +13,8 @@ import daxdriver
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
 SHOP = "甲店"
+# A name as a seller gives it: Chinese characters, spaces and an apostrophe.
+RECEIVERS_FILE = "补单 卖家's 收件人.txt"
 RECEIVERS = ("Zhang San|13800000001||Zhejiang|Hangzhou|Xihu|Road 1\r\n"
              "no phone||||||\r\n"
              "Li Si|13800000002||Zhejiang|Ningbo|Haishu|Road 2\r\n")
@@ -37,7 +39,7 @@ class SupplementOrders(unittest.TestCase):
             ini["endpoints"]["daxfirst"] = relay.url + "/dax/rest"
             ini["endpoints"]["daxsecond"] = relay.url + "/dax/rest"
             ini["endpoints"]["printcomponent"] = "ws://127.0.0.1:9/"
-            program = daxdriver.Program(files={"receivers.txt": RECEIVERS}, ini=ini)
+            program = daxdriver.Program(files={RECEIVERS_FILE: RECEIVERS}, ini=ini)
             subprocess.run([daxdriver.tool("dax_supplement_rows"), program.folder, "template",
                             SHOP], check=True, capture_output=True)
             with program:
@@ -93,8 +95,10 @@ class SupplementOrders(unittest.TestCase):
                 chooser = screen.wait_window("打开导入文件")
                 screen.focus(chooser)
                 screen.key("ctrl+l")
-                screen.type(program.path("receivers.txt"))
-                screen.key("Return")
+                screen.type(program.path(RECEIVERS_FILE))
+                # The name box's completion may take a Return: the dialog's own button opens.
+                program.click_accessible(program.wait_accessible("Open", role="push button",
+                                                                 root=program.application()))
                 screen.wait_window_gone("打开导入文件")
                 daxdriver.wait_until(lambda: log_text(program, dialog).count("成功") == 2,
                                      what="two receivers accepted")
