@@ -1,7 +1,10 @@
 """A code login typed into "授权码方式登录" against the loopback relay adds the
 shop to the account list and to the system database. Without a browser, the
-first step shows the authorise address to copy."""
+first step shows the authorise address to copy. "批量导入授权码" reads the
+codes of a file named in Chinese, with spaces and an apostrophe, with LANG
+unset as with a UTF-8 locale, and adds their shops."""
 
+import subprocess
 import unittest
 
 import daxdriver
@@ -44,6 +47,38 @@ class CodeLogin(unittest.TestCase):
             daxdriver.wait_until(lambda: program.accessible("甲店"),
                                  what="甲店 in the account list")
             self.assertEqual(program.stored_shops(), {"甲店": 1})
+
+    def test_codes_of_a_file_named_in_chinese_add_their_shops_with_or_without_a_locale(self):
+        codes = {"TOP-code-first": ("甲店", "77", "token-1")}
+        name = "导入 卖家's 授权码.txt"
+        for lang in (None, "C.UTF-8"):
+            with self.subTest(lang=lang), \
+                    daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes) as relay, \
+                    daxdriver.Program(ini=daxdriver.relay_ini(relay, APP), lang=lang,
+                                      files={name: "TOP-code-first\r\n"}) as program:
+                program.wait_main_window()
+                screen = program.display
+                bar = program.main_window_parts()["tool_bar"]
+                screen.click(screen.tool_items(bar)[0]["arrow"], bar[1] + bar[3] // 2)
+                program.click_accessible(program.wait_accessible("批量导入授权码",
+                                                                 role="menu item"))
+                chooser = screen.wait_window("选择导入文件")
+                screen.focus(chooser)
+                screen.key("ctrl+l")
+                screen.type(program.path(name))
+                # The name box's completion may take a Return: the dialog's own button opens.
+                program.click_accessible(program.wait_accessible("Open", role="push button",
+                                                                 root=program.application()))
+                screen.wait_window_gone("选择导入文件")
+                def stored():
+                    try:
+                        return program.stored_shops() == {"甲店": 1}
+                    except subprocess.CalledProcessError:
+                        return False  # the program holds the database while it writes
+
+                daxdriver.wait_until(stored, timeout=30, what="the shop of the file's code stored")
+                self.assertIn(("taobao.top.auth.token.create", "TOP-code-first"), relay.calls())
+                self.assertIsNone(program.process.poll())
 
 
 if __name__ == "__main__":
