@@ -283,7 +283,7 @@ class GiftShipping(unittest.TestCase):
         program.click_accessible(program.wait_accessible("勾选选择", root=frame))
         program.click_accessible(program.wait_accessible("导出CSV", role="push button",
                                                          root=frame))
-        path = program.path("gifts.csv")
+        path = program.path("导出 卖家's 礼品.csv")
         chooser = screen.wait_window("导出CSV", exact=True)
         screen.focus(chooser)
         screen.key("ctrl+a")
