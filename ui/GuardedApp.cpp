@@ -1,6 +1,7 @@
 #include "ui/GuardedApp.h"
 
 #include "common/Log.h"
+#include "db/CppSQLite3.h"
 
 #include <exception>
 #include <wx/msgdlg.h>
@@ -79,6 +80,9 @@ void CGuardedApp::Report()
         throw;
     } catch (const std::exception& error) {
         what = error.what();
+        text += wxString::FromUTF8(what);
+    } catch (const CppSQLite3Exception& error) {
+        what = error.errorMessage();
         text += wxString::FromUTF8(what);
     } catch (...) {
         text += wxString::FromUTF8("未知错误");

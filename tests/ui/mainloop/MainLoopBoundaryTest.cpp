@@ -1,9 +1,11 @@
+#include "db/CppSQLite3.h"
 #include "tests/support/LogCapture.h"
 #include "ui/GuardedApp.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <wx/button.h>
 #include <wx/evtloop.h>
@@ -36,7 +38,7 @@ TEST(MainLoopBoundaryTest, ThrowsFromAHandlerATimerAndACallAfterAreToldAndTheLoo
     bool answered = false;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (boxes.size() < 3)
+        if (boxes.size() < 4)
             return;
         watch.Stop();
         // The loop still runs queued calls after the three failures.
@@ -49,6 +51,7 @@ TEST(MainLoopBoundaryTest, ThrowsFromAHandlerATimerAndACallAfterAreToldAndTheLoo
     deadline.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
 
     frame->CallAfter([] { throw std::logic_error("later broke"); });
+    frame->CallAfter([] { throw CppSQLite3Exception(SQLITE_BUSY, "database is locked"); });
     frame->CallAfter([button] {
         // The toolkit's own click signal, as a seller's click arrives.
         g_signal_emit_by_name(button->GetHandle(), "clicked");
@@ -61,6 +64,7 @@ TEST(MainLoopBoundaryTest, ThrowsFromAHandlerATimerAndACallAfterAreToldAndTheLoo
     EXPECT_TRUE(answered);
     std::sort(boxes.begin(), boxes.end());
     EXPECT_EQ(boxes, (std::vector<wxString>{wxString::FromUTF8("操作失败：button broke"),
+                                            wxString::FromUTF8("操作失败：database is locked"),
                                             wxString::FromUTF8("操作失败：later broke"),
                                             wxString::FromUTF8("操作失败：timer broke")}));
     EXPECT_TRUE(log.Contains("while handling wxCommandEvent"));
