@@ -2,7 +2,9 @@
 
 #include "common/CommandIds.h"
 #include "common/FilePath.h"
+#include "common/Log.h"
 #include "common/SystemHelpers.h"
+#include "db/CppSQLite3.h"
 #include "db/DatabaseGlobals.h"
 #include "goods/ExpressSummaryStatements.h"
 #include "goods/SummaryCsvExport.h"
@@ -139,8 +141,13 @@ void CSummaryReportFrame::LoadNow()
     // stay busy: they are read beside the rows and join them as the footer.
     if (!m_totalsSql.empty() && db) {
         m_totalsThread = std::thread([this, link = CWindowLink::Create(this)] {
-            auto totals =
-                std::make_shared<std::unique_ptr<CDReportRecordBase>>(CreateTotalsRecord());
+            auto totals = std::make_shared<std::unique_ptr<CDReportRecordBase>>();
+            // A busy or damaged database costs the footer, not the program.
+            try {
+                *totals = CreateTotalsRecord();
+            } catch (const CppSQLite3Exception& error) {
+                LogError("summary totals failed: %s", error.errorMessage());
+            }
             if (!*totals)
                 return;
             PostToWindow(link, [totals](wxWindow& window) {
