@@ -652,6 +652,35 @@ def tick_all_rows(program, rows):
     return True
 
 
+def open_in_file_dialog(program, title, path, button="Open", exact=False):
+    """Types a path into the toolkit's file dialog `title` and presses its own
+    button (Open, or Save for a save dialog): the name box's completion may
+    take a Return. The completion can also garble a path typed while the
+    machine is busy: it is typed again until the box holds it."""
+    screen = program.display
+    chooser = screen.wait_window(title, exact=exact)
+    screen.focus(chooser)
+    if button == "Open":
+        screen.key("ctrl+l")  # the open dialog's name box
+
+    def holds_path():
+        return any(node.queryText().getText(0, -1) == path
+                   for node in program.accessibles(role="text", root=program.application()))
+
+    def typed():
+        screen.key("ctrl+a")
+        screen.type(path)
+        try:
+            return wait_until(holds_path, timeout=3, what="the typed path")
+        except AssertionError:
+            return False
+
+    wait_until(typed, what=f"{path} in the name box of {title}")
+    program.click_accessible(program.wait_accessible(button, role="push button",
+                                                     root=program.application()))
+    screen.wait_window_gone(title, exact=exact)
+
+
 def relay_ini(relay, app):
     """The daxClient.ini sections of a program whose platform calls go to a
     FakeRelay for the application `app` ({"appkey", "appsecret",

@@ -62,14 +62,7 @@ class CodeLogin(unittest.TestCase):
                 screen.click(screen.tool_items(bar)[0]["arrow"], bar[1] + bar[3] // 2)
                 program.click_accessible(program.wait_accessible("批量导入授权码",
                                                                  role="menu item"))
-                chooser = screen.wait_window("选择导入文件")
-                screen.focus(chooser)
-                screen.key("ctrl+l")
-                screen.type(program.path(name))
-                # The name box's completion may take a Return: the dialog's own button opens.
-                program.click_accessible(program.wait_accessible("Open", role="push button",
-                                                                 root=program.application()))
-                screen.wait_window_gone("选择导入文件")
+                daxdriver.open_in_file_dialog(program, "选择导入文件", program.path(name))
                 def stored():
                     try:
                         return program.stored_shops() == {"甲店": 1}

@@ -284,13 +284,7 @@ class GiftShipping(unittest.TestCase):
         program.click_accessible(program.wait_accessible("导出CSV", role="push button",
                                                          root=frame))
         path = program.path("导出 卖家's 礼品.csv")
-        chooser = screen.wait_window("导出CSV", exact=True)
-        screen.focus(chooser)
-        screen.key("ctrl+a")
-        screen.type(path)
-        program.click_accessible(program.wait_accessible("Save", role="push button",
-                                                         root=program.application()))
-        screen.wait_window_gone("导出CSV", exact=True)
+        daxdriver.open_in_file_dialog(program, "导出CSV", path, button="Save", exact=True)
         waybills = ["GW" + tid for tid in TIDS] + [typed[0][3]]
 
         def exported():

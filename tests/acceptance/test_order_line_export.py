@@ -98,17 +98,10 @@ class OrderLineExport(unittest.TestCase):
         def exported():
             # The rows load 200 ms after the window opens; export until they are in.
             attempts.append(len(attempts))
-            path = os.path.join(program.folder, f"summary-{len(attempts)}.csv")
+            path = os.path.join(program.folder, f"汇总 卖家's {len(attempts)}.csv")
             program.click_accessible(program.wait_accessible("导出报表", role="push button",
                                                              root=node))
-            chooser = screen.wait_window("导出报表")
-            screen.focus(chooser)
-            screen.key("ctrl+a")
-            screen.type(path)
-            # The name box's completion may take a Return: the dialog's own button saves.
-            program.click_accessible(program.wait_accessible("Save", role="push button",
-                                                             root=program.application()))
-            screen.wait_window_gone("导出报表")
+            daxdriver.open_in_file_dialog(program, "导出报表", path, button="Save")
             rows = read_utf16_tab_file(path) if os.path.exists(path) else []
             return rows if len(rows) == 4 else None
 

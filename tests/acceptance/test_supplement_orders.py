@@ -92,14 +92,7 @@ class SupplementOrders(unittest.TestCase):
                 dialog = program.wait_accessible("导入补单信息")
                 program.click_accessible(program.wait_accessible("导入文件", role="push button",
                                                                  root=dialog))
-                chooser = screen.wait_window("打开导入文件")
-                screen.focus(chooser)
-                screen.key("ctrl+l")
-                screen.type(program.path(RECEIVERS_FILE))
-                # The name box's completion may take a Return: the dialog's own button opens.
-                program.click_accessible(program.wait_accessible("Open", role="push button",
-                                                                 root=program.application()))
-                screen.wait_window_gone("打开导入文件")
+                daxdriver.open_in_file_dialog(program, "打开导入文件", program.path(RECEIVERS_FILE))
                 daxdriver.wait_until(lambda: log_text(program, dialog).count("成功") == 2,
                                      what="two receivers accepted")
                 self.assertIn("分析语句：no phone||||||   失败", log_text(program, dialog))
