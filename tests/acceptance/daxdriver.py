@@ -402,8 +402,9 @@ class Program:
     MAIN_TITLE = "Orvane软件"
 
     def __init__(self, ini=None, files=None, display=None, folder=None, trades=None,
-                 lang="C.UTF-8"):
+                 lang="C.UTF-8", umask=None):
         self.lang = lang
+        self.umask = umask
         self.executable = os.environ.get("DAX_CLIENT")
         if not self.executable or not os.path.exists(self.executable):
             raise RuntimeError("DAX_CLIENT must name the built DaxClient")
@@ -451,8 +452,11 @@ class Program:
             for name in ("LANG", "LC_ALL", "LC_CTYPE"):
                 env.pop(name, None)
         self.stderr = open(os.path.join(self.scratch, "stderr.txt"), "wb")
+        umask = self.umask
         self.process = subprocess.Popen([self.path("DaxClient")], cwd=self.folder, env=env,
-                                        stdout=self.stderr, stderr=self.stderr)
+                                        stdout=self.stderr, stderr=self.stderr,
+                                        preexec_fn=None if umask is None else
+                                        lambda: os.umask(umask))
         return self
 
     def main_window_parts(self):

@@ -1,4 +1,6 @@
-"""Ending the program the way a desktop does, and the refused second start."""
+"""Ending the program the way a desktop does, and the refused second start.
+What the program made in its folder is its own user's alone, whatever the
+umask it was started with, and so is the log an earlier version left open."""
 
 import fcntl
 import os
@@ -17,7 +19,33 @@ def lock_is_free(path):
         return True
 
 
+def modes(folder):
+    """The permission bits of everything below the folder, by relative path."""
+    found = {}
+    for top, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(top, name)
+            found[os.path.relpath(path, folder)] = os.lstat(path).st_mode & 0o777
+    return found
+
+
 class CloseAndSecondStart(unittest.TestCase):
+    def test_what_the_program_makes_is_its_own_whatever_the_umask(self):
+        program = daxdriver.Program(files={"daxclient.log": "an earlier start\n"}, umask=0)
+        os.chmod(program.path("daxclient.log"), 0o644)
+        with program:
+            window = program.wait_main_window()
+            program.display.request_close(window)
+            self.assertEqual(program.wait_exit(), 0)
+            found = modes(program.folder)
+            self.assertIn("daxsystem.db", found)
+            self.assertIn("SystemTemplates", found)
+            # The harness's copy of the executable is the installer's.
+            found.pop("DaxClient")
+            expected = {path: 0o700 if os.path.isdir(program.path(path)) else 0o600
+                        for path in found}
+            self.assertEqual(found, expected)
+
     def test_closing_the_main_window_ends_the_program_and_frees_the_folder(self):
         with daxdriver.Program() as program:
             window = program.wait_main_window()
