@@ -685,6 +685,13 @@ def open_in_file_dialog(program, title, path, button="Open", exact=False):
     screen.wait_window_gone(title, exact=exact)
 
 
+def wait_choice(program, text, timeout=DEFAULT_TIMEOUT):
+    """Waits for a choice (combo box) of the program showing exactly `text`:
+    labels that merely hold the text do not count."""
+    return wait_until(lambda: [node for node in program.accessibles(role="combo box")
+                               if node.name == text], timeout, f"a choice showing {text}")
+
+
 def relay_ini(relay, app):
     """The daxClient.ini sections of a program whose platform calls go to a
     FakeRelay for the application `app` ({"appkey", "appsecret",

@@ -61,7 +61,7 @@ class TradeOperations(unittest.TestCase):
                         program.click_accessible(program.wait_accessible(role="text", root=node))
                         screen.type(program.path(name))
                         for chosen in titles:
-                            program.wait_accessible(chosen, root=program.application())
+                            daxdriver.wait_choice(program, chosen)
                         screen.request_close(window)
                         screen.wait_window_gone(title)
                 self.assertIsNone(program.process.poll())
