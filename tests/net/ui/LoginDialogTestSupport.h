@@ -27,6 +27,7 @@
 #include <wx/checklst.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 namespace daxtest {
 
@@ -199,7 +200,8 @@ protected:
     void TearDown() override
     {
         wxTheApp->SetTopWindow(nullptr);
-        m_frame->Destroy();
+        if (m_frame)
+            m_frame->Destroy();
         PumpUntil([] { return false; }, 1ms);
         g_AppUserList.Clear();
         SetShortcutLinkSource(nullptr);
@@ -288,7 +290,8 @@ protected:
     std::atomic<int32_t> m_offset{0};
     std::filesystem::path m_folder;
     CSystemDB m_db;
-    wxFrame* m_frame = nullptr;
+    /// Weak: a main frame's exit also ends this parentless window.
+    wxWeakRef<wxFrame> m_frame;
     ShopsPane* m_pane = nullptr;
     std::vector<std::string> m_opened;
     std::vector<ShownMessage> m_messages;
