@@ -31,13 +31,14 @@ bool RunMemoOutput(wxWindow* parent, TradeSellerMemoJob job, const PlatformCallC
 }
 
 bool RunDBUpdate(wxWindow* parent, std::wstring assignment, const wxString& title,
-                 std::vector<std::wstring> tids, CUpdateTradeDBDataDlg::DatabaseOpener openDB)
+                 std::vector<std::wstring> tids, CUpdateTradeDBDataDlg::DatabaseOpener openDB,
+                 const DialogMessageFunction& message)
 {
     CUpdateTradeDBDataDlg dialog(std::move(assignment), static_cast<long long>(tids.size()), title,
                                  parent, std::move(openDB));
     dialog.TradeIds() = std::move(tids);
-    dialog.ShowModal();
-    return true;
+    dialog.SetMessageFunction(message);
+    return dialog.ShowModal() == wxID_OK;
 }
 
 TaskDialogText CustomFieldQuestion()
@@ -121,7 +122,7 @@ bool RunTickedTradeHideCommand(wxWindow* parent, std::vector<std::wstring> tids,
         return false;
     return RunDBUpdate(parent, hide ? L"dbflag=1" : L"dbflag=0",
                        hide ? wxString(L"订单标记隐藏") : wxString(L"取消订单隐藏标记"),
-                       std::move(tids), std::move(openDB));
+                       std::move(tids), std::move(openDB), message);
 }
 
 bool RunTickedTradeCustomFieldCommand(wxWindow* parent, std::vector<std::wstring> tids,
@@ -144,7 +145,7 @@ bool RunTickedTradeCustomFieldCommand(wxWindow* parent, std::vector<std::wstring
         return false;
     const auto update = BuildTradeCustomFieldUpdate(choice, input.Memo());
     return RunDBUpdate(parent, update->assignment, wxString(update->title), std::move(tids),
-                       std::move(openDB));
+                       std::move(openDB), message);
 }
 
 void RunTickedTradeExportCommand(wxWindow* parent, std::vector<std::wstring> tids, CUserDB* db,

@@ -271,6 +271,34 @@ TEST_F(TradeListCommandsTest, HidingMarksTheTradesAndTheListReadsThemAgain)
     EXPECT_EQ(Rows("select count(*) from trade where dbflag=1;"), std::vector<std::string>{"2"});
 }
 
+TEST_F(TradeListCommandsTest, AFailedLocalWriteIsToldAndTheListIsNotReadAgain)
+{
+    Store("5111");
+    Store("5112");
+    ListAndTick(2);
+    // Stored after the listing: a reload would show it.
+    Store("5113");
+    ASSERT_GE(m_db.ExecDML("create trigger busy before update on trade when new.tid='5112' "
+                           "begin select raise(abort,'database is locked'); end;"),
+              0);
+    m_messages.clear();
+    CStepDriver driver({[&] {
+        auto* dialog = ShownWindow<CUpdateTradeDBDataDlg>();
+        if (dialog == nullptr || dialog->IsBusy() || m_messages.empty())
+            return false;
+        EXPECT_EQ(dialog->ProgressBar()->GetValue(), 0);
+        PostClick(dialog->CloseButton());
+        return true;
+    }});
+    Give(ReportFrameCommand::Hide);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find(L"失败"), std::wstring::npos) << m_messages[0];
+    EXPECT_EQ(Rows("select count(*) from trade where dbflag<>0;"), std::vector<std::string>{"0"});
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(ListKeys(m_list).size(), 2u) << "the list was not read again";
+}
+
 TEST_F(TradeListCommandsTest, ACustomFieldKeepsItsApostrophesAndCancelChangesNothing)
 {
     Store("5201");
