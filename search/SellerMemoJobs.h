@@ -6,7 +6,8 @@
 // job runs on its output window's worker thread, reports one line per order
 // through the sink, stops before the next order once stop is set (cancel
 // also ends the running call's retry waits), and finally reports the shop's
-// pending call counts. Nothing is written locally.
+// pending call counts. What the platform accepted from an import file is
+// stored in the local trade rows; the typed jobs write nothing locally.
 
 #include "common/CsvSplitter.h"
 #include "common/ImportMessages.h"

@@ -190,6 +190,35 @@ TEST_F(SellerMemoJobsTest, ImportReportsEachFailureAndGoesOn)
     EXPECT_EQ(m_sink.Texts()[2], Done(L"1002"));
 }
 
+TEST_F(SellerMemoJobsTest, ImportStoresWhatThePlatformAcceptedInTheLocalTrades)
+{
+    ASSERT_GE(m_db.ExecDML("insert into trade(tid,seller_memo,seller_flag) values"
+                           "('1001','旧一',2),('1002','旧二',2),('1003','旧三',2),"
+                           "('4001','旧的',0),('4002','留着',0);"),
+              0);
+    m_relay.Respond(kUpdate, [](const RelayCall& call) {
+        if (call.params.at("tid") == "1002")
+            return RelayAnswer{FakePlatformRelay::ErrorAnswer(15, "Remote service error",
+                                                              "isv.trade-not-exist", "交易不存在")};
+        return RelayAnswer{FakePlatformRelay::SuccessAnswer(kUpdate)};
+    });
+    auto change = ImportJob("memo.csv", 0, 2, 4);
+    RunImport(change);
+    auto append = ImportJob("memo.xlsx", 0, 1);
+    append.append = true;
+    RunImport(append);
+    EXPECT_EQ(Rows("select tid,seller_memo,seller_flag from trade order by tid;"),
+              (std::vector<std::string>{
+                  "1001|发顺丰, 加急|4",
+                  "1002|旧二|2", // refused by the platform: nothing stored
+                  "1003|旧三|4", // no memo in the file: only the flag was sent
+                  "4001|旧的表格备注|1",
+                  "4002|留着|1",
+              }));
+    for (const auto& error : m_sink.Errors())
+        EXPECT_EQ(error.find(L"本地数据库"), std::wstring::npos) << error;
+}
+
 TEST_F(SellerMemoJobsTest, ImportOfAFileGoneSinceTheDialogEndsAfterOneLine)
 {
     auto job = ImportJob("gone.csv", 0, 2);
