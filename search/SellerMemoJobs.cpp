@@ -76,11 +76,23 @@ std::vector<std::wstring> SplitTypedOrderNumbers(std::wstring_view text)
 {
     std::wstring commas(text);
     for (wchar_t& c : commas)
-        if (c == L'，' || c == L'\t' || c == L'\r' || c == L'\n')
+        if (c == L'，' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f' ||
+            c == L'\x85' || c == L'\x2028' || c == L'\x2029')
             c = L',';
     std::vector<std::wstring> pieces;
     SplitString(commas, L",", pieces);
     return pieces;
+}
+
+bool IsOrderNumberText(std::wstring_view text)
+{
+    constexpr std::wstring_view kLargest = L"9223372036854775807";
+    if (text.empty() || text.size() > kLargest.size() || text.front() == L'0')
+        return false;
+    for (wchar_t c : text)
+        if (c < L'0' || c > L'9')
+            return false;
+    return text.size() < kLargest.size() || text <= kLargest;
 }
 
 int RunImportSellerMemoJob(SellerMemoImportJob& job, const ImportMessageFn& showMessage,

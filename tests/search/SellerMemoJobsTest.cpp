@@ -1,6 +1,7 @@
 #include "search/SellerMemoJobs.h"
 
 #include "common/ManualResetEvent.h"
+#include "common/TextConversion.h"
 #include "tests/net/PlatformCallTestSupport.h"
 #include "tests/search/SearchTestData.h"
 #include "tests/support/RecordingJobSink.h"
@@ -91,6 +92,42 @@ TEST(SellerMemoTextTest, TypedOrderNumbersSplitAtEverySeparator)
     for (const auto& piece : SplitTypedOrderNumbers(many))
         numbers += piece.empty() ? 0 : 1;
     EXPECT_EQ(numbers, 10000u);
+}
+
+TEST(SellerMemoTextTest, EveryKindOfLineBreakSeparatesOrderNumbers)
+{
+    // A break the edit shows as a new line must never glue two numbers.
+    for (const wchar_t* text : {L"1001\u20281002", L"1001\u20291002",
+                                L"1001\x85"
+                                L"1002",
+                                L"1001\v1002", L"1001\f1002", L"1001\n1002", L"1001\r1002"}) {
+        SCOPED_TRACE(testing::PrintToString(WideToUtf8A(text)));
+        EXPECT_EQ(SplitTypedOrderNumbers(text), (std::vector<std::wstring>{L"1001", L"1002"}));
+    }
+}
+
+TEST(SellerMemoTextTest, OnlyDigitsThatFitTheIdAreAnOrderNumber)
+{
+    const struct {
+        const wchar_t* text;
+        bool number;
+    } cases[] = {
+        {L"1001", true},
+        {L"9923372036854775807", false}, // 19 digits above the largest id
+        {L"9223372036854775807", true},
+        {L"9223372036854775808", false},
+        {L"12345678901234561234567890123456", false}, // two ids glued together
+        {L"", false},
+        {L"0123", false},
+        {L"12a4", false},
+        {L"-1001", false},
+        {L"１００１", false}, // full-width digits
+        {L"1001 1002", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8A(c.text));
+        EXPECT_EQ(IsOrderNumberText(c.text), c.number);
+    }
 }
 
 TEST(SellerMemoTextTest, FlagChoicesAndTags)
