@@ -47,8 +47,8 @@ void CImportFileParamDlg::OnInitDialog()
     auto* browse = new wxPanel(m_panel);
     m_path = new wxTextCtrl(browse, kPathEditId, wxEmptyString, wxDefaultPosition,
                             wxSize(-1, kPathHeight));
-    auto* button =
-        new wxButton(browse, wxID_ANY, L"...", wxDefaultPosition, wxSize(kBrowseWidth, kPathHeight));
+    auto* button = new wxButton(browse, wxID_ANY, L"...", wxDefaultPosition,
+                                wxSize(kBrowseWidth, kPathHeight));
     button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_path, 1, wxEXPAND);
@@ -95,7 +95,7 @@ bool CImportFileParamDlg::ReadTitles(std::vector<ImportColumnTitle>& titles)
         return false;
     const ImportTitleResult result = ReadImportTitles(
         Path(), [this](const std::wstring& text) { Message(text, wxOK | wxICON_INFORMATION); },
-        titles);
+        titles, true);
     if (const wchar_t* error = ImportTitleErrorText(result)) {
         Message(error, wxOK | wxICON_ERROR);
         return false;
