@@ -22,6 +22,12 @@ bool Ticked(wxWindow* parent, const std::vector<std::wstring>& tids, const wchar
     return false;
 }
 
+// "全反选" may have ticked the opposite of what the seller meant.
+std::wstring TickedScope(size_t count)
+{
+    return L"将修改勾选的 " + std::to_wstring(count) + L" 个订单";
+}
+
 bool RunMemoOutput(wxWindow* parent, TradeSellerMemoJob job, const PlatformCallContext& context,
                    const DialogMessageFunction& message)
 {
@@ -64,6 +70,7 @@ bool RunTickedTradeMemoCommand(wxWindow* parent, std::vector<std::wstring> tids,
         return false;
     CUpdateTradeMemoDlg input(parent);
     input.SetTitleText(L"批量修改订单备注");
+    input.SetScopeText(TickedScope(tids.size()));
     input.SetMessageFunction(message);
     if (input.ShowModal() != wxID_OK)
         return false;
@@ -140,6 +147,7 @@ bool RunTickedTradeCustomFieldCommand(wxWindow* parent, std::vector<std::wstring
         return false;
     CUpdateTradeMemoDlg input(parent);
     input.SetTitleText(L"输入新的自定义内容");
+    input.SetScopeText(TickedScope(tids.size()));
     input.SetMessageFunction(message);
     if (input.ShowModal() != wxID_OK)
         return false;

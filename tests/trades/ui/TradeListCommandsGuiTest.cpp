@@ -255,6 +255,41 @@ TEST_F(TradeListCommandsTest, EachCommandOnTickedTradesOpensItsDialog)
     EXPECT_NE(m_summaries[1].second.find(L"where tid in ('5001','5002');"), std::wstring::npos);
 }
 
+TEST_F(TradeListCommandsTest, TheMemoDialogsNameHowManyTickedTradesTheyChange)
+{
+    Store("5301");
+    Store("5302");
+    Store("5303");
+    ListAndTick(3);
+    for (const int command : {8, 32915}) {
+        SCOPED_TRACE(command);
+        std::wstring scope;
+        auto seeMemoDialog = [&] {
+            auto* input = ShownWindow<CUpdateTradeMemoDlg>();
+            if (input == nullptr || !input->IsModal())
+                return false;
+            if (input->ScopeLabel())
+                scope = input->ScopeLabel()->GetLabel().ToStdWstring();
+            input->EndModal(wxID_CANCEL);
+            return true;
+        };
+        // The custom fields ask which field first.
+        auto chooseField = [&] {
+            auto* question = ShownWindow<CTaskDialog>();
+            if (question == nullptr || question->FindLink(257) == nullptr)
+                return false;
+            PostClick(question->FindLink(257));
+            return true;
+        };
+        CStepDriver driver(command == 8
+                               ? std::vector<std::function<bool()>>{seeMemoDialog}
+                               : std::vector<std::function<bool()>>{chooseField, seeMemoDialog});
+        Give(command);
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(scope, L"将修改勾选的 3 个订单");
+    }
+}
+
 TEST_F(TradeListCommandsTest, HidingMarksTheTradesAndTheListReadsThemAgain)
 {
     Store("5101");
