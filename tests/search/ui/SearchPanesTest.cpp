@@ -1,4 +1,5 @@
 #include "common/AppUserList.h"
+#include "common/TextConversion.h"
 #include "db/SystemDB.h"
 #include "search/ui/SearchOptionPane.h"
 #include "search/ui/ShortcutSelStateManageDlg.h"
@@ -9,7 +10,10 @@
 
 #include <ctime>
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/listctrl.h>
 #include <wx/choice.h>
 #include <wx/collpane.h>
 #include <wx/fileconf.h>
@@ -159,7 +163,7 @@ TEST_F(SearchPaneTest, CustomProvincesRunTheSetDialogAndRelist)
     EXPECT_EQ(m_editorRuns, 1);
     ASSERT_EQ(sets->GetCount(), 3u);
     EXPECT_EQ(sets->GetString(1), wxString(L"江浙沪"));
-    EXPECT_EQ(sets->GetSelection(), 0);
+    EXPECT_EQ(sets->GetSelection(), 1) << "the set just made is chosen, not picked again";
 }
 
 TEST_F(SearchPaneTest, PanesFollowAnAccountLogOut)
@@ -274,6 +278,55 @@ TEST_F(AreaSetDialogTest, AddedSetsTakeTheNextPositionAndDeletedOnesGo)
     m_dialog->OnSetDeleting(1);
     EXPECT_EQ(LoadAreaSets(m_db)->size(), 1u);
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(AreaSetDialogTest, TheDialogIsTitledAndItsListButtonsSayWhatTheyDo)
+{
+    InsertAreaSet(m_db, L"江浙", 1);
+    Open();
+    EXPECT_EQ(m_dialog->GetTitle(), wxString(L"自定义收货省份"));
+    std::vector<std::wstring> labels;
+    for (wxButton* button : m_dialog->SetButtons()) {
+        labels.push_back(button->GetLabel().ToStdWstring());
+        EXPECT_TRUE(button->IsShown());
+    }
+    ASSERT_EQ(labels, (std::vector<std::wstring>{L"新建", L"重命名", L"删除"}));
+    EXPECT_FALSE(m_dialog->SetList()->GetDelButton()->IsShown()) << "no icon-only twin";
+
+    // "删除" presses the list's own delete: it asks first.
+    m_dialog->SetList()->SelectEntry(0);
+    wxCommandEvent click(wxEVT_BUTTON, m_dialog->SetButtons()[2]->GetId());
+    click.SetEventObject(m_dialog->SetButtons()[2]);
+    m_dialog->SetButtons()[2]->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(m_messages, std::vector<std::wstring>{L"确定删除【江浙】吗？"});
+    EXPECT_TRUE(LoadAreaSets(m_db)->empty());
+}
+
+TEST_F(AreaSetDialogTest, ABlankNameIsRefusedAndNeverStored)
+{
+    const int id = InsertAreaSet(m_db, L"江浙", 1);
+    Open();
+    for (const wchar_t* blank : {L"", L"  ", L"\u3000"}) {
+        SCOPED_TRACE(WideToUtf8A(blank));
+        m_messages.clear();
+        wxArrayString names;
+        names.Add(L"江浙");
+        names.Add(blank);
+        m_dialog->SetList()->SetStrings(names);
+        m_dialog->SetList()->SetEntryData(0, id);
+        m_dialog->OnSetAdded(1, blank);
+        EXPECT_EQ(m_messages, std::vector<std::wstring>{L"名称不能为空"});
+        EXPECT_EQ(m_dialog->SetList()->GetEntries(), std::vector<std::wstring>{L"江浙"});
+
+        m_messages.clear();
+        m_dialog->SetList()->GetListCtrl()->SetItemText(0, blank);
+        m_dialog->OnSetNameEdited(0, blank);
+        EXPECT_EQ(m_messages, std::vector<std::wstring>{L"名称不能为空"});
+        EXPECT_EQ(m_dialog->SetList()->GetEntries(), std::vector<std::wstring>{L"江浙"});
+    }
+    const auto sets = LoadAreaSets(m_db);
+    ASSERT_EQ(sets->size(), 1u);
+    EXPECT_EQ((*sets)[0].name, L"江浙");
 }
 
 TEST_F(AreaSetDialogTest, AFailedInsertIsToldAndTheEntryRemoved)
