@@ -138,6 +138,22 @@ TEST_F(SearchPaneTest, CustomRangeUnticksThePresetAndContractingRestoresIt)
     EXPECT_EQ(form.fromTime, L"00:00:00");
 }
 
+TEST_F(SearchPaneTest, TheDatePickersShowAWholeDateInANarrowPane)
+{
+    // The frame as narrow as the workspace's search column gets.
+    m_frame->SetSize(wxSize(200, 700));
+    auto* pane = Open<CTradeOrderSearchOptionPane>();
+    pane->SetCustomTimeExpanded(true);
+    m_frame->Layout();
+    Pump();
+    for (CDatePickerCombo* date : {pane->FromDate(), pane->ToDate()}) {
+        date->SetValue("2026-12-27");
+        const int whole = date->GetTextExtent("2026-12-27").x;
+        EXPECT_GE(date->GetSize().x - date->GetButtonSize().x, whole);
+        EXPECT_GE(date->GetTextRect().width, whole) << "not cut to 2026-12-2";
+    }
+}
+
 TEST_F(SearchPaneTest, GroupStatesAreKeptOverARestart)
 {
     auto* pane = Open<CTradeOrderSearchOptionPane>();
