@@ -13,11 +13,11 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
-#include <wx/listctrl.h>
 #include <wx/choice.h>
 #include <wx/collpane.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -152,6 +152,28 @@ TEST_F(SearchPaneTest, TheDatePickersShowAWholeDateInANarrowPane)
         EXPECT_GE(date->GetSize().x - date->GetButtonSize().x, whole);
         EXPECT_GE(date->GetTextRect().width, whole) << "not cut to 2026-12-2";
     }
+}
+
+TEST_F(SearchPaneTest, AClickAnywhereOnAGroupsCaptionRowOpensAndClosesIt)
+{
+    auto* pane = Open<CPrintExpressSearchOptionPane>();
+    pane->SetOtherOptionsExpanded(false);
+    wxCollapsiblePane* other = pane->OtherOptions();
+    ASSERT_TRUE(other->IsCollapsed());
+    // Right of the caption's text, where GTK's own expander does not look.
+    const wxPoint row = other->GetPosition() + wxPoint(other->GetSize().x - 10, 5);
+    auto clickAt = [&](const wxPoint& at) {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(at);
+        up.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(up);
+    };
+    clickAt(row);
+    EXPECT_TRUE(other->IsExpanded());
+    clickAt(other->GetPosition() + wxPoint(other->GetSize().x - 10, other->GetSize().y - 5));
+    EXPECT_TRUE(other->IsExpanded()) << "a click inside the open group is no caption click";
+    clickAt(row);
+    EXPECT_TRUE(other->IsCollapsed());
 }
 
 TEST_F(SearchPaneTest, GroupStatesAreKeptOverARestart)
