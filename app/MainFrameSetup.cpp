@@ -130,15 +130,22 @@ std::string SiteRoot(const std::string& address)
     return path == std::string::npos ? address : address.substr(0, path);
 }
 
+void ReadWorkspaceButtonsFrom(MainFrameSetup& setup, SystemSettings& settings)
+{
+    setup.readWorkspaceButtons = [&settings](MainFrameSetup& frameSetup) {
+        frameSetup.showTradeWorkspace = settings.m_showTradeWorkspace;
+        frameSetup.showWaybillWorkspace = settings.m_showWaybillWorkspace;
+        frameSetup.showPackageWorkspace = settings.m_showPackageWorkspace;
+    };
+}
+
 MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountContext* accounts)
 {
     SetProgramWorkspaceServices(settings);
     MainFrameSetup setup;
     OverrideWorkspaceKeysForPelkPlug(settings);
     setup.startInWaybillWorkspace = settings.m_pelkPlug == 1;
-    setup.showTradeWorkspace = settings.m_showTradeWorkspace;
-    setup.showWaybillWorkspace = settings.m_showWaybillWorkspace;
-    setup.showPackageWorkspace = settings.m_showPackageWorkspace;
+    ReadWorkspaceButtonsFrom(setup, settings);
     setup.fileVersionText = settings.GetFileVersionText();
     // Lists created from now on take the configured text height.
     CDReportCtrlBase::SetReportFontSize(settings.m_reportFontSize);

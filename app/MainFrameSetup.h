@@ -9,6 +9,9 @@
 class SystemSettings;
 struct ShopAccountContext;
 
+/// The workspace buttons' settings, read from settings when the frame asks.
+void ReadWorkspaceButtonsFrom(MainFrameSetup& setup, SystemSettings& settings);
+
 /// The account commands work on accounts; without them they stay disabled.
 MainFrameSetup MakeMainFrameSetup(SystemSettings& settings, const ShopAccountContext* accounts);
 

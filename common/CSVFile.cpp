@@ -39,6 +39,9 @@ int CSVFile::LoadCsvFile(const std::wstring& path)
 {
     CFileMap map;
     if (!map.Open(path.c_str())) {
+        // Read, and without rows: the caller says so once.
+        if (map.IsEmptyFile())
+            return 1;
         m_showMessage(OpenFileFailedMessage(path));
         return 0;
     }

@@ -23,8 +23,9 @@ public:
     int SplitCsvText(const wchar_t* text, int64_t length);
 
     /// Detects the file's encoding (mark, else UTF-8 check, else the ANSI code
-    /// page) and splits its text while decoding it. 1 on success; 0 when the
-    /// file cannot be mapped (after the open message) or holds no text.
+    /// page) and splits its text while decoding it. 1 on success and for a
+    /// file of no bytes (no rows); 0 when the file cannot be mapped (after
+    /// the open message) or holds no text.
     int LoadCsvFile(const std::wstring& path);
 
     /// Maps a UTF-16 LE file without mark and splits all of it; 0 after the

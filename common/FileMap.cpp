@@ -39,6 +39,7 @@ int CFileMap::Open(const wchar_t* path)
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        m_emptyFile = S_ISREG(info.st_mode) && info.st_size == 0;
         ::close(fd);
         return 0;
     }

@@ -19,6 +19,9 @@ public:
     /// empty file or anything that is not a regular file gives 0. A file that
     /// cannot be opened is also logged.
     int Open(const wchar_t* path);
+    /// True after an Open that found a regular file without bytes: the file
+    /// is there and holds nothing, which is not a failure to open it.
+    bool IsEmptyFile() const { return m_emptyFile; }
     /// Unmaps the view early; the object can then map another file.
     void Close();
 
@@ -29,6 +32,7 @@ public:
 private:
     const unsigned char* m_view = nullptr;
     uint64_t m_size = 0;
+    bool m_emptyFile = false;
 };
 
 /// The system's message for an error code without line breaks at its end (CR

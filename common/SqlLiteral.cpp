@@ -40,3 +40,16 @@ void AppendSqlQuoted(std::wstring& out, std::wstring_view value)
 {
     AppendQuoted(out, value);
 }
+
+void AppendSqlTimeRange(std::wstring& out, std::wstring_view column, std::wstring_view from,
+                        std::wstring_view to)
+{
+    if (!from.empty()) {
+        out.append(L" and ").append(column).append(L">=");
+        AppendQuoted(out, from);
+    }
+    if (!to.empty()) {
+        out.append(L" and ").append(column).append(L" <= ");
+        AppendQuoted(out, to);
+    }
+}

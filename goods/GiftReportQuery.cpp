@@ -95,14 +95,7 @@ std::wstring BuildGiftQueryCondition(const GiftSearchParam& search)
         tail += L" and receiver_provice in (" + RequoteSqlLiteralList(search.provinces) + L")";
     const std::wstring column =
         search.timeBasis == GiftTimeBasis::OrderCreated ? L"created" : L"dbcreated";
-    if (!search.start.empty()) {
-        tail += L" and " + column + L">=";
-        AppendSqlQuoted(tail, search.start);
-    }
-    if (!search.end.empty()) {
-        tail += L" and " + column + L" <= ";
-        AppendSqlQuoted(tail, search.end);
-    }
+    AppendSqlTimeRange(tail, column, search.start, search.end);
     if (search.sort == GiftSortOrder::Descending)
         tail += L" order by " + column + L" desc";
     else if (search.sort == GiftSortOrder::Ascending)

@@ -39,6 +39,9 @@ void ImportGoodsFiles(const ChosenFiles& files, CImportCSVFileManage& importer, 
         const std::wstring path = files.folder + name;
         if (!importer.ImportFile(path))
             sink.Log(LogSeverity::Info, L"导入文件" + path + L"解析失败");
+        else if (importer.Rows().empty())
+            // A sheet the reader could not use reads as no rows: never as a success.
+            sink.Log(LogSeverity::Error, L"导入文件" + path + L"没有可读取的数据");
     }
     LogAndStatus(sink, stop.IsSet() ? L"退出文件导入" : L"完成文件导入");
 }

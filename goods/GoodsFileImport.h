@@ -23,7 +23,8 @@ struct ChosenFiles {
 /// names, in order; all chosen paths share one folder.
 ChosenFiles SplitChosenFiles(const std::vector<std::wstring>& paths);
 
-/// Reads each file; an unreadable one logs "导入文件%s解析失败" with its path.
+/// Reads each file; an unreadable one logs "导入文件%s解析失败" with its path,
+/// one read without any row the red "导入文件%s没有可读取的数据".
 void ImportGoodsFiles(const ChosenFiles& files, CImportCSVFileManage& importer, IJobSink& sink,
                       const CStopEvent& stop);
 /// The whole job with its first and last lines.

@@ -9,7 +9,7 @@ bool ImportFileRows(const std::wstring& path, const ImportMessageFn& showMessage
     CImportCSVFileManage importer(showMessage);
     if (!importer.ImportFile(path))
         return false;
-    rows = importer.FileType() == kImportTypeText ? importer.TextRows() : importer.WorkbookRows();
+    rows = importer.Rows();
     return true;
 }
 
@@ -23,7 +23,7 @@ std::vector<ImportColumnTitle> ImportRowTitles(const CsvRow& row)
 }
 
 ImportTitleResult ReadImportTitles(const std::wstring& path, const ImportMessageFn& showMessage,
-                                   std::vector<ImportColumnTitle>& titles)
+                                   std::vector<ImportColumnTitle>& titles, bool dataRows)
 {
     titles.clear();
     CsvRowList rows;
@@ -31,8 +31,13 @@ ImportTitleResult ReadImportTitles(const std::wstring& path, const ImportMessage
         return ImportTitleResult::Unreadable;
     if (rows.empty())
         return ImportTitleResult::NoRows;
-    titles = ImportRowTitles(rows.front());
-    return titles.empty() ? ImportTitleResult::NoTitles : ImportTitleResult::Ok;
+    std::vector<ImportColumnTitle> first = ImportRowTitles(rows.front());
+    if (first.empty())
+        return ImportTitleResult::NoTitles;
+    if (dataRows && rows.size() < 2)
+        return ImportTitleResult::NoRows;
+    titles = std::move(first);
+    return ImportTitleResult::Ok;
 }
 
 const wchar_t* ImportTitleErrorText(ImportTitleResult result)

@@ -26,9 +26,11 @@ struct ImportColumnTitle {
 std::vector<ImportColumnTitle> ImportRowTitles(const CsvRow& row);
 
 /// The non-empty cells of the file's first row, in order. A first row
-/// without any non-empty cell is NoTitles: there is nothing to map.
+/// without any non-empty cell is NoTitles: there is nothing to map. With
+/// dataRows set, a file of its title row alone is NoRows too: a job on it
+/// would do nothing.
 ImportTitleResult ReadImportTitles(const std::wstring& path, const ImportMessageFn& showMessage,
-                                   std::vector<ImportColumnTitle>& titles);
+                                   std::vector<ImportColumnTitle>& titles, bool dataRows = false);
 
 /// The error box text of a failed result; null for Ok.
 const wchar_t* ImportTitleErrorText(ImportTitleResult result);

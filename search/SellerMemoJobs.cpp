@@ -1,8 +1,10 @@
 #include "search/SellerMemoJobs.h"
 
 #include "common/StringHelpers.h"
+#include "db/UserDB.h"
 #include "net/TradeLevelCalls.h"
 #include "search/ImportTitleRow.h"
+#include "search/TradeDBWrites.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ void Finish(const SellerMemoRun& run, const std::wstring& nick, const wchar_t* d
     run.sink.SetStatus(0, last);
 }
 
-void ReportChange(const SellerMemoRun& run, ApiResult result, const std::wstring& nick,
+bool ReportChange(const SellerMemoRun& run, ApiResult result, const std::wstring& nick,
                   const std::wstring& tid)
 {
     if (result == kApiOk)
@@ -23,24 +25,35 @@ void ReportChange(const SellerMemoRun& run, ApiResult result, const std::wstring
     else
         run.sink.Log(LogSeverity::Error, L"店铺：" + nick + L" 订单号：" + tid +
                                              L" 备注修改失败错误：" + g_TradeErrorText.Get());
+    return result == kApiOk;
 }
 
-void UpdateMemo(const SellerMemoRun& run, const std::wstring& nick, const std::wstring& tid,
+bool UpdateMemo(const SellerMemoRun& run, const std::wstring& nick, const std::wstring& tid,
                 const std::wstring& memo, int flag)
 {
     std::wstring modified;
-    ReportChange(run, TradeMemoUpdate(nick, tid, memo, flag, run.cancel, modified, run.context),
-                 nick, tid);
+    return ReportChange(
+        run, TradeMemoUpdate(nick, tid, memo, flag, run.cancel, modified, run.context), nick, tid);
 }
 
-void AppendMemo(const SellerMemoRun& run, const std::wstring& nick, const std::wstring& tid,
+bool AppendMemo(const SellerMemoRun& run, const std::wstring& nick, const std::wstring& tid,
                 const std::wstring& memo, int flag, const std::wstring& operatorId)
 {
     std::wstring created;
-    ReportChange(run,
-                 TradeMemoAdd(nick, tid, memo, flag, SellerFlagTag(flag), operatorId, run.cancel,
-                              created, run.context),
-                 nick, tid);
+    return ReportChange(run,
+                        TradeMemoAdd(nick, tid, memo, flag, SellerFlagTag(flag), operatorId,
+                                     run.cancel, created, run.context),
+                        nick, tid);
+}
+
+// The list shows the local rows, so what the platform took is stored at once.
+void StoreAccepted(const SellerMemoRun& run, const std::wstring& tid, const std::wstring& memo,
+                   bool append, int flag)
+{
+    CUserDB* db = OpenTradeDB(run.context);
+    if (db == nullptr || !StoreAcceptedSellerMemo(*db, tid, memo, append, flag))
+        run.sink.Log(LogSeverity::Error,
+                     L"订单号：" + tid + L" 备注修改成功，但保存到本地数据库失败");
 }
 
 // The typed jobs' loop: every non-empty order number until stop is set.
@@ -63,11 +76,23 @@ std::vector<std::wstring> SplitTypedOrderNumbers(std::wstring_view text)
 {
     std::wstring commas(text);
     for (wchar_t& c : commas)
-        if (c == L'，' || c == L'\t' || c == L'\r' || c == L'\n')
+        if (c == L'，' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f' ||
+            c == L'\x85' || c == L'\x2028' || c == L'\x2029')
             c = L',';
     std::vector<std::wstring> pieces;
     SplitString(commas, L",", pieces);
     return pieces;
+}
+
+bool IsOrderNumberText(std::wstring_view text)
+{
+    constexpr std::wstring_view kLargest = L"9223372036854775807";
+    if (text.empty() || text.size() > kLargest.size() || text.front() == L'0')
+        return false;
+    for (wchar_t c : text)
+        if (c < L'0' || c > L'9')
+            return false;
+    return text.size() < kLargest.size() || text <= kLargest;
 }
 
 int RunImportSellerMemoJob(SellerMemoImportJob& job, const ImportMessageFn& showMessage,
@@ -94,13 +119,13 @@ int RunImportSellerMemoJob(SellerMemoImportJob& job, const ImportMessageFn& show
             run.sink.Log(LogSeverity::Info, L"订单" + tid + L"，备注为空，旗帜未选择，则跳过修改");
             continue;
         }
-        if (job.append) {
-            if (job.flag <= 0)
-                job.flag = 1;
-            AppendMemo(run, job.shopNick, tid, memo, job.flag, job.operatorId);
-        } else {
-            UpdateMemo(run, job.shopNick, tid, memo, job.flag);
-        }
+        if (job.append && job.flag <= 0)
+            job.flag = 1;
+        const bool accepted =
+            job.append ? AppendMemo(run, job.shopNick, tid, memo, job.flag, job.operatorId)
+                       : UpdateMemo(run, job.shopNick, tid, memo, job.flag);
+        if (accepted)
+            StoreAccepted(run, tid, memo, job.append, job.flag);
     }
     Finish(run, job.shopNick, L"完成修改订单备注", L"退出修改订单备注");
     return 0;

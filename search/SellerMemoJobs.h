@@ -6,7 +6,8 @@
 // job runs on its output window's worker thread, reports one line per order
 // through the sink, stops before the next order once stop is set (cancel
 // also ends the running call's retry waits), and finally reports the shop's
-// pending call counts. Nothing is written locally.
+// pending call counts. What the platform accepted from an import file is
+// stored in the local trade rows; the typed jobs write nothing locally.
 
 #include "common/CsvSplitter.h"
 #include "common/ImportMessages.h"
@@ -53,9 +54,14 @@ struct SellerMemoRun {
     const PlatformCallContext& context;
 };
 
-/// Typed or pasted order numbers: "，", tab, CR and LF count as ",", and
-/// each piece between commas is trimmed (empty pieces stay).
+/// Typed or pasted order numbers: "，", tab and every line break (CR, LF,
+/// and the Unicode line and paragraph separators) count as ",", and each
+/// piece between commas is trimmed (empty pieces stay).
 std::vector<std::wstring> SplitTypedOrderNumbers(std::wstring_view text);
+
+/// A platform order number: ASCII digits only, without a leading zero, that
+/// fit the platform's 64-bit id. Two numbers glued together do not.
+bool IsOrderNumberText(std::wstring_view text);
 
 /// Reads the file again and changes the order of every row after the title
 /// row. With append set, a flag of 0 or below becomes 1 in job (for the rest

@@ -42,6 +42,26 @@ bool UpdateTradeColumn(CSQLite3DBEx& db, std::wstring_view assignment,
     return write.Commit();
 }
 
+bool StoreAcceptedSellerMemo(CSQLite3DBEx& db, const std::wstring& tid, const std::wstring& memo,
+                             bool append, int flag)
+{
+    CWriteTransaction write(db);
+    if (!memo.empty()) {
+        sqlite3_stmt* statement =
+            write.Prepare(append ? "update trade set seller_memo=coalesce(seller_memo,'')||?2 "
+                                   "where tid=?1;"
+                                 : "update trade set seller_memo=?2 where tid=?1;");
+        if (write.Run(statement, {tid, memo}) < 0)
+            return false;
+    }
+    if (flag >= 0) {
+        sqlite3_stmt* statement = write.Prepare("update trade set seller_flag=?2 where tid=?1;");
+        if (write.Run(statement, {tid, flag}) < 0)
+            return false;
+    }
+    return write.Commit();
+}
+
 bool SetBuyerNickOfTrade(CSQLite3DBEx& db, const std::wstring& nick, const std::wstring& tid)
 {
     return SetBuyerNickWhere(db, "tid=?2;", nick, tid);

@@ -28,6 +28,13 @@ bool UpdateTradeColumn(CSQLite3DBEx& db, std::wstring_view assignment,
                        const std::vector<std::wstring>& tids,
                        const std::function<void(size_t done)>& progress = {});
 
+/// What the platform accepted for one trade: the memo (empty: unchanged),
+/// put after the stored memo when append is set, and the flag (negative:
+/// unchanged). True when it is stored or there is nothing to store; a trade
+/// not in the table changes nothing and is no failure.
+bool StoreAcceptedSellerMemo(CSQLite3DBEx& db, const std::wstring& tid, const std::wstring& memo,
+                             bool append, int flag);
+
 /// Sets buyer_nick of the trade's sub-order rows, then of its trade row.
 bool SetBuyerNickOfTrade(CSQLite3DBEx& db, const std::wstring& nick, const std::wstring& tid);
 

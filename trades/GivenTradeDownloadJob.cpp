@@ -5,6 +5,7 @@
 #include "db/UserDB.h"
 #include "net/QimenCalls.h"
 #include "net/TradeFullinfoCalls.h"
+#include "search/SellerMemoJobs.h"
 #include "trades/LocalTradeRow.h"
 #include "trades/TradePageWriter.h"
 
@@ -48,6 +49,11 @@ int DownloadGivenTrades(const std::wstring& nick, const std::vector<std::wstring
                         const TradeOperationRun& run)
 {
     return ForEachGivenId(tids, run, [&](const std::wstring& tid) {
+        // Typed text: a piece that is no order number is never sent.
+        if (!IsOrderNumberText(tid)) {
+            run.sink.Log(LogSeverity::Error, L"【" + tid + L"】不是订单号，未下载\r\n");
+            return 0;
+        }
         return DownloadOneTrade(nick, tid, GivenTradeMode::InsertOrUpdate, run);
     });
 }

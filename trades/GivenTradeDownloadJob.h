@@ -30,7 +30,8 @@ enum class GivenTradeMode : int {
 /// was stored and no stop came, else 0.
 int RunGivenTradeDownloadJob(const GivenTradeDownloadJob& job, const TradeOperationRun& run);
 
-/// The ids of one shop, in mode InsertOrUpdate. 1 or 0 as above.
+/// The ids of one shop, in mode InsertOrUpdate; a piece that is not an
+/// order number gets a red line instead of a call. 1 or 0 as above.
 int DownloadGivenTrades(const std::wstring& nick, const std::vector<std::wstring>& tids,
                         const TradeOperationRun& run);
 /// The ids of a list, each in mode Update under its stored shop.

@@ -95,20 +95,6 @@ const wchar_t* TimeColumn(int timeColumn)
     }
 }
 
-// A to bound without a from bound is not applied.
-template <class Search>
-void AppendTimeBounds(std::wstring& sql, const std::wstring& column, const Search& search)
-{
-    if (search.timeFrom.empty())
-        return;
-    sql += L" and " + column + L">=";
-    AppendSqlQuoted(sql, search.timeFrom);
-    if (search.timeTo.empty())
-        return;
-    sql += L" and " + column + L" <= ";
-    AppendSqlQuoted(sql, search.timeTo);
-}
-
 // The ordering, the page and the final ";"; withOffset says whether the
 // page number asks for an offset.
 template <class Search>
@@ -250,7 +236,7 @@ std::wstring BuildTradeQueryCondition(const TradeSearchParam& search)
     if (search.showHidden == 0)
         sql += L" and b.dbflag=0";
     const std::wstring column = TimeColumn(search.timeColumn);
-    AppendTimeBounds(sql, L"b." + column, search);
+    AppendSqlTimeRange(sql, L"b." + column, search.timeFrom, search.timeTo);
     sql += L")";
     AppendOrderAndPage(sql, L"c." + column, search);
     return sql;
@@ -274,7 +260,7 @@ std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
     AppendInList(sql, L"b.receiver_state", search.states);
     AppendBuyerMessage(sql, search.buyerMessage);
     const std::wstring column = std::wstring(L"b.") + TimeColumn(search.timeColumn);
-    AppendTimeBounds(sql, column, search);
+    AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
     AppendOrderAndPage(sql, column, search);
     return sql;
 }
@@ -298,7 +284,7 @@ std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search
     AppendInList(sql, L"b.receiver_state", search.states);
     AppendBuyerMessage(sql, search.buyerMessage);
     const std::wstring column = GroupOrderTimeColumn(search.timeColumn);
-    AppendTimeBounds(sql, column, search);
+    AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
     // A page number is taken as unsigned here.
     AppendOrderAndPage(sql, column, search, static_cast<unsigned>(search.pageNo) > 1u);
     return sql;

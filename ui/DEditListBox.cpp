@@ -2,6 +2,7 @@
 
 #include "common/EditListNames.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -21,6 +22,13 @@ CDEditListBox::CDEditListBox(wxWindow* parent, wxWindowID id, const wxString& la
         if (m_handlers.activated && event.GetIndex() < m_listCtrl->GetItemCount() - 1)
             m_handlers.activated(event.GetIndex());
     });
+    // The title shares its row with the buttons: cut short, "自定义查询快捷
+    // 菜单:" reads "自".
+    int titleRow = GetTextExtent(label).x + 2 * GetCharWidth();
+    for (const wxWindow* button : {m_bNew, m_bEdit, m_bDel, m_bUp, m_bDown})
+        if (button)
+            titleRow += button->GetBestSize().x;
+    SetMinSize(wxSize(std::max(GetMinSize().x, titleRow), GetMinSize().y));
     if (m_bNew)
         m_bNew->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StartNewItem(); });
     if (m_bDel)

@@ -1,5 +1,6 @@
 #include "ui/DatePickerCombo.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
@@ -126,6 +127,9 @@ CDatePickerCombo::CDatePickerCombo(wxWindow* parent, wxWindowID id, const wxStri
     : wxComboCtrl(parent, id, value, pos, size)
 {
     SetPopupControl(new UnusedListPopup);
+    // However narrow its pane, a whole date stays readable beside the button.
+    const int text = GetTextExtent(L"8888-88-88").x + 2 * GetCharWidth();
+    SetMinSize(wxSize(std::max(GetMinSize().x, text + GetButtonSize().x), GetMinSize().y));
 }
 
 DatePickerResult CDatePickerCombo::RunPicker(const DatePickerRequest& request)

@@ -205,6 +205,8 @@ CMainFrame::CMainFrame(MainFrameSetup setup)
           static_cast<CWorkspaceFrame*>(m_package)})
         m_book->AddPage(workspace, wxString());
 
+    if (m_setup.readWorkspaceButtons)
+        m_setup.readWorkspaceButtons(m_setup);
     m_workspaceButtonVisible[MainCommand::TradeWorkspace] = m_setup.showTradeWorkspace != 0;
     m_workspaceButtonVisible[MainCommand::WaybillWorkspace] = m_setup.showWaybillWorkspace != 0;
     m_workspaceButtonVisible[MainCommand::PackageWorkspace] = m_setup.showPackageWorkspace != 0;

@@ -47,6 +47,10 @@ struct MainFrameSetup {
     int showTradeWorkspace = 1;
     int showWaybillWorkspace = 1;
     int showPackageWorkspace = 1;
+    /// Fills the three settings again once the workspaces and their lists
+    /// exist, before the buttons are built: building the trade list may
+    /// change them (gift shipping hides two). Empty: the values above.
+    std::function<void(MainFrameSetup&)> readWorkspaceButtons;
     /// [system] reportctrlfontsize: above 8 the text height of every report list.
     int reportFontSize = 0;
     /// Status pane 1 shows "版本:" and this text.

@@ -59,12 +59,14 @@ int CGiftExportSVDlg::RunJob()
     request.fields = m_fields;
     request.ids = m_ids;
     CsvExportResult result = CsvExportResult::CannotCreate;
+    const size_t total = m_ids.size();
+    size_t exported = 0;
     if (db) {
-        const size_t total = m_ids.size();
         const int range = Range();
         size_t shown = 0;
         // Whole percents only: each step waits for the UI thread.
         result = RunGiftExport(request, *db, StopRequest(), [&](size_t done) {
+            exported = done;
             if (done != total && (done - shown) * 100 < total)
                 return;
             shown = done;
@@ -72,22 +74,29 @@ int CGiftExportSVDlg::RunJob()
         });
     }
     std::wstring message;
+    long icon = wxICON_ERROR;
     if (!db)
         message = L"无法打开礼品数据库";
     else if (result == CsvExportResult::CannotCreate)
         message = L"无法创建文件" + m_path;
     else if (result == CsvExportResult::WriteFailed)
         message = L"写入文件" + m_path + L"失败，文件不完整";
-    else
+    else if (result == CsvExportResult::Stopped) {
+        // The partial file stays; the seller must not take it for the whole export.
+        message = L"导出已取消：文件" + m_path + L"只有前" + std::to_wstring(exported) +
+                  L"个勾选的包裹（共" + std::to_wstring(total) + L"个），不是完整的导出";
+        icon = wxICON_WARNING;
+    } else
         return 1;
-    LogError("gift export to %s failed", WideToUtf8A(m_path).c_str());
+    LogError("gift export to %s %s", WideToUtf8A(m_path).c_str(),
+             result == CsvExportResult::Stopped ? "stopped" : "failed");
     // The box is shown on the UI thread; the job waits for it unless the
     // dialog is being stopped.
     SendToWindow(
         m_link,
-        [message](wxWindow& window) {
+        [message, icon](wxWindow& window) {
             static_cast<CGiftExportSVDlg&>(window).m_message(wxString(message), L"提示",
-                                                             wxOK | wxICON_ERROR);
+                                                             wxOK | icon);
             return 0L;
         },
         &QuitEvent());

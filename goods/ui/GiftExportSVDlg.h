@@ -4,7 +4,8 @@
 // CSV file under a progress bar. On opening it loads the column template
 // beside the program (writing the default one first when none can be used),
 // then its worker writes the file; it closes by itself when the file is
-// written. "取消" stops the export before its next parcel; a file that cannot
+// written. "取消" stops the export before its next parcel and a message says
+// how many parcels the partial file holds; a file that cannot
 // be created is named in a message and the dialog stays open for "关闭".
 // UI thread, but for the job.
 

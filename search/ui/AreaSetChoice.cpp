@@ -4,6 +4,7 @@
 #include "search/AreaSetStore.h"
 #include "search/ui/ChoiceData.h"
 
+#include <set>
 #include <wx/choice.h>
 
 void FillAreaSetChoice(wxChoice& choice, const SearchPaneServices& services)
@@ -30,9 +31,20 @@ void BindAreaSetManager(wxWindow& form, wxChoice& choice, const SearchPaneServic
             return;
         // The dialog is modal: let the choice's own event finish first.
         form.CallAfter([&form, &choice, services] {
+            std::set<int> before;
+            for (unsigned i = 0; i < choice.GetCount(); ++i)
+                before.insert(ItemData(&choice, i));
             if (services.editAreaSets)
                 services.editAreaSets(&form);
             FillAreaSetChoice(choice, services);
+            // The seller opened the dialog to make a set: the last one made is chosen.
+            for (unsigned i = choice.GetCount(); i-- > 0;) {
+                const int id = ItemData(&choice, i);
+                if (id > 0 && !before.count(id)) {
+                    choice.SetSelection(static_cast<int>(i));
+                    break;
+                }
+            }
         });
     });
 }

@@ -26,7 +26,8 @@ struct SearchPaneServices {
 /// when there is none or the sets cannot be read) and selects the first.
 void FillAreaSetChoice(wxChoice& choice, const SearchPaneServices& services);
 /// Makes a choice of "自定义收货省份" run the manager on the form, once the
-/// choice's own event is over, and fill the choice again.
+/// choice's own event is over, and fill the choice again: a set made there
+/// is chosen (the last one when several), else "所有收货省份".
 void BindAreaSetManager(wxWindow& form, wxChoice& choice, const SearchPaneServices& services);
 /// Reads a set's provinces from the services' database; every read fails
 /// without one.

@@ -96,7 +96,7 @@ bool CImportFileParamDlg::ReadTitles(std::vector<ImportColumnTitle>& titles)
         return false;
     const ImportTitleResult result = ReadImportTitles(
         Path(), [this](const std::wstring& text) { Message(text, wxOK | wxICON_INFORMATION); },
-        titles);
+        titles, true);
     if (const wchar_t* error = ImportTitleErrorText(result)) {
         Message(error, wxOK | wxICON_ERROR);
         return false;

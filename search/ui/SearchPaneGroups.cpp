@@ -36,6 +36,39 @@ void CSearchPaneGroups::Follow(wxScrolledWindow& form,
     m_onToggled = std::move(onToggled);
     form.Bind(wxEVT_COLLAPSIBLEPANE_CHANGED,
               [this](wxCollapsiblePaneEvent& event) { Toggled(event.GetId()); });
+    // GTK opens a group only on its arrow and caption text; a click on the
+    // rest of the caption row opens it too. It reaches the group or the
+    // form, by where GTK sends it: each is handled once.
+    form.Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) { OnCaptionClick(event, {}); });
+    for (const Entry& entry : m_entries) {
+        wxCollapsiblePane* pane = entry.pane;
+        pane->Bind(wxEVT_LEFT_UP, [this, pane](wxMouseEvent& event) {
+            OnCaptionClick(event, pane->GetPosition());
+        });
+    }
+}
+
+void CSearchPaneGroups::OnCaptionClick(wxMouseEvent& event, const wxPoint& origin)
+{
+    event.Skip();
+    const Entry* entry = EntryInCaptionRow(origin + event.GetPosition());
+    if (!entry || (event.GetTimestamp() != 0 && event.GetTimestamp() == m_lastCaptionClick))
+        return;
+    m_lastCaptionClick = event.GetTimestamp();
+    SetExpanded(entry->group.id, !entry->pane->IsExpanded());
+}
+
+const CSearchPaneGroups::Entry* CSearchPaneGroups::EntryInCaptionRow(const wxPoint& point) const
+{
+    for (const Entry& entry : m_entries) {
+        const wxCollapsiblePane* pane = entry.pane;
+        // Open, GTK places the group's own window without telling wx: the
+        // caption row is one line of its text.
+        const int caption = pane->IsExpanded() ? pane->GetCharHeight() + 4 : pane->GetSize().y;
+        if (wxRect(pane->GetPosition(), wxSize(pane->GetSize().x, caption)).Contains(point))
+            return &entry;
+    }
+    return nullptr;
 }
 
 bool CSearchPaneGroups::SetExpanded(int id, bool expanded)

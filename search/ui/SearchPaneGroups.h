@@ -11,6 +11,8 @@
 #include <wx/string.h>
 
 class wxCollapsiblePane;
+class wxMouseEvent;
+class wxPoint;
 class wxScrolledWindow;
 class wxWindow;
 
@@ -47,8 +49,12 @@ private:
     };
     const Entry* EntryOf(int id) const;
     void Toggled(int id);
+    const Entry* EntryInCaptionRow(const wxPoint& point) const;
+    /// origin: where the window the click reached sits on the form.
+    void OnCaptionClick(wxMouseEvent& event, const wxPoint& origin);
 
     std::vector<Entry> m_entries;
     wxScrolledWindow* m_form = nullptr;
     std::function<void(int id, bool expanded)> m_onToggled;
+    long m_lastCaptionClick = 0;
 };

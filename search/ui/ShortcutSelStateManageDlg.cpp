@@ -5,6 +5,7 @@
 #include "ui/DEditListBox.h"
 
 #include <algorithm>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/listctrl.h>
@@ -13,7 +14,7 @@
 #include <wx/stattext.h>
 
 CShortcutSelStateManageDlg::CShortcutSelStateManageDlg(wxWindow* parent, CSQLite3DBEx& db)
-    : CResizeDialog(parent, wxID_ANY, L"  "), m_db(db),
+    : CResizeDialog(parent, wxID_ANY, L"自定义收货省份"), m_db(db),
       m_message([this](const wxString& message, const wxString& caption, long style) {
           return wxMessageBox(message, caption, style, this);
       })
@@ -35,7 +36,10 @@ void CShortcutSelStateManageDlg::OnInitDialog()
         new CDEditListBox(this, kSetListId, L"自定义省份快捷选项:", wxDefaultPosition,
                           wxSize(220, 360), wxEL_ALLOW_NEW | wxEL_ALLOW_EDIT | wxEL_ALLOW_DELETE);
     m_sets->SetMessageFunction(m_message);
-    row->Add(m_sets, 1, wxEXPAND | wxALL, 5);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(m_sets, 1, wxEXPAND);
+    left->Add(MakeSetButtons(), 0, wxTOP, 4);
+    row->Add(left, 1, wxEXPAND | wxALL, 5);
     auto* right = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_label = new wxStaticText(this, kLabelId, wxEmptyString);
@@ -158,10 +162,53 @@ void CShortcutSelStateManageDlg::OnTickButton(int mode)
     OnAreaListChanged();
 }
 
+wxSizer* CShortcutSelStateManageDlg::MakeSetButtons()
+{
+    // The list's own buttons show icons only: these say what they do and
+    // press them.
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    const std::pair<wxBitmapButton*, const wchar_t*> named[] = {
+        {m_sets->GetNewButton(), L"新建"},
+        {m_sets->GetEditButton(), L"重命名"},
+        {m_sets->GetDelButton(), L"删除"},
+    };
+    for (const auto& [iconButton, label] : named) {
+        if (!iconButton)
+            continue;
+        iconButton->Hide();
+        auto* button = new wxButton(this, wxID_ANY, label);
+        button->Bind(wxEVT_BUTTON, [iconButton](wxCommandEvent&) {
+            wxCommandEvent click(wxEVT_BUTTON, iconButton->GetId());
+            click.SetEventObject(iconButton);
+            iconButton->GetEventHandler()->ProcessEvent(click);
+        });
+        buttons->Add(button, 0, wxRIGHT, 4);
+        m_setButtons.push_back(button);
+    }
+    if (wxBitmapButton* up = m_sets->GetUpButton())
+        up->SetToolTip(L"上移");
+    if (wxBitmapButton* down = m_sets->GetDownButton())
+        down->SetToolTip(L"下移");
+    return buttons;
+}
+
+bool CShortcutSelStateManageDlg::RefusedName(const std::wstring& name)
+{
+    if (name.find_first_not_of(L" \t\u3000") != std::wstring::npos)
+        return false;
+    m_message(L"名称不能为空", L"提示", wxOK | wxICON_INFORMATION);
+    return true;
+}
+
 void CShortcutSelStateManageDlg::OnSetAdded(long index, const std::wstring& name)
 {
     if (index < 0)
         return;
+    if (RefusedName(name)) {
+        m_sets->GetListCtrl()->DeleteItem(index);
+        OnSetSelChanged();
+        return;
+    }
     ++m_maxPosition;
     const int id = InsertAreaSet(m_db, name, m_maxPosition);
     if (id < 0) {
@@ -183,6 +230,10 @@ void CShortcutSelStateManageDlg::OnSetNameEdited(long index, const std::wstring&
     AreaSet* set = FindSet(static_cast<int>(m_sets->GetEntryData(index)));
     if (!set)
         return;
+    if (RefusedName(name)) {
+        m_sets->GetListCtrl()->SetItemText(index, wxString(set->name));
+        return;
+    }
     if (!RenameAreaSet(m_db, set->id, name)) {
         ToldFailure();
         m_sets->GetListCtrl()->SetItemText(index, wxString(set->name));

@@ -3,7 +3,8 @@
 // CShortcutSelStateManageDlg: the named area sets. The list on the left names
 // the sets (new, rename, delete); the check list on the right ticks the
 // provinces of the chosen set. Every change is written to the system
-// database at once; a write that fails is told. UI thread only.
+// database at once; a write that fails is told, and a blank name is
+// refused. UI thread only.
 
 #include "search/AreaSetStore.h"
 #include "ui/ResizeDialog.h"
@@ -14,6 +15,8 @@
 class CDEditListBox;
 class CSQLite3DBEx;
 class wxCheckListBox;
+class wxButton;
+class wxSizer;
 class wxStaticText;
 
 class CShortcutSelStateManageDlg : public CResizeDialog {
@@ -37,6 +40,8 @@ public:
     CDEditListBox* SetList() const { return m_sets; }
     wxCheckListBox* ProvinceList() const { return m_provinces; }
     wxStaticText* Label() const { return m_label; }
+    /// "新建", "重命名" and "删除" under the list.
+    const std::vector<wxButton*>& SetButtons() const { return m_setButtons; }
 
     /// What the controls do.
     void OnSetSelChanged();
@@ -51,6 +56,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    wxSizer* MakeSetButtons();
+    bool RefusedName(const std::wstring& name);
     void LoadAreaSets();
     void ShowSetAreas(const std::wstring& states);
     std::wstring BuildStatesText() const;
@@ -63,6 +70,7 @@ private:
     CDEditListBox* m_sets = nullptr;
     wxCheckListBox* m_provinces = nullptr;
     wxStaticText* m_label = nullptr;
+    std::vector<wxButton*> m_setButtons;
     std::vector<AreaSet> m_records;
     int m_maxPosition = 0;
 };

@@ -18,8 +18,6 @@ CUpdateTradeDBDataDlg::CUpdateTradeDBDataDlg(std::wstring assignment, long long 
 int CUpdateTradeDBDataDlg::RunJob()
 {
     CSQLite3DBEx* db = m_openDB();
-    if (!db)
-        return 0;
     // The write holds the database's lock, so the bar is posted to, not
     // waited for, and only at whole percents.
     const size_t count = m_tids.size();
@@ -30,5 +28,20 @@ int CUpdateTradeDBDataDlg::RunJob()
         shown = done;
         PostWindowMessage(m_barLink, TaskDialogMessage::SetProgressPos, done, 0);
     };
-    return UpdateTradeColumn(*db, m_assignment, m_tids, progress) ? 1 : 0;
+    if (db && UpdateTradeColumn(*db, m_assignment, m_tids, progress))
+        return 1;
+    // Posted before the job's end, so the bar is empty again when the
+    // dialog offers "关闭".
+    PostToWindow(m_barLink, [](wxWindow& window) {
+        static_cast<CUpdateTradeDBDataDlg&>(window).ShowWriteFailed();
+    });
+    return 0;
+}
+
+void CUpdateTradeDBDataDlg::ShowWriteFailed()
+{
+    ProgressBar()->SetValue(0);
+    ShowDialogMessage(m_message, this,
+                      wxString(L"修改本地订单失败（数据库可能正忙），没有订单被修改，请稍后重试。"),
+                      GetTitle(), wxOK | wxICON_ERROR);
 }

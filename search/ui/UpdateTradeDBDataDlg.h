@@ -3,10 +3,12 @@
 // CUpdateTradeDBDataDlg: writes one column assignment ("dbflag=1", ...)
 // into the local trade rows of a list of trade ids under a progress bar.
 // All rows change in one transaction: the dialog closes by itself when
-// they did, and stays open with "关闭" when the write failed and nothing
-// changed. The opener fills the trade ids before running it.
+// they did. When the write failed (a busy database) nothing changed: the bar
+// goes back to empty, a message says so, and the dialog
+// stays open with "关闭". The opener fills the trade ids before running it.
 
 #include "db/UserDB.h"
+#include "net/ui/DialogMessage.h"
 #include "ui/ProgressDlg.h"
 
 #include <functional>
@@ -25,13 +27,17 @@ public:
 
     std::vector<std::wstring>& TradeIds() { return m_tids; }
     const std::wstring& Assignment() const { return m_assignment; }
+    void SetMessageFunction(DialogMessageFunction function) { m_message = std::move(function); }
 
 protected:
     int RunJob() override;
 
 private:
+    void ShowWriteFailed();
+
     std::wstring m_assignment;
     std::vector<std::wstring> m_tids;
     DatabaseOpener m_openDB;
+    DialogMessageFunction m_message;
     WindowLinkPtr m_barLink;
 };

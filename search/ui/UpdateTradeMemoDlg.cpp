@@ -32,6 +32,11 @@ void CUpdateTradeMemoDlg::OnInitDialog()
     buttons->Add(m_ok, 0, wxRIGHT, kMargin);
     buttons->Add(new wxButton(this, wxID_CANCEL, L"取消"));
     wxSizer* content = ContentSizer();
+    if (!m_scopeText.empty()) {
+        m_scope = new wxStaticText(this, wxID_ANY, m_scopeText);
+        m_scope->SetForegroundColour(*wxRED);
+        content->Add(m_scope, 0, wxLEFT | wxRIGHT | wxTOP, kMargin);
+    }
     content->Add(radios, 0, wxALL, kMargin);
     content->Add(m_edit, 1, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
     content->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kMargin);

@@ -146,7 +146,8 @@ void CImportConsignmentParamDlgBase::OnFileChanged()
         return;
     std::vector<ImportColumnTitle> titles;
     const ImportTitleResult result = ReadImportTitles(
-        path, [this](const std::wstring& text) { ShowMessage(text, wxICON_INFORMATION); }, titles);
+        path, [this](const std::wstring& text) { ShowMessage(text, wxICON_INFORMATION); }, titles,
+        true);
     if (result != ImportTitleResult::Ok) {
         ShowMessage(ImportTitleErrorText(result), wxICON_ERROR);
         return;

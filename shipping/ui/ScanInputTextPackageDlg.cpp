@@ -93,17 +93,18 @@ CPrintInvoiceScanInputTextDlg::CPrintInvoiceScanInputTextDlg(wxWindow* parent, S
 {
 }
 
-void CPrintInvoiceScanInputTextDlg::OnInitDialog()
+int CPrintInvoiceScanInputTextDlg::ShowModal()
 {
+    // Chosen before the window shows: without a template it never appears,
+    // so no key can reach controls it has not built.
     const int id = Services().chooseInvoiceTemplate ? Services().chooseInvoiceTemplate(this) : 0;
-    if (id > 0) {
-        m_templateId = id;
-        CScanInputTextPackageDlg::OnInitDialog();
-        return;
+    if (id <= 0) {
+        if (id == 0 && Services().manageInvoiceTemplates)
+            Services().manageInvoiceTemplates(this);
+        return wxID_CANCEL;
     }
-    if (id == 0 && Services().manageInvoiceTemplates)
-        Services().manageInvoiceTemplates(this);
-    CallAfter([this] { EndModal(wxID_CANCEL); });
+    m_templateId = id;
+    return CScanInputTextPackageDlg::ShowModal();
 }
 
 bool CPrintInvoiceScanInputTextDlg::ProcessPackage(int packageId)

@@ -76,9 +76,10 @@ class CPrintInvoiceScanInputTextDlg : public CScanInputTextPackageDlg {
 public:
     CPrintInvoiceScanInputTextDlg(wxWindow* parent, ScanCodeKind kind, ScanWindowServices services);
     int TemplateId() const { return m_templateId; }
+    /// Asks for the template first; without one the window is not shown.
+    int ShowModal() override;
 
 protected:
-    void OnInitDialog() override;
     bool ProcessPackage(int packageId) override;
 
 private:

@@ -1,6 +1,7 @@
 """The trade workspace's left bar reaches the search windows: the "查询" pane
 shows its search form, and the custom-query pane's link opens the
-custom-query manager, which closes with its close box."""
+custom-query manager, which closes with its close box. A group of the
+form opens and closes on a click anywhere on its caption row."""
 
 import unittest
 
@@ -29,6 +30,24 @@ class SearchPanes(unittest.TestCase):
             program.wait_accessible("自定义查询快捷菜单:")
             screen.request_close(manager)
             screen.wait_window_gone("高级查询菜单和子条件项管理")
+
+    def test_a_group_opens_and_closes_on_its_whole_caption_row(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            program.click_accessible(program.wait_accessible("查询", role="push button"))
+            program.wait_accessible("今天", role="radio button")
+            # A group opened at an earlier start is closed first.
+            opened = program.accessibles("其他选项 <<", role="toggle button")
+            if opened:
+                program.click_accessible(opened[0], dy=5)
+            row = program.wait_accessible("其他选项 >>", role="toggle button")
+            # The middle of the row, right of the caption's text.
+            program.click_accessible(row, dy=9)
+            row = program.wait_accessible("其他选项 <<", role="toggle button")
+            program.wait_accessible("所有收货省份", role="combo box")
+            program.click_accessible(row, dy=5)
+            program.wait_accessible("其他选项 >>", role="toggle button")
+            self.assertFalse(program.accessibles("所有收货省份", role="combo box"))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,14 @@
+#include "app/MainFrameSetup.h"
 #include "app/core/VersionFetch.h"
 #include "common/CommandIds.h"
 #include "common/MainFrameCommands.h"
 #include "common/MarkupPlainText.h"
 #include "common/ToastLayout.h"
+#include "platform/SystemSettings.h"
 #include "tests/app/ShownDialogs.h"
 #include "tests/fakes/FakeVersionServer.h"
 #include "tests/ui/UiTestPump.h"
+#include "ui/DPaneFrame.h"
 #include "ui/DStatusBar.h"
 #include "ui/GoodsFrame.h"
 #include "ui/MainFrame.h"
@@ -286,6 +289,55 @@ TEST(MainFrameGuiTest, WorkspaceButtonsHideAndShowAtOnce)
     EXPECT_NE(frame.WorkspaceBar()->FindTool(tool), nullptr);
     // The buttons keep their order.
     EXPECT_EQ(frame.WorkspaceBar()->GetToolPos(tool), 1);
+}
+
+// Lists that change the settings while they are built, as the trade list
+// does in gift-shipping mode.
+class CSettingListStub : public CDPaneFrame {
+public:
+    void OnInitialUpdate() override
+    {
+        g_Settings.m_showWaybillWorkspace = 0;
+        g_Settings.m_showPackageWorkspace = 0;
+    }
+    wxDECLARE_DYNAMIC_CLASS(CSettingListStub);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(CSettingListStub, CDPaneFrame);
+class COrderListStub : public CDPaneFrame {
+    wxDECLARE_DYNAMIC_CLASS(COrderListStub);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(COrderListStub, CDPaneFrame);
+
+TEST(MainFrameGuiTest, TheButtonsFollowWhatTheListsLeftInTheSettings)
+{
+    const int kept[] = {g_Settings.m_showTradeWorkspace, g_Settings.m_showWaybillWorkspace,
+                        g_Settings.m_showPackageWorkspace};
+    const wxClassInfo* trade = GetWorkspaceListClass(WorkspaceList::Trade);
+    const wxClassInfo* order = GetWorkspaceListClass(WorkspaceList::Order);
+    g_Settings.m_showTradeWorkspace = 1;
+    g_Settings.m_showWaybillWorkspace = 1;
+    g_Settings.m_showPackageWorkspace = 1;
+    SetWorkspaceListClass(WorkspaceList::Trade, wxCLASSINFO(CSettingListStub));
+    SetWorkspaceListClass(WorkspaceList::Order, wxCLASSINFO(COrderListStub));
+    {
+        Recorder recorder;
+        MainFrameSetup setup = TestSetup(recorder);
+        ReadWorkspaceButtonsFrom(setup, g_Settings);
+        FrameHolder holder(std::move(setup));
+        CMainFrame& frame = *holder.frame;
+        EXPECT_TRUE(frame.IsWorkspaceButtonVisible(MainCommand::TradeWorkspace));
+        EXPECT_FALSE(frame.IsWorkspaceButtonVisible(MainCommand::WaybillWorkspace));
+        EXPECT_FALSE(frame.IsWorkspaceButtonVisible(MainCommand::PackageWorkspace));
+        EXPECT_EQ(frame.WorkspaceBar()->FindTool(WxIdOfCommand(MainCommand::WaybillWorkspace)),
+                  nullptr);
+        EXPECT_EQ(frame.WorkspaceBar()->FindTool(WxIdOfCommand(MainCommand::PackageWorkspace)),
+                  nullptr);
+    }
+    SetWorkspaceListClass(WorkspaceList::Trade, trade);
+    SetWorkspaceListClass(WorkspaceList::Order, order);
+    g_Settings.m_showTradeWorkspace = kept[0];
+    g_Settings.m_showWaybillWorkspace = kept[1];
+    g_Settings.m_showPackageWorkspace = kept[2];
 }
 
 TEST(MainFrameGuiTest, CloseHidesToTheTrayAndTheTrayMenuEndsTheProgram)

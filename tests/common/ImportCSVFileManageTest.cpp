@@ -141,7 +141,6 @@ TEST_F(ImportCSVFileManageTest, FailuresShowTheirMessages)
         bool openMessage;
     };
     const std::vector<Case> cases = {
-        {"empty file", "empty.csv", "", true},
         {"missing file", "missing.csv", std::nullopt, true},
         {"UTF-8 mark only", "bom8.csv", "\xEF\xBB\xBF", false},
         {"UTF-16 LE mark only", "bom16le.csv", "\xFF\xFE", false},
@@ -163,6 +162,20 @@ TEST_F(ImportCSVFileManageTest, FailuresShowTheirMessages)
     }
     EXPECT_EQ(OpenFileFailedMessage(L"/a.csv"),
               L"打开/a.csv文件失败，请确认该文件是否存在，或者该文件正在被打开!");
+}
+
+TEST_F(ImportCSVFileManageTest, AFileOfNoBytesIsReadWithoutRowsOrMessages)
+{
+    // The window says once that the file has no rows; nothing here may claim
+    // it could not be opened.
+    for (const char* name : {"empty.csv", "空 的'.txt"}) {
+        SCOPED_TRACE(name);
+        m_messages.clear();
+        auto importer = MakeImporter();
+        EXPECT_TRUE(importer.ImportFile(Write(name, "")));
+        EXPECT_TRUE(importer.TextRows().empty());
+        EXPECT_TRUE(m_messages.empty());
+    }
 }
 
 TEST_F(ImportCSVFileManageTest, ZeroBytesAreSkippedNotTheRestOfTheFile)

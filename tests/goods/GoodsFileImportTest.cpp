@@ -52,6 +52,25 @@ TEST(GoodsFileImportTest, EachFileIsReadAndAnUnreadableOneIsLogged)
     std::filesystem::remove_all(folder);
 }
 
+TEST(GoodsFileImportTest, AFileReadWithoutRowsIsARedLineNotASuccess)
+{
+    const std::filesystem::path folder = daxtest::MakeTempDir("goodsimport");
+    std::ofstream(folder / "空 表's.csv") << "";
+    std::ofstream(folder / "good.csv") << "title,num\n杯,3\n";
+    ChosenFiles files{folder.wstring() + L"/", {L"空 表's.csv", L"good.csv"}};
+    std::vector<std::wstring> messages;
+    CImportCSVFileManage importer([&](const std::wstring& text) { messages.push_back(text); });
+    RecordingSink sink;
+    CStopEvent stop;
+    ImportGoodsFiles(files, importer, sink, stop);
+    EXPECT_EQ(sink.lines, (std::vector<std::wstring>{
+                              L"导入文件" + files.folder + L"空 表's.csv没有可读取的数据",
+                              L"完成文件导入",
+                          }));
+    EXPECT_TRUE(messages.empty());
+    std::filesystem::remove_all(folder);
+}
+
 TEST(StockReportRecordTest, TheRowBecomesEighteenCellsKeyedByItsId)
 {
     ShortItemRecord item;

@@ -82,6 +82,38 @@ TEST(ImportTitleRowTest, AnEmptyFileHasNoRows)
     std::filesystem::remove_all(dir);
 }
 
+TEST(ImportTitleRowTest, AJobNeedsARowBelowTheTitles)
+{
+    const auto dir = daxtest::MakeTempDir("titles");
+    const struct {
+        const char* note;
+        std::string bytes;
+        bool dataRows;
+        ImportTitleResult result;
+    } cases[] = {
+        {"no bytes at all", "", true, ImportTitleResult::NoRows},
+        {"no bytes, titles only asked", "", false, ImportTitleResult::NoRows},
+        {"the title row alone", "订单号,备注\r\n", true, ImportTitleResult::NoRows},
+        {"the title row alone, titles only asked", "订单号,备注\r\n", false, ImportTitleResult::Ok},
+        {"a row below the titles", "订单号,备注\r\n1001,x\r\n", true, ImportTitleResult::Ok},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const auto path = dir / ("t" + std::to_string(++file) + ".csv");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<std::wstring> messages;
+        std::vector<ImportColumnTitle> titles;
+        EXPECT_EQ(ReadImportTitles(
+                      Utf8ToWide(path.string()),
+                      [&](const std::wstring& m) { messages.push_back(m); }, titles, c.dataRows),
+                  c.result);
+        EXPECT_TRUE(messages.empty()) << "the caller's one message says it all";
+        EXPECT_EQ(titles.empty(), c.result != ImportTitleResult::Ok);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ImportTitleRowTest, ErrorTextsLookupsAndCells)
 {
     EXPECT_EQ(ImportTitleErrorText(ImportTitleResult::Ok), nullptr);

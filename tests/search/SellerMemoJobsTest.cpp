@@ -1,6 +1,7 @@
 #include "search/SellerMemoJobs.h"
 
 #include "common/ManualResetEvent.h"
+#include "common/TextConversion.h"
 #include "tests/net/PlatformCallTestSupport.h"
 #include "tests/search/SearchTestData.h"
 #include "tests/support/RecordingJobSink.h"
@@ -91,6 +92,42 @@ TEST(SellerMemoTextTest, TypedOrderNumbersSplitAtEverySeparator)
     for (const auto& piece : SplitTypedOrderNumbers(many))
         numbers += piece.empty() ? 0 : 1;
     EXPECT_EQ(numbers, 10000u);
+}
+
+TEST(SellerMemoTextTest, EveryKindOfLineBreakSeparatesOrderNumbers)
+{
+    // A break the edit shows as a new line must never glue two numbers.
+    for (const wchar_t* text : {L"1001\u20281002", L"1001\u20291002",
+                                L"1001\x85"
+                                L"1002",
+                                L"1001\v1002", L"1001\f1002", L"1001\n1002", L"1001\r1002"}) {
+        SCOPED_TRACE(testing::PrintToString(WideToUtf8A(text)));
+        EXPECT_EQ(SplitTypedOrderNumbers(text), (std::vector<std::wstring>{L"1001", L"1002"}));
+    }
+}
+
+TEST(SellerMemoTextTest, OnlyDigitsThatFitTheIdAreAnOrderNumber)
+{
+    const struct {
+        const wchar_t* text;
+        bool number;
+    } cases[] = {
+        {L"1001", true},
+        {L"9923372036854775807", false}, // 19 digits above the largest id
+        {L"9223372036854775807", true},
+        {L"9223372036854775808", false},
+        {L"12345678901234561234567890123456", false}, // two ids glued together
+        {L"", false},
+        {L"0123", false},
+        {L"12a4", false},
+        {L"-1001", false},
+        {L"１００１", false}, // full-width digits
+        {L"1001 1002", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8A(c.text));
+        EXPECT_EQ(IsOrderNumberText(c.text), c.number);
+    }
 }
 
 TEST(SellerMemoTextTest, FlagChoicesAndTags)
@@ -188,6 +225,35 @@ TEST_F(SellerMemoJobsTest, ImportReportsEachFailureAndGoesOn)
     EXPECT_EQ(errors[0].rfind(L"店铺：店铺 订单号：1001 备注修改失败错误：", 0), 0u);
     EXPECT_NE(errors[0].find(L"交易不存在"), std::wstring::npos);
     EXPECT_EQ(m_sink.Texts()[2], Done(L"1002"));
+}
+
+TEST_F(SellerMemoJobsTest, ImportStoresWhatThePlatformAcceptedInTheLocalTrades)
+{
+    ASSERT_GE(m_db.ExecDML("insert into trade(tid,seller_memo,seller_flag) values"
+                           "('1001','旧一',2),('1002','旧二',2),('1003','旧三',2),"
+                           "('4001','旧的',0),('4002','留着',0);"),
+              0);
+    m_relay.Respond(kUpdate, [](const RelayCall& call) {
+        if (call.params.at("tid") == "1002")
+            return RelayAnswer{FakePlatformRelay::ErrorAnswer(15, "Remote service error",
+                                                              "isv.trade-not-exist", "交易不存在")};
+        return RelayAnswer{FakePlatformRelay::SuccessAnswer(kUpdate)};
+    });
+    auto change = ImportJob("memo.csv", 0, 2, 4);
+    RunImport(change);
+    auto append = ImportJob("memo.xlsx", 0, 1);
+    append.append = true;
+    RunImport(append);
+    EXPECT_EQ(Rows("select tid,seller_memo,seller_flag from trade order by tid;"),
+              (std::vector<std::string>{
+                  "1001|发顺丰, 加急|4",
+                  "1002|旧二|2", // refused by the platform: nothing stored
+                  "1003|旧三|4", // no memo in the file: only the flag was sent
+                  "4001|旧的表格备注|1",
+                  "4002|留着|1",
+              }));
+    for (const auto& error : m_sink.Errors())
+        EXPECT_EQ(error.find(L"本地数据库"), std::wstring::npos) << error;
 }
 
 TEST_F(SellerMemoJobsTest, ImportOfAFileGoneSinceTheDialogEndsAfterOneLine)

@@ -51,7 +51,7 @@ TEST_F(OrderWaybillImportTest, HeaderTitlesForTheColumnChoices)
          {0, 1},
          0},
         {"blank before the title", " 订单号,订单编号\r\n", ImportTitleResult::Ok, {0, 1}, -1},
-        {"empty file", "", ImportTitleResult::Unreadable, {}, -1},
+        {"empty file", "", ImportTitleResult::NoRows, {}, -1},
     };
     int file = 0;
     for (const auto& c : cases) {

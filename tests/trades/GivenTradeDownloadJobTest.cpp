@@ -65,6 +65,24 @@ TEST_F(GivenTradeDownloadTest, TypedIdsWithMixedSeparatorsAreInsertedWithSubOrde
     EXPECT_EQ(Sent(kQimen).size(), 10u);
 }
 
+TEST_F(GivenTradeDownloadTest, ATypedPieceThatIsNoOrderNumberIsARedLineAndNeverSent)
+{
+    m_world->Put(Trade("6001", "2024-03-01 09:00:00"));
+    const std::vector<std::wstring> refused = {L"60016001600160016001600160016001", L"60a1",
+                                               L"6001 6002", L"0600", L"6001' or '1'='1"};
+    std::vector<std::wstring> tids = refused;
+    tids.push_back(L"6001");
+
+    EXPECT_EQ(Run(kShop, tids), 0) << "a refused piece fails the run";
+
+    EXPECT_EQ(AskedTids(), std::vector<std::string>{"6001"});
+    EXPECT_EQ(StoredTids(), std::vector<std::string>{"6001"});
+    for (const auto& piece : refused) {
+        SCOPED_TRACE(WideToUtf8A(piece));
+        EXPECT_TRUE(m_sink.HasErrorWith(L"【" + piece + L"】不是订单号"));
+    }
+}
+
 TEST_F(GivenTradeDownloadTest, AStoredTradeIsUpdatedNeverInsertedTwice)
 {
     daxfake::WorldTrade trade = Trade("2001", "2024-03-01 09:00:00", 3);

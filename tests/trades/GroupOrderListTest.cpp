@@ -374,8 +374,9 @@ TEST(GroupOrderQueryTest, TailFromSearchRecords)
          L" and (a.refund_status<>'NO_REFUND' and a.refund_status<>'CLOSED') and "
          L"b.seller_flag=0 and b.receiver_state in ('浙江省') and b.has_buyer_message=0 limit "
          L"100;"},
-        {"to without from: no bound", search([](auto& s) { s.timeTo = L"2023-11-02"; }),
-         L" limit 100;"},
+        {"to without from: the upper bound alone",
+         search([](auto& s) { s.timeTo = L"2023-11-02"; }),
+         L" and b.pay_time <= '2023-11-02' limit 100;"},
         {"apostrophes in the bounds are doubled", search([](auto& s) {
              s.timeFrom = L"x' or '1'='1";
              s.timeTo = L"y'";

@@ -141,13 +141,14 @@ std::vector<TailCase> TailCases()
         L" and b.created>='2023-11-01 00:00:00'' or ''1''=''1' and b.created <= '2023-11-30 "
         L"23:59:59''' order by b.created asc limit 500;");
     add(
-        "to without from: no bound at all; modified time",
+        "to without from: the upper bound alone; modified time",
         [](TradeSearchParam& s) {
             s.timeColumn = 3;
             s.timeTo = L"2023-11-30 23:59:59";
             s.sortOrder = 0;
         },
-        L") order by c.modified desc limit 500;", L" order by b.modified desc limit 500;");
+        L" and b.modified <= '2023-11-30 23:59:59') order by c.modified desc limit 500;",
+        L" and b.modified <= '2023-11-30 23:59:59' order by b.modified desc limit 500;");
     add(
         "consign time",
         [](TradeSearchParam& s) {

@@ -22,6 +22,12 @@ bool Ticked(wxWindow* parent, const std::vector<std::wstring>& tids, const wchar
     return false;
 }
 
+// "全反选" may have ticked the opposite of what the seller meant.
+std::wstring TickedScope(size_t count)
+{
+    return L"将修改勾选的 " + std::to_wstring(count) + L" 个订单";
+}
+
 bool RunMemoOutput(wxWindow* parent, TradeSellerMemoJob job, const PlatformCallContext& context,
                    const DialogMessageFunction& message)
 {
@@ -31,13 +37,14 @@ bool RunMemoOutput(wxWindow* parent, TradeSellerMemoJob job, const PlatformCallC
 }
 
 bool RunDBUpdate(wxWindow* parent, std::wstring assignment, const wxString& title,
-                 std::vector<std::wstring> tids, CUpdateTradeDBDataDlg::DatabaseOpener openDB)
+                 std::vector<std::wstring> tids, CUpdateTradeDBDataDlg::DatabaseOpener openDB,
+                 const DialogMessageFunction& message)
 {
     CUpdateTradeDBDataDlg dialog(std::move(assignment), static_cast<long long>(tids.size()), title,
                                  parent, std::move(openDB));
     dialog.TradeIds() = std::move(tids);
-    dialog.ShowModal();
-    return true;
+    dialog.SetMessageFunction(message);
+    return dialog.ShowModal() == wxID_OK;
 }
 
 TaskDialogText CustomFieldQuestion()
@@ -63,6 +70,7 @@ bool RunTickedTradeMemoCommand(wxWindow* parent, std::vector<std::wstring> tids,
         return false;
     CUpdateTradeMemoDlg input(parent);
     input.SetTitleText(L"批量修改订单备注");
+    input.SetScopeText(TickedScope(tids.size()));
     input.SetMessageFunction(message);
     if (input.ShowModal() != wxID_OK)
         return false;
@@ -121,7 +129,7 @@ bool RunTickedTradeHideCommand(wxWindow* parent, std::vector<std::wstring> tids,
         return false;
     return RunDBUpdate(parent, hide ? L"dbflag=1" : L"dbflag=0",
                        hide ? wxString(L"订单标记隐藏") : wxString(L"取消订单隐藏标记"),
-                       std::move(tids), std::move(openDB));
+                       std::move(tids), std::move(openDB), message);
 }
 
 bool RunTickedTradeCustomFieldCommand(wxWindow* parent, std::vector<std::wstring> tids,
@@ -139,12 +147,13 @@ bool RunTickedTradeCustomFieldCommand(wxWindow* parent, std::vector<std::wstring
         return false;
     CUpdateTradeMemoDlg input(parent);
     input.SetTitleText(L"输入新的自定义内容");
+    input.SetScopeText(TickedScope(tids.size()));
     input.SetMessageFunction(message);
     if (input.ShowModal() != wxID_OK)
         return false;
     const auto update = BuildTradeCustomFieldUpdate(choice, input.Memo());
     return RunDBUpdate(parent, update->assignment, wxString(update->title), std::move(tids),
-                       std::move(openDB));
+                       std::move(openDB), message);
 }
 
 void RunTickedTradeExportCommand(wxWindow* parent, std::vector<std::wstring> tids, CUserDB* db,

@@ -5,8 +5,9 @@
 // fields and the CSV export, each from its input dialog to its output
 // dialog. Without ticked trades the command's prompt is shown and nothing
 // opens. Each returns true when the list should reload (the memo and flag:
-// only when every trade succeeded; the others: once their output dialog
-// ran; the export: never). UI thread.
+// only when every trade succeeded; the hidden mark and the custom fields:
+// only when the local write went through; the others: once their output
+// dialog ran; the export: never). UI thread.
 
 #include "net/PlatformCallContext.h"
 #include "net/ui/DialogMessage.h"

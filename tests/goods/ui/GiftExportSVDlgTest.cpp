@@ -163,7 +163,11 @@ TEST_F(GiftExportSVDlgTest, CancelStopsTheExportBetweenParcels)
     EXPECT_EQ(cancel.m_label, wxString(L"取消"));
     EXPECT_EQ(cancel.m_position, 3) << "steps are whole percents";
     EXPECT_EQ(CrLfCount(m_output), 2u + 3u) << "the three parcels before the stop stay";
-    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_messages.size(), 1u) << "a stopped export is not told as a finished one";
+    EXPECT_NE(m_messages[0].find(L"导出已取消"), std::wstring::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(Utf8ToWide(m_output.string())), std::wstring::npos);
+    EXPECT_NE(m_messages[0].find(L"只有前3个勾选的包裹（共300个）"), std::wstring::npos)
+        << m_messages[0];
 }
 
 } // namespace

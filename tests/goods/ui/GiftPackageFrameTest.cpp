@@ -483,7 +483,7 @@ TEST_F(GiftPackageFrameTest, TheCustomProvincesEntryRunsTheManagerAndReloads)
     PumpUntil([&] { return sets->GetCount() == 4; }, 1s);
     ASSERT_EQ(sets->GetCount(), 4u);
     EXPECT_EQ(sets->GetString(2), L"江'浙");
-    EXPECT_EQ(sets->GetSelection(), 0);
+    EXPECT_EQ(sets->GetSelection(), 2) << "the set just made is chosen";
 }
 
 TEST_F(GiftPackageFrameTest, LookupsListThePastedNumbersOfEveryTimeAndState)

@@ -972,7 +972,7 @@ TEST_F(PackageListWindowsTest, TheCustomProvincesEntryRunsTheAreaSetManager)
     areas->GetEventHandler()->ProcessEvent(chosen);
     ASSERT_TRUE(PumpUntil([&] { return areas->GetCount() == 3u; }));
     EXPECT_EQ(m_editorRuns, 1);
-    EXPECT_EQ(areas->GetSelection(), 0);
+    EXPECT_EQ(areas->GetSelection(), 1) << "the set just made is chosen";
     EXPECT_EQ(areas->GetString(1), wxString::FromUTF8("江'浙"));
 
     // The set's provinces narrow the package list: T2 goes to Zhejiang.

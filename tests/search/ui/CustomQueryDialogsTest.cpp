@@ -8,11 +8,13 @@
 #include "tests/ui/UiTestPump.h"
 #include "ui/DEditListBox.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -193,6 +195,23 @@ protected:
     std::vector<std::wstring> m_edited;
     std::vector<std::wstring> m_messages;
 };
+
+TEST_F(CustomQueryManagerTest, TheListTitleIsShownWhole)
+{
+    Open(3);
+    const wxString title = L"自定义查询快捷菜单:";
+    wxStaticText* label = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* text = wxDynamicCast(child, wxStaticText); text && text->GetLabel() == title)
+                label = text;
+            find(child);
+        }
+    };
+    find(m_dialog->ShortcutList());
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->GetSize().x, label->GetTextExtent(title).x) << "not cut to 自";
+}
 
 TEST_F(CustomQueryManagerTest, EveryChangeIsStoredAtOnce)
 {

@@ -1,4 +1,5 @@
 #include "common/AppUserList.h"
+#include "common/TextConversion.h"
 #include "db/SystemDB.h"
 #include "search/ui/SearchOptionPane.h"
 #include "search/ui/ShortcutSelStateManageDlg.h"
@@ -9,11 +10,14 @@
 
 #include <ctime>
 #include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/collpane.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -134,6 +138,44 @@ TEST_F(SearchPaneTest, CustomRangeUnticksThePresetAndContractingRestoresIt)
     EXPECT_EQ(form.fromTime, L"00:00:00");
 }
 
+TEST_F(SearchPaneTest, TheDatePickersShowAWholeDateInANarrowPane)
+{
+    // The frame as narrow as the workspace's search column gets.
+    m_frame->SetSize(wxSize(200, 700));
+    auto* pane = Open<CTradeOrderSearchOptionPane>();
+    pane->SetCustomTimeExpanded(true);
+    m_frame->Layout();
+    Pump();
+    for (CDatePickerCombo* date : {pane->FromDate(), pane->ToDate()}) {
+        date->SetValue("2026-12-27");
+        const int whole = date->GetTextExtent("2026-12-27").x;
+        EXPECT_GE(date->GetSize().x - date->GetButtonSize().x, whole);
+        EXPECT_GE(date->GetTextRect().width, whole) << "not cut to 2026-12-2";
+    }
+}
+
+TEST_F(SearchPaneTest, AClickAnywhereOnAGroupsCaptionRowOpensAndClosesIt)
+{
+    auto* pane = Open<CPrintExpressSearchOptionPane>();
+    pane->SetOtherOptionsExpanded(false);
+    wxCollapsiblePane* other = pane->OtherOptions();
+    ASSERT_TRUE(other->IsCollapsed());
+    // Right of the caption's text, where GTK's own expander does not look.
+    const wxPoint row = other->GetPosition() + wxPoint(other->GetSize().x - 10, 5);
+    auto clickAt = [&](const wxPoint& at) {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(at);
+        up.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(up);
+    };
+    clickAt(row);
+    EXPECT_TRUE(other->IsExpanded());
+    clickAt(other->GetPosition() + wxPoint(other->GetSize().x - 10, other->GetSize().y - 5));
+    EXPECT_TRUE(other->IsExpanded()) << "a click inside the open group is no caption click";
+    clickAt(row);
+    EXPECT_TRUE(other->IsCollapsed());
+}
+
 TEST_F(SearchPaneTest, GroupStatesAreKeptOverARestart)
 {
     auto* pane = Open<CTradeOrderSearchOptionPane>();
@@ -159,7 +201,7 @@ TEST_F(SearchPaneTest, CustomProvincesRunTheSetDialogAndRelist)
     EXPECT_EQ(m_editorRuns, 1);
     ASSERT_EQ(sets->GetCount(), 3u);
     EXPECT_EQ(sets->GetString(1), wxString(L"江浙沪"));
-    EXPECT_EQ(sets->GetSelection(), 0);
+    EXPECT_EQ(sets->GetSelection(), 1) << "the set just made is chosen, not picked again";
 }
 
 TEST_F(SearchPaneTest, PanesFollowAnAccountLogOut)
@@ -274,6 +316,55 @@ TEST_F(AreaSetDialogTest, AddedSetsTakeTheNextPositionAndDeletedOnesGo)
     m_dialog->OnSetDeleting(1);
     EXPECT_EQ(LoadAreaSets(m_db)->size(), 1u);
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(AreaSetDialogTest, TheDialogIsTitledAndItsListButtonsSayWhatTheyDo)
+{
+    InsertAreaSet(m_db, L"江浙", 1);
+    Open();
+    EXPECT_EQ(m_dialog->GetTitle(), wxString(L"自定义收货省份"));
+    std::vector<std::wstring> labels;
+    for (wxButton* button : m_dialog->SetButtons()) {
+        labels.push_back(button->GetLabel().ToStdWstring());
+        EXPECT_TRUE(button->IsShown());
+    }
+    ASSERT_EQ(labels, (std::vector<std::wstring>{L"新建", L"重命名", L"删除"}));
+    EXPECT_FALSE(m_dialog->SetList()->GetDelButton()->IsShown()) << "no icon-only twin";
+
+    // "删除" presses the list's own delete: it asks first.
+    m_dialog->SetList()->SelectEntry(0);
+    wxCommandEvent click(wxEVT_BUTTON, m_dialog->SetButtons()[2]->GetId());
+    click.SetEventObject(m_dialog->SetButtons()[2]);
+    m_dialog->SetButtons()[2]->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(m_messages, std::vector<std::wstring>{L"确定删除【江浙】吗？"});
+    EXPECT_TRUE(LoadAreaSets(m_db)->empty());
+}
+
+TEST_F(AreaSetDialogTest, ABlankNameIsRefusedAndNeverStored)
+{
+    const int id = InsertAreaSet(m_db, L"江浙", 1);
+    Open();
+    for (const wchar_t* blank : {L"", L"  ", L"\u3000"}) {
+        SCOPED_TRACE(WideToUtf8A(blank));
+        m_messages.clear();
+        wxArrayString names;
+        names.Add(L"江浙");
+        names.Add(blank);
+        m_dialog->SetList()->SetStrings(names);
+        m_dialog->SetList()->SetEntryData(0, id);
+        m_dialog->OnSetAdded(1, blank);
+        EXPECT_EQ(m_messages, std::vector<std::wstring>{L"名称不能为空"});
+        EXPECT_EQ(m_dialog->SetList()->GetEntries(), std::vector<std::wstring>{L"江浙"});
+
+        m_messages.clear();
+        m_dialog->SetList()->GetListCtrl()->SetItemText(0, blank);
+        m_dialog->OnSetNameEdited(0, blank);
+        EXPECT_EQ(m_messages, std::vector<std::wstring>{L"名称不能为空"});
+        EXPECT_EQ(m_dialog->SetList()->GetEntries(), std::vector<std::wstring>{L"江浙"});
+    }
+    const auto sets = LoadAreaSets(m_db);
+    ASSERT_EQ(sets->size(), 1u);
+    EXPECT_EQ((*sets)[0].name, L"江浙");
 }
 
 TEST_F(AreaSetDialogTest, AFailedInsertIsToldAndTheEntryRemoved)

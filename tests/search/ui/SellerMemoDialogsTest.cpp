@@ -6,6 +6,9 @@
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
 #include "ui/WorkspaceFrame.h"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -85,6 +88,28 @@ TEST_F(SellerMemoDialogsTest, TheFileFillsBothColumnListsWithItsTitles)
     TypePath(dialog.PathEdit(), SearchFixture("empty_title.csv"));
     EXPECT_EQ(m_messages.back(), L"请检查你的CSV文件是否合法，文件第一行是导入字段标题");
     EXPECT_EQ(m_messages.size(), 2u);
+}
+
+TEST_F(SellerMemoDialogsTest, AFileWithoutRowsIsToldOnceAndCannotStart)
+{
+    const auto dir = daxtest::MakeTempDir("memo rows");
+    CImportUpdateSellerMemoParamDlg dialog(m_frame, {kShop});
+    dialog.SetMessageFunction(Context().message);
+    dialog.Show();
+    for (const char* bytes : {"", "\xEF\xBB\xBF订单号,备注\r\n"}) {
+        SCOPED_TRACE(bytes);
+        m_messages.clear();
+        const auto path = dir / (std::to_string(std::strlen(bytes)) + " it's.csv");
+        std::ofstream(path, std::ios::binary) << bytes;
+        TypePath(dialog.PathEdit(), Utf8ToWide(path.string()));
+        EXPECT_EQ(m_messages,
+                  std::vector<std::wstring>{L"导入CSV文件没有数据，请检查你的CSV文件是否合法"});
+        EXPECT_EQ(dialog.OrderColumnList()->GetCount(), 0u);
+        ClickTaskPanelButton(dialog.StartButton());
+        daxtest::PumpUntil([&] { return m_messages.size() > 1; });
+        EXPECT_TRUE(dialog.IsShown()) << "no job starts";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SellerMemoDialogsTest, ACsvImportRunsFromTheCommandToTheOutputLines)

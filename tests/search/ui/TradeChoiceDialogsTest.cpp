@@ -23,6 +23,7 @@ protected:
         CUpdateTradeDBDataDlg dialog(assignment, static_cast<long long>(tids.size()),
                                      L"订单标记隐藏", m_frame, [this] { return &m_db; });
         dialog.TradeIds() = std::move(tids);
+        dialog.SetMessageFunction(Context().message);
         // A dialog still shown a while after its job ended stays open.
         bool stayed = false;
         int idleTicks = 0;
@@ -140,6 +141,25 @@ TEST_F(TradeChoiceDialogsTest, TheColumnUpdateClosesItselfOnlyWhenTheRowsChanged
     EXPECT_EQ(Rows("select tid from trade where dbflag=1 order by id"),
               (std::vector<std::string>{"1", "3"}))
         << "rolled back";
+}
+
+TEST_F(TradeChoiceDialogsTest, AFailedWriteEmptiesTheBarAndSaysNothingChanged)
+{
+    // The second row refused as a busy database refuses: the first one was
+    // already written (and counted on the bar) inside the transaction.
+    ASSERT_GE(m_db.ExecDML("create trigger refuse before update on trade when new.tid='2' "
+                           "begin select raise(abort,'database is locked'); end;"),
+              0);
+    EXPECT_EQ(RunUpdate(kHideTradeAssignment, {L"1", L"2", L"3"}), wxID_CANCEL);
+    EXPECT_EQ(m_barValue, 0) << "no row changed, so the bar is not left part-filled";
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find(L"失败"), std::wstring::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(L"没有订单被修改"), std::wstring::npos) << m_messages[0];
+    EXPECT_EQ(Rows("select count(*) from trade where dbflag<>0"), std::vector<std::string>{"0"});
+
+    m_messages.clear();
+    EXPECT_EQ(RunUpdate(kHideTradeAssignment, {L"1"}), wxID_OK);
+    EXPECT_TRUE(m_messages.empty()) << "a write that went through says nothing";
 }
 
 } // namespace

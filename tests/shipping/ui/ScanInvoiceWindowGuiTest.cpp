@@ -62,8 +62,15 @@ TEST_F(ScanInvoiceWindowGuiTest, NoTemplateOpensTheManagerAndACancelledChoiceClo
         SCOPED_TRACE(chosen);
         m_managed = 0;
         CPrintInvoiceScanInputTextDlg dialog(nullptr, ScanCodeKind::WaybillCode, Services(chosen));
+        // A window shown without its controls would take a scanner's Enter.
+        int shown = 0;
+        dialog.Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+            shown += event.IsShown() ? 1 : 0;
+            event.Skip();
+        });
         DriveModal({}, [&] { EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL); });
         EXPECT_EQ(m_managed, chosen == 0 ? 1 : 0);
         EXPECT_EQ(dialog.Grid(), nullptr) << "the window closed before it was built";
+        EXPECT_EQ(shown, 0) << "never shown without a template";
     }
 }

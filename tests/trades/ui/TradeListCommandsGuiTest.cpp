@@ -255,6 +255,41 @@ TEST_F(TradeListCommandsTest, EachCommandOnTickedTradesOpensItsDialog)
     EXPECT_NE(m_summaries[1].second.find(L"where tid in ('5001','5002');"), std::wstring::npos);
 }
 
+TEST_F(TradeListCommandsTest, TheMemoDialogsNameHowManyTickedTradesTheyChange)
+{
+    Store("5301");
+    Store("5302");
+    Store("5303");
+    ListAndTick(3);
+    for (const int command : {8, 32915}) {
+        SCOPED_TRACE(command);
+        std::wstring scope;
+        auto seeMemoDialog = [&] {
+            auto* input = ShownWindow<CUpdateTradeMemoDlg>();
+            if (input == nullptr || !input->IsModal())
+                return false;
+            if (input->ScopeLabel())
+                scope = input->ScopeLabel()->GetLabel().ToStdWstring();
+            input->EndModal(wxID_CANCEL);
+            return true;
+        };
+        // The custom fields ask which field first.
+        auto chooseField = [&] {
+            auto* question = ShownWindow<CTaskDialog>();
+            if (question == nullptr || question->FindLink(257) == nullptr)
+                return false;
+            PostClick(question->FindLink(257));
+            return true;
+        };
+        CStepDriver driver(command == 8
+                               ? std::vector<std::function<bool()>>{seeMemoDialog}
+                               : std::vector<std::function<bool()>>{chooseField, seeMemoDialog});
+        Give(command);
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(scope, L"将修改勾选的 3 个订单");
+    }
+}
+
 TEST_F(TradeListCommandsTest, HidingMarksTheTradesAndTheListReadsThemAgain)
 {
     Store("5101");
@@ -269,6 +304,34 @@ TEST_F(TradeListCommandsTest, HidingMarksTheTradesAndTheListReadsThemAgain)
     Give(32914);
     EXPECT_EQ(m_messages, Texts{L"请勾选要取消隐藏标记的记录"});
     EXPECT_EQ(Rows("select count(*) from trade where dbflag=1;"), std::vector<std::string>{"2"});
+}
+
+TEST_F(TradeListCommandsTest, AFailedLocalWriteIsToldAndTheListIsNotReadAgain)
+{
+    Store("5111");
+    Store("5112");
+    ListAndTick(2);
+    // Stored after the listing: a reload would show it.
+    Store("5113");
+    ASSERT_GE(m_db.ExecDML("create trigger busy before update on trade when new.tid='5112' "
+                           "begin select raise(abort,'database is locked'); end;"),
+              0);
+    m_messages.clear();
+    CStepDriver driver({[&] {
+        auto* dialog = ShownWindow<CUpdateTradeDBDataDlg>();
+        if (dialog == nullptr || dialog->IsBusy() || m_messages.empty())
+            return false;
+        EXPECT_EQ(dialog->ProgressBar()->GetValue(), 0);
+        PostClick(dialog->CloseButton());
+        return true;
+    }});
+    Give(ReportFrameCommand::Hide);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find(L"失败"), std::wstring::npos) << m_messages[0];
+    EXPECT_EQ(Rows("select count(*) from trade where dbflag<>0;"), std::vector<std::string>{"0"});
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(ListKeys(m_list).size(), 2u) << "the list was not read again";
 }
 
 TEST_F(TradeListCommandsTest, ACustomFieldKeepsItsApostrophesAndCancelChangesNothing)
