@@ -40,6 +40,7 @@ protected:
     {
         daxtest::UsePrintServer();
         ASSERT_EQ(daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue), 0);
+        ASSERT_TRUE(daxtest::WaitForEmptyQueue());
         InvoiceBatchPrintDlgTest::SetUp();
         ASSERT_GE(m_db.ExecDML("update custom_invoice_print_templates2 set printer_name='DaxPDF';"),
                   1);
@@ -47,6 +48,7 @@ protected:
     void TearDown() override
     {
         daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue);
+        EXPECT_TRUE(daxtest::WaitForEmptyQueue());
         InvoiceBatchPrintDlgTest::TearDown();
     }
 };

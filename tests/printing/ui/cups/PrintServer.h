@@ -4,11 +4,14 @@
 // fixture): CUPS_SERVER points at its socket before anything asks CUPS, and
 // the queue "DaxPDF" writes each job as a PDF into PdfFolder().
 
+#include "tests/printing/ui/PdfReadBack.h"
 #include "tests/support/TestData.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace daxtest {
@@ -35,6 +38,19 @@ inline int PrintServerCommand(const std::string& command)
 {
     UsePrintServer();
     return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+/// Waits until the queue holds no job (one held while it was stopped
+/// prints once it runs again); false after a minute.
+inline bool WaitForEmptyQueue()
+{
+    UsePrintServer();
+    for (int i = 0; i < 600; ++i) {
+        if (CommandOutput(std::string("lpstat -o ") + kPdfQueue).empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 /// The PDFs the queue has written so far.
