@@ -1,8 +1,10 @@
 #include "printing/ui/SystemPrintDialog.h"
 
+#include "common/Log.h"
 #include "common/TextConversion.h"
 #include "printing/PrintToFile.h"
 
+#include <cstring>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <wx/toplevel.h>
@@ -23,10 +25,40 @@ std::string LocalPath(const char* uri)
     return local;
 }
 
+// GTK 3's print dialog asks its notebook for the tab label of a page it
+// never added whenever a CUPS printer's options arrive ("assertion 'list !=
+// NULL' failed", seven times per opening). Harmless, and not ours to mend:
+// while the dialog runs that one message goes to the log, everything else of
+// GTK's where it always goes.
+class CQuietNotebookCriticals {
+public:
+    CQuietNotebookCriticals()
+        : m_handler(g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, &CQuietNotebookCriticals::Handle,
+                                      nullptr))
+    {
+    }
+    ~CQuietNotebookCriticals() { g_log_remove_handler("Gtk", m_handler); }
+    CQuietNotebookCriticals(const CQuietNotebookCriticals&) = delete;
+    CQuietNotebookCriticals& operator=(const CQuietNotebookCriticals&) = delete;
+
+private:
+    static void Handle(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+    {
+        if (message != nullptr && std::strstr(message, "gtk_notebook_get_tab_label") != nullptr) {
+            g_Logger.debug("print dialog: %s", message);
+            return;
+        }
+        g_log_default_handler(domain, level, message, nullptr);
+    }
+
+    guint m_handler;
+};
+
 } // namespace
 
 std::optional<SystemPrinterChoice> ShowSystemPrintDialog(wxWindow* parent)
 {
+    const CQuietNotebookCriticals quiet;
     GtkWindow* owner = nullptr;
     if (wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr)
         owner = GTK_WINDOW(top->GetHandle());
