@@ -1,8 +1,10 @@
 """The delivery-note template manager's "*打印机" item opens the system print
 dialog, which lists the suite's CUPS queue "DaxPDF" and GTK's "Print to
-File": the queue chosen there becomes the item's value, and so does the file
-target, as "Print to File"."""
+File": the queue chosen there becomes the item's value and the stored
+template's printer, and so does the file target, as "Print to File"; no GTK
+warning or critical is printed on the way."""
 
+import subprocess
 import unittest
 
 import daxdriver
@@ -38,6 +40,11 @@ class PaperPrinting(unittest.TestCase):
                 continue
         self.fail("no item of the grid has a button")
 
+    def stored_printers(self, program):
+        run = subprocess.run([daxdriver.tool("dax_stored_invoice_templates"), program.folder,
+                              "printers"], capture_output=True, text=True)
+        return run.stdout.splitlines() if run.returncode == 0 else None
+
     def choose_in_print_dialog(self, program, grid, printer):
         """Opens the print dialog from the printer item's button, picks the
         printer by its name in the list and confirms with its Print button."""
@@ -56,6 +63,8 @@ class PaperPrinting(unittest.TestCase):
             lambda: any(node.queryText().getText(0, -1) == printer
                         for node in program.accessibles(role="text")),
             what=printer + " as the item's value")
+        daxdriver.wait_until(lambda: self.stored_printers(program) == [printer],
+                             what=printer + " stored as the template's printer")
 
     def test_the_print_dialogs_queue_and_file_target_become_the_templates_printer(self):
         with daxdriver.Program() as program:
