@@ -5,8 +5,8 @@ stored template's printer, and so does the file target, as "Print to File".
 From the package list, a ticked package's "打印发货单" first opens the
 manager (no template yet), where a template gets the queue; the second press
 prints the note on the queue, whose PDF holds the package's waybill number
-as a Code 128 barcode and the template's QR code. No GTK warning or
-critical is printed on the way."""
+as a Code 128 barcode and the template's QR code, and the package is marked
+note-printed. No GTK warning or critical is printed on the way."""
 
 import os
 import subprocess
@@ -184,6 +184,10 @@ class PaperPrinting(unittest.TestCase):
                 self.assertEqual(len(found), 2, found)
                 self.assertTrue(found[0].startswith("CODE-128:ZT"), found)
                 self.assertEqual(found[1], "QR-Code:" + QR_TEXT)
+                # The package whose waybill the note shows is marked note-printed.
+                printed = subprocess.run([daxdriver.tool("dax_note_printed_packages"),
+                                          program.folder], capture_output=True, text=True)
+                self.assertEqual(printed.stdout.splitlines(), [found[0][len("CODE-128:"):]])
 
 
 if __name__ == "__main__":
