@@ -6,7 +6,9 @@ From the package list, a ticked package's "打印发货单" first opens the
 manager (no template yet), where a template gets the queue; the second press
 prints the note on the queue, whose PDF holds the package's waybill number
 as a Code 128 barcode and the template's QR code, and the package is marked
-note-printed. No GTK warning or critical is printed on the way."""
+note-printed. Switched to "Print to File", the next print asks for the file
+and writes the same note into it. No GTK warning or critical is printed on
+the way."""
 
 import os
 import subprocess
@@ -87,7 +89,12 @@ def new_template(program, manager):
     screen.key("Return")
     daxdriver.wait_until(lambda: stored(program) == [("发货单模板_", 0)],
                          what="the new template in the trade database")
-    # The grid: the largest panel right of the template list.
+    return new_template_grid(program, manager)
+
+
+def new_template_grid(program, manager):
+    """The manager's grid: the largest panel right of the template list."""
+    screen = program.display
     mx, my, mw, mh = screen.geometry(manager)
     inside = [rect for rect in (program.extents(node)
                                 for node in program.accessibles(role="panel"))
@@ -188,6 +195,24 @@ class PaperPrinting(unittest.TestCase):
                 printed = subprocess.run([daxdriver.tool("dax_note_printed_packages"),
                                           program.folder], capture_output=True, text=True)
                 self.assertEqual(printed.stdout.splitlines(), [found[0][len("CODE-128:"):]])
+
+                # The same template on "Print to File": the print asks for the file.
+                daxdriver.use_tool(program, SETTINGS, "发货单模板配置")
+                manager = screen.wait_window(MANAGER)
+                program.wait_accessible("发货单模板:")
+                grid = new_template_grid(program, manager)
+                choose_in_print_dialog(program, grid, "Print to File")
+                screen.request_close(manager)
+                screen.wait_window_gone(MANAGER)
+                program.click_accessible(program.wait_accessible("打印发货单", role="push button"))
+                asked = screen.wait_window("打印到文件", timeout=30)
+                target = os.path.join(program.folder, "发货单 O'Neil.pdf")
+                screen.focus(asked)
+                screen.key("ctrl+a")
+                screen.type(target)
+                screen.key("Return")
+                screen.wait_window_gone(PRINT_WINDOW, timeout=60)
+                self.assertEqual(symbols(target), found)
 
 
 if __name__ == "__main__":
