@@ -9,6 +9,7 @@
 #include "printing/PrintFonts.h"
 #include "printing/PrintPage.h"
 #include "printing/PrintTextLayout.h"
+#include "printing/QrCode.h"
 #include "printing/TemplateElementFile.h"
 
 #include <algorithm>
@@ -114,11 +115,15 @@ void CBatchPrint::BuildPage(CPrintPage& page, CPrintTextLayout& layout)
             if (!element.text.empty())
                 AddBarcode(page, element);
             break;
+        case kPrintElementQrCode:
+            if (!element.text.empty() && !DrawQrCode(page, WideToUtf8A(element.text), rect))
+                Warn(element, L"QR code does not fit its box or text, QR code left out");
+            break;
         case kPrintElementPicture:
             if (!DrawPicture(page, device, element.text, rect))
                 Warn(element, L"picture cannot be loaded, picture left out");
             break;
-        default: // QR codes and unknown kinds print nothing.
+        default: // Unknown kinds print nothing.
             break;
         }
     }

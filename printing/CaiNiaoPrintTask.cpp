@@ -40,7 +40,8 @@ Json::Value CustomAreaElement(const std::wstring& goodsText)
 
 } // namespace
 
-std::vector<CaiNiaoPackageRow> LoadCaiNiaoPackageRows(CUserDB& db, const std::wstring& filter)
+std::optional<std::vector<CaiNiaoPackageRow>> LoadCaiNiaoPackageRows(CUserDB& db,
+                                                                     const std::wstring& filter)
 {
     std::wstring sql =
         L"select id,packagecode,waybill_code,receiver_name,receiver_mobile,express_printer_name,"
@@ -64,7 +65,7 @@ std::vector<CaiNiaoPackageRow> LoadCaiNiaoPackageRows(CUserDB& db, const std::ws
             rows.push_back(std::move(row));
         });
     if (count < 0)
-        rows.clear();
+        return std::nullopt;
     return rows;
 }
 

@@ -9,6 +9,7 @@
 // Any thread; the database serialises its statements.
 
 #include <json/value.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct CaiNiaoPackageRow {
     int express_facesheet_templateid = 0;
 };
 
-/// The rows in id order; empty when none matched or the query failed.
-std::vector<CaiNiaoPackageRow> LoadCaiNiaoPackageRows(CUserDB& db, const std::wstring& filter);
+/// The rows in id order; none at all when the query failed (a part of the
+/// rows must not print as if it were all of them).
+std::optional<std::vector<CaiNiaoPackageRow>> LoadCaiNiaoPackageRows(CUserDB& db,
+                                                                     const std::wstring& filter);
 
 /// The stored print data decoded: Base64 to bytes (cut at a zero byte), then
 /// "&quot;", "&lt;", "&gt;", "&nbsp;", "&apos;" and "&amp;" replaced in that order.

@@ -3,18 +3,25 @@
 #include "common/TextConversion.h"
 
 #include <cstring>
-#include <cups/cups.h>
+
+PrinterInfo PrinterStateOf(const cups_dest_t& dest)
+{
+    PrinterInfo info;
+    info.name = Utf8ToWide(dest.name);
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+    info.acceptingJobs = accepting == nullptr || std::strcmp(accepting, "false") != 0;
+    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    info.stopped = state != nullptr && std::strcmp(state, "5") == 0;
+    return info;
+}
 
 namespace {
 
 // The destination's name, state and resolution; the destination stays the caller's.
 PrinterInfo Read(cups_dest_t* dest)
 {
-    PrinterInfo info;
-    info.name = Utf8ToWide(dest->name);
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    info.acceptingJobs = accepting != nullptr && std::strcmp(accepting, "true") == 0;
+    PrinterInfo info = PrinterStateOf(*dest);
     if (cups_dinfo_t* details = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         ipp_attribute_t* resolution =
             cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, details, "printer-resolution");

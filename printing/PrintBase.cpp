@@ -1,10 +1,13 @@
 #include "printing/PrintBase.h"
 
 #include "printing/PrintDevice.h"
+#include "printing/PrintToFile.h"
 
 std::optional<PrinterSetup> GetPrinterDevice(const CPrinterLookup& lookup,
                                              const std::wstring& printerName, int fallbackPpi)
 {
+    if (IsPrintToFile(printerName))
+        return PrinterSetup{printerName, fallbackPpi, fallbackPpi};
     const auto printer = lookup.FindPrinter(printerName);
     if (!printer || !printer->acceptingJobs)
         return std::nullopt;
@@ -52,14 +55,16 @@ bool CPrintBase::BeginPrinting()
     EndPrinting();
     if (!m_heldPrinter && !ChoosePrinter())
         return false;
-    std::optional<PrinterSetup> setup = m_heldPrinter;
-    if (!setup) {
+    if (!m_heldPrinter) {
+        // Held like a chosen printer: Resume and Reprint ask nothing again.
+        // Without a CUPS queue the system's default is its file target.
         const auto printer = m_lookup.DefaultPrinter();
-        if (!printer)
-            return false;
-        setup = PrinterSetup{printer->name, printer->ppiX > 0 ? printer->ppiX : m_fallbackPpi,
-                             printer->ppiY > 0 ? printer->ppiY : m_fallbackPpi};
+        m_heldPrinter =
+            printer ? PrinterSetup{printer->name, printer->ppiX > 0 ? printer->ppiX : m_fallbackPpi,
+                                   printer->ppiY > 0 ? printer->ppiY : m_fallbackPpi}
+                    : *GetPrinterDevice(m_lookup, kPrintToFilePrinter, m_fallbackPpi);
     }
+    std::optional<PrinterSetup> setup = m_heldPrinter;
     if (m_paperWidth > 0 && m_paperHeight > 0) {
         setup->userPaper = true;
         setup->paperWidth = m_paperWidth;

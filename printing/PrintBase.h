@@ -16,7 +16,7 @@
 class CPrintDevice;
 
 /// The named printer, when it exists and takes jobs, with its resolution
-/// (fallbackPpi when it reports none).
+/// (fallbackPpi when it reports none); the file target always exists.
 std::optional<PrinterSetup> GetPrinterDevice(const CPrinterLookup& lookup,
                                              const std::wstring& printerName, int fallbackPpi);
 

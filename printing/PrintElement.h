@@ -12,7 +12,7 @@ enum PrintElementKind : int {
     kPrintElementGoodsList = 2,   ///< the goods list, printed as text
     kPrintElementConstString = 3, ///< a fixed text
     kPrintElementRectangle = 4,   ///< a one-pixel frame with optional text inside
-    kPrintElementQrCode = 5,      ///< a QR code (not drawn)
+    kPrintElementQrCode = 5,      ///< a QR code of the element's text
     kPrintElementPicture = 6,     ///< a picture file, its path in the text
 };
 

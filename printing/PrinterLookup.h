@@ -14,6 +14,8 @@ struct PrinterInfo {
     /// Dots per inch the printer reports; 0 when it reports none.
     int ppiX = 0;
     int ppiY = 0;
+    /// Stopped (paused) by its owner: it takes jobs but prints none.
+    bool stopped = false;
 };
 
 class CPrinterLookup {

@@ -41,8 +41,8 @@ int CBatchPrintDialog::ShowModal()
 
 void CBatchPrintDialog::StopWorker()
 {
-    m_pause.Set();
     m_closing.Set();
+    RequestPause();
     m_closingStop.Set();
     Stop();
 }
@@ -127,9 +127,15 @@ void CBatchPrintDialog::LoadAndStart()
         PostJob(WorkKey::Start, 0);
 }
 
-void CBatchPrintDialog::OnPause()
+void CBatchPrintDialog::RequestPause()
 {
     m_pause.Set();
+    OnPauseRequested();
+}
+
+void CBatchPrintDialog::OnPause()
+{
+    RequestPause();
 }
 
 void CBatchPrintDialog::OnReprint()
@@ -145,7 +151,7 @@ void CBatchPrintDialog::OnResume()
 void CBatchPrintDialog::OnCancel()
 {
     if (m_jobState.load() == Running) {
-        m_pause.Set();
+        RequestPause();
         return;
     }
     EndWithCode(wxID_CANCEL);

@@ -89,8 +89,15 @@ protected:
     void StopWorker();
     /// Set when the dialog closes; a job's waits end on it.
     ManualResetEvent& ClosingEvent() { return m_closing; }
+    /// The same for SendToWindow: a worker waiting for the UI thread stops
+    /// waiting once the dialog closes.
+    const CStopEvent* ClosingStop() const { return &m_closingStop; }
+    /// UI thread (or the closing dialog): the pause event has just been
+    /// set; a job blocked in a wait of its own ends that wait here.
+    virtual void OnPauseRequested() {}
 
 private:
+    void RequestPause();
     /// Ends the dialog with the code, also when it was shown without a
     /// modal loop (then it hides, and its opener reads the code).
     void EndWithCode(int code);

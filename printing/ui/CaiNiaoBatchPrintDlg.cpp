@@ -55,7 +55,11 @@ int CCaiNiaoBatchPrintDlg::LoadRows()
     CDReportCtrl* grid = GetGrid();
     AddPrintReportColumns(*grid);
     int number = 0;
-    for (CaiNiaoPackageRow& row : LoadCaiNiaoPackageRows(m_db, m_filter)) {
+    auto rows = LoadCaiNiaoPackageRows(m_db, m_filter);
+    m_rowsUnreadable = !rows.has_value();
+    if (m_rowsUnreadable)
+        SetStatusText(kRowsUnreadableText);
+    for (CaiNiaoPackageRow& row : rows.value_or(std::vector<CaiNiaoPackageRow>{})) {
         auto record = std::make_unique<CPrintReportRecord>();
         record->m_sequence = ++number;
         record->m_keyId = row.id;
@@ -77,6 +81,10 @@ int CCaiNiaoBatchPrintDlg::LoadRows()
 
 int CCaiNiaoBatchPrintDlg::RunPrintJob(int resume)
 {
+    if (m_rowsUnreadable) {
+        SetStatusText(kRowsUnreadableText);
+        return 0;
+    }
     return PrintWaybills(resume);
 }
 

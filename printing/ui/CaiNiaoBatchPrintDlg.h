@@ -25,6 +25,8 @@ class CCaiNiaoBatchPrintDlg : public CBatchPrintDialog {
 public:
     /// COLORREF of a printed row's cells (red 205, green 182, blue 141).
     static constexpr std::uint32_t kPrintedColor = 0x8DB6CD;
+    /// The status while the rows cannot be read; every run then fails.
+    static constexpr const wchar_t* kRowsUnreadableText = L"读取打印包裹失败，未打印";
 
     explicit CCaiNiaoBatchPrintDlg(CUserDB& db, wxWindow* parent = nullptr);
     ~CCaiNiaoBatchPrintDlg() override;
@@ -51,6 +53,7 @@ private:
     CUserDB& m_db;
     CTBCaiNiaoPrinterManage m_client;
     std::wstring m_filter;
+    bool m_rowsUnreadable = false; ///< set by LoadRows
     std::vector<int> m_printOrder;
     CCaiNiaoWaybillPrintJob m_job;
     PrintComponentUrlOpener m_openUrl;

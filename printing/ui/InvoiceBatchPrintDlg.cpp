@@ -45,26 +45,36 @@ int CInvoiceBatchPrintDlg::LoadRows()
     if (!m_filter.empty())
         sql += L" and (" + m_filter + L")";
     sql += L" order by id ASC";
-    if (m_db.IsOpened() || m_db.OpenOnce(L"tbtrade", 1)) {
-        ForEachRow(m_db, sql, "delivery-note rows", [&](const CppSQLite3Query& query, int row) {
-            auto record = std::make_unique<CPrintReportRecord>();
-            const std::wstring waybill = Utf8ToWide(query.getStringField(2));
-            record->Number().SetValue(row + 1);
-            record->Text(2).SetValue(waybill);
-            record->Text(3).SetValue(Utf8ToWide(query.getStringField(1)));
-            record->Text(4).SetValue(Utf8ToWide(query.getStringField(3)));
-            record->Text(5).SetValue(Utf8ToWide(query.getStringField(4)));
-            record->m_sequence = row + 1;
-            record->m_keyId = query.getIntField(0);
-            record->m_data[0] = Utf8ToWide(query.getStringField(5));
-            record->m_data[1] = waybill;
-            record->m_data[2] = Utf8ToWide(query.getStringField(8));
-            record->m_templateId = query.getIntField(9);
-            grid->AddRecord(std::move(record));
-            m_packageIds.push_back(query.getIntField(0));
-        });
+    m_rowsError.clear();
+    const bool opened = m_db.IsOpened() || m_db.OpenOnce(L"tbtrade", 1);
+    if (!opened) {
+        m_rowsError = kRowsUnreadableText + std::wstring(L"数据库无法打开");
+    } else if (ForEachRow(m_db, sql, "delivery-note rows",
+                          [&](const CppSQLite3Query& query, int row) {
+                              auto record = std::make_unique<CPrintReportRecord>();
+                              const std::wstring waybill = Utf8ToWide(query.getStringField(2));
+                              record->Number().SetValue(row + 1);
+                              record->Text(2).SetValue(waybill);
+                              record->Text(3).SetValue(Utf8ToWide(query.getStringField(1)));
+                              record->Text(4).SetValue(Utf8ToWide(query.getStringField(3)));
+                              record->Text(5).SetValue(Utf8ToWide(query.getStringField(4)));
+                              record->m_sequence = row + 1;
+                              record->m_keyId = query.getIntField(0);
+                              record->m_data[0] = Utf8ToWide(query.getStringField(5));
+                              record->m_data[1] = waybill;
+                              record->m_data[2] = Utf8ToWide(query.getStringField(8));
+                              record->m_templateId = query.getIntField(9);
+                              grid->AddRecord(std::move(record));
+                              m_packageIds.push_back(query.getIntField(0));
+                          }) < 0) {
+        // A part of the rows would print as if it were all of them.
+        m_rowsError = kRowsUnreadableText + std::wstring(L"查询失败");
+        grid->ResetContent();
+        m_packageIds.clear();
     }
     grid->Populate();
+    if (!m_rowsError.empty())
+        SetStatusText(m_rowsError);
     return 1;
 }
 
@@ -72,6 +82,10 @@ int CInvoiceBatchPrintDlg::RunPrintJob(int resume)
 {
     // Each run is judged by itself: a failure of an earlier run must not
     // keep a clean "继续打印" from closing the window.
+    if (!m_rowsError.empty()) {
+        SetStatusText(m_rowsError);
+        return 0;
+    }
     m_runFailed = false;
     {
         std::lock_guard lock(m_failureMutex);

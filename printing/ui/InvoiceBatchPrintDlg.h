@@ -9,6 +9,8 @@
 // tan with "打印完成" and the platform time. The next row only moves
 // forward, so Resume and Reprint go on with the first row not yet printed.
 //
+// A window whose rows cannot be read (the database does not open, the
+// select fails) fails every run with the reason in the status bar.
 // A run is not clean, and the window stays open, when a package was removed
 // before its turn (its row reads "包裹不存在" on red and is skipped) or a
 // note's marking failed (rolled back; the row shows the reason on red).
@@ -38,6 +40,8 @@ public:
     static constexpr std::uint32_t kPrintedColor = 0x8DB6CD;
     static constexpr std::uint32_t kErrorColor = 255;
     static constexpr const wchar_t* kPackageMissingText = L"包裹不存在";
+    /// The status of a window whose rows cannot be read; its runs all fail.
+    static constexpr const wchar_t* kRowsUnreadableText = L"读取打印包裹失败：";
 
     CInvoiceBatchPrintDlg(CUserDB& db, int templateId, const std::wstring& filter,
                           wxWindow* parent = nullptr, CPrintHost* host = nullptr,
@@ -81,6 +85,7 @@ private:
     std::atomic<int> m_nextRow{0};
     /// The rows' package ids, fixed once LoadRows has run.
     std::vector<int> m_packageIds;
+    std::wstring m_rowsError; ///< why the rows could not be read; set by LoadRows
     std::atomic<bool> m_runFailed{false};
     std::mutex m_failureMutex;
     std::wstring m_failure; ///< the first failure of the run

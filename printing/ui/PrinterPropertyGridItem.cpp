@@ -1,6 +1,7 @@
 #include "printing/ui/PrinterPropertyGridItem.h"
 
-#include <wx/printdlg.h>
+#include "printing/ui/SystemPrintDialog.h"
+
 #include <wx/propgrid/propgrid.h>
 
 CPrinterPropertyGridItem::CPrinterPropertyGridItem(const wxString& caption, const wxString& name,
@@ -12,14 +13,10 @@ CPrinterPropertyGridItem::CPrinterPropertyGridItem(const wxString& caption, cons
 
 std::optional<wxString> CPrinterPropertyGridItem::ChooseSystemPrinter(wxWindow* parent)
 {
-    wxPrintDialogData data;
-    data.EnableSelection(false);
-    data.EnablePageNumbers(false);
-    data.EnablePrintToFile(false);
-    wxPrintDialog dialog(parent, &data);
-    if (dialog.ShowModal() != wxID_OK)
+    const auto choice = ShowSystemPrintDialog(parent);
+    if (!choice)
         return std::nullopt;
-    return dialog.GetPrintDialogData().GetPrintData().GetPrinterName();
+    return wxString(choice->printer.c_str(), choice->printer.size());
 }
 
 wxString CPrinterPropertyGridItem::ValueToString(wxVariant& value, int) const

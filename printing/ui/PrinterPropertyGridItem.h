@@ -1,8 +1,9 @@
 #pragma once
 
 // CPrinterPropertyGridItem: a grid item holding a printer name; its button
-// opens the system print dialog (over CUPS) and an OK takes the dialog's
-// printer, reported to the grid's owner as a value change of this item.
+// opens the system print dialog (CUPS queues and the file target "Print to
+// File") and an OK takes the dialog's printer, reported to the grid's owner
+// as a value change of this item.
 // Cancel changes nothing. The chooser can be replaced (tests). UI thread only.
 
 #include <functional>
@@ -19,7 +20,7 @@ public:
                                       const wxString& value = wxEmptyString);
 
     void SetChooser(Chooser chooser) { m_chooser = std::move(chooser); }
-    /// The system print dialog: no selection, no page numbers, no print to file.
+    /// The system print dialog: a queue's name or "Print to File".
     static std::optional<wxString> ChooseSystemPrinter(wxWindow* parent);
 
     const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }

@@ -32,8 +32,9 @@ CTemplateBatchPrintDlg::CTemplateBatchPrintDlg(wxWindow* parent, CPrintHost* hos
       CBatchPrint(m_printHost, m_printerLookup)
 {
     if (!host) {
-        m_ownHost =
-            std::make_unique<CWxPrintHost>(CWindowLink::Create(this), m_printerLookup, nullptr);
+        // Its waits for the UI thread end when the dialog closes.
+        m_ownHost = std::make_unique<CWxPrintHost>(CWindowLink::Create(this), m_printerLookup,
+                                                   ClosingStop());
         m_printHost.m_target = m_ownHost.get();
     }
 }
@@ -42,6 +43,11 @@ CTemplateBatchPrintDlg::~CTemplateBatchPrintDlg()
 {
     // The job runs the engine's callbacks: it ends before the engine goes.
     StopWorker();
+}
+
+void CTemplateBatchPrintDlg::OnPauseRequested()
+{
+    CancelEvent().Set();
 }
 
 int CTemplateBatchPrintDlg::RunPrintJob(int)

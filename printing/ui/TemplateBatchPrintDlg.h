@@ -50,6 +50,9 @@ protected:
     /// The shared job; the resume flag is not needed, since the records
     /// continue where the last job stopped.
     int RunPrintJob(int resume) override;
+    /// Cancels the engine at once, so that a printer that takes no document
+    /// does not keep the job waiting for it.
+    void OnPauseRequested() override;
 
     /// The engine set up from a template row (sizes and offsets in
     /// millimetres): offset, paper (with the background picture only when

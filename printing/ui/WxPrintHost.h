@@ -1,9 +1,10 @@
 #pragma once
 
 // The print host of the program's windows: the questions as message boxes and
-// the print dialog on the owning window's UI thread, and real printers opened
-// there. Its calls may come from the print job's worker (they wait for the UI
-// thread) or from the UI thread itself.
+// the system print dialog on the owning window's UI thread, and printers
+// opened there: CUPS queues, or for the file target a PDF file, the one chosen
+// with it in the print dialog or else asked for when the job opens it. Its calls may come from the
+// print job's worker (they wait for the UI thread) or from the UI thread itself.
 
 #include "common/StopEvent.h"
 #include "printing/PrintHost.h"
@@ -24,4 +25,6 @@ private:
     WindowLinkPtr m_window;
     const CPrinterLookup& m_lookup;
     const CStopEvent* m_stop;
+    /// The print dialog's output file for the next device (job's thread).
+    std::string m_chosenOutputFile;
 };

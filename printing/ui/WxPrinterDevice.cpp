@@ -56,7 +56,9 @@ CWxPrinterDevice::CWxPrinterDevice(const PrinterSetup& setup, const CPrinterLook
 bool CWxPrinterDevice::StartDocument(const std::wstring& name)
 {
     const auto printer = m_lookup.FindPrinter(m_printerName);
-    if (!printer || !printer->acceptingJobs)
+    // A stopped queue would hold the document unprinted while the note is
+    // marked printed: it is asked again until it runs.
+    if (!printer || !printer->acceptingJobs || printer->stopped)
         return false;
     m_documentName = name;
     m_page.Clear();

@@ -25,7 +25,7 @@ public:
     int CharWidth(int font, wchar_t c) override { return m_painter.CharWidth(font, c); }
     int LineHeight(int font) override { return m_painter.LineHeight(font); }
     bool LoadPicture(const std::wstring& path) override { return m_painter.LoadPicture(path); }
-    /// False while the printer is missing or does not take jobs.
+    /// False while the printer is missing, does not take jobs or is stopped.
     bool StartDocument(const std::wstring& name) override;
     void PrintPage(const CPrintPage& page) override;
     /// Runs the print; false when it failed.

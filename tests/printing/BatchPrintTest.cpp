@@ -3,7 +3,9 @@
 #include "common/MainFrameCommands.h"
 #include "printing/MulDiv.h"
 #include "printing/PrintPageRecorder.h"
+#include "printing/PrintToFile.h"
 #include "tests/printing/RecordPrint.h"
+#include "tests/printing/ZbarDecode.h"
 #include "tests/support/TestData.h"
 
 #include <deque>
@@ -224,7 +226,7 @@ TEST_F(BatchPrintTest, DrawsEachKindByItsRuleInListOrder)
     EXPECT_EQ(fills[0].rect.bottom, Px(3000));
     EXPECT_EQ(fills[1].rect.Width(), 4) << "START B opens with a 2-module bar";
 
-    // Drawing order is list order: text, barcode, frame, picture, goods.
+    // Drawing order is list order: text, barcode, frame, QR code, picture, goods.
     std::vector<PrintCallKind> order;
     for (const auto& call : document.pages[0].Calls()) {
         if (order.empty() || order.back() != call.kind)
@@ -232,7 +234,22 @@ TEST_F(BatchPrintTest, DrawsEachKindByItsRuleInListOrder)
     }
     EXPECT_EQ(order, (std::vector<PrintCallKind>{PrintCallKind::Text, PrintCallKind::Fill,
                                                  PrintCallKind::Frame, PrintCallKind::Text,
-                                                 PrintCallKind::Picture, PrintCallKind::Text}));
+                                                 PrintCallKind::Fill, PrintCallKind::Picture,
+                                                 PrintCallKind::Text}));
+
+    // The QR code of the element's text, read back from its box alone.
+    CPrintPage qr;
+    bool inQr = false;
+    for (const auto& call : document.pages[0].Calls()) {
+        inQr = call.kind == PrintCallKind::Fill && (inQr || call.rect.left < Px(1000));
+        if (inQr)
+            qr.FillRect(call.rect, call.black);
+    }
+    ASSERT_FALSE(qr.Calls().empty());
+    EXPECT_LE(qr.Calls()[0].rect.right, Px(900)) << "inside the element's box";
+    EXPECT_EQ(
+        daxtest::DecodeQrCodes(daxtest::RasteriseFills(qr, Px(1000), Px(1000)), Px(1000), Px(1000)),
+        std::vector<std::string>{"qr"});
 }
 
 TEST_F(BatchPrintTest, ModuleWidthComesFromTheSizeAndNeverDropsBelowOnePixel)
@@ -383,7 +400,11 @@ TEST_F(BatchPrintTest, UnprintableBarcodesAndPicturesWarnOncePerElementAndJob)
     EXPECT_EQ(m_print.GetJobWarnings().size(), 3u) << "background, picture and barcode once";
     for (size_t i = 1; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(Calls(Documents()[i], PrintCallKind::Fill).empty()) << "no barcode";
+        // The template's QR code fills its box left of the barcode's.
+        const auto fills = Calls(Documents()[i], PrintCallKind::Fill);
+        EXPECT_TRUE(std::none_of(fills.begin(), fills.end(), [](const PrintDrawCall& fill) {
+            return fill.rect.left >= Px(1000);
+        })) << "no barcode";
         EXPECT_TRUE(Calls(Documents()[i], PrintCallKind::Picture).empty());
     }
     EXPECT_EQ(m_host.recorder->pictureLoads.size(), 6u);
@@ -418,18 +439,34 @@ TEST_F(BatchPrintTest, AMissingPrinterLeadsThroughTheQuestions)
         bool held;
         const char* note;
     } cases[] = {
-        {L"", {}, std::nullopt, true, L"Office", 1, false, "no name: dialog, cancel: default"},
-        {L"Gone", {false, true}, std::nullopt, true, L"Office", 0, false, "No, Yes: default"},
+        {L"", {}, std::nullopt, true, L"Office", 1, true, "no name: dialog, cancel: default"},
+        {L"Gone", {false, true}, std::nullopt, true, L"Office", 0, true, "No, Yes: default"},
         {L"Gone", {false, false}, std::nullopt, false, L"", 0, false, "No, No: nothing opened"},
         {L"Busy", {false, false}, std::nullopt, false, L"", 0, false, "not accepting is missing"},
         {L"Gone", {true}, L"Label", true, L"Label", 1, true, "Yes: dialog picks a printer"},
+        {L"Gone",
+         {true},
+         L"Print to File",
+         true,
+         L"Print to File",
+         1,
+         true,
+         "Yes: the dialog's file target"},
+        {L"Print to File",
+         {},
+         std::nullopt,
+         true,
+         L"Print to File",
+         0,
+         true,
+         "the file target always exists"},
         {L"Gone",
          {true, false, true},
          L"Gone",
          true,
          L"Office",
          1,
-         false,
+         true,
          "the dialog's printer fails too: asked again"},
     };
     for (const Case& c : cases) {
@@ -449,8 +486,18 @@ TEST_F(BatchPrintTest, AMissingPrinterLeadsThroughTheQuestions)
         } else {
             EXPECT_TRUE(host.setups.empty());
         }
-        if (c.held) {
+        if (c.dialogChoice == c.printer) {
             EXPECT_EQ(print.chosen, std::vector<std::wstring>{c.printer});
+        } else {
+            EXPECT_TRUE(print.chosen.empty()) << "the default printer is not a choice";
+        }
+        if (c.begins) {
+            // Resume and Reprint: the held printer, nothing asked again.
+            print.EndPrinting();
+            ASSERT_TRUE(print.BeginPrinting());
+            EXPECT_EQ(host.questions.size(), c.answers.size());
+            EXPECT_EQ(host.dialogs, c.dialogs);
+            EXPECT_EQ(host.setups.back().printerName, c.printer);
         }
         if (!c.answers.empty()) {
             EXPECT_EQ(host.questions[0], CPrintBase::kPrinterFailedQuestion);
@@ -480,5 +527,7 @@ TEST_F(BatchPrintTest, PaperAndResolutionReachThePrinter)
     FakeHost host;
     CRecordPrint print(host, m_lookup);
     host.dialogChoice = std::nullopt;
-    EXPECT_FALSE(print.BeginPrinting()) << "no default printer to fall back on";
+    ASSERT_TRUE(print.BeginPrinting()) << "no CUPS default: the system's file target";
+    EXPECT_EQ(host.setups.at(0).printerName, kPrintToFilePrinter);
+    EXPECT_EQ(host.setups.at(0).ppiX, 203);
 }

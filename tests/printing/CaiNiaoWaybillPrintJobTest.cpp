@@ -27,7 +27,8 @@ protected:
     std::vector<CaiNiaoPrintRow> PrintRows(const std::vector<int>& ids)
     {
         std::vector<CaiNiaoPrintRow> rows;
-        for (const CaiNiaoPackageRow& row : LoadCaiNiaoPackageRows(m_db, L""))
+        const auto stored = LoadCaiNiaoPackageRows(m_db, L"");
+        for (const CaiNiaoPackageRow& row : stored.value())
             for (int id : ids)
                 if (row.id == id)
                     rows.push_back({row.id, row.waybill_code, row.print_data,
@@ -283,12 +284,14 @@ TEST_F(CaiNiaoWaybillPrintJobTest, RowsFollowTheFilterInIdOrderSkippingDeletedOn
     ASSERT_GE(m_db.ExecDML("update packageinfo set dbflag=1 where id=" + std::to_string(b) + ";"),
               0);
     std::vector<int> ids;
-    for (const CaiNiaoPackageRow& row :
-         LoadCaiNiaoPackageRows(m_db, L" id in(" + std::to_wstring(c) + L"," + std::to_wstring(b) +
-                                          L"," + std::to_wstring(a) + L")"))
+    const auto matched =
+        LoadCaiNiaoPackageRows(m_db, L" id in(" + std::to_wstring(c) + L"," + std::to_wstring(b) +
+                                         L"," + std::to_wstring(a) + L")");
+    for (const CaiNiaoPackageRow& row : matched.value())
         ids.push_back(row.id);
     EXPECT_EQ(ids, (std::vector<int>{a, c}));
-    const CaiNiaoPackageRow row = LoadCaiNiaoPackageRows(m_db, L"id=" + std::to_wstring(a)).at(0);
+    const CaiNiaoPackageRow row =
+        LoadCaiNiaoPackageRows(m_db, L"id=" + std::to_wstring(a)).value().at(0);
     EXPECT_EQ(row.waybill_code, L"WT1");
     EXPECT_EQ(row.packagecode, L"PCT1");
     EXPECT_EQ(row.express_facesheet_templateid, daxtest::kTemplateX);

@@ -8,19 +8,6 @@
 
 namespace {
 
-// Paints the page's fills into a white grey image.
-std::vector<uint8_t> Rasterise(const CPrintPage& page, int width, int height)
-{
-    std::vector<uint8_t> grey(static_cast<size_t>(width) * height, 255);
-    for (const PrintDrawCall& call : page.Calls()) {
-        for (int y = call.rect.top; y < call.rect.bottom; ++y) {
-            for (int x = call.rect.left; x < call.rect.right; ++x)
-                grey[static_cast<size_t>(y) * width + x] = call.black ? 0 : 255;
-        }
-    }
-    return grey;
-}
-
 std::string ScanText(const std::string& text, int moduleWidth)
 {
     Code128Modules buffer;
@@ -30,7 +17,7 @@ std::string ScanText(const std::string& text, int moduleWidth)
     const int quiet = 12 * moduleWidth;
     DrawCode128(page, buffer, quiet, 10, 70, moduleWidth);
     const int width = buffer.count * moduleWidth + 2 * quiet;
-    const auto texts = daxtest::DecodeCode128(Rasterise(page, width, 80), width, 80);
+    const auto texts = daxtest::DecodeCode128(daxtest::RasteriseFills(page, width, 80), width, 80);
     return texts.size() == 1 ? texts[0] : "(" + std::to_string(texts.size()) + " read)";
 }
 

@@ -4,7 +4,9 @@
 #include "printing/ui/PrintReportRecord.h"
 #include "tests/app/ShownDialogs.h"
 #include "tests/printing/WaybillPrintFixture.h"
+#include "tests/printing/ui/BatchPrintRuns.h"
 #include "ui/DReportCtrl.h"
+#include "ui/DStatusBar.h"
 #include "ui/TaskDialog.h"
 
 #include <wx/button.h>
@@ -144,6 +146,21 @@ TEST_F(CaiNiaoBatchPrintDlgTest, NoMatchingPackageClosesWithOkAtOnce)
     auto dialog = MakeDialog({12345});
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
     EXPECT_TRUE(Tasks().empty());
+}
+
+TEST_F(CaiNiaoBatchPrintDlgTest, UnreadableRowsFailEveryRunSendNoTaskAndMarkNothing)
+{
+    const std::vector<int> ids = ThreePackages();
+    // The select fails: its rows are not "no rows".
+    ASSERT_GE(m_db.ExecDML("alter table packageinfo rename column print_data to gone;"), 0);
+    auto dialog = MakeDialog(ids);
+    std::wstring status;
+    // A second run fails the same way: it must not print "no rows".
+    auto driver = daxtest::ReprintOnceThenClose(*dialog, status);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL) << "never OK, so nothing is stamped after it";
+    EXPECT_EQ(status, CCaiNiaoBatchPrintDlg::kRowsUnreadableText);
+    EXPECT_TRUE(Tasks().empty());
+    EXPECT_EQ(Printed(), 0);
 }
 
 TEST_F(CaiNiaoBatchPrintDlgTest, AFailedMarkShowsOnItsRowAndResumeRetriesWithoutPrintingTwice)

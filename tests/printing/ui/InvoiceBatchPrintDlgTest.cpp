@@ -1,5 +1,6 @@
 #include "printing/ui/InvoiceBatchPrintDlg.h"
 
+#include "tests/printing/ui/BatchPrintRuns.h"
 #include "tests/printing/ui/InvoicePrintDialogFixture.h"
 #include "ui/DStatusBar.h"
 
@@ -112,6 +113,22 @@ TEST_F(InvoiceBatchPrintDlgTest, AFailedMarkingIsShownAndKeepsTheWindowOpen)
     EXPECT_NE(Column(*dialog, 1)[0].find(L"log full"), std::wstring::npos);
     EXPECT_EQ(Color(*dialog, 0), CInvoiceBatchPrintDlg::kErrorColor);
     EXPECT_TRUE(Marked().empty()) << "rolled back whole";
+}
+
+TEST_F(InvoiceBatchPrintDlgTest, UnreadableRowsFailEveryRunWithTheReasonAndMarkNothing)
+{
+    Store(1, 1);
+    Store(2, 1);
+    // The select fails from its first step: the package list cannot be read.
+    ASSERT_GE(m_db.ExecDML("alter table packageinfo rename column waybill_code to gone;"), 0);
+    auto dialog = Make(L"", daxtest::kInvoiceTemplateId);
+    std::wstring status;
+    // A second run fails the same way: it must not print "no rows".
+    auto driver = daxtest::ReprintOnceThenClose(*dialog, status);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL) << "never OK";
+    EXPECT_EQ(status.rfind(CInvoiceBatchPrintDlg::kRowsUnreadableText, 0), 0u) << status;
+    EXPECT_TRUE(m_host.scanned.empty());
+    EXPECT_EQ(Rows("select count(*) from oper_log"), (std::vector<std::string>{"0"}));
 }
 
 TEST_F(InvoiceBatchPrintDlgTest, MissingTemplateNoMatchAndMissingElementFile)

@@ -1,0 +1,167 @@
+// Delivery notes printed through the suite's CUPS queue: read back from the
+// PDF it writes, and with the queue stopped in the middle of the batch,
+// where the job waits for the queue and every way of stopping it ends that
+// wait at once.
+#include "printing/CupsPrinterLookup.h"
+#include "tests/printing/ui/InvoicePrintDialogFixture.h"
+#include "tests/printing/ui/PdfReadBack.h"
+#include "tests/printing/ui/cups/PrintServer.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The CUPS lookup that stops the queue just before the batch's second
+// document asks for it (the first ask is the printer set-up's).
+class StoppingLookup final : public CPrinterLookup {
+public:
+    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
+    {
+        if (++finds == 3)
+            daxtest::PrintServerCommand(std::string("cupsdisable ") + daxtest::kPdfQueue);
+        return m_cups.FindPrinter(name);
+    }
+    std::optional<PrinterInfo> DefaultPrinter() const override { return m_cups.DefaultPrinter(); }
+    std::vector<PrinterInfo> ListPrinters() const override { return m_cups.ListPrinters(); }
+
+    mutable std::atomic<int> finds{0};
+
+private:
+    CCupsPrinterLookup m_cups;
+};
+
+class CupsQueueTest : public daxtest::InvoiceBatchPrintDlgTest {
+protected:
+    void SetUp() override
+    {
+        daxtest::UsePrintServer();
+        ASSERT_EQ(daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue), 0);
+        ASSERT_TRUE(daxtest::WaitForEmptyQueue());
+        InvoiceBatchPrintDlgTest::SetUp();
+        ASSERT_GE(m_db.ExecDML("update custom_invoice_print_templates2 set printer_name='DaxPDF';"),
+                  1);
+    }
+    void TearDown() override
+    {
+        daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue);
+        EXPECT_TRUE(daxtest::WaitForEmptyQueue());
+        InvoiceBatchPrintDlgTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(CupsQueueTest, PauseCloseAndClosingEachEndTheWaitForAStoppedQueue)
+{
+    enum class Stop { Pause, Close, Closing };
+    const struct {
+        Stop stop;
+        const char* note;
+    } cases[] = {
+        {Stop::Pause, "暂停打印, then 关闭"},
+        {Stop::Close, "关闭 pauses the run, the second 关闭 closes"},
+        {Stop::Closing, "the window goes while the job waits"},
+    };
+    int nextId = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue);
+        std::string ids;
+        for (int i = 0; i < 3; ++i, ++nextId) {
+            Store(nextId, 1);
+            ids += (ids.empty() ? "" : ",") + std::to_string(nextId);
+        }
+        const int first = nextId - 3;
+        StoppingLookup lookup;
+        auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(m_db, daxtest::kInvoiceTemplateId,
+                                                              L" id in(" + Utf8ToWide(ids) + L")",
+                                                              nullptr, nullptr, &lookup);
+        dialog->SetProgramFolder(m_folder.wstring() + L"/");
+        Clock::time_point asked{};
+        Clock::duration stopTook{};
+        bool stopped = false;
+        daxtest::CModalDriver driver([&] {
+            // Waiting: the queue was stopped and asked again after 2 s.
+            if (asked == Clock::time_point{}) {
+                if (lookup.finds < 4)
+                    return false;
+                asked = Clock::now();
+                if (c.stop == Stop::Pause)
+                    dialog->OnPause();
+                else if (c.stop == Stop::Close)
+                    dialog->OnCancel();
+                else
+                    dialog->EndModal(wxID_ABORT);
+                return c.stop == Stop::Closing;
+            }
+            if (!stopped) {
+                if (dialog->GetJobsFinished() != 1)
+                    return false;
+                stopped = true;
+                stopTook = Clock::now() - asked;
+                EXPECT_TRUE(dialog->GetButton(CBatchPrintDialog::kResumeId)->IsEnabled());
+                EXPECT_FALSE(dialog->GetButton(CBatchPrintDialog::kPauseId)->IsEnabled());
+            }
+            dialog->OnCancel();
+            return true;
+        });
+        const Clock::time_point shown = Clock::now();
+        const int code = dialog->ShowModal();
+        if (c.stop == Stop::Closing) {
+            EXPECT_EQ(code, wxID_ABORT);
+            stopTook = Clock::now() - asked;
+        } else {
+            EXPECT_EQ(code, wxID_CANCEL);
+        }
+        EXPECT_LT(stopTook, 1s) << "the wait for the queue ends at once";
+        EXPECT_LT(Clock::now() - shown, 60s);
+        dialog.reset();
+        EXPECT_EQ(Rows("select count(*) from packageinfo where is_invoice_print=1 and id>=" +
+                       std::to_string(first)),
+                  (std::vector<std::string>{"1"}))
+            << "the first note printed, the others wait";
+    }
+}
+
+TEST_F(CupsQueueTest, NotesReachTheQueueAndScanBackWithTheirBarcodesAndQrCode)
+{
+    const std::string qrText = "https://shop.example/订单?id=10&who='O Neil'";
+    const std::string qrXml = "https://shop.example/订单?id=10&amp;who='O Neil'";
+    std::ofstream(m_folder / "SystemTemplates" / "invoice_printtemplate_3.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?><elements>"
+        << daxtest::Item(1, "waybill_code", 1, 9, "面单号", 300, 300, 9700, 1800)
+        << daxtest::Item(2, "package_code", 1, 9, "包裹号", 300, 2200, 9700, 3700)
+        << daxtest::Item(3, "receiver_name", 0, 12, "收货姓名", 300, 4200, 9700, 5200)
+        << daxtest::Item(4, "goodslist", 2, 10, "宝贝列表", 300, 5400, 9700, 8000)
+        << daxtest::Item(5, "qrbarcode", 5, 10, qrXml, 300, 8200, 4300, 12200) << "</elements>";
+    Store(10, 2);
+    const auto before = daxtest::WrittenPdfs();
+    auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(m_db, daxtest::kInvoiceTemplateId,
+                                                          L" id in(10)", nullptr);
+    dialog->SetProgramFolder(m_folder.wstring() + L"/");
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(Marked(), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(Rows("select invoice_printer_name from packageinfo where id=10"),
+              (std::vector<std::string>{"DaxPDF"}));
+
+    std::vector<std::filesystem::path> written;
+    ASSERT_TRUE(daxtest::PumpUntil(
+        [&] {
+            written.clear();
+            for (const auto& file : daxtest::WrittenPdfs())
+                if (std::find(before.begin(), before.end(), file) == before.end())
+                    written.push_back(file);
+            // Complete once the queue has no job left.
+            return written.size() == 1 &&
+                   daxtest::CommandOutput(std::string("lpstat -o ") + daxtest::kPdfQueue).empty();
+        },
+        std::chrono::seconds(60)));
+    // CUPS-PDF redraws the page through PostScript and keeps no text layer
+    // for these fonts: the codes are what can be read back.
+    EXPECT_EQ(daxtest::PdfSymbols(written[0]),
+              (std::vector<std::string>{"CODE-128:P10", "CODE-128:W10", "QR-Code:" + qrText}));
+}
