@@ -10,9 +10,9 @@
 #include "db/UserDB.h"
 #include "net/LogisticsCalls.h"
 #include "net/PlatformTime.h"
+#include "net/PlatformTradeState.h"
 #include "net/QimenCalls.h"
 #include "shipping/PackageSendRecords.h"
-#include "shipping/PlatformTradeState.h"
 
 #include <algorithm>
 
@@ -289,8 +289,8 @@ CPackageConsignmentJob::Reconcile(CUserDB& db, const CPackageInfo& package, cons
                                   const std::vector<std::wstring>& oids, bool markPackage,
                                   std::wstring& consignTime, const std::wstring* sendError)
 {
-    const PlatformTradeState state =
-        AskPlatformTradeState(package, tid, oids, m_sendCancel, m_context);
+    const PlatformTradeState state = AskPlatformTradeState(
+        package.seller_nick, tid, oids, package.waybill_code, m_sendCancel, m_context);
     if (state.kind == PlatformTradeState::Kind::Waiting)
         // Known not to have left: nothing of this send is outstanding.
         db.ExecDMLWide(BuildPackageSendClearSql(package.id, tid));

@@ -1,4 +1,4 @@
-#include "shipping/PlatformTradeState.h"
+#include "net/PlatformTradeState.h"
 
 #include "net/TradeFullinfoCalls.h"
 
@@ -19,15 +19,14 @@ PlatformTradeState Unknown(std::wstring reason)
 
 } // namespace
 
-PlatformTradeState AskPlatformTradeState(const CPackageInfo& package, const std::wstring& tid,
+PlatformTradeState AskPlatformTradeState(const std::wstring& nick, const std::wstring& tid,
                                          const std::vector<std::wstring>& oids,
-                                         ManualResetEvent* cancel,
+                                         const std::wstring& waybill, ManualResetEvent* cancel,
                                          const PlatformCallContext& context)
 {
     TradeRecord record;
     OrderItemList orders;
-    const ApiResult result =
-        TradeFullinfoGet(package.seller_nick, tid, cancel, record, orders, context);
+    const ApiResult result = TradeFullinfoGet(nick, tid, cancel, record, orders, context);
     if (result != kApiOk)
         return Unknown(L"查询平台订单失败:" + g_TradeErrorText.Get());
     if (record.tid != tid)
@@ -42,7 +41,7 @@ PlatformTradeState AskPlatformTradeState(const CPackageInfo& package, const std:
             return Unknown(L"平台订单中没有子订单" + oid);
         const CTBOrderItem& item = **order;
         if (HasLeft(item.status)) {
-            if (!item.invoice_no.empty() && item.invoice_no != package.waybill_code)
+            if (!item.invoice_no.empty() && item.invoice_no != waybill)
                 return Unknown(L"平台已用运单号" + item.invoice_no + L"发货");
             ++left;
             consignTime = std::max(consignTime, item.consign_time);

@@ -4,7 +4,6 @@
 // when the outcome of a send is not known (a run killed or stopped while it
 // was out, or a send refused because the trade no longer waits).
 
-#include "db/PackageInfo.h"
 #include "net/PlatformCallContext.h"
 
 #include <string>
@@ -24,10 +23,10 @@ struct PlatformTradeState {
     std::wstring reason;
 };
 
-/// Asks "taobao.trade.fullinfo.get" for the trade of the package's shop and
-/// reads the sub-orders `oids`. An answer for another trade, or one missing a
-/// sub-order, is Unknown.
-PlatformTradeState AskPlatformTradeState(const CPackageInfo& package, const std::wstring& tid,
+/// Asks "taobao.trade.fullinfo.get" for the trade of shop `nick` and reads
+/// the sub-orders `oids`, expected to leave under `waybill`. An answer for
+/// another trade, or one missing a sub-order, is Unknown.
+PlatformTradeState AskPlatformTradeState(const std::wstring& nick, const std::wstring& tid,
                                          const std::vector<std::wstring>& oids,
-                                         ManualResetEvent* cancel,
+                                         const std::wstring& waybill, ManualResetEvent* cancel,
                                          const PlatformCallContext& context);
