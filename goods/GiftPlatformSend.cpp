@@ -1,6 +1,7 @@
 #include "goods/GiftPlatformSend.h"
 
 #include "common/ManualResetEvent.h"
+#include "common/TextConversion.h"
 #include "db/BoundStatement.h"
 #include "db/UserDB.h"
 #include "net/LogisticsCalls.h"
@@ -57,9 +58,10 @@ bool SaveGiftTradeShipped(CUserDB& tradeDB, const std::wstring& tid,
                           const std::wstring& now)
 {
     CWriteTransaction transaction(tradeDB);
-    sqlite3_stmt* orders =
-        transaction.Prepare("update tradeorder set waybill_code=?,cp_code=?,consign_time=?,"
-                            "dbmodified=?,status=? where tid=?;");
+    const std::string orderUpdate = "update tradeorder set waybill_code=?,cp_code=?,"
+                                    "consign_time=?,dbmodified=?,status=? where tid=? and not " +
+                                    WideToUtf8A(kSubOrdersLeftOutBySend) + ";";
+    sqlite3_stmt* orders = transaction.Prepare(orderUpdate.c_str());
     sqlite3_stmt* trade = transaction.Prepare("update trade set status=? where tid=?;");
     return transaction.Run(
                orders, {waybillCode, companyCode, now, now, std::wstring(kShipped), tid}) >= 0 &&

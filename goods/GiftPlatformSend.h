@@ -42,7 +42,8 @@ GiftSendResult SendGiftParcel(GiftPackageRow& row, const std::wstring& now,
                               ManualResetEvent* cancel, CUserDB* giftDB,
                               const PlatformCallContext& context = DefaultPlatformCallContext());
 
-/// In one transaction: every sub-order of tid gets the waybill number, the
+/// In one transaction: every sub-order of tid the send shipped (all but those
+/// kSubOrdersLeftOutBySend names) gets the waybill number, the
 /// company code, consign_time and dbmodified (now) and the status
 /// "WAIT_BUYER_CONFIRM_GOODS"; the trade gets that status. False when any
 /// statement failed or no trade row has the tid (nothing is stored then).

@@ -1,7 +1,6 @@
 #include "shipping/OrderConsignment.h"
 
 #include "common/SqlLiteral.h"
-#include "common/StringHelpers.h"
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
 #include "db/CppSQLite3.h"
@@ -12,11 +11,6 @@
 namespace {
 
 constexpr const wchar_t* kShipped = L"WAIT_BUYER_CONFIRM_GOODS";
-// The sub-orders a send leaves out (WaitingSubOrderList): waiting under an
-// active refund, or closed. They did not leave, so they are not written.
-constexpr const wchar_t* kLeftOutBySend =
-    L"not ((status='WAIT_SELLER_SEND_GOODS' and coalesce(refund_status,'NO_REFUND') not in "
-    L"('NO_REFUND','CLOSED')) or status in ('TRADE_CLOSED','TRADE_CLOSED_BY_TAOBAO'))";
 
 std::wstring Line(const wchar_t* format, std::initializer_list<std::wstring_view> values)
 {
@@ -67,25 +61,6 @@ OrderShop ResolveOrderShop(const std::wstring& shopText, const std::wstring& tid
     }
 }
 
-std::wstring WaitingSubOrderList(const std::wstring& tid, const PlatformCallContext& context)
-{
-    CUserDB* db = OpenTradeDB(context);
-    if (!db)
-        return {};
-    CppSQLite3Table table = db->GetTableWide(
-        L"select oid,status='WAIT_SELLER_SEND_GOODS' and coalesce(refund_status,'NO_REFUND') in "
-        L"('NO_REFUND','CLOSED') from tradeorder where tid=" +
-        SqlQuote(tid) + L" order by id;");
-    std::vector<std::wstring> waiting;
-    for (int row = 0; row < table.numRows(); ++row) {
-        table.setRow(row);
-        if (table.getIntField(1, 0) == 1)
-            waiting.push_back(Utf8ToWide(table.getStringField(0, "")));
-    }
-    const bool whole = waiting.empty() || static_cast<int>(waiting.size()) == table.numRows();
-    return whole ? std::wstring() : JoinWithQuotes(waiting, 0);
-}
-
 bool SendOrderConsignment(ConsignMode mode, const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& waybillCode, const std::wstring& companyCode,
                           ManualResetEvent* stop, const PlatformCallContext& context)
@@ -111,11 +86,12 @@ bool SaveWaybillConsignment(const std::wstring& tid, const std::wstring& waybill
         return false;
     const std::wstring stamp = SqlQuote(PlatformTimeText());
     const std::wstring quotedTid = SqlQuote(tid);
-    const std::wstring sql =
-        L"begin transaction;update tradeorder set waybill_code=" + SqlQuote(waybillCode) +
-        L",cp_code=" + SqlQuote(companyCode) + L",consign_time=" + stamp + L",dbmodified=" + stamp +
-        L",status='" + kShipped + L"' where tid=" + quotedTid + L" and " + kLeftOutBySend +
-        L";update trade set status='" + kShipped + L"' where tid=" + quotedTid + L";commit;";
+    const std::wstring sql = L"begin transaction;update tradeorder set waybill_code=" +
+                             SqlQuote(waybillCode) + L",cp_code=" + SqlQuote(companyCode) +
+                             L",consign_time=" + stamp + L",dbmodified=" + stamp + L",status='" +
+                             kShipped + L"' where tid=" + quotedTid + L" and not " +
+                             kSubOrdersLeftOutBySend + L";update trade set status='" + kShipped +
+                             L"' where tid=" + quotedTid + L";commit;";
     return db->ExecDMLWide(sql) >= 0;
 }
 

@@ -47,14 +47,9 @@ struct OrderShop {
 OrderShop ResolveOrderShop(const std::wstring& shopText, const std::wstring& tid, ConsignMode mode,
                            const PlatformCallContext& context = DefaultPlatformCallContext());
 
-/// The sub-orders of the trade that wait for their send without an active
-/// refund, comma-separated, when the trade has others (refunding, closed,
-/// shipped already): sent whole, the platform would mark those shipped too.
-/// Empty: the whole trade (also when none waits, or the trade is not stored).
-std::wstring WaitingSubOrderList(const std::wstring& tid, const PlatformCallContext& context);
-
 /// The offline send of the trade's waiting sub-orders (Send: the whole trade
-/// unless WaitingSubOrderList names them) or the re-send (Resend); true
+/// unless WaitingSubOrderList, net/LogisticsCalls.h, names them) or the
+/// re-send (Resend); true
 /// only when the platform confirmed it. The reason of a failure is
 /// ConsignmentErrorText() right after the call.
 bool SendOrderConsignment(ConsignMode mode, const std::wstring& nick, const std::wstring& tid,

@@ -206,3 +206,28 @@ TEST_F(GiftReportReconsignTest, AStoppedSendingIsLeftToBeCheckedAndASecondOneSet
     EXPECT_EQ(Rows("select status from trade where tid='2002'"),
               (std::vector<std::string>{"WAIT_BUYER_CONFIRM_GOODS"}));
 }
+
+// A sub-order under a refund stays behind: the gift parcel is sent with the
+// others listed (their identification codes in the repeat), and only they
+// are marked shipped.
+TEST_F(GiftReportReconsignTest, ASubOrderUnderARefundIsNeitherSentNorMarked)
+{
+    ASSERT_GE(m_db.ExecDML("insert into tradeorder(tid,oid,status,refund_status) values"
+                           "('2002','23','WAIT_SELLER_SEND_GOODS','WAIT_SELLER_AGREE');"),
+              0);
+    std::vector<RelayAnswer> answers(10, {FakePlatformRelay::ErrorAnswer(15, "发货失败", "CD01")});
+    answers.push_back(Confirmed());
+    m_relay.Script(kOffline, answers);
+
+    EXPECT_TRUE(Reconsign().sent);
+    const auto sent = Sent(kOffline);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().at("sub_tid"), "21,22");
+    EXPECT_EQ(sent.back().at("sub_tid"), "21,22");
+    EXPECT_EQ(sent.back().at("feature").substr(0, 20), "identCode=21:1|22:1;");
+    EXPECT_EQ(Rows("select oid,status,coalesce(waybill_code,'') from tradeorder where tid='2002' "
+                   "order by oid"),
+              (std::vector<std::string>{"21|WAIT_BUYER_CONFIRM_GOODS|YT'9",
+                                        "22|WAIT_BUYER_CONFIRM_GOODS|YT'9",
+                                        "23|WAIT_SELLER_SEND_GOODS|"}));
+}
