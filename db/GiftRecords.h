@@ -71,6 +71,9 @@ inline constexpr const wchar_t* kWaitSellerSendGoods = L"WAIT_SELLER_SEND_GOODS"
 inline constexpr const wchar_t* kSucceeded = L"SUCCESSED";
 /// The platform refused the sending.
 inline constexpr const wchar_t* kFailed = L"FAILED";
+/// The sending was stopped after it went out: the platform may have taken
+/// it; sending again settles it.
+inline constexpr const wchar_t* kUnknown = L"UNKNOWN";
 /// A supplementary order: never sent at the platform.
 inline constexpr const wchar_t* kNone = L"NONE";
 } // namespace GiftConsignStatus

@@ -147,6 +147,24 @@ void FillRow(GiftPackageRow& row, const GiftTrade& trade, const std::wstring& ti
     row.consign_status = GiftConsignStatus::kWaitSellerSendGoods;
 }
 
+// The waybill of a parcel already bought for the order ("company:number"),
+// empty when none: the parcel row marks the order even where its trade_expand
+// could not be stored. A lookup that fails counts as a parcel: no second
+// waybill is bought on a guess.
+std::wstring StoredParcelWaybill(CUserDB& giftDB, const std::wstring& tid)
+{
+    try {
+        CppSQLite3Query query = giftDB.ExecQueryWide(
+            L"select cp_code,waybill_code from package where tids=" + SqlQuote(tid) +
+            L" and waybill_code<>'' order by id desc limit 1;");
+        if (query.eof())
+            return {};
+        return Utf8ToWide(query.getStringField(0)) + L":" + Utf8ToWide(query.getStringField(1));
+    } catch (const CppSQLite3Exception&) {
+        return L"?";
+    }
+}
+
 bool StoreTradeExpand(CUserDB& db, const std::wstring& tid, const std::wstring& waybill)
 {
     const BoundStatementResult result =
@@ -179,9 +197,12 @@ public:
         case TradeRead::Found:
             break;
         }
-        if (trade.trade_expand.size() >= kRepeatLength)
+        std::wstring bought = trade.trade_expand.size() >= kRepeatLength
+                                  ? trade.trade_expand
+                                  : StoredParcelWaybill(m_giftDB, tid);
+        if (!bought.empty())
             return Fail(L"重复申请面单，移步历史清单里查看。订单号：" + tid + L" 面单号：" +
-                        trade.trade_expand);
+                        bought);
 
         const GiftWaybillRequest request =
             BuildRequest(trade, tid, m_peers.users.GetAppUserIdByNick(trade.seller_nick), m_params);
@@ -195,15 +216,16 @@ public:
         const std::wstring waybill = reply.position2 + L":" + reply.position3;
         const std::wstring named = L"订单号：" + tid + L" 面单号：" + waybill;
         const std::wstring now = FormatNow();
-        bool ok = true;
-        if (!StoreTradeExpand(m_tradeDB, tid, waybill))
-            ok = Fail(L"保存面单号到订单失败，" + named);
-
+        // The parcel row first: without it the order keeps no trade_expand
+        // either, and with it the order is a repeat whatever trade_expand got.
         GiftPackageRow row = m_expressRow;
         FillRow(row, trade, tid, reply);
         row.id = m_giftDB.InsertGiftPackage(L"", row);
         if (row.id <= 0)
             return Fail(L"保存礼品包裹失败，未发货，" + named);
+        bool ok = true;
+        if (!StoreTradeExpand(m_tradeDB, tid, waybill))
+            ok = Fail(L"保存面单号到订单失败，" + named);
 
         const GiftSendResult sent =
             SendGiftParcel(row, now, m_run.cancel, &m_giftDB, m_peers.platform);

@@ -6,7 +6,9 @@ GiftReconsignOutcome GiftReconsignOutcomeOf(const GiftSendResult& result, const 
     outcome.sent = result.sent;
     outcome.stored = result.rowStored && (!result.sent || result.tradeStored);
     outcome.consignTime = row.consign_time;
-    outcome.statusText = result.sent ? kGiftSentText : kGiftSendFailedText;
+    outcome.statusText = result.sent      ? kGiftSentText
+                         : result.unknown ? kGiftSendUnknownText
+                                          : kGiftSendFailedText;
     outcome.memo = result.sent && !outcome.stored ? kGiftSentNotStoredText : row.memo;
     return outcome;
 }

@@ -13,6 +13,7 @@
 
 inline constexpr const wchar_t* kGiftSentText = L"发货成功";
 inline constexpr const wchar_t* kGiftSendFailedText = L"发货失败";
+inline constexpr const wchar_t* kGiftSendUnknownText = L"发货结果未知";
 inline constexpr const wchar_t* kGiftSentNotStoredText = L"平台发货成功，本地更新失败";
 
 /// What the row shows for a sending's result; row is the parcel after the

@@ -34,6 +34,9 @@ GiftStatusLook GiftStatusLookOf(const std::wstring& consignStatus)
         return {L"成功", kGiftSucceededColor, false};
     if (consignStatus == GiftConsignStatus::kFailed)
         return {L"失败", kGiftFailedColor, true};
+    // Sent again from the list: the platform's answer settles it.
+    if (consignStatus == GiftConsignStatus::kUnknown)
+        return {L"待核对", kGiftFailedColor, true};
     if (consignStatus == GiftConsignStatus::kNone)
         return {L"补单,无发货", kReportColorDefault, false};
     return {L"", kGiftOtherColor, false};

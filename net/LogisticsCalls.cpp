@@ -1,11 +1,14 @@
 #include "net/LogisticsCalls.h"
 
 #include "common/JsonReadHelpers.h"
+#include "common/StringHelpers.h"
 #include "common/TextConversion.h"
 #include "db/SqlText.h"
 #include "db/UserDB.h"
 #include "net/LogisticsCompanyRows.h"
 #include "net/LogisticsRequests.h"
+
+#include <algorithm>
 
 CCallErrorText g_LogisticsErrorText;
 
@@ -42,6 +45,17 @@ ApiResult Send(const PlatformCallContext& context, const std::wstring& nick,
     return code != kApiOk ? code : Confirm(context, nick, json, stop);
 }
 
+std::vector<std::wstring> SplitSubOrderList(const std::wstring& list)
+{
+    std::vector<std::wstring> oids;
+    for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.find(L',', at), list.size());
+        oids.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return oids;
+}
+
 } // namespace
 
 ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstring& tid,
@@ -61,18 +75,21 @@ ApiResult LogisticsOfflineSendWithIdentCodes(const std::wstring& sellerNick,
                                              ManualResetEvent* stop,
                                              const PlatformCallContext& context)
 {
+    const std::wstring subTid = WaitingSubOrderList(tid, context);
+    const wchar_t* listed = subTid.empty() ? nullptr : subTid.c_str();
     JsonItemRef json;
     ApiResult code =
         Execute(context, sellerNick,
-                BuildLogisticsOfflineSendRequest(sellerNick, tid, nullptr, outSid, companyCode,
+                BuildLogisticsOfflineSendRequest(sellerNick, tid, listed, outSid, companyCode,
                                                  nullptr, *context.credentials),
                 stop, json);
     if (code == kApiConsignRefused) {
-        const std::wstring feature = BuildIdentCodeFeature(tid, LoadTradeOids(tid, context));
+        const std::wstring feature = BuildIdentCodeFeature(
+            tid, subTid.empty() ? LoadTradeOids(tid, context) : SplitSubOrderList(subTid));
         json = JsonItemRef();
         code =
             Execute(context, sellerNick,
-                    BuildLogisticsOfflineSendRequest(sellerNick, tid, nullptr, outSid, companyCode,
+                    BuildLogisticsOfflineSendRequest(sellerNick, tid, listed, outSid, companyCode,
                                                      feature.c_str(), *context.credentials),
                     stop, json);
     }
@@ -120,6 +137,25 @@ std::vector<std::wstring> LoadTradeOids(const std::wstring& tid, const PlatformC
         oids.push_back(Utf8ToWide(table.getStringField(0, "")));
     }
     return oids;
+}
+
+std::wstring WaitingSubOrderList(const std::wstring& tid, const PlatformCallContext& context)
+{
+    CUserDB* db = OpenTradeDB(context);
+    if (!db)
+        return {};
+    CppSQLite3Table table = db->GetTableWide(
+        L"select oid,status='WAIT_SELLER_SEND_GOODS' and coalesce(refund_status,'NO_REFUND') in "
+        L"('NO_REFUND','CLOSED') from tradeorder where tid=" +
+        SqlQuote(tid) + L" order by id;");
+    std::vector<std::wstring> waiting;
+    for (int row = 0; row < table.numRows(); ++row) {
+        table.setRow(row);
+        if (table.getIntField(1, 0) == 1)
+            waiting.push_back(Utf8ToWide(table.getStringField(0, "")));
+    }
+    const bool whole = waiting.empty() || static_cast<int>(waiting.size()) == table.numRows();
+    return whole ? std::wstring() : JoinWithQuotes(waiting, 0);
 }
 
 ApiResult SyncLogisticsCompanies(bool onlyIfMissing, const PlatformCallContext& context)

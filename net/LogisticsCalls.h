@@ -33,9 +33,11 @@ ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstrin
                                const std::wstring& companyCode, ManualResetEvent* stop,
                                const PlatformCallContext& context = DefaultPlatformCallContext());
 
-/// Offline sending of the whole trade; when the platform refuses the
+/// Offline sending of the trade (its waiting sub-orders listed when
+/// WaitingSubOrderList names them); when the platform refuses the
 /// consignment it is sent once more with the identification codes of the
-/// trade's stored sub-orders, and that answer counts.
+/// sub-orders sent (the trade's stored ones for a whole trade), and that
+/// answer counts.
 ApiResult LogisticsOfflineSendWithIdentCodes(
     const std::wstring& sellerNick, const std::wstring& tid, const std::wstring& outSid,
     const std::wstring& companyCode, ManualResetEvent* stop,
@@ -57,6 +59,19 @@ ApiResult LogisticsConsignResend(const std::wstring& sellerNick, const std::wstr
                                  const std::wstring& outSid, const std::wstring& companyCode,
                                  ManualResetEvent* stop,
                                  const PlatformCallContext& context = DefaultPlatformCallContext());
+
+/// The sub-orders of the trade that wait for their send without an active
+/// refund, comma-separated, when the trade has others (refunding, closed,
+/// shipped already): sent whole, the platform would mark those shipped too.
+/// Empty: the whole trade (also when none waits, or the trade is not stored).
+std::wstring WaitingSubOrderList(const std::wstring& tid, const PlatformCallContext& context);
+
+/// The SQL condition on a tradeorder row that a send with WaitingSubOrderList
+/// leaves out: waiting under an active refund, or closed. Such a row did not
+/// leave, so a write-back of the send must not mark it shipped.
+inline constexpr const wchar_t* kSubOrdersLeftOutBySend =
+    L"((status='WAIT_SELLER_SEND_GOODS' and coalesce(refund_status,'NO_REFUND') not in "
+    L"('NO_REFUND','CLOSED')) or status in ('TRADE_CLOSED','TRADE_CLOSED_BY_TAOBAO'))";
 
 /// The trade's sub-order ids as the trade database returns them; empty when
 /// there is none or the database cannot be read.

@@ -8,6 +8,7 @@
 #include "net/RefundAmount.h"
 #include "net/TradeListCalls.h"
 #include "platform/SystemSettings.h"
+#include "shipping/OrderConsignment.h"
 
 #include <cwctype>
 
@@ -218,8 +219,9 @@ bool CAutoConsignmentRun::SendTrade(const std::wstring& nick, const std::wstring
             return false;
         }
         m_waybill = std::move(next);
-        result = LogisticsOfflineSend(nick, tid, nullptr, m_waybill, m_params.companyCode, nullptr,
-                                      m_context);
+        const std::wstring subTid = WaitingSubOrderList(tid, m_context);
+        result = LogisticsOfflineSend(nick, tid, subTid.empty() ? nullptr : subTid.c_str(),
+                                      m_waybill, m_params.companyCode, nullptr, m_context);
     } else {
         result = LogisticsSellerSend(nick, tid, m_params.courierMobile, m_params.courierName, {},
                                      nullptr, m_context);

@@ -65,11 +65,12 @@ bool SendOrderConsignment(ConsignMode mode, const std::wstring& nick, const std:
                           const std::wstring& waybillCode, const std::wstring& companyCode,
                           ManualResetEvent* stop, const PlatformCallContext& context)
 {
-    const ApiResult result =
-        mode == ConsignMode::Send
-            ? LogisticsOfflineSend(nick, tid, nullptr, waybillCode, companyCode, stop, context)
-            : LogisticsConsignResend(nick, tid, waybillCode, companyCode, stop, context);
-    return result == kLogisticsSent;
+    if (mode == ConsignMode::Resend)
+        return LogisticsConsignResend(nick, tid, waybillCode, companyCode, stop, context) ==
+               kLogisticsSent;
+    const std::wstring subTid = WaitingSubOrderList(tid, context);
+    return LogisticsOfflineSend(nick, tid, subTid.empty() ? nullptr : subTid.c_str(), waybillCode,
+                                companyCode, stop, context) == kLogisticsSent;
 }
 
 std::wstring ConsignmentErrorText()
@@ -85,11 +86,12 @@ bool SaveWaybillConsignment(const std::wstring& tid, const std::wstring& waybill
         return false;
     const std::wstring stamp = SqlQuote(PlatformTimeText());
     const std::wstring quotedTid = SqlQuote(tid);
-    const std::wstring sql =
-        L"begin transaction;update tradeorder set waybill_code=" + SqlQuote(waybillCode) +
-        L",cp_code=" + SqlQuote(companyCode) + L",consign_time=" + stamp + L",dbmodified=" + stamp +
-        L",status='" + kShipped + L"' where tid=" + quotedTid + L";update trade set status='" +
-        kShipped + L"' where tid=" + quotedTid + L";commit;";
+    const std::wstring sql = L"begin transaction;update tradeorder set waybill_code=" +
+                             SqlQuote(waybillCode) + L",cp_code=" + SqlQuote(companyCode) +
+                             L",consign_time=" + stamp + L",dbmodified=" + stamp + L",status='" +
+                             kShipped + L"' where tid=" + quotedTid + L" and not " +
+                             kSubOrdersLeftOutBySend + L";update trade set status='" + kShipped +
+                             L"' where tid=" + quotedTid + L";commit;";
     return db->ExecDMLWide(sql) >= 0;
 }
 

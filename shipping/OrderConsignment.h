@@ -47,7 +47,9 @@ struct OrderShop {
 OrderShop ResolveOrderShop(const std::wstring& shopText, const std::wstring& tid, ConsignMode mode,
                            const PlatformCallContext& context = DefaultPlatformCallContext());
 
-/// The offline send of the whole trade (Send) or the re-send (Resend); true
+/// The offline send of the trade's waiting sub-orders (Send: the whole trade
+/// unless WaitingSubOrderList, net/LogisticsCalls.h, names them) or the
+/// re-send (Resend); true
 /// only when the platform confirmed it. The reason of a failure is
 /// ConsignmentErrorText() right after the call.
 bool SendOrderConsignment(ConsignMode mode, const std::wstring& nick, const std::wstring& tid,
@@ -58,9 +60,9 @@ bool SendOrderConsignment(ConsignMode mode, const std::wstring& nick, const std:
 std::wstring ConsignmentErrorText();
 
 /// In one transaction stamped with the platform time: every sub-order of the
-/// tid (refunded ones too) gets the waybill, the company code and the shipped
-/// status; the trade gets the shipped status (its dbmodified stays). False
-/// when the database could not be opened or the transaction failed.
+/// tid but those a send leaves out (waiting under an active refund, closed)
+/// gets the waybill, the company code and the shipped status; the trade gets the shipped status
+/// (its dbmodified stays). False when the database could not be opened or the transaction failed.
 bool SaveWaybillConsignment(const std::wstring& tid, const std::wstring& waybillCode,
                             const std::wstring& companyCode,
                             const PlatformCallContext& context = DefaultPlatformCallContext());

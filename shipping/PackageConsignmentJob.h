@@ -5,12 +5,18 @@
 // accepted trade locally. Runs on an output window's worker thread and
 // reports through the window's sink; GUI-free.
 //
-// Every trade the platform accepted is written back (its sub-orders shipped
-// and logged) in one transaction right after the send, so a crash or a stop
-// never leaves a trade half written. A package is marked consigned, in the
-// transaction of its last trade, only when all its trades were accepted and
-// written. Once stop is requested no further trade is sent (its answer
-// would be discarded); the job still reports every remaining package.
+// A trade is sent with the package's sub-orders listed whenever it has any
+// other sub-order (a refunding one, one of another package): sent whole, the
+// platform would mark those shipped too. Each send is recorded before it
+// goes out (shipping/PackageSendRecords.h); every trade the platform
+// accepted is written back (its sub-orders shipped and logged, the record
+// removed) in one transaction right after the send, so a crash or a stop
+// never leaves a trade half written, and a later run that finds a record
+// asks the platform before it sends again. A re-run sends only the trades
+// whose sub-orders have not left under the package's waybill yet; the
+// package is marked consigned once all have. Once stop is requested no
+// further trade is sent (its answer would be discarded); the job still
+// reports every remaining package.
 
 #include "common/JobSink.h"
 #include "common/StopEvent.h"
@@ -38,7 +44,8 @@ public:
     int RunJob(const std::wstring& filter);
 
     /// Consigns the packages the filter selects (dbflag 0): 1 when every
-    /// trade of every package was sent and written without warning, else 0.
+    /// trade of every package was sent and written without warning, and no
+    /// package was consigned already; else 0 (the window stays open).
     int ConsignPackages(const std::wstring& filter);
 
     /// The trade's sub-orders waiting to be shipped and not refunded
@@ -46,12 +53,24 @@ public:
     int CountValidOrders(const std::wstring& tid);
 
 private:
+    enum class TradeOutcome { Written, NotSent, Failed };
+
     /// Sends one package's trades; false when any warned or failed.
     bool ConsignPackage(CUserDB& db, const PackageTaskRow& row, int rowNumber);
     /// The trade's write-back, with the package's mark when `markPackage`.
     bool WriteBack(CUserDB& db, const CPackageInfo& package, const std::wstring& tid,
                    const std::vector<std::wstring>& oids, const std::wstring& consignTime,
                    bool markPackage);
+    /// Asks the platform about a send whose outcome is not known: Written
+    /// when it had shipped them (written back here, at `consignTime`),
+    /// NotSent when they still wait, Failed (reported) when that cannot be
+    /// told or written. After a refused send (`sendError`) anything but
+    /// Written is Failed, reported with the refusal.
+    TradeOutcome Reconcile(CUserDB& db, const CPackageInfo& package, const std::wstring& tid,
+                           const std::vector<std::wstring>& oids, bool markPackage,
+                           std::wstring& consignTime, const std::wstring* sendError = nullptr);
+    /// The package consigned and logged, its trades all written already.
+    bool MarkConsigned(CUserDB& db, const CPackageInfo& package, const std::wstring& consignTime);
 
     IJobSink& m_sink;
     const CStopEvent& m_stop;

@@ -1,17 +1,21 @@
 #include "shipping/PackageRemoveJob.h"
 
 #include "common/JsonReadHelpers.h"
+#include "db/SqlText.h"
+#include "db/TidOidMap.h"
 #include "db/UserDB.h"
 #include "net/CallErrorText.h"
 #include "net/TaobaoClient.h"
 #include "net/TopApiUse.h"
 #include "net/WaybillRequests.h"
+#include "shipping/PackageSendRecords.h"
 
 namespace {
 
 // A cancellation the service answered without confirming leaves no reason
 // of its own.
 constexpr const wchar_t* kCancelNotConfirmed = L"平台未确认取消运单";
+constexpr const wchar_t* kCancelled = L"取消成功";
 
 } // namespace
 
@@ -49,15 +53,26 @@ int CPackageRemoveJob::RemovePackages(const std::wstring& filter)
         if (m_stop.IsSet())
             break;
         const CPackageInfo& package = row.info;
+        // Only a cancelled waybill and a removed package is a plain success;
+        // anything else keeps the window open so its line can be read.
         if (row.isConsign == 1) {
             m_sink.Log(LogSeverity::Info,
                        LongPackageHead(rowNumber, package) + L"\t该包裹已发货，不能执行删除操作");
+            result = 0;
         } else if (row.dbflag == 1) {
             m_sink.Log(LogSeverity::Info,
                        LongPackageHead(rowNumber, package) + L"  该包裹已被删除");
+            result = 0;
+        } else if (HasShippedUnderIt(*db, package)) {
+            m_sink.Log(LogSeverity::Error, LongPackageHead(rowNumber, package) +
+                                               L"\t该包裹已有订单发货，不能执行删除操作");
+            result = 0;
         } else {
+            const std::wstring cancellation = CancelWaybill(package);
+            if (cancellation != kCancelled)
+                result = 0;
             m_sink.Log(LogSeverity::Info, PackageHead(rowNumber, package) + L"  运单号：" +
-                                              package.waybill_code + CancelWaybill(package) +
+                                              package.waybill_code + cancellation +
                                               PackageCountsText(package) + L"\t执行删除");
             // Removed even when the cancellation failed: the seller asked for
             // the sub-orders back; the waybill number stays on the row.
@@ -88,5 +103,32 @@ std::wstring CPackageRemoveJob::CancelWaybill(const CPackageInfo& package)
     CountShopApiCall(m_context, account, TopApiCounter::ItemImg, m_sendCancel);
     if (JsonGetStringAEx(json, "cancel_result", kJsonUnlimitedDepth) != "true")
         return std::wstring(L"取消失败") + kCancelNotConfirmed;
-    return L"取消成功";
+    return kCancelled;
+}
+
+bool CPackageRemoveJob::HasShippedUnderIt(CUserDB& db, const CPackageInfo& package)
+{
+    // A trade sent under the number (or being sent: its record is kept until
+    // the answer is written) would travel with a cancelled waybill.
+    if (EnsurePackageSendTable(db) && HasAnyPackageSendRecord(db, package.id))
+        return true;
+    if (package.waybill_code.empty())
+        return false;
+    CTidOidMap map;
+    map.FromJson(package.tidex);
+    std::vector<std::wstring> tids;
+    map.GetTids(tids);
+    for (const std::wstring& tid : tids) {
+        std::vector<std::wstring> oids;
+        map.GetOids(tid, oids);
+        for (const std::wstring& oid : oids) {
+            CppSQLite3Table table =
+                db.GetTableWide(L"select count(*) from tradeorder where oid=" + SqlQuote(oid) +
+                                L" and status<>'WAIT_SELLER_SEND_GOODS' and waybill_code=" +
+                                SqlQuote(package.waybill_code) + L";");
+            if (table.numRows() > 0 && table.getIntField(0, 0) > 0)
+                return true;
+        }
+    }
+    return false;
 }

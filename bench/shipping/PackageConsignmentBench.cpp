@@ -2,8 +2,9 @@
 // 300,000 sub-orders, against the loopback relay:
 //   build/bench/shipping/dax_shipping_bench
 // 1. The job over 1,000 packages of 2 trades x 3 sub-orders, beside the same
-//    2,000 platform sends alone plus 2,000 single-row commits (the job makes
-//    one commit per trade); prints the ratio (at most 1.5).
+//    2,000 platform sends alone plus 4,000 single-row commits (the job makes
+//    two commits per trade: the send's record before it goes out, so a kill
+//    cannot lose it, and the write-back after); prints the ratio (at most 1.5).
 //    The job's lookups of valid sub-orders and its queued QIMEN events are
 //    measured alone beside it.
 // 2. The write-back of those 2,000 trades, one transaction per trade, beside
@@ -161,8 +162,9 @@ void BM_SendsAndSingleRowCommits(benchmark::State& state)
             if (LogisticsOfflineSend(kShop, Tid(trade), nullptr, L"YT1", L"YTO", nullptr,
                                      bench.context) != kLogisticsSent)
                 state.SkipWithError("send failed");
-            bench.db.ExecDMLWide(L"update tradeorder set dbmodified='" + FormatNow() +
-                                 L"' where oid='" + Oid(trade, 0) + L"';");
+            for (int commit = 0; commit < 2; ++commit)
+                bench.db.ExecDMLWide(L"update tradeorder set dbmodified='" + FormatNow() +
+                                     L"' where oid='" + Oid(trade, 0) + L"';");
         }
     }
     state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);

@@ -305,9 +305,9 @@ def write_trades(folder, trades):
     """Stores trades in the trade database of a program folder that holds its
     daxClient.ini, through the program's own database layer
     (dax_write_trade_fixture). Each trade is {"tid": ..., "orders": n, column:
-    value, "order.<column>": value}: any column of the trade table, or of each
-    of its n sub-orders; unset columns get plain defaults (a trade waiting to
-    ship, one sub-order)."""
+    value, "order.<column>": value, "order<k>.<column>": value}: any column of
+    the trade table, of each of its n sub-orders, or of its k-th one; unset
+    columns get plain defaults (a trade waiting to ship, one sub-order)."""
     lines = "".join("\t".join(f"{key}={value}" for key, value in trade.items()) + "\n"
                     for trade in trades)
     subprocess.run([tool("dax_write_trade_fixture"), folder], input=lines, text=True,
@@ -365,14 +365,19 @@ class FakeRelay(_ToolPeer):
             env["DAX_FAKE_OAID"] = "1"
         if gift:
             env["DAX_FAKE_GIFT"] = gift
+        self.sub_orders = []
         super().__init__(args, env)
 
     def calls(self):
-        """[(method, code)] of every call so far."""
+        """[(method, code)] of every call so far. The sub-order lists of the
+        sends among them are added to `sub_orders`: [(tid, sub_tid or None)]."""
         self._ask()
         calls = []
         for line in iter(self.process.stdout.readline, "end\n"):
             method, _, code = line.rstrip("\n").partition(" ")
+            code, _, sub = code.partition(" sub_tid=")
+            if method == "alibaba.ascp.logistics.offline.send":
+                self.sub_orders.append((code, sub or None))
             calls.append((method, code))
         return calls
 

@@ -4,7 +4,10 @@ ticked one, which ships its trade at the loopback platform and closes itself;
 the list reloads without it, so "包裹发货" asks for a tick again. In the batch
 list, "导出批次包裹信息" writes both packages of the ticked batch to the CSV
 file typed into "导出CSV文件", and "批次面单发货" ships only the package still
-waiting (the program stored the first one as shipped)."""
+waiting (the program stored the first one as shipped); its window stays open
+with "关闭", since the shipped package's line is no plain success, and a
+second run sends nothing. Trade T1 has a second sub-order under a refund,
+outside its package: its send lists the package's sub-order, T2's is whole."""
 
 import csv
 import io
@@ -73,7 +76,9 @@ class PackageConsignment(unittest.TestCase):
 
     def test_package_and_batch_lists_ship_the_ticked_packages(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
-        trades = [{"tid": tid, "seller_nick": SHOP} for tid in ("T1", "T2")]
+        trades = [{"tid": "T1", "seller_nick": SHOP, "orders": 2,
+                   "order2.refund_status": "WAIT_SELLER_AGREE"},
+                  {"tid": "T2", "seller_nick": SHOP}]
         with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes,
                                  trades=(SHOP, ["T1", "T2"])) as relay:
             program = daxdriver.Program(ini=daxdriver.relay_ini(relay, APP), trades=trades)
@@ -123,9 +128,24 @@ class PackageConsignment(unittest.TestCase):
                 batch_consign = program.wait_accessible("批次面单发货", role="push button")
                 self.tick_first_row(program, rows_window(program, batch_consign))
                 self.export_batch(program, batch_consign)
-                ship(batch_consign)
+
+                def ship_and_close():
+                    """The batch holds a shipped package: the window stays open."""
+                    program.click_accessible(batch_consign)
+                    screen.wait_window(TITLE)
+                    node = program.wait_accessible(TITLE)
+                    program.click_accessible(program.wait_accessible(
+                        "关闭", role="push button", root=node, timeout=30))
+                    screen.wait_window_gone(TITLE)
+
+                ship_and_close()
                 other = "T2" if shipped == "T1" else "T1"
                 daxdriver.wait_until(lambda: len(sent()) == 2, timeout=20, what="the second send")
+                self.assertEqual(sent(), [shipped, other])
+                self.assertEqual(sorted(relay.sub_orders), [("T1", "T1-1"), ("T2", None)])
+
+                # Both shipped: a second run sends nothing.
+                ship_and_close()
                 self.assertEqual(sent(), [shipped, other])
                 self.assertIsNone(program.process.poll())
 

@@ -269,9 +269,8 @@ TEST_F(GiftConsignmentJobTest, FailedWriteIsARedLineWithTheWaybill)
          "before update of trade_expand on trade",
          L"保存面单号到订单失败，订单号：1 面单号：YTO:GW1", 1, std::string(kShipped) + "|",
          "SUCCESSED"},
-        {"gift row: no platform send", true, "before insert on package",
-         L"保存礼品包裹失败，未发货，订单号：1 面单号：YTO:GW1", 0,
-         "WAIT_SELLER_SEND_GOODS|YTO:GW1", ""},
+        {"gift row: no platform send, and no trade_expand either", true, "before insert on package",
+         L"保存礼品包裹失败，未发货，订单号：1 面单号：YTO:GW1", 0, "WAIT_SELLER_SEND_GOODS|", ""},
         {"write-back of the shipped trade", false, "before update of status on trade",
          L"平台发货成功，本地更新失败，订单号：1 面单号：YTO:GW1", 1,
          "WAIT_SELLER_SEND_GOODS|YTO:GW1", "SUCCESSED"},
@@ -321,6 +320,8 @@ TEST_F(GiftConsignmentJobTest, StopEndsTheRunBeforeTheNextOrder)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
         ASSERT_GE(m_db.ExecDML("delete from trade;delete from tradeorder;"), 0);
+        // A parcel left by the previous case would make order 1 a repeat.
+        ASSERT_GE(m_gift.ExecDML("delete from package;"), 0);
         AddGiftTrade({"1"});
         AddGiftTrade({"2"});
         m_stop.Reset();
@@ -374,4 +375,25 @@ TEST_F(GiftConsignmentJobTest, NoGiftDatabaseAsksNothing)
                                                      Error(L"打开本地数据库失败，未执行代发货"),
                                                      Info(L"完成代发货")}));
     EXPECT_TRUE(WaybillCalls().empty());
+}
+
+// The parcel row marks the order: with its trade_expand lost, a second run
+// still buys no second waybill and names the first.
+TEST_F(GiftConsignmentJobTest, AnOrderWhoseWaybillWasNotStoredOnItIsStillARepeat)
+{
+    AddGiftTrade({"1"});
+    FailOn(m_db, "before update of trade_expand on trade");
+    EXPECT_EQ(Run({L"1"}), 0);
+    ASSERT_EQ(Trade("1"), (std::vector<std::string>{std::string(kShipped) + "|"}));
+    ASSERT_GE(m_db.ExecDML("drop trigger fail_write;update trade set "
+                           "status='WAIT_SELLER_SEND_GOODS';"),
+              0);
+    const size_t waybills = WaybillCalls().size();
+    m_sink.lines.clear();
+
+    EXPECT_EQ(Run({L"1"}), 0);
+    EXPECT_EQ(m_sink.lines[1],
+              Error(L"重复申请面单，移步历史清单里查看。订单号：1 面单号：YTO:GW1"));
+    EXPECT_EQ(WaybillCalls().size(), waybills);
+    EXPECT_EQ(Packages("waybill_code"), (std::vector<std::string>{"GW1"}));
 }

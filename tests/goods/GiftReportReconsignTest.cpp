@@ -4,6 +4,7 @@
 #include "tests/net/PlatformCallTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using daxfake::FakePlatformRelay;
 using daxfake::RelayAnswer;
@@ -159,3 +160,74 @@ TEST_F(GiftReportReconsignTest, LocalWriteFailingAfterThePlatformSentIsShown)
 }
 
 } // namespace
+
+// Stopped while its sending was out, the parcel is not called failed: the
+// platform may have taken it. Sent again, the platform's refusal of a trade
+// it shipped under the parcel's waybill settles it as sent.
+TEST_F(GiftReportReconsignTest, AStoppedSendingIsLeftToBeCheckedAndASecondOneSettlesIt)
+{
+    m_relay.Script(kOffline, {{Confirmed().body, 200, 400}});
+    ManualResetEvent cancel;
+    std::thread stopper([&] {
+        WaitForCalls(kOffline, 1);
+        cancel.Set();
+    });
+    PlatformCallContext context = m_context;
+    const GiftReconsignOutcome stopped =
+        ReconsignGiftParcel(m_row, kNow, &cancel, &m_gift, context);
+    stopper.join();
+    EXPECT_FALSE(stopped.sent);
+    EXPECT_EQ(stopped.statusText, L"发货结果未知");
+    EXPECT_EQ(GiftRow(), (std::vector<std::string>{"UNKNOWN|2026-01-06 08:00:00|" +
+                                                   WideToUtf8A(kGiftSendUnknownMemo) + "|YT'9"}));
+
+    m_relay.Respond(kOffline, [](const daxfake::RelayCall&) {
+        return RelayAnswer{FakePlatformRelay::ErrorAnswer(15, "Remote service error", "B04",
+                                                          "当前交易状态不能发货")};
+    });
+    const auto details = [](const char* invoice) {
+        return RelayAnswer{std::string(R"({"trade_fullinfo_get_response":{"trade":{"tid":"2002",)"
+                                       R"("status":"WAIT_BUYER_CONFIRM_GOODS","orders":{"order":[)"
+                                       R"({"oid":"21","status":"WAIT_BUYER_CONFIRM_GOODS",)"
+                                       R"("invoice_no":")") +
+                           invoice + R"("},{"oid":"22","status":"WAIT_BUYER_CONFIRM_GOODS"}]}}}})"};
+    };
+    m_relay.Script("taobao.trade.fullinfo.get", {details("SF1")});
+    const GiftReconsignOutcome other = Reconsign();
+    EXPECT_FALSE(other.sent) << "shipped under another waybill is not this parcel's";
+    EXPECT_EQ(GiftRow().at(0).substr(0, 7), "FAILED|");
+
+    m_relay.Script("taobao.trade.fullinfo.get", {details("YT'9")});
+    const GiftReconsignOutcome settled = Reconsign();
+    EXPECT_TRUE(settled.sent);
+    EXPECT_TRUE(settled.stored);
+    EXPECT_EQ(settled.statusText, L"发货成功");
+    EXPECT_EQ(GiftRow(), (std::vector<std::string>{"SUCCESSED|2026-01-06 08:00:00|发货成功|YT'9"}));
+    EXPECT_EQ(Rows("select status from trade where tid='2002'"),
+              (std::vector<std::string>{"WAIT_BUYER_CONFIRM_GOODS"}));
+}
+
+// A sub-order under a refund stays behind: the gift parcel is sent with the
+// others listed (their identification codes in the repeat), and only they
+// are marked shipped.
+TEST_F(GiftReportReconsignTest, ASubOrderUnderARefundIsNeitherSentNorMarked)
+{
+    ASSERT_GE(m_db.ExecDML("insert into tradeorder(tid,oid,status,refund_status) values"
+                           "('2002','23','WAIT_SELLER_SEND_GOODS','WAIT_SELLER_AGREE');"),
+              0);
+    std::vector<RelayAnswer> answers(10, {FakePlatformRelay::ErrorAnswer(15, "发货失败", "CD01")});
+    answers.push_back(Confirmed());
+    m_relay.Script(kOffline, answers);
+
+    EXPECT_TRUE(Reconsign().sent);
+    const auto sent = Sent(kOffline);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().at("sub_tid"), "21,22");
+    EXPECT_EQ(sent.back().at("sub_tid"), "21,22");
+    EXPECT_EQ(sent.back().at("feature").substr(0, 20), "identCode=21:1|22:1;");
+    EXPECT_EQ(Rows("select oid,status,coalesce(waybill_code,'') from tradeorder where tid='2002' "
+                   "order by oid"),
+              (std::vector<std::string>{"21|WAIT_BUYER_CONFIRM_GOODS|YT'9",
+                                        "22|WAIT_BUYER_CONFIRM_GOODS|YT'9",
+                                        "23|WAIT_SELLER_SEND_GOODS|"}));
+}

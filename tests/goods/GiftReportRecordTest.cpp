@@ -127,6 +127,7 @@ TEST(GiftReportRecordTest, StateTextColourAndButton)
     } cases[] = {
         {L"SUCCESSED", L"成功", 0xFF0000, false},
         {L"FAILED", L"失败", 0x0000FF, true},
+        {L"UNKNOWN", L"待核对", 0x0000FF, true}, // sent again to settle it
         {L"NONE", L"补单,无发货", kReportColorDefault, false},
         {L"WAIT_SELLER_SEND_GOODS", L"", 0, false},
         {L"successed", L"", 0, false}, // exact comparison

@@ -41,6 +41,26 @@ inline FormParams BusinessParams(const FormParams& params)
     return business;
 }
 
+/// The platform client of a child process that a test started against its
+/// relay (at `relay`, "http://127.0.0.1:PORT"): the shop "店铺" signed as
+/// the relay expects, retry waits recorded, the given trade database.
+struct ChildPlatform {
+    ChildPlatform(const std::string& relay, CUserDB& tradeDB)
+    {
+        list.AddCredentialEntry(kShop.c_str(), L"12345", L"relay-secret", L"r", L"sess-1", L"99",
+                                L"rt", kCredentialTradeShop);
+        client.SetUrls({relay + "/top/rest", relay + "/dax/rest", ""});
+        context.top = &client;
+        context.credentials = &list;
+        context.tradeDB = [&tradeDB] { return &tradeDB; };
+    }
+    CCredentialList list;
+    RecordingWaiter waiter;
+    RecordingScheduler scheduler;
+    CTaobaoClient client{nullptr, &scheduler, &waiter};
+    PlatformCallContext context;
+};
+
 class PlatformCallTest : public DatabaseFolderTest {
 protected:
     void SetUp() override
@@ -81,10 +101,11 @@ protected:
     /// The rows of the select, fields joined by "|"; NULL as "<null>".
     std::vector<std::string> Rows(const std::string& sql) { return JoinedRows(m_db, sql); }
     /// Waits until the relay saw count calls of the method (queued sends).
-    bool WaitForCalls(const std::string& method, int count)
+    bool WaitForCalls(const std::string& method, int count,
+                      std::chrono::seconds timeout = std::chrono::seconds(5))
     {
         using namespace std::chrono_literals;
-        for (auto until = std::chrono::steady_clock::now() + 5s;
+        for (auto until = std::chrono::steady_clock::now() + timeout;
              std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(1ms))
             if (m_relay.CallCount(method) >= count)
                 return true;

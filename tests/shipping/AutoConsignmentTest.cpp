@@ -248,3 +248,21 @@ TEST_F(AutoConsignmentTest, NumbersThatRunOutEndTheRunWithoutAnEmptyWaybill)
               (std::vector<std::pair<std::string, std::string>>{{"T1", "9223372036854775807"}}));
     EXPECT_EQ(m_sink.lines.back(), Error(kWaybillsUsedUpText));
 }
+
+// A waiting trade stored with a sub-order under a refund is sent with its
+// other sub-orders listed; one with nothing else is sent whole.
+TEST_F(AutoConsignmentTest, AStoredTradeWithARefundingSubOrderIsSentWithTheOthersListed)
+{
+    Waiting("sess-1", 2, "R");
+    AddTrade(
+        "R1", "店铺",
+        {{"WAIT_SELLER_SEND_GOODS", "NO_REFUND"}, {"WAIT_SELLER_SEND_GOODS", "WAIT_SELLER_AGREE"}});
+    AddTrade("R2", "店铺", {{"WAIT_SELLER_SEND_GOODS", "NO_REFUND"}});
+    RunWaybills(L"YT1", {kShop});
+    std::map<std::string, std::string> subOrders;
+    for (const FormParams& params : Sent(kOfflineSend)) {
+        const auto sub = params.find("sub_tid");
+        subOrders[params.at("tid")] = sub == params.end() ? "-" : sub->second;
+    }
+    EXPECT_EQ(subOrders, (std::map<std::string, std::string>{{"R1", "R1-1"}, {"R2", "-"}}));
+}

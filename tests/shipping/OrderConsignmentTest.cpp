@@ -151,16 +151,25 @@ TEST_F(OrderConsignmentTest, AcceptedSendWhoseWriteBackFailsSaysSo)
     EXPECT_EQ(Rows("select status from trade"), std::vector<std::string>{kWaiting});
 }
 
-TEST_F(OrderConsignmentTest, WaybillWriteBackCoversRefundedSubOrdersWithPlatformTime)
+// Only what the send shipped: a sub-order waiting under an active refund or
+// closed did not leave.
+TEST_F(OrderConsignmentTest, WaybillWriteBackCoversTheSentSubOrdersWithPlatformTime)
 {
-    AddTrade("1", "甲店", {{kWaiting, "NO_REFUND"}, {kWaiting, "SUCCESS"}});
+    AddTrade("1", "甲店",
+             {{kWaiting, "NO_REFUND"},
+              {kWaiting, "SUCCESS"},
+              {kWaiting, "CLOSED"},
+              {kShipped, "NO_REFUND"},
+              {"TRADE_CLOSED", "SUCCESS"}});
     AddTrade("2", "甲店", {{kWaiting, "NO_REFUND"}});
     ASSERT_TRUE(SaveWaybillConsignment(L"1", L"JT'9", L"HTKY", m_context));
     const std::string stamp = WideToUtf8A(kPlatformStamp);
     const std::string shipped = "JT'9|HTKY|" + stamp + "|" + stamp + "|" + kShipped;
-    EXPECT_EQ(Rows("select waybill_code,cp_code,consign_time,dbmodified,status from tradeorder "
-                   "where tid='1' order by oid"),
-              (std::vector<std::string>{shipped, shipped}));
+    EXPECT_EQ(
+        Rows("select waybill_code,cp_code,consign_time,dbmodified,status from tradeorder "
+             "where tid='1' order by oid"),
+        (std::vector<std::string>{shipped, "<null>|<null>|<null>|<null>|" + std::string(kWaiting),
+                                  shipped, shipped, "<null>|<null>|<null>|<null>|TRADE_CLOSED"}));
     EXPECT_EQ(Rows("select status,dbmodified from trade order by tid"),
               (std::vector<std::string>{std::string(kShipped) + "|2020-01-01 00:00:00",
                                         std::string(kWaiting) + "|2020-01-01 00:00:00"}));
@@ -204,4 +213,60 @@ TEST_F(OrderConsignmentTest, TidIndexIsCreatedOnOlderDatabases)
     EXPECT_EQ(Rows("select name from sqlite_master where type='index' and tbl_name='tradeorder' "
                    "and sql like '%(tid)%'"),
               std::vector<std::string>{"index_tradeorder_tid"});
+}
+
+// Sent whole, the platform would mark a refunding or closed sub-order
+// shipped too: the waiting ones are listed whenever the trade has others,
+// and only they are written back.
+TEST_F(OrderConsignmentTest, ATradeWithSubOrdersThatMustNotLeaveIsSentWithTheOthersListed)
+{
+    const struct {
+        const char* note;
+        std::vector<std::pair<std::string, std::string>> orders;
+        const char* subTid; ///< "-": the whole trade
+    } cases[] = {
+        {"a refund waiting for the seller",
+         {{kWaiting, "NO_REFUND"}, {kWaiting, "WAIT_SELLER_AGREE"}},
+         "-1"},
+        {"a refunded, closed one", {{kWaiting, "NO_REFUND"}, {"TRADE_CLOSED", "SUCCESS"}}, "-1"},
+        {"one shipped already",
+         {{kShipped, "NO_REFUND"}, {kWaiting, "NO_REFUND"}, {kWaiting, "CLOSED"}},
+         "-2,-3"},
+        {"every one waits", {{kWaiting, "NO_REFUND"}, {kWaiting, "CLOSED"}}, "-"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string tid = std::to_string(++n);
+        AddTrade(tid, "店铺", c.orders);
+        ConsignOrderByWaybill(m_sink, ConsignMode::Send, L"店铺", Utf8ToWide(tid), L"YT1", L"YTO",
+                              nullptr, m_context);
+        const auto sent = Sent(kOfflineSend);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().at("tid"), tid);
+        std::string expected = c.subTid;
+        if (expected != "-") {
+            // "-1,-2" names the trade's sub-orders "<tid>-1", "<tid>-2".
+            std::string named;
+            for (size_t at = 0; at < expected.size();) {
+                const size_t comma = std::min(expected.find(',', at), expected.size());
+                named += (named.empty() ? "" : ",") + tid + expected.substr(at, comma - at);
+                at = comma + 1;
+            }
+            expected = named;
+        }
+        const auto sub = sent.back().find("sub_tid");
+        EXPECT_EQ(sub == sent.back().end() ? "-" : sub->second, expected);
+        for (size_t i = 0; i < c.orders.size(); ++i) {
+            const std::string oid = tid + "-" + std::to_string(i + 1);
+            const bool listed = expected == "-" ||
+                                ("," + expected + ",").find("," + oid + ",") != std::string::npos;
+            const bool shippedBefore = c.orders[i].first == kShipped;
+            EXPECT_EQ(
+                Rows("select coalesce(waybill_code,'') from tradeorder where oid='" + oid + "'")
+                    .at(0),
+                listed || shippedBefore ? "YT1" : "")
+                << oid;
+        }
+    }
 }

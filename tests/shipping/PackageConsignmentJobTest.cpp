@@ -2,9 +2,11 @@
 
 #include "net/LogisticsCalls.h"
 #include "shipping/PackageFilter.h"
+#include "shipping/PackageSendRecords.h"
 #include "tests/shipping/PackageJobFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -152,13 +154,101 @@ TEST_F(PackageConsignmentJobTest, AFailedTradeLeavesTheOthersWrittenAndThePackag
     const size_t sentBefore = SentTrades().size();
     ScriptSends({});
     m_sink = {};
-    // The first trade's sub-order is shipped already: it is reported and sent again.
-    EXPECT_EQ(Run(SinglePackageFilter(1)), 0);
-    EXPECT_EQ(m_sink.ErrorLines(),
-              (std::vector<std::wstring>{
-                  L"订单号:11 当前发货子订单数:1 有效订单数:0 请核对当前交易，有退换货订单"}));
-    EXPECT_EQ(SentTrades().size(), sentBefore + 2) << "an unmarked package sends every trade again";
+    // The first trade left under this waybill already: only the second is sent.
+    EXPECT_EQ(Run(SinglePackageFilter(1)), 1);
+    EXPECT_TRUE(m_sink.ErrorLines().empty());
+    const auto sent = SentTrades();
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + sentBefore, sent.end()),
+              std::vector<std::string>{"12|-"});
+    EXPECT_EQ(m_sink.lines[2], L"订单号:11 已随本包裹发货");
+    EXPECT_EQ(m_sink.lines[m_sink.lines.size() - 2], L"序号：1\t包裹号:P1\t发货成功");
     EXPECT_EQ(Scalar("select is_consign from packageinfo where id=1"), 1);
+    EXPECT_EQ(Scalar("select count(*) from oper_log where packageid='1'"), 1);
+}
+
+// The first trade fails and the second ships: the re-run sends the first
+// only and then marks the package, at the time of its last send.
+TEST_F(PackageConsignmentJobTest, ARerunFinishesAPackageWhoseLastTradeShippedFirst)
+{
+    AddTrade(L"100", {{L"a1"}, {L"a2"}});
+    AddTrade(L"200", {{L"b1"}});
+    AddPackage({1, {{L"100", L"a1"}, {L"100", L"a2"}, {L"200", L"b1"}}});
+    ScriptSends({{"100", SendRefused()}});
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(SentTrades(), (std::vector<std::string>{"100|-", "200|-"}));
+    ScriptSends({});
+    m_sink = {};
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Run();
+        EXPECT_EQ(SentTrades(), (std::vector<std::string>{"100|-", "200|-", "100|-"}))
+            << "nothing goes out twice";
+        EXPECT_EQ(OrderState("a2"), kShipped);
+        EXPECT_EQ(Scalar("select count(*) from packageinfo p, tradeorder o where p.id=1 and "
+                         "p.is_consign=1 and o.oid='a1' and p.consign_time=o.consign_time"),
+                  1);
+        EXPECT_EQ(Scalar("select count(*) from oper_log where packageid='1'"), 1);
+    }
+}
+
+// Sent whole, the platform marks every sub-order of the trade shipped: the
+// package's sub-orders are listed whenever the trade has any other one.
+TEST_F(PackageConsignmentJobTest, ATradeWithSubOrdersOutsideThePackageIsSentWithItsList)
+{
+    const struct {
+        const char* note;
+        std::vector<OrderRow> stored; ///< of trade 900
+        std::vector<std::wstring> packed;
+        const char* sent;
+        bool warned = false; ///< a packed sub-order is not known to wait
+    } cases[] = {
+        {"a refunding sub-order left out",
+         {{L"r1"}, {L"r2", L"WAIT_SELLER_SEND_GOODS", L"WAIT_SELLER_AGREE"}},
+         {L"r1"},
+         "900|r1"},
+        {"a refund in progress and one finished",
+         {{L"r1"},
+          {L"r2"},
+          {L"r3", L"WAIT_SELLER_SEND_GOODS", L"WAIT_SELLER_AGREE"},
+          {L"r4", L"TRADE_CLOSED", L"SUCCESS"}},
+         {L"r2", L"r1"},
+         "900|r2,r1"},
+        {"one shipped under another waybill",
+         {{L"r1"}, {L"r2", L"WAIT_BUYER_CONFIRM_GOODS"}},
+         {L"r1"},
+         "900|r1"},
+        {"every sub-order packed", {{L"r1"}, {L"r2"}}, {L"r1", L"r2"}, "900|-"},
+        {"not stored locally", {}, {L"r1"}, "900|r1", true},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        ++id;
+        ClearTrades();
+        if (!c.stored.empty())
+            AddTrade(L"900", c.stored, id);
+        PackageRow row{id};
+        for (const auto& oid : c.packed)
+            row.tidOids.push_back({L"900", oid});
+        AddPackage(row);
+        const size_t before = SentTrades().size();
+        m_sink = {};
+
+        EXPECT_EQ(Run(SinglePackageFilter(id)), c.warned ? 0 : 1);
+        ASSERT_EQ(SentTrades().size(), before + 1);
+        EXPECT_EQ(SentTrades().back(), c.sent);
+        EXPECT_EQ(m_sink.ErrorLines().size(), c.warned ? 1u : 0u);
+        for (const auto& order : c.stored) {
+            const bool packed =
+                std::find(c.packed.begin(), c.packed.end(), order.oid) != c.packed.end();
+            EXPECT_EQ(
+                Rows("select status from tradeorder where oid='" + WideToUtf8A(order.oid) + "'")
+                    .at(0),
+                packed ? "WAIT_BUYER_CONFIRM_GOODS" : WideToUtf8A(order.status))
+                << WideToUtf8A(order.oid);
+        }
+    }
 }
 
 TEST_F(PackageConsignmentJobTest, ConsignedAndRemovedPackagesAreNotSentAgain)
@@ -170,7 +260,7 @@ TEST_F(PackageConsignmentJobTest, ConsignedAndRemovedPackagesAreNotSentAgain)
     AddPackage({2, {{L"200", L"b1"}}, 0, 1});
     AddPackage({3, {{L"300", L"c1"}}});
 
-    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Run(), 0) << "the skipped package's line keeps the window open";
     EXPECT_EQ(m_sink.lines[1], L"序号：1\t包裹号:P1\t买家旺旺:买家1\t交易数:1 订单数:1"
                                L"\t该包裹已发货，不执行重复发货");
     EXPECT_EQ(m_sink.lines[2],
@@ -292,4 +382,166 @@ TEST_F(PackageConsignmentJobTest, CountValidOrdersCountsWaitingUnrefundedSubOrde
     CPackageConsignmentJob job(m_sink, m_stop, nullptr, m_context);
     EXPECT_EQ(job.CountValidOrders(L"1'00"), 2);
     EXPECT_EQ(job.CountValidOrders(L"999"), 0);
+}
+
+// A send recorded by a run that never learnt its answer (killed, stopped):
+// the platform is asked first and decides; nothing goes out twice.
+TEST_F(PackageConsignmentJobTest, ARecordedSendIsAskedAboutBeforeAnythingIsSent)
+{
+    const auto details = [](const char* tid, const char* order) {
+        return daxfake::RelayAnswer{std::string("{\"trade_fullinfo_get_response\":{\"trade\":{"
+                                                "\"tid\":\"") +
+                                    tid +
+                                    "\",\"status\":\"WAIT_BUYER_CONFIRM_GOODS\","
+                                    "\"orders\":{\"order\":[" +
+                                    order + "]}}}}"};
+    };
+    const struct {
+        const char* note;
+        bool platformShipped;                      ///< by the fixture's platform
+        std::vector<daxfake::RelayAnswer> answers; ///< the details instead
+        int sends;
+        const char* state; ///< of the sub-order afterwards
+        std::wstring line; ///< the trade's line (a prefix for errors)
+        int records;       ///< left afterwards
+    } cases[] = {
+        {"the platform took it",
+         true,
+         {},
+         0,
+         "WAIT_BUYER_CONFIRM_GOODS|2026-02-03 04:05:06",
+         L"平台已发货，本地已更新",
+         0},
+        {"it still waits", false, {}, 1, "WAIT_BUYER_CONFIRM_GOODS|", L"发货", 0},
+        {"the platform cannot be asked",
+         false,
+         {{daxfake::FakePlatformRelay::ErrorAnswer(15, "Remote service error",
+                                                   "isv.invalid-parameter", "参数错误")}},
+         0,
+         "WAIT_SELLER_SEND_GOODS|<null>",
+         L"上次发货结果未知，不执行发货，错误信息:查询平台订单失败",
+         1},
+        {"shipped under another number",
+         false,
+         {details("", R"({"oid":"","status":"WAIT_BUYER_CONFIRM_GOODS","invoice_no":"SF9"})")},
+         0,
+         "WAIT_SELLER_SEND_GOODS|<null>",
+         L"上次发货结果未知，不执行发货，错误信息:平台已用运单号SF9发货",
+         1},
+        {"the answer of another trade",
+         false,
+         {details("1", R"({"oid":"","status":"WAIT_BUYER_CONFIRM_GOODS"})")},
+         0,
+         "WAIT_SELLER_SEND_GOODS|<null>",
+         L"上次发货结果未知，不执行发货，错误信息:平台返回的订单号不符",
+         1},
+    };
+    ASSERT_TRUE(EnsurePackageSendTable(m_db));
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        ++id;
+        const std::wstring tid = std::to_wstring(id * 100);
+        const std::wstring oid = tid + L"a";
+        AddTrade(tid, {{oid}});
+        AddPackage({id, {{tid, oid}}});
+        CPackageInfo package;
+        package.id = id;
+        package.waybill_code = L"YT" + std::to_wstring(id);
+        Exec(L"begin;" + BuildPackageSendRecordSql(package, tid, {oid}, L"2026-02-03 04:05:00") +
+             L"commit;");
+        if (c.platformShipped)
+            m_platformShipped.insert(WideToUtf8A(oid));
+        std::vector<daxfake::RelayAnswer> answers;
+        for (auto answer : c.answers) {
+            // The canned answers name this case's trade and sub-order.
+            const auto put = [&](const std::string& key, const std::string& value) {
+                const std::string empty = "\"" + key + "\":\"\"";
+                const size_t at = answer.body.find(empty);
+                if (at != std::string::npos)
+                    answer.body.replace(at, empty.size(), "\"" + key + "\":\"" + value + "\"");
+            };
+            put("tid", WideToUtf8A(tid));
+            put("oid", WideToUtf8A(oid));
+            answers.push_back(answer);
+        }
+        m_relay.Script(kFullinfo, answers);
+        const int sendsBefore = m_relay.CallCount(kOfflineSend);
+        m_sink = {};
+
+        EXPECT_EQ(Run(SinglePackageFilter(id)), c.records == 0 ? 1 : 0);
+        EXPECT_EQ(m_relay.CallCount(kOfflineSend) - sendsBefore, c.sends);
+        EXPECT_EQ(m_relay.CallCount(kFullinfo), id) << "asked once";
+        const std::wstring line = L"订单号:" + tid + L" " + c.line;
+        ASSERT_GE(m_sink.lines.size(), 4u);
+        EXPECT_EQ(m_sink.lines[2].substr(0, line.size()), line);
+        const std::string state =
+            Rows("select status||'|'||coalesce(consign_time,'<null>') from tradeorder where oid='" +
+                 WideToUtf8A(oid) + "'")
+                .at(0);
+        EXPECT_EQ(state.substr(0, std::string(c.state).size()), c.state);
+        EXPECT_EQ(Scalar("select is_consign from packageinfo where id=" + std::to_string(id)),
+                  c.records == 0 ? 1 : 0);
+        EXPECT_EQ(
+            Scalar("select count(*) from package_send where package_id=" + std::to_string(id)),
+            c.records);
+    }
+}
+
+// Stopped while its send is out: the record stays, and the next run learns
+// from the platform that the trade left and writes it without a second send.
+TEST_F(PackageConsignmentJobTest, AStoppedSendIsFinishedFromThePlatformsState)
+{
+    AddTrade(L"100", {{L"a1"}});
+    AddPackage({1, {{L"100", L"a1"}}});
+    ScriptSends({{"100", SendConfirmed(400)}});
+    std::thread stopper([&] {
+        WaitForCalls(kOfflineSend, 1);
+        m_stop.Set();
+        m_cancel.Set();
+    });
+    EXPECT_EQ(Run(), 0);
+    stopper.join();
+    EXPECT_EQ(Rows("select package_id,tid,oids,waybill_code,cp_code from package_send"),
+              (std::vector<std::string>{"1|100|a1|YT1|YTO"}));
+    EXPECT_EQ(OrderState("a1"), kUnsent);
+
+    m_stop.Reset();
+    m_cancel.Reset();
+    m_sink = {};
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(m_relay.CallCount(kOfflineSend), 1);
+    EXPECT_EQ(OrderState("a1"), kShipped);
+    EXPECT_EQ(Scalar("select count(*) from package_send"), 0);
+    EXPECT_EQ(Scalar("select is_consign from packageinfo where id=1"), 1);
+}
+
+// Refused because the trade no longer waits (shipped by a run that kept no
+// record): the platform's state is written back; the window stays open.
+TEST_F(PackageConsignmentJobTest, ARefusalOfAShippedTradeWritesThePlatformsState)
+{
+    AddTrade(L"100", {{L"a1"}, {L"a2"}});
+    AddPackage({1, {{L"100", L"a1"}, {L"100", L"a2"}}});
+    m_platformShipped = {"a1", "a2"};
+    ScriptSends({{"100",
+                  {daxfake::FakePlatformRelay::ErrorAnswer(15, "Remote service error", "B04",
+                                                           "当前交易状态不能发货")}}});
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(m_sink.ErrorLines().empty());
+    EXPECT_EQ(m_sink.lines[2], L"订单号:100 平台已发货，本地已更新");
+    EXPECT_EQ(Rows("select status,consign_time,waybill_code from tradeorder order by oid"),
+              (std::vector<std::string>{"WAIT_BUYER_CONFIRM_GOODS|2026-02-03 04:05:06|YT1",
+                                        "WAIT_BUYER_CONFIRM_GOODS|2026-02-03 04:05:06|YT1"}));
+    EXPECT_EQ(Scalar("select is_consign from packageinfo where id=1"), 1);
+    EXPECT_EQ(Scalar("select count(*) from package_send"), 0);
+
+    m_platformShipped.clear();
+    AddTrade(L"200", {{L"b1"}});
+    AddPackage({2, {{L"200", L"b1"}}});
+    ScriptSends({{"200", SendRefused()}});
+    m_sink = {};
+    EXPECT_EQ(Run(SinglePackageFilter(2)), 0);
+    EXPECT_EQ(m_sink.ErrorLines().size(), 1u) << "a refused trade that waits is reported once";
+    EXPECT_EQ(Scalar("select count(*) from package_send"), 0) << "nothing is outstanding";
 }

@@ -10,7 +10,10 @@
 #include "tests/net/PlatformCallTestSupport.h"
 #include "tests/support/RecordingJobSink.h"
 
+#include <algorithm>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@ namespace daxtest {
 inline constexpr const char* kOfflineSend = "alibaba.ascp.logistics.offline.send";
 inline constexpr const char* kQimenEvent = "taobao.qimen.event.produce";
 inline constexpr const char* kWaybillCancel = "cainiao.waybill.ii.cancel";
+inline constexpr const char* kFullinfo = "taobao.trade.fullinfo.get";
 
 inline daxfake::RelayAnswer SendConfirmed(int delayMs = 0)
 {
@@ -64,9 +68,17 @@ protected:
     {
         PlatformCallTest::SetUp();
         ScriptSends({});
+        m_relay.Respond(kFullinfo, [this](const daxfake::RelayCall& call) {
+            return daxfake::RelayAnswer{PlatformTrade(call.params.at("tid"))};
+        });
     }
     void AddTrade(const std::wstring& tid, const std::vector<OrderRow>& orders, int packageId = 0)
     {
+        {
+            std::lock_guard lock(m_platformMutex);
+            for (const auto& order : orders)
+                m_platformOrders[WideToUtf8A(tid)].push_back(WideToUtf8A(order.oid));
+        }
         Exec(L"insert into trade(tid,seller_nick,status,dbmodified) values(" + SqlQuote(tid) +
              L"," + SqlQuote(kShop) + L",'WAIT_SELLER_SEND_GOODS','2026-01-01 00:00:00');");
         for (const auto& order : orders)
@@ -75,6 +87,15 @@ protected:
                  SqlQuote(tid) + L"," + SqlQuote(order.oid) + L"," + SqlQuote(order.status) + L"," +
                  SqlQuote(order.refund) + L"," + std::to_wstring(packageId) + L"," +
                  SqlQuote(kShop) + L");");
+    }
+    /// Forgets every stored trade, here and at the platform.
+    void ClearTrades()
+    {
+        Exec(L"delete from trade;");
+        Exec(L"delete from tradeorder;");
+        std::lock_guard lock(m_platformMutex);
+        m_platformOrders.clear();
+        m_platformShipped.clear();
     }
     void AddPackage(const PackageRow& package)
     {
@@ -102,12 +123,47 @@ protected:
     void Exec(const std::wstring& sql) { ASSERT_GE(m_db.ExecDMLWide(sql), 0) << WideToUtf8A(sql); }
 
     /// Answers the platform's sends per trade id; trades not named are confirmed.
+    /// A confirmed send ships its sub-orders (all of the trade without a
+    /// list) in the platform's trades that the details call answers.
     void ScriptSends(std::map<std::string, daxfake::RelayAnswer> byTid)
     {
-        m_relay.Respond(kOfflineSend, [byTid](const daxfake::RelayCall& call) {
-            const auto found = byTid.find(call.params.at("tid"));
-            return found == byTid.end() ? SendConfirmed() : found->second;
+        m_relay.Respond(kOfflineSend, [this, byTid](const daxfake::RelayCall& call) {
+            const std::string tid = call.params.at("tid");
+            const auto found = byTid.find(tid);
+            daxfake::RelayAnswer answer = found == byTid.end() ? SendConfirmed() : found->second;
+            if (answer.body.find("\"success\":\"true\"") != std::string::npos) {
+                std::lock_guard lock(m_platformMutex);
+                const auto sub = call.params.find("sub_tid");
+                if (sub == call.params.end())
+                    for (const auto& oid : m_platformOrders[tid])
+                        m_platformShipped.insert(oid);
+                else
+                    for (size_t at = 0; at <= sub->second.size();) {
+                        const size_t comma =
+                            std::min(sub->second.find(',', at), sub->second.size());
+                        m_platformShipped.insert(sub->second.substr(at, comma - at));
+                        at = comma + 1;
+                    }
+            }
+            return answer;
         });
+    }
+    /// The platform's details of a trade: its stored sub-orders, each waiting
+    /// or shipped as the confirmed sends left it.
+    std::string PlatformTrade(const std::string& tid)
+    {
+        std::lock_guard lock(m_platformMutex);
+        std::string orders;
+        for (const auto& oid : m_platformOrders[tid]) {
+            const bool shipped = m_platformShipped.count(oid) > 0;
+            orders += std::string(orders.empty() ? "" : ",") + "{\"oid\":\"" + oid +
+                      "\",\"status\":\"" +
+                      (shipped ? "WAIT_BUYER_CONFIRM_GOODS" : "WAIT_SELLER_SEND_GOODS") + "\"" +
+                      (shipped ? ",\"consign_time\":\"2026-02-03 04:05:06\"" : "") + "}";
+        }
+        return "{\"trade_fullinfo_get_response\":{\"trade\":{\"tid\":\"" + tid +
+               "\",\"status\":\"WAIT_SELLER_SEND_GOODS\",\"orders\":{\"order\":[" + orders +
+               "]}}}}";
     }
     /// The sends the relay saw: "tid|sub_tid" (sub_tid "-" when not sent).
     std::vector<std::string> SentTrades() const
@@ -123,6 +179,9 @@ protected:
 
     RecordingSink m_sink;
     CStopEvent m_stop;
+    std::mutex m_platformMutex;
+    std::map<std::string, std::vector<std::string>> m_platformOrders; ///< by tid
+    std::set<std::string> m_platformShipped;                          ///< oids
 };
 
 } // namespace daxtest

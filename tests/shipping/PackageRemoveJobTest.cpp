@@ -1,6 +1,7 @@
 #include "shipping/PackageRemoveJob.h"
 
 #include "shipping/PackageFilter.h"
+#include "shipping/PackageSendRecords.h"
 #include "tests/shipping/PackageJobFixture.h"
 
 using namespace daxtest;
@@ -40,20 +41,23 @@ TEST_F(PackageRemoveJobTest, APackageIsRemovedWhateverItsCancellationGave)
         std::wstring account;
         std::wstring outcome; ///< after "运单号：YT<id>"; "取消失败" alone: any reason
         int counted;
+        int result; ///< 0 keeps the window open with the failed cancellation's line
     } cases[] = {
-        {"cancelled", {CancelAnswer("true")}, kShop, L"取消成功", 1},
+        {"cancelled", {CancelAnswer("true")}, kShop, L"取消成功", 1, 1},
         {"refused by the service",
          {CancelAnswer("false")},
          kShop,
          L"取消失败平台未确认取消运单",
-         1},
+         1,
+         0},
         {"platform error",
          {{daxfake::FakePlatformRelay::ErrorAnswer(15, "Remote service error", "isv.cancel-failed",
                                                    "运单已使用")}},
          kShop,
          L"取消失败",
+         0,
          0},
-        {"account without login data", {}, L"别的店", L"取消失败", 0},
+        {"account without login data", {}, L"别的店", L"取消失败", 0, 0},
     };
     int id = 0;
     for (const auto& c : cases) {
@@ -69,7 +73,7 @@ TEST_F(PackageRemoveJobTest, APackageIsRemovedWhateverItsCancellationGave)
         const int countedBefore = Cancels();
         m_sink = {};
 
-        EXPECT_EQ(Run(PackageIdsFilter(std::vector<int>{id})), 1);
+        EXPECT_EQ(Run(PackageIdsFilter(std::vector<int>{id})), c.result);
         const std::wstring key = std::to_wstring(id);
         ASSERT_EQ(m_sink.lines.size(), 4u);
         const std::wstring start = L"序号：1\t包裹号:P" + key + L"  运单号：YT" + key + c.outcome;
@@ -96,7 +100,7 @@ TEST_F(PackageRemoveJobTest, ConsignedAndRemovedPackagesAreReportedAndKept)
     AddPackage({2, {{L"200", L"b1"}}, 0, 1});
     AddPackage({3, {{L"300", L"c1"}}, 1, 1});
 
-    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Run(), 0) << "the refusals keep the window open";
     EXPECT_EQ(m_sink.lines,
               (std::vector<std::wstring>{
                   L"开始删除包裹",
@@ -142,4 +146,55 @@ TEST_F(PackageRemoveJobTest, AFailedLocalRemovalChangesNothingAndFailsTheRun)
     EXPECT_EQ(m_sink.ErrorLines(), (std::vector<std::wstring>{L"序号：1\t包裹号:P1\t删除失败"}));
     EXPECT_EQ(PackageState(1), "0|YT1|1|1") << "all three changes or none";
     EXPECT_EQ(PackageState(2), "1|YT2|0|0") << "the run goes on";
+}
+
+// Trades already on their way under the package's number (or perhaps: a send
+// recorded without its answer) would travel with a cancelled waybill.
+TEST_F(PackageRemoveJobTest, APackageWithATradeShippedUnderItIsNeitherCancelledNorRemoved)
+{
+    const struct {
+        const char* note;
+        std::vector<OrderRow> first; ///< trade 100's sub-orders: a1 packed
+        bool recorded;               ///< a send of trade 200 recorded
+        bool refused;
+    } cases[] = {
+        {"one trade shipped", {{L"a1", L"WAIT_BUYER_CONFIRM_GOODS"}}, false, true},
+        {"a send without its answer", {{L"a1"}}, true, true},
+        {"shipped under another number", {{L"a1", L"WAIT_BUYER_CONFIRM_GOODS"}}, false, false},
+    };
+    m_relay.Respond(kWaybillCancel, [](const daxfake::RelayCall&) { return CancelAnswer("true"); });
+    ASSERT_TRUE(EnsurePackageSendTable(m_db));
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        ++id;
+        ClearTrades();
+        AddTrade(L"100", c.first, id);
+        AddTrade(L"200", {{L"b1"}}, id);
+        const std::wstring waybill = c.refused ? L"YT" + std::to_wstring(id) : L"YT999";
+        Exec(L"update tradeorder set waybill_code=" + SqlQuote(waybill) + L" where oid='a1';");
+        AddPackage({id, {{L"100", L"a1"}, {L"200", L"b1"}}});
+        if (c.recorded) {
+            CPackageInfo package;
+            package.id = id;
+            Exec(L"begin;" + BuildPackageSendRecordSql(package, L"200", {L"b1"}, L"") + L"commit;");
+        }
+        const int cancelsBefore = m_relay.CallCount(kWaybillCancel);
+        m_sink = {};
+
+        EXPECT_EQ(Run(SinglePackageFilter(id)), c.refused ? 0 : 1);
+        const std::string key = std::to_string(id);
+        if (c.refused) {
+            EXPECT_EQ(m_sink.ErrorLines(),
+                      (std::vector<std::wstring>{L"序号：1\t包裹号:P" + Utf8ToWide(key) +
+                                                 L"\t买家旺旺:买家" + Utf8ToWide(key) +
+                                                 L"\t交易数:2 订单数:2\t该包裹已有订单发货，"
+                                                 L"不能执行删除操作"}));
+            EXPECT_EQ(m_relay.CallCount(kWaybillCancel), cancelsBefore);
+            EXPECT_EQ(PackageState(id), "0|YT" + key + "|2|2");
+        } else {
+            EXPECT_EQ(m_relay.CallCount(kWaybillCancel), cancelsBefore + 1);
+            EXPECT_EQ(PackageState(id), "1|YT" + key + "|0|0");
+        }
+    }
 }

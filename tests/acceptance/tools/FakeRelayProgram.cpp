@@ -3,8 +3,8 @@
 // outside. It knows the application and exchanges the given codes for their
 // shops' tokens. It prints its address ("http://127.0.0.1:PORT") on the first
 // line, then one line per call ("<method>" and its "code" or "tid" where it has
-// one), and ends when its input ends. With DAX_FAKE_TRADES set ("<seller nick>
-// <tid> <tid>..."), it also holds those trades of that shop and answers their
+// one, then " sub_tid=<list>" where it has one), and ends when its input ends. With DAX_FAKE_TRADES
+// set ("<seller nick> <tid> <tid>..."), it also holds those trades of that shop and answers their
 // list, detail and consignment calls. With DAX_FAKE_SUPPLEMENT set, it also
 // answers the vendor's address parser and the Cainiao waybill service for
 // supplementary orders (tests/fakes/SupplementRelayAnswers.h). With
@@ -99,8 +99,11 @@ int main(int argc, char** argv)
             auto code = params.find("code");
             if (code == params.end())
                 code = params.find("tid");
-            std::printf("%s %s\n", method == params.end() ? "-" : method->second.c_str(),
-                        code == params.end() ? "" : code->second.c_str());
+            const auto sub = params.find("sub_tid");
+            std::printf("%s %s%s%s\n", method == params.end() ? "-" : method->second.c_str(),
+                        code == params.end() ? "" : code->second.c_str(),
+                        sub == params.end() ? "" : " sub_tid=",
+                        sub == params.end() ? "" : sub->second.c_str());
         }
         const auto giftCalls = giftSite ? giftSite->Relay().Calls() : decltype(relay.Calls()){};
         for (; reportedGift < giftCalls.size(); ++reportedGift) {

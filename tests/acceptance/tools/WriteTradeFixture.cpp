@@ -7,7 +7,8 @@
 //   tid=T1  orders=3  status=WAIT_SELLER_SEND_GOODS  seller_nick=甲店  order.refund_status=SUCCESS
 // "tid" is required; "orders" is the number of sub-orders (default 1, oids
 // "<tid>-1", "<tid>-2", ...); any other key sets that column of the trade
-// table, "order.<column>" that column of every sub-order of the trade. Texts
+// table, "order.<column>" that column of every sub-order of the trade,
+// "order<n>.<column>" that column of its n-th sub-order (from 1). Texts
 // are UTF-8 and stored as given. Unset columns get plain defaults (shop
 // "小店", buyer "买家<tid>", paid 2023-11-05 10:00:00, 浙江省, waiting to
 // ship; sub-orders "宝贝<n>", goods "NI<n>"/"OI<n>", the trade's status).
@@ -37,6 +38,7 @@ struct FixtureTrade {
     int orders = 1;
     std::map<std::wstring, std::wstring> tradeColumns;
     std::map<std::wstring, std::wstring> orderColumns;
+    std::map<int, std::map<std::wstring, std::wstring>> nthOrderColumns; ///< by n, from 1
 };
 
 bool IsColumnName(const std::wstring& name)
@@ -76,6 +78,13 @@ std::string ParseLine(const std::string& line, FixtureTrade& trade)
             if (!IsColumnName(key))
                 return "a bad column name";
             trade.orderColumns[key] = value;
+        } else if (key.rfind(L"order", 0) == 0 && key.find(L'.') != std::wstring::npos) {
+            const std::wstring number = key.substr(5, key.find(L'.') - 5);
+            key.erase(0, key.find(L'.') + 1);
+            if (number.empty() || number.find_first_not_of(L"0123456789") != std::wstring::npos ||
+                !IsColumnName(key))
+                return "a bad sub-order column";
+            trade.nthOrderColumns[std::stoi(number)][key] = value;
         } else {
             if (!IsColumnName(key))
                 return "a bad column name";
@@ -146,8 +155,11 @@ bool StoreTrade(CSQLite3DBEx& db, const FixtureTrade& fixture)
         order.refund_status = L"NO_REFUND";
         if (InsertOrder(db, L"", order) != 1)
             return false;
-        const std::wstring orderUpdate =
-            UpdateStatement(L"tradeorder", fixture.orderColumns, L"oid", order.oid);
+        std::map<std::wstring, std::wstring> columns = fixture.orderColumns;
+        if (const auto nth = fixture.nthOrderColumns.find(i); nth != fixture.nthOrderColumns.end())
+            for (const auto& [column, text] : nth->second)
+                columns[column] = text;
+        const std::wstring orderUpdate = UpdateStatement(L"tradeorder", columns, L"oid", order.oid);
         if (!orderUpdate.empty() && db.ExecDMLWide(orderUpdate) != 1)
             return false;
     }

@@ -25,6 +25,17 @@ protected:
         m_relay.Respond(kWaybillCancel,
                         [](const daxfake::RelayCall&) { return CancelAnswer("true"); });
     }
+    /// Clicks "关闭" once the job ended and the button says so; false before.
+    static bool CloseWhenFinished(CProgressOutputDialog& dialog)
+    {
+        if (dialog.State() != OutputJobState::Finished ||
+            dialog.StopButton()->GetLabel() != wxString(L"关闭"))
+            return false;
+        wxCommandEvent click(wxEVT_BUTTON, dialog.StopButton()->GetId());
+        click.SetEventObject(dialog.StopButton());
+        dialog.StopButton()->GetEventHandler()->ProcessEvent(click);
+        return true;
+    }
     /// The last line of the window's log, as its markup.
     static std::wstring LastLine(CProgressOutputDialog& dialog)
     {
@@ -53,7 +64,10 @@ TEST_F(PackageTaskWindowsTest, EachWindowClosesItselfAfterACleanRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
+        // Each case starts from packages never sent: a package whose trade
+        // left under its waybill could not be removed.
         Exec(L"update packageinfo set is_consign=0,dbflag=0;");
+        Exec(L"update tradeorder set status='WAIT_SELLER_SEND_GOODS',waybill_code=null;");
         auto dialog = c.make();
         dialog->SetStartDelay(1);
         dialog->SetFilter(PackageIdsFilter(std::vector<int>{1}));
@@ -78,19 +92,46 @@ TEST_F(PackageTaskWindowsTest, AFailedConsignmentStaysOpenUntilClosed)
     ScriptSends({{"200", SendNotConfirmed()}});
     CPackageConsignmentOutputDlg dialog(1, nullptr, m_context);
     dialog.SetStartDelay(1);
-    CModalDriver driver([&] {
-        if (dialog.State() != OutputJobState::Finished ||
-            dialog.StopButton()->GetLabel() != wxString(L"关闭"))
-            return false;
-        wxCommandEvent click(wxEVT_BUTTON, dialog.StopButton()->GetId());
-        click.SetEventObject(dialog.StopButton());
-        dialog.StopButton()->GetEventHandler()->ProcessEvent(click);
-        return true;
-    });
+    CModalDriver driver([&] { return CloseWhenFinished(dialog); });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_EQ(LastLine(dialog), LogLineMarkup(L"完成包裹发货", LogSeverity::Info));
     EXPECT_EQ(Rows("select id||'|'||is_consign from packageinfo order by id"),
               (std::vector<std::string>{"1|1", "2|0"}));
+}
+
+// A run whose lines are not all a plain success stays open so they can be
+// read: a second consignment's "already shipped", a refused removal.
+TEST_F(PackageTaskWindowsTest, AWindowWithALineOtherThanSuccessStaysOpen)
+{
+    const struct {
+        const char* note;
+        std::function<std::unique_ptr<CPackageTaskOutputDlg>()> make;
+        const wchar_t* line;
+    } cases[] = {
+        {"consignment",
+         [&] { return std::make_unique<CPackageConsignmentOutputDlg>(0, nullptr, m_context); },
+         L"\t该包裹已发货，不执行重复发货"},
+        {"removal", [&] { return std::make_unique<CPackageRemoveOutputDlg>(nullptr, m_context); },
+         L"\t该包裹已发货，不能执行删除操作"},
+    };
+    Exec(L"update packageinfo set is_consign=1 where id=1;");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        auto dialog = c.make();
+        dialog->SetStartDelay(1);
+        dialog->SetFilter(PackageIdsFilter(std::vector<int>{1}));
+        bool sawLine = false;
+        CModalDriver driver([&] {
+            CMarkupListCtrl* log = dialog->LogList();
+            for (int item = 0; item < log->GetItemCount(); ++item)
+                sawLine = sawLine || log->GetItemMarkup(item).find(c.line) != std::wstring::npos;
+            return CloseWhenFinished(*dialog);
+        });
+        EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(sawLine);
+    }
+    EXPECT_EQ(m_relay.CallCount(kOfflineSend), 0);
+    EXPECT_EQ(m_relay.CallCount(kWaybillCancel), 0);
 }
 
 } // namespace
