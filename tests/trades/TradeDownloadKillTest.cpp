@@ -4,18 +4,16 @@
 // again for the one child test) against the parent's relay; the parent
 // kills it at the scripted point, checks the file and runs again itself.
 
+#include "tests/net/KilledChildRun.h"
 #include "tests/trades/TradeDownloadFixture.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace daxtest {
 namespace {
@@ -27,24 +25,11 @@ constexpr const char* kStartText = "2024-03-05 10:00:00";
 // The child: the download with the relay and database root it is given.
 TEST(TradeDownloadKillChild, Run)
 {
-    const char* root = std::getenv("DAX_KILL_ROOT");
-    const char* relay = std::getenv("DAX_KILL_RELAY");
-    if (root == nullptr || relay == nullptr)
+    KilledChildRun child;
+    if (!child.Open())
         GTEST_SKIP() << "started by TradeDownloadKill only";
-    SetDatabaseRootFolder(root);
-    CUserTradeDB db;
-    ASSERT_EQ(db.Open(L"tbtrade", 1), 1);
-    CCredentialList list;
-    list.AddCredentialEntry(kShop.c_str(), L"12345", L"relay-secret", L"r", L"sess-1", L"99", L"rt",
-                            kCredentialTradeShop);
-    RecordingWaiter waiter;
-    RecordingScheduler scheduler;
-    CTaobaoClient client{nullptr, &scheduler, &waiter};
-    client.SetUrls({std::string(relay) + "/top/rest", std::string(relay) + "/dax/rest", ""});
-    PlatformCallContext context;
-    context.top = &client;
-    context.credentials = &list;
-    context.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
+    CUserTradeDB& db = child.db;
+    const PlatformCallContext& context = child.context;
 
     // Killed at the given row change, inside a page's transaction.
     static long killAtChange = 0;
@@ -77,23 +62,10 @@ class TradeDownloadKill : public TradeDownloadTest, public ::testing::WithParamI
 protected:
     pid_t StartChild(long atChange)
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e)
-            env.emplace_back(*e);
-        env.push_back("DAX_KILL_ROOT=" + m_root.string());
-        env.push_back("DAX_KILL_RELAY=" + m_relay.Url(""));
+        std::vector<std::string> extra;
         if (atChange > 0)
-            env.push_back("DAX_KILL_AT_CHANGE=" + std::to_string(atChange));
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        std::string filter = "--gtest_filter=TradeDownloadKillChild.Run";
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-        return pid;
+            extra.push_back("DAX_KILL_AT_CHANGE=" + std::to_string(atChange));
+        return StartKilledChild("TradeDownloadKillChild.Run", m_root, m_relay.Url(""), extra);
     }
 };
 

@@ -100,11 +100,12 @@ TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsS
     Change(Account, 0L);
     _tag_ExpressPrintTemplate stored = Stored(m_second);
     EXPECT_EQ(stored.seller_nick, L"店铺A");
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0) << "the sender and the printer are still empty";
     EXPECT_EQ(Item(Provider)->GetValueAsString(), L"中通快递");
     EXPECT_EQ(Item(CloudTemplate)->GetChoices().GetCount(), 2u);
     EXPECT_EQ(Item(CloudTemplate)->GetChoices().GetLabel(1), L"我的[自定义]");
-    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(), L"当前快递单模板【模板'二】 有效");
+    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(),
+              L"当前快递单模板【模板'二】 ***配置不完整***");
 
     Change(Provider, 1L);
     EXPECT_EQ(Stored(m_second).cp_code, L"YTO");
@@ -113,7 +114,7 @@ TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsS
     Change(Address, 1L);
     stored = Stored(m_second);
     EXPECT_EQ(stored.shipp_address_detail, L"B1-街1");
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0);
     EXPECT_NE(Item(BranchInfo)->GetValueAsString().Find(L"网点编码:B1"), wxNOT_FOUND);
 
     Change(SenderName, wxString(L"O'<名>"));
@@ -125,7 +126,12 @@ TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsS
     EXPECT_EQ(stored.print_trade_keys, 1 | 512);
     EXPECT_EQ(stored.print_splitchar, L";");
     EXPECT_EQ(stored.printer_name, L"面单机");
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0) << "the sender's mobile is still empty";
+    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(),
+              L"当前快递单模板【模板'二】 ***配置不完整***");
+    Change(SenderMobile, wxString(L"13800000000"));
+    EXPECT_EQ(Stored(m_second).state, 1);
+    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(), L"当前快递单模板【模板'二】 有效");
 
     // The other template shows its own (empty) choices; back again restores them.
     Select(1);
