@@ -3,9 +3,12 @@
 #include "common/CommandIds.h"
 #include "common/StringHelpers.h"
 #include "common/SystemHelpers.h"
+#include "net/ui/PlatformCallProgressDlg.h"
 #include "packages/PackageCommands.h"
 #include "packages/PackageListQueries.h"
 #include "packages/PackageReportRecord.h"
+#include "packages/UnstoredWaybills.h"
+#include "packages/WaybillLedger.h"
 #include "packages/ui/PackageInfoView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageReportView.h"
@@ -120,6 +123,12 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
                         {{kPrintPelkInvoicesItem, true, "打印转换单", "打印转换单，信息上传服务器"},
                          {kInvoiceTemplatesItem, false, "转换单模板配置", ""}},
                         true);
+    // Numbers the service issued that no package holds and that could not
+    // be cancelled stay here until a cancellation succeeds.
+    AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("面单回收")),
+                    {{kUncancelledWaybillsItem, false, "未取消的面单",
+                      "保存失败且未能在平台取消的面单号，点击重新取消"}},
+                    true);
     AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("导出操作")),
                     {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}}, true);
     if (!pelk)
@@ -162,6 +171,8 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
         CallAfter([this] { SendToPackageWorkspace(kManualSupplementCommand); });
     else if (item && item->GetID() == kCsvSupplementItem)
         CallAfter([this] { SendToPackageWorkspace(kCsvSupplementCommand); });
+    else if (item && item->GetID() == kUncancelledWaybillsItem)
+        CallAfter([this] { ShowUncancelledWaybills(); });
     else if (item && item->GetID() == kPrintInvoicesItem)
         CallAfter([this] { PrintDeliveryNotes(); });
     else if (item && item->GetID() == kPrintPelkInvoicesItem)
@@ -170,6 +181,26 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
              GetPackageListServices().manageInvoiceTemplates)
         CallAfter([] { GetPackageListServices().manageInvoiceTemplates(); });
     return true;
+}
+
+void CPackageReportFrame::ShowUncancelledWaybills()
+{
+    const auto& tradeDB = GetListWindowServices().tradeDB;
+    CUserDB* db = tradeDB ? tradeDB() : nullptr;
+    if (!db)
+        return;
+    if (!LoadUncancelledWaybills(*db).empty())
+        RunPlatformCallWithProgress(this, L"重新取消面单", [db](ManualResetEvent*) {
+            RetryUncancelledWaybills(*db, DefaultPlatformCallContext());
+            return kApiOk;
+        });
+    const std::vector<UncancelledWaybill> kept = LoadUncancelledWaybills(*db);
+    std::wstring text = kept.empty() ? L"没有未取消的面单" : L"以下面单未使用，平台取消失败：";
+    for (const UncancelledWaybill& waybill : kept)
+        text += L"\n" + waybill.account + L"  " + waybill.cpCode + L"  " + waybill.waybillCode +
+                L"  " + waybill.created;
+    if (GetPackageListServices().tell)
+        GetPackageListServices().tell(this, text);
 }
 
 bool CPackageReportFrame::RunPackageCommand(int command)

@@ -50,6 +50,7 @@ public:
         kExportItem = 9,
         kManualSupplementItem = 13,
         kCsvSupplementItem = 14,
+        kUncancelledWaybillsItem = 15,
     };
     /// The package workspace's commands items 13 and 14 send.
     static constexpr int kManualSupplementCommand = 32875;
@@ -114,6 +115,8 @@ protected:
     void CreateTaskPanelItems(CDTaskPanel& taskPanel) override;
     void CreateListToolBarItems(wxToolBar& toolBar) override;
     bool OnTaskPanelItemClick(CDTaskPanelGroupItem* item) override;
+    /// Tries the kept numbers' cancellation again, then tells what is left.
+    void ShowUncancelledWaybills();
     wxString DetailPaneCaption() const override;
     wxWindow* CreateDetailView(wxWindow* parent) override;
     void ShowDetail(const std::wstring& key) override;
