@@ -1,6 +1,8 @@
 """"电子面单模板配置" opens the e-waybill template manager: a template added
 there is stored at once (incomplete, separator ","), the manager closes with
-its close box and, reopened, shows the stored template without adding one."""
+its close box and, reopened, shows the stored template without adding one. A
+name the seller types into the new entry once the window has the focus is the
+name stored."""
 
 import unittest
 
@@ -10,6 +12,7 @@ SETTINGS = 2  # 添加授权账号, 下载订单, 配置选项, 帮助
 TITLE = "快递单模板管理"
 REFRESH_VERB = "[刷新当前帐号面单服务商信息]"
 NEW_NAME = "我的快递面单模板_"  # the first new name has no number
+TYPED_NAME = "O'Neil 圆通"
 
 
 class ExpressTemplateManager(unittest.TestCase):
@@ -42,6 +45,32 @@ class ExpressTemplateManager(unittest.TestCase):
             program.wait_accessible(REFRESH_VERB, role="push button")
             self.assertEqual(program.stored_templates(), [(NEW_NAME, 0, ",")])
             screen.request_close(screen.find_window(TITLE))
+            screen.wait_window_gone(TITLE)
+
+    def test_the_name_typed_into_a_new_entry_is_kept(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            screen = program.display
+            daxdriver.use_tool(program, SETTINGS, "电子面单模板配置")
+            dialog = screen.wait_window(TITLE)
+            program.wait_accessible("快递面单模板:")
+            new_button = daxdriver.wait_until(
+                lambda: next((node for node in program.accessibles(role="push button")
+                              if "添加快递面单模板" in (node.description or "")), None),
+                what="the new-template button")
+            program.click_accessible(new_button)
+            program.wait_accessible(role="text")
+            # The seller's window takes the focus, then the name is typed.
+            screen.focus(dialog)
+            screen.key("ctrl+a")
+            screen.type(TYPED_NAME)
+            # The seller clicks the template list's empty part: the editor closes.
+            lx, ly, lw, lh = program.extents(program.wait_accessible("快递面单模板:"))
+            screen.click(lx + lw // 2, ly + lh + 200)
+            daxdriver.wait_until(lambda: program.stored_templates() == [(TYPED_NAME, 0, ",")],
+                                 what="the typed name in the trade database")
+            program.wait_accessible(REFRESH_VERB, role="push button")
+            screen.request_close(dialog)
             screen.wait_window_gone(TITLE)
 
 

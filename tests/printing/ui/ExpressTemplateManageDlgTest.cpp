@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
 
 using namespace ExpressTemplateItem;
 
@@ -93,6 +95,29 @@ TEST_F(ExpressTemplateManageDlgTest, TheListFollowsPositionAndShowsTheFirstTempl
     EXPECT_FALSE(m_dialog->Grid()->Verb(TestPrintVerb)->IsEnabled());
     EXPECT_TRUE(m_dialog->Grid()->ToolBar()->GetToolEnabled(1362));
     EXPECT_TRUE(m_dialog->Grid()->ToolBar()->GetToolEnabled(1361));
+}
+
+TEST_F(ExpressTemplateManageDlgTest, TheAccountRowsButtonOffersTheAccountsUntilOneIsChosen)
+{
+    wxPropertyGrid* grid = m_dialog->Grid()->Manager()->GetGrid();
+    ASSERT_TRUE(grid->SelectProperty(Item(Account), false));
+    Pump();
+    auto* list = dynamic_cast<wxComboCtrl*>(grid->GetEditorControl());
+    auto* button = dynamic_cast<wxButton*>(grid->GetEditorControlSecondary());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(button, nullptr);
+    int refreshes = 0;
+    m_dialog->SetSyncFunction([&](const std::wstring&) {
+        ++refreshes;
+        return kApiOk;
+    });
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    EXPECT_TRUE(list->IsPopupShown()) << "the row's button shows the accounts";
+    list->Dismiss();
+    EXPECT_EQ(refreshes, 0);
 }
 
 TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsSaved)
