@@ -53,26 +53,11 @@ class ExpressTemplateManager(unittest.TestCase):
             screen = program.display
             daxdriver.use_tool(program, SETTINGS, "电子面单模板配置")
             dialog = screen.wait_window(TITLE)
-            program.wait_accessible("快递面单模板:")
-            new_button = daxdriver.wait_until(
-                lambda: next((node for node in program.accessibles(role="push button")
-                              if "添加快递面单模板" in (node.description or "")), None),
-                what="the new-template button")
-            program.click_accessible(new_button)
-            program.wait_accessible(role="text")
-            # The seller's window takes the focus, then the name is typed.
-            screen.focus(dialog)
-            screen.key("ctrl+a")
-            screen.type(TYPED_NAME)
-            # The seller clicks the template list's empty part: the editor closes.
-            lx, ly, lw, lh = program.extents(program.wait_accessible("快递面单模板:"))
-            screen.click(lx + lw // 2, ly + lh + 200)
+            daxdriver.new_express_template(program, dialog, TYPED_NAME)
             daxdriver.wait_until(lambda: program.stored_templates() == [(TYPED_NAME, 0, ",")],
                                  what="the typed name in the trade database")
-            program.wait_accessible(REFRESH_VERB, role="push button")
             screen.request_close(dialog)
             screen.wait_window_gone(TITLE)
-
 
 if __name__ == "__main__":
     unittest.main()
