@@ -123,12 +123,6 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
                         {{kPrintPelkInvoicesItem, true, "打印转换单", "打印转换单，信息上传服务器"},
                          {kInvoiceTemplatesItem, false, "转换单模板配置", ""}},
                         true);
-    // Numbers the service issued that no package holds and that could not
-    // be cancelled stay here until a cancellation succeeds.
-    AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("面单回收")),
-                    {{kUncancelledWaybillsItem, false, "未取消的面单",
-                      "保存失败且未能在平台取消的面单号，点击重新取消"}},
-                    true);
     AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("导出操作")),
                     {{kExportItem, false, "导出包裹信息", "导出面单号以及包裹信息"}}, true);
     if (!pelk)
@@ -138,6 +132,12 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
              {kCsvSupplementItem, false, "批量补单",
               "导入收件人CSV文件，批量补单生成包裹快递单号"}},
             true);
+    // Numbers the service issued that no package holds and that could not
+    // be cancelled stay here until a cancellation succeeds.
+    AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("面单回收")),
+                    {{kUncancelledWaybillsItem, false, "未取消的面单",
+                      "保存失败且未能在平台取消的面单号，点击重新取消"}},
+                    true);
 }
 
 void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)

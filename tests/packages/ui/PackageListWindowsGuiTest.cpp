@@ -627,8 +627,8 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
                 enabled[control->GetID()] = control->Control()->IsEnabled();
     }
     EXPECT_EQ(captions, (std::vector<wxString>{
-                            wxString::FromUTF8("包裹操作"), wxString::FromUTF8("面单回收"),
-                            wxString::FromUTF8("导出操作"), wxString::FromUTF8("补单操作")}));
+                            wxString::FromUTF8("包裹操作"), wxString::FromUTF8("导出操作"),
+                            wxString::FromUTF8("补单操作"), wxString::FromUTF8("面单回收")}));
     EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 
     EXPECT_EQ(m_packages->GetListToolBar()->FindById(ReportFrameCommand::MultiFunction)->GetLabel(),
