@@ -59,6 +59,10 @@ const MenuEntry kMultiFunctionEntries[] = {
     {PackageListCommand::EditMemo, "修改包裹备注", "修改包裹本地备注信息，和订单备注信息不同",
      true},
     {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", true},
+    // Numbers the service issued that no package holds and that could not
+    // be cancelled stay listed until a cancellation succeeds.
+    {PackageListCommand::UncancelledWaybills, "未取消的面单",
+     "保存失败且未能在平台取消的面单号，重新取消", true},
 };
 
 // Entries whose window is not in this build wait disabled (buttons) or grey
@@ -97,6 +101,9 @@ CPackageReportFrame::CPackageReportFrame()
         [this](wxCommandEvent& event) { RunPackageCommand(CommandOfWxId(event.GetId())); },
         WxIdOfCommand(PackageListCommand::RemovePackages),
         WxIdOfCommand(PackageListCommand::PreviewWaybills));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowUncancelledWaybills(); },
+        WxIdOfCommand(PackageListCommand::UncancelledWaybills));
 }
 
 void CPackageReportFrame::SetPelkPlug(bool on)
@@ -132,12 +139,6 @@ void CPackageReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
              {kCsvSupplementItem, false, "批量补单",
               "导入收件人CSV文件，批量补单生成包裹快递单号"}},
             true);
-    // Numbers the service issued that no package holds and that could not
-    // be cancelled stay here until a cancellation succeeds.
-    AddPanelEntries(taskPanel.AddGroup(wxString::FromUTF8("面单回收")),
-                    {{kUncancelledWaybillsItem, false, "未取消的面单",
-                      "保存失败且未能在平台取消的面单号，点击重新取消"}},
-                    true);
 }
 
 void CPackageReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
@@ -171,8 +172,6 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
         CallAfter([this] { SendToPackageWorkspace(kManualSupplementCommand); });
     else if (item && item->GetID() == kCsvSupplementItem)
         CallAfter([this] { SendToPackageWorkspace(kCsvSupplementCommand); });
-    else if (item && item->GetID() == kUncancelledWaybillsItem)
-        CallAfter([this] { ShowUncancelledWaybills(); });
     else if (item && item->GetID() == kPrintInvoicesItem)
         CallAfter([this] { PrintDeliveryNotes(); });
     else if (item && item->GetID() == kPrintPelkInvoicesItem)
@@ -226,6 +225,9 @@ bool CPackageReportFrame::RunPackageCommand(int command)
         return true;
     case PackageListCommand::ExpressSummary:
         ShowExpressSummary();
+        return true;
+    case PackageListCommand::UncancelledWaybills:
+        ShowUncancelledWaybills();
         return true;
     default:
         return false;

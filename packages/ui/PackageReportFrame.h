@@ -33,6 +33,7 @@ inline constexpr int ExportPackages = 32903;          ///< no menu entry
 inline constexpr int ConsignWithExtraWaybill = 32904; ///< no menu entry
 inline constexpr int ExpressSummary = 32905;
 inline constexpr int PreviewWaybills = 32906;
+inline constexpr int UncancelledWaybills = 32910;
 } // namespace PackageListCommand
 
 class CPackageInfoView;
@@ -50,7 +51,6 @@ public:
         kExportItem = 9,
         kManualSupplementItem = 13,
         kCsvSupplementItem = 14,
-        kUncancelledWaybillsItem = 15,
     };
     /// The package workspace's commands items 13 and 14 send.
     static constexpr int kManualSupplementCommand = 32875;

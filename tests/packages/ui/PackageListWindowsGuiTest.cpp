@@ -626,9 +626,9 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
             if (auto* control = dynamic_cast<CDTaskPanelControlItem*>(item.get()))
                 enabled[control->GetID()] = control->Control()->IsEnabled();
     }
-    EXPECT_EQ(captions, (std::vector<wxString>{
-                            wxString::FromUTF8("包裹操作"), wxString::FromUTF8("导出操作"),
-                            wxString::FromUTF8("补单操作"), wxString::FromUTF8("面单回收")}));
+    EXPECT_EQ(captions,
+              (std::vector<wxString>{wxString::FromUTF8("包裹操作"), wxString::FromUTF8("导出操作"),
+                                     wxString::FromUTF8("补单操作")}));
     EXPECT_EQ(enabled, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
 
     EXPECT_EQ(m_packages->GetListToolBar()->FindById(ReportFrameCommand::MultiFunction)->GetLabel(),
@@ -639,23 +639,23 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator())
             menuEnabled[CommandOfWxId(item->GetId())] = item->IsEnabled();
-    EXPECT_EQ(menuEnabled,
-              (std::map<int, bool>{
-                  {32900, true}, {32901, true}, {32902, true}, {32905, true}, {32906, true}}));
+    EXPECT_EQ(menuEnabled, (std::map<int, bool>{{32900, true},
+                                                {32901, true},
+                                                {32902, true},
+                                                {32905, true},
+                                                {32906, true},
+                                                {32910, true}}));
 }
 
 // A number issued but neither stored nor cancelled stays listed until a
 // cancellation succeeds or a package uses it.
-TEST_F(PackageListWindowsTest, TheUncancelledWaybillsLinkListsTheKeptNumbers)
+TEST_F(PackageListWindowsTest, TheUncancelledWaybillsEntryListsTheKeptNumbers)
 {
-    const auto click = [this] {
-        for (const auto& group : m_packages->GetTaskPanel()->Groups())
-            for (const auto& item : group->Items())
-                if (item->GetID() == CPackageReportFrame::kUncancelledWaybillsItem)
-                    m_packages->GetTaskPanel()->NotifyItemClicked(item.get());
+    const auto run = [this] {
+        EXPECT_TRUE(m_packages->RunPackageCommand(PackageListCommand::UncancelledWaybills));
         PumpUntil([this] { return !m_told.empty(); }, 5s);
     };
-    click();
+    run();
     EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8("没有未取消的面单")});
 
     m_told.clear();
@@ -663,7 +663,7 @@ TEST_F(PackageListWindowsTest, TheUncancelledWaybillsLinkListsTheKeptNumbers)
         KeepUncancelledWaybill(m_db, {0, L"店铺'甲", L"YT9", L"YTO", L"2024-03-05 10:00:00"}));
     ASSERT_TRUE(
         KeepUncancelledWaybill(m_db, {0, L"店铺乙", L"ZT7", L"ZTO", L"2024-03-06 11:00:00"}));
-    click(); // no login for either shop here: both cancellations fail again
+    run(); // no login for either shop here: both cancellations fail again
     EXPECT_EQ(m_told, std::vector<wxString>{wxString(
                           L"以下面单未使用，平台取消失败：\n店铺'甲  YTO  YT9  2024-03-05 10:00:00"
                           L"\n店铺乙  ZTO  ZT7  2024-03-06 11:00:00")});
