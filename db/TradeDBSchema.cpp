@@ -167,6 +167,16 @@ const TableSchema kTradeDBTables[] = {
      "create table oper_log(id integer primary key,tid varchar(32),oid varchar(32),"
      "packageid varchar(32),opertype integer,desc varchar(64),created varchar(16));",
      {}},
+    // Waybill numbers are paid for: an application is saved before it goes
+    // out, and a number neither stored nor cancelled is kept, so none is lost.
+    {"waybill_application",
+     "create table waybill_application(id integer primary key,seller_nick varchar(32),"
+     "cp_code varchar(16),packagecode varchar(32),apply_json text,created varchar(16));",
+     {}},
+    {"waybill_uncancelled",
+     "create table waybill_uncancelled(id integer primary key,seller_nick varchar(32),"
+     "waybill_code varchar(32),cp_code varchar(16),created varchar(16));",
+     {}},
     {"systemconfig",
      "create table systemconfig(userkey integer,value varchar(64),ivalue integer);",
      {}},

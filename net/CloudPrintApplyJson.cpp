@@ -91,15 +91,29 @@ std::wstring BuildCloudPrintApplyJson(const CloudPrintApplyRequest& request,
 
 std::wstring BuildWaybillIiGetRequest(const std::wstring& sellerNick,
                                       const CloudPrintApplyRequest& request, bool withEagleEye,
-                                      const CCredentialList& list)
+                                      const CCredentialList& list, std::wstring* applyJson)
 {
     return BuildShopTopRequest(
         sellerNick, L"cainiao.waybill.ii.get",
         [&](CTOPRequestParams& params) {
-            params.SetParam(L"param_waybill_cloud_print_apply_new_request",
-                            BuildCloudPrintApplyJson(request, params.Credential().userId));
+            const std::wstring json = BuildCloudPrintApplyJson(request, params.Credential().userId);
+            params.SetParam(L"param_waybill_cloud_print_apply_new_request", json);
             if (withEagleEye)
                 params.SetParam(L"tb_eagleeyex_t", L"1");
+            if (applyJson)
+                *applyJson = json;
+        },
+        list);
+}
+
+std::wstring BuildSavedWaybillIiGetRequest(const std::wstring& sellerNick,
+                                           const std::wstring& applyJson,
+                                           const CCredentialList& list)
+{
+    return BuildShopTopRequest(
+        sellerNick, L"cainiao.waybill.ii.get",
+        [&](CTOPRequestParams& params) {
+            params.SetParam(L"param_waybill_cloud_print_apply_new_request", applyJson);
         },
         list);
 }

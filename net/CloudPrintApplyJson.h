@@ -23,11 +23,18 @@ std::wstring BuildCloudPrintApplyJson(const CloudPrintApplyRequest& request,
 
 /// The signed parameter text for the seller's account, or empty when the
 /// account has no credential entry. "tb_eagleeyex_t" = "1" only with
-/// withEagleEye set.
+/// withEagleEye set. applyJson, when given, gets the application's JSON text
+/// as it is sent.
 std::wstring BuildWaybillIiGetRequest(const std::wstring& sellerNick,
                                       const CloudPrintApplyRequest& request,
                                       bool withEagleEye = false,
-                                      const CCredentialList& list = g_CredentialList);
+                                      const CCredentialList& list = g_CredentialList,
+                                      std::wstring* applyJson = nullptr);
+/// The same method with an application's JSON text kept from an earlier
+/// request, sent as it stands, signed anew.
+std::wstring BuildSavedWaybillIiGetRequest(const std::wstring& sellerNick,
+                                           const std::wstring& applyJson,
+                                           const CCredentialList& list = g_CredentialList);
 
 /// Appends one item per element of the first "waybill_cloud_print_response"
 /// array of the answer and returns kApiOk; without such a non-empty array

@@ -1,5 +1,6 @@
 #include "net/WaybillCalls.h"
 
+#include "common/JsonReadHelpers.h"
 #include "db/UserDB.h"
 #include "net/CloudPrintApplyJson.h"
 #include "net/ReachableJudge.h"
@@ -32,6 +33,22 @@ ApiResult StoreRows(CUserDB& db, const std::optional<Rows>& rows, BuildSql build
         return Refuse(kApiBadAnswer, kEmptyWaybillAnswerText);
     if (db.ExecDMLWide(buildSql(*rows)) < 0)
         return Refuse(kApiError, kWaybillRowsNotStoredText);
+    return kApiOk;
+}
+
+ApiResult ExecuteApplication(const PlatformCallContext& context, const std::wstring& sellerNick,
+                             const std::wstring& text, CloudPrintApplyResponse& response,
+                             ManualResetEvent* cancel)
+{
+    JsonItemRef json;
+    const ApiResult code = Execute(context, sellerNick, text, json, cancel);
+    if (code != kApiOk) {
+        response.message = g_WaybillErrorText.Get();
+        return code;
+    }
+    if (ReadCloudPrintApplyAnswer(json, response) != kApiOk)
+        return Refuse(kApiCancelled, kEmptyWaybillAnswerText);
+    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, cancel);
     return kApiOk;
 }
 
@@ -73,19 +90,41 @@ ApiResult SyncCloudPrintStdTemplates(bool onlyWhenEmpty, const PlatformCallConte
 ApiResult ApplyCloudPrintWaybills(const std::wstring& sellerNick,
                                   const CloudPrintApplyRequest& request,
                                   CloudPrintApplyResponse& response,
-                                  const PlatformCallContext& context, ManualResetEvent* cancel)
+                                  const PlatformCallContext& context, ManualResetEvent* cancel,
+                                  const WaybillApplyGuard& beforeSend)
+{
+    std::wstring applyJson;
+    const std::wstring text =
+        BuildWaybillIiGetRequest(sellerNick, request, false, *context.credentials, &applyJson);
+    if (!text.empty() && beforeSend && !beforeSend(applyJson)) {
+        response.message = kWaybillRequestNotSavedText;
+        return Refuse(kApiError, kWaybillRequestNotSavedText);
+    }
+    return ExecuteApplication(context, sellerNick, text, response, cancel);
+}
+
+ApiResult ReapplyCloudPrintWaybills(const std::wstring& sellerNick, const std::wstring& applyJson,
+                                    CloudPrintApplyResponse& response,
+                                    const PlatformCallContext& context)
+{
+    return ExecuteApplication(
+        context, sellerNick,
+        BuildSavedWaybillIiGetRequest(sellerNick, applyJson, *context.credentials), response,
+        nullptr);
+}
+
+ApiResult CancelWaybillNumber(const std::wstring& sellerNick, const std::wstring& cpCode,
+                              const std::wstring& waybillCode, const PlatformCallContext& context)
 {
     JsonItemRef json;
     const ApiResult code = Execute(
         context, sellerNick,
-        BuildWaybillIiGetRequest(sellerNick, request, false, *context.credentials), json, cancel);
-    if (code != kApiOk) {
-        response.message = g_WaybillErrorText.Get();
+        BuildWaybillIiCancelRequest(sellerNick, cpCode, waybillCode, *context.credentials), json);
+    if (code != kApiOk)
         return code;
-    }
-    if (ReadCloudPrintApplyAnswer(json, response) != kApiOk)
-        return Refuse(kApiCancelled, kEmptyWaybillAnswerText);
-    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, cancel);
+    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, nullptr);
+    if (JsonGetStringAEx(json, "cancel_result", kJsonUnlimitedDepth) != "true")
+        return Refuse(kApiBadAnswer, kWaybillCancelNotConfirmedText);
     return kApiOk;
 }
 

@@ -11,6 +11,7 @@
 #include "net/CloudPrintApply.h"
 #include "net/PlatformCallContext.h"
 
+#include <functional>
 #include <string>
 
 extern CCallErrorText g_WaybillErrorText;
@@ -36,6 +37,16 @@ ApiResult
 SyncCloudPrintStdTemplates(bool onlyWhenEmpty,
                            const PlatformCallContext& context = DefaultPlatformCallContext());
 
+/// Error text of an application left unsent because what it needs to be
+/// found again could not be saved first.
+inline constexpr const wchar_t* kWaybillRequestNotSavedText = L"保存面单申请记录失败，未申请面单";
+/// Error text of a cancellation the service answered without confirming it.
+inline constexpr const wchar_t* kWaybillCancelNotConfirmedText = L"平台未确认取消运单";
+
+/// Sees an application's JSON text just before it is sent; false keeps it
+/// unsent (the call then fails with kWaybillRequestNotSavedText).
+using WaybillApplyGuard = std::function<bool(const std::wstring& applyJson)>;
+
 /// "cainiao.waybill.ii.get": on kApiOk the response holds one item per
 /// answered package (matched to the request by object id by the caller) and
 /// the call is counted for the seller. On failure the error text is also the
@@ -44,7 +55,22 @@ ApiResult ApplyCloudPrintWaybills(const std::wstring& sellerNick,
                                   const CloudPrintApplyRequest& request,
                                   CloudPrintApplyResponse& response,
                                   const PlatformCallContext& context = DefaultPlatformCallContext(),
-                                  ManualResetEvent* cancel = nullptr);
+                                  ManualResetEvent* cancel = nullptr,
+                                  const WaybillApplyGuard& beforeSend = {});
+
+/// The same call with an application's JSON text saved by a guard: the
+/// service answers a package code it has seen with the number it issued for
+/// it, so a request whose answer was lost learns its number this way.
+ApiResult ReapplyCloudPrintWaybills(const std::wstring& sellerNick, const std::wstring& applyJson,
+                                    CloudPrintApplyResponse& response,
+                                    const PlatformCallContext& context);
+
+/// "cainiao.waybill.ii.cancel" of one number of the seller's account: kApiOk
+/// only when the answer's "cancel_result" is "true" (the call is counted
+/// whenever the platform answered).
+ApiResult CancelWaybillNumber(const std::wstring& sellerNick, const std::wstring& cpCode,
+                              const std::wstring& waybillCode,
+                              const PlatformCallContext& context = DefaultPlatformCallContext());
 
 /// kReachable (1) when the company serves the receiver or the check itself
 /// failed, so a build is never stopped by a failed check; kApiCancelled with

@@ -9,6 +9,8 @@
 #include "packages/BuildPackageMarkup.h"
 #include "packages/PackageBatchRows.h"
 #include "packages/PackageOrderInput.h"
+#include "packages/UnstoredWaybills.h"
+#include "packages/WaybillLedger.h"
 
 #include <chrono>
 
@@ -41,8 +43,16 @@ void CPackageBatchBuild::SetTemplate(int id, std::wstring displayName)
 bool CPackageBatchBuild::Open()
 {
     m_templateLoaded = LoadExpressPrintTemplate(m_db, m_templateId, m_template) == 1;
+    m_templateError = m_templateLoaded ? L"" : kNoTemplateText;
+    // Refused before any waybill is asked for: the service would refuse
+    // every request of a template without its sender or printer.
+    if (const auto missing = MissingExpressTemplateItems(m_template);
+        m_templateLoaded && !missing.empty()) {
+        m_templateLoaded = false;
+        m_templateError = IncompleteExpressTemplateText(missing);
+    }
     if (!m_templateLoaded)
-        m_lastError = kNoTemplateText;
+        m_lastError = m_templateError;
     m_settings.printer_name = m_template.printer_name;
     m_settings.goods.print_trade_keys = m_template.print_trade_keys;
     m_settings.goods.print_splitchar = m_template.print_splitchar;
@@ -113,10 +123,13 @@ bool CPackageBatchBuild::BuildBatch(IPackageBuildSink& sink, const CStopEvent& s
 {
     m_successCount = 0;
     if (!m_templateLoaded || !EnsureOpen(m_db)) {
-        m_lastError = m_templateLoaded ? kBatchRowFailedText : kNoTemplateText;
+        m_lastError = m_templateLoaded ? kBatchRowFailedText : m_templateError;
         ShowResultReport(sink);
         return false;
     }
+    // Numbers a past run paid for and never stored are cancelled first.
+    SettleLostWaybillApplications(m_db, m_context);
+    RetryUncancelledWaybills(m_db, m_context);
     CloudPrintApplyRequest request = BuildCloudPrintApplyRequest(m_template);
     PackageBatchRow row;
     row.code = FormatNowStamp();
@@ -182,7 +195,9 @@ void CPackageBatchBuild::PrepareForRequest(CPackageInfo& package)
     package.invoice_print_time.clear();
     package.invoice_facesheet_templatename.clear();
     package.invoice_facesheet_templateid = 0;
-    package.packagecode = m_codes.Next(package.tid);
+    package.packagecode = m_codes.Next(package.tid, [&](const std::wstring& code) {
+        return IsPackageCodeSent(m_db, package.tid, code);
+    });
 }
 
 PackageRowState CPackageBatchBuild::BuildOne(CPackageInfo& package, CloudPrintApplyRequest& request,
@@ -196,16 +211,32 @@ PackageRowState CPackageBatchBuild::BuildOne(CPackageInfo& package, CloudPrintAp
     input.user_id = package.user_id;
     request.trade_order_infos.assign(1, input);
     CloudPrintApplyResponse response;
-    const ApiResult result =
-        ApplyCloudPrintWaybills(m_template.seller_nick, request, response, m_context);
+    const std::wstring& account = m_template.seller_nick;
+    // Saved before it goes out: a run that ends before the package is stored
+    // leaves the application for the next run to find its number again.
+    const ApiResult result = ApplyCloudPrintWaybills(
+        account, request, response, m_context, nullptr, [&](const std::wstring& applyJson) {
+            return SaveWaybillApplication(m_db, {0, account, m_template.cp_code,
+                                                 package.packagecode, applyJson, L""}) > 0;
+        });
     request.trade_order_infos.clear();
     if (result != kApiOk) {
+        if (IsWaybillRefusal(result))
+            ForgetWaybillApplication(m_db, package.packagecode);
         m_lastError = response.message.empty() ? g_WaybillErrorText.Get() : response.message;
         return {L"失败", m_lastError, true};
     }
     std::wstring errorText;
-    if (InsertPackages(m_db, package, input.object_id, response.items, m_settings, m_totals,
-                       errorText, m_context) != PackageStoreResult::Stored) {
+    const PackageStoreResult stored = InsertPackages(m_db, package, input.object_id, response.items,
+                                                     m_settings, m_totals, errorText, m_context);
+    if (stored != PackageStoreResult::Stored) {
+        // Each issued number is cancelled now, or kept where the seller sees it.
+        if (stored == PackageStoreResult::Failed)
+            errorText = kPackageNotStoredText;
+        for (const CloudPrintWaybillItem& item : response.items)
+            errorText += L"；" + SettleUnstoredWaybill(m_db, account, m_template.cp_code,
+                                                       item.waybill_code, m_context);
+        ForgetWaybillApplication(m_db, package.packagecode);
         m_lastError = errorText;
         return {L"失败", errorText, true};
     }

@@ -48,7 +48,8 @@ public:
 
     void SetTemplate(int id, std::wstring displayName);
     /// Loads the template and the print-item order; false when the template
-    /// cannot be read (the last error then says so).
+    /// cannot be read or lacks a required item (the last error then says so,
+    /// naming the missing items).
     bool Open();
 
     /// Worker: one row per package in list order, until stop is set.
@@ -87,7 +88,8 @@ private:
     int m_templateId = 0;
     std::wstring m_templateDisplayName;
     _tag_ExpressPrintTemplate m_template;
-    bool m_templateLoaded = false;
+    bool m_templateLoaded = false; ///< loaded and complete
+    std::wstring m_templateError;  ///< why not
     PackagePrintSettings m_settings;
     std::vector<CPackageInfo*> m_rows; ///< grid order
     CPackageCodeIssuer m_codes;

@@ -8,6 +8,7 @@
 #include "db/UserDB.h"
 #include "net/QimenCalls.h"
 #include "packages/PackageGoodsText.h"
+#include "packages/WaybillLedger.h"
 
 #include <mutex>
 
@@ -72,6 +73,8 @@ int WritePackageRows(CUserDB& db, const CPackageInfo& package, const std::wstrin
                           package.waybill_code) < 0)
             return -2;
     }
+    if (db.ExecDMLWide(SettledByStoredPackageSql(package.packagecode, package.waybill_code)) < 0)
+        return -2;
     map.GetTids(tids);
     return packageId;
 }
@@ -177,7 +180,7 @@ PackageStoreResult InsertPackages(CUserDB& db, CPackageInfo& package, const std:
                      package.packagecode.c_str());
     }
     if (!item) {
-        errorText = L"电子面单返回数据中没有本包裹的面单";
+        errorText = kNoWaybillOfPackageText;
         return PackageStoreResult::NoItem;
     }
 

@@ -53,6 +53,10 @@ std::wstring BuildPackageInsertSql(const CPackageInfo& package, const std::wstri
 /// The error of a package whose waybill was issued but that could not be
 /// stored: it names the waybill number so the number can be cancelled.
 std::wstring PackageNotStoredText(const std::wstring& waybillCode);
+/// "保存包裹失败": the head of that error when the number's fate follows it.
+inline constexpr const wchar_t* kPackageNotStoredText = L"保存包裹失败";
+/// An answer none of whose items carries the package's object id.
+inline constexpr const wchar_t* kNoWaybillOfPackageText = L"电子面单返回数据中没有本包裹的面单";
 
 /// Stored print data: Base64 of the UTF-8 bytes of the answer's text.
 std::wstring EncodeStoredPrintData(const std::wstring& printData);

@@ -7,6 +7,8 @@
 #include "db/QueryRows.h"
 #include "db/UserDB.h"
 
+#include <utility>
+
 namespace {
 
 bool EnsureOpen(CUserDB& db)
@@ -170,4 +172,33 @@ int SaveExpressPrintTemplate(CUserDB& db, const _tag_ExpressPrintTemplate& recor
     text(L"sender_phone", record.sender_phone);
     sql += L" where id=" + std::to_wstring(record.id) + L';';
     return db.ExecDMLWide(sql);
+}
+
+std::vector<std::wstring> MissingExpressTemplateItems(const _tag_ExpressPrintTemplate& record)
+{
+    // A branch without a code (a direct-mode company) still has a name: the
+    // subscription reader names an unnamed one.
+    const std::pair<const std::wstring*, const wchar_t*> required[] = {
+        {&record.seller_nick, L"面单账号"},
+        {&record.cp_code, L"物流服务商"},
+        {&record.template_url, L"面单模板"},
+        {&record.branch_name, L"服务网点"},
+        {&record.shipp_address_detail, L"网点发货地址"},
+        {&record.sender_mobile, L"手机号"},
+        {&record.sender_name, L"姓名"},
+        {&record.printer_name, L"打印机"},
+    };
+    std::vector<std::wstring> missing;
+    for (const auto& [value, caption] : required)
+        if (value->find_first_not_of(L" \t") == std::wstring::npos)
+            missing.emplace_back(caption);
+    return missing;
+}
+
+std::wstring IncompleteExpressTemplateText(const std::vector<std::wstring>& missing)
+{
+    std::wstring text = L"电子面单模板配置不完整，缺少：";
+    for (size_t i = 0; i < missing.size(); ++i)
+        text += (i ? L"、" : L"") + missing[i];
+    return text;
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CUserDB;
 
@@ -55,6 +56,14 @@ struct _tag_ExpressPrintTemplate {
 /// 1 and the record filled when the row exists, else 0 with the record left
 /// exactly as it was. Opens the trade database ("tbtrade") when needed.
 int LoadExpressPrintTemplate(CUserDB& db, int id, _tag_ExpressPrintTemplate& record);
+
+/// The required items (those the manager marks with "*") the record leaves
+/// empty, by their captions without the mark, in the manager's order:
+/// "面单账号", "物流服务商", "面单模板", "服务网点", "网点发货地址", "手机号",
+/// "姓名", "打印机". A record is complete ("有效", state 1) when none is.
+std::vector<std::wstring> MissingExpressTemplateItems(const _tag_ExpressPrintTemplate& record);
+/// "电子面单模板配置不完整，缺少：" and the missing items joined by "、".
+std::wstring IncompleteExpressTemplateText(const std::vector<std::wstring>& missing);
 
 /// Updates the row of the record's id with every column but name and
 /// position, service_info rebuilt from the product type and service list.

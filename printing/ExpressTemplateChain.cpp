@@ -195,7 +195,6 @@ void CExpressTemplateChain::ApplyAddress(int index)
     m_record.shipp_address_city = address.city;
     m_record.shipp_address_district = address.district;
     m_record.shipp_address_town = address.town;
-    m_record.state = 1;
     m_addressInfo = L"省：" + address.province + L"\r\n市：" + address.city + L"\r\n区：" +
                     address.district + L"\r\n街道：" + address.town + L"\r\n地址：" +
                     address.detail;
@@ -233,7 +232,6 @@ void CExpressTemplateChain::ChooseAccount(int index)
     if (!InRange(index, m_accounts.size()) || m_accounts[index].nick.empty())
         return;
     m_account = index;
-    m_record.state = 0;
     m_record.seller_nick = m_accounts[index].nick;
     m_record.user_id = m_accounts[index].userId;
     ClearProviders();
@@ -245,7 +243,6 @@ void CExpressTemplateChain::ChooseProvider(int index)
 {
     if (!InRange(index, m_providers.size()))
         return;
-    m_record.state = 0;
     ApplyProvider(index, true);
     Save();
 }
@@ -254,7 +251,6 @@ void CExpressTemplateChain::ChooseBranch(int index)
 {
     if (!InRange(index, Branches().size()))
         return;
-    m_record.state = 0;
     ApplyBranch(index);
     Save();
 }
@@ -263,7 +259,6 @@ void CExpressTemplateChain::ChooseAddress(int index)
 {
     if (!InRange(index, Addresses().size()))
         return;
-    m_record.state = 0;
     ApplyAddress(index);
     Save();
 }
@@ -333,6 +328,9 @@ std::wstring CExpressTemplateChain::Caption() const
 
 void CExpressTemplateChain::Save()
 {
+    // Complete only when every required item holds a value: a template that
+    // lacks the sender or the printer gets every waybill request refused.
+    m_record.state = Complete() ? 1 : 0;
     if (SaveExpressPrintTemplate(m_db, m_record) == 0 && m_record.id >= 0)
         LogError("e-waybill template %d is no longer stored: the change was not saved",
                  m_record.id);

@@ -6,9 +6,8 @@
 // what the previous one allows; the grid shows the entries and the chosen
 // index of each step. Every change a user makes goes through a Choose* or
 // Set* call, which updates the current template and saves it at once;
-// Show only reads. state becomes 1 only when an address is applied at the
-// end of the chain; account, provider, branch and address changes set it
-// to 0 first.
+// Show only reads. Every save stores state 1 when the chain reached an
+// address and each required item holds a value, 0 otherwise.
 //
 // A failed select keeps the entries the step had (the failure is logged).
 // UI thread only; the database object serialises its statements.
@@ -91,7 +90,13 @@ public:
     const std::wstring& AddressInfo() const { return m_addressInfo; }
     /// "当前快递单模板【name】" + " 有效" or " ***配置不完整***".
     std::wstring Caption() const;
-    bool Complete() const { return m_record.state == 1; }
+    /// The chain reached an address of the account's subscription (values
+    /// left from an earlier choice do not count) and every required item
+    /// holds a value.
+    bool Complete() const
+    {
+        return m_address >= 0 && MissingExpressTemplateItems(m_record).empty();
+    }
 
 private:
     void ClearProviders();

@@ -19,10 +19,11 @@ constexpr auto kPollTime = std::chrono::milliseconds(100);
 
 PrinterManager::PrinterManager() : PrinterManager(kDefaultUrl) {}
 
-PrinterManager::PrinterManager(std::string url) : m_url(std::move(url))
+PrinterManager::PrinterManager(std::string url, const ManualResetEvent* cancel)
+    : m_url(std::move(url))
 {
     initWSA();
-    Connect();
+    Connect(cancel);
 }
 
 PrinterManager::~PrinterManager()
@@ -39,10 +40,10 @@ void PrinterManager::initWSA()
     // Sockets need no start-up here.
 }
 
-void PrinterManager::Connect()
+void PrinterManager::Connect(const ManualResetEvent* cancel)
 {
     m_closed.Reset();
-    m_connection = PrinterManagerConnection::Open(m_url, kConnectTimeout, kMaxMessageBytes);
+    m_connection = PrinterManagerConnection::Open(m_url, kConnectTimeout, kMaxMessageBytes, cancel);
     if (m_connection)
         initThread();
     if (!m_thread.joinable())
@@ -62,15 +63,28 @@ void PrinterManager::initThread()
     }
 }
 
-void PrinterManager::Release()
+void PrinterManager::Release(const ManualResetEvent* cancel)
 {
     if (m_connection)
         m_connection->StartClose();
     // The thread reads the connection until it ends, so it is always joined
-    // before the connection goes; the close time bounds the wait.
+    // before the connection goes; the close time bounds the wait, a cancel
+    // cuts it short.
+    if (cancel && m_connection && m_thread.joinable()) {
+        while (!m_closed.Wait(std::chrono::milliseconds(50)))
+            if (cancel->IsSet()) {
+                m_connection->Abort();
+                break;
+            }
+    }
     if (m_thread.joinable())
         m_thread.join();
     m_connection.reset();
+}
+
+void PrinterManager::closeAndWait(const ManualResetEvent& cancel)
+{
+    Release(&cancel);
 }
 
 int PrinterManager::getPrinterManagerStatus() const

@@ -34,7 +34,8 @@ public:
     static constexpr size_t kMaxMessageBytes = 64u << 20;
 
     PrinterManager();
-    explicit PrinterManager(std::string url);
+    /// Connects at once; cancel (may be null) ends the connecting early.
+    explicit PrinterManager(std::string url, const ManualResetEvent* cancel = nullptr);
     /// Closes the connection, always waits for the receive thread, then
     /// releases the connection.
     ~PrinterManager();
@@ -55,6 +56,10 @@ public:
     int setRecvDataCallback(RecvDataCallback callback, void* user);
     /// Starts closing: 0, or -1 when there is no connection.
     int close();
+    /// Closes and releases the connection as the destructor does; once
+    /// cancel is set it stops waiting for the component's answer and ends
+    /// the session at once.
+    void closeAndWait(const ManualResetEvent& cancel);
 
     const std::string& Url() const { return m_url; }
     /// Set once the connection has closed (or never opened), so a thread
@@ -69,8 +74,8 @@ private:
     void handleMessage(const std::string& message);
     void initThread();
     void initWSA();
-    void Connect();
-    void Release();
+    void Connect(const ManualResetEvent* cancel = nullptr);
+    void Release(const ManualResetEvent* cancel = nullptr);
 
     std::unique_ptr<PrinterManagerConnection> m_connection;
     std::string m_url;

@@ -51,13 +51,27 @@ bool ParseWsAddress(const std::string& url, WsAddress& address)
     return !address.host.empty() && !address.port.empty();
 }
 
-bool WaitFor(int socket, short events, std::chrono::milliseconds timeout)
+// How soon a cancel is seen while connecting.
+constexpr std::chrono::milliseconds kCancelRound{50};
+
+bool WaitFor(int socket, short events, std::chrono::milliseconds timeout,
+             const ManualResetEvent* cancel)
 {
-    pollfd entry{socket, events, 0};
-    return ::poll(&entry, 1, static_cast<int>(std::max<int64_t>(timeout.count(), 0))) > 0;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const auto round = cancel ? std::min(left, kCancelRound) : left;
+        pollfd entry{socket, events, 0};
+        if (::poll(&entry, 1, static_cast<int>(std::max<int64_t>(round.count(), 0))) > 0)
+            return true;
+        if (left <= round || (cancel && cancel->IsSet()))
+            return false;
+    }
 }
 
-int ConnectSocket(const WsAddress& address, std::chrono::milliseconds timeout)
+int ConnectSocket(const WsAddress& address, std::chrono::milliseconds timeout,
+                  const ManualResetEvent* cancel)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -66,13 +80,14 @@ int ConnectSocket(const WsAddress& address, std::chrono::milliseconds timeout)
     if (getaddrinfo(address.host.c_str(), address.port.c_str(), &hints, &found) != 0)
         return -1;
     int result = -1;
-    for (addrinfo* entry = found; entry && result < 0; entry = entry->ai_next) {
+    for (addrinfo* entry = found; entry && result < 0 && !(cancel && cancel->IsSet());
+         entry = entry->ai_next) {
         const int fd = ::socket(entry->ai_family, entry->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                                 entry->ai_protocol);
         if (fd < 0)
             continue;
         bool connected = ::connect(fd, entry->ai_addr, entry->ai_addrlen) == 0;
-        if (!connected && errno == EINPROGRESS && WaitFor(fd, POLLOUT, timeout)) {
+        if (!connected && errno == EINPROGRESS && WaitFor(fd, POLLOUT, timeout, cancel)) {
             int error = 0;
             socklen_t size = sizeof error;
             connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
@@ -112,12 +127,12 @@ bool SendAll(int socket, std::string_view bytes)
 
 std::unique_ptr<PrinterManagerConnection>
 PrinterManagerConnection::Open(const std::string& url, std::chrono::milliseconds timeout,
-                               size_t maxMessageBytes)
+                               size_t maxMessageBytes, const ManualResetEvent* cancel)
 {
     WsAddress address;
     if (!ParseWsAddress(url, address))
         return nullptr;
-    const int socket = ConnectSocket(address, timeout);
+    const int socket = ConnectSocket(address, timeout, cancel);
     if (socket < 0)
         return nullptr;
     std::unique_ptr<PrinterManagerConnection> connection(
@@ -140,7 +155,7 @@ PrinterManagerConnection::Open(const std::string& url, std::chrono::milliseconds
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (answer.size() > 16384 || left.count() <= 0 || !WaitFor(socket, POLLIN, left))
+        if (answer.size() > 16384 || left.count() <= 0 || !WaitFor(socket, POLLIN, left, cancel))
             return nullptr;
         char buffer[1024];
         const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);

@@ -9,6 +9,7 @@
 // Threads: SendText and StartClose from any thread; Wait and Poll from one
 // reading thread only; State from any thread.
 
+#include "common/ManualResetEvent.h"
 #include "net/WebSocketFrame.h"
 
 #include <atomic>
@@ -24,10 +25,12 @@ public:
     enum class State { kConnecting, kOpen, kClosing, kClosed };
 
     /// Connects and completes the opening handshake (no Origin header); null
-    /// when the address is not ws://, nothing listens or the answer is no
-    /// WebSocket upgrade.
-    static std::unique_ptr<PrinterManagerConnection>
-    Open(const std::string& url, std::chrono::milliseconds timeout, size_t maxMessageBytes);
+    /// when the address is not ws://, nothing listens, the answer is no
+    /// WebSocket upgrade, or cancel was set meanwhile (seen within 50 ms).
+    static std::unique_ptr<PrinterManagerConnection> Open(const std::string& url,
+                                                          std::chrono::milliseconds timeout,
+                                                          size_t maxMessageBytes,
+                                                          const ManualResetEvent* cancel = nullptr);
     ~PrinterManagerConnection();
     PrinterManagerConnection(const PrinterManagerConnection&) = delete;
     PrinterManagerConnection& operator=(const PrinterManagerConnection&) = delete;
@@ -40,6 +43,8 @@ public:
     /// Sends the close frame once and wakes the reader; the session is closed
     /// when the peer answers, leaves, or the close time has passed.
     void StartClose();
+    /// Ends the session at once without waiting for the peer; any thread.
+    void Abort() { Shut(); }
 
     /// Waits until input arrived, a wake-up came or the time passed.
     void Wait(std::chrono::milliseconds timeout);

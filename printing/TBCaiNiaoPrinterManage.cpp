@@ -61,17 +61,19 @@ CTBCaiNiaoPrinterManage::~CTBCaiNiaoPrinterManage()
         delete request;
 }
 
-int CTBCaiNiaoPrinterManage::Connect(const char* address)
+int CTBCaiNiaoPrinterManage::Connect(const char* address, const ManualResetEvent* cancel)
 {
-    Disconnect();
-    m_transport =
-        std::make_unique<PrinterManager>(address && *address ? std::string(address) : m_address);
+    Disconnect(cancel);
+    m_transport = std::make_unique<PrinterManager>(
+        address && *address ? std::string(address) : m_address, cancel);
     m_transport->setRecvDataCallback(&CTBCaiNiaoPrinterManage::OnReceive, this);
     return Connected() ? 1 : -1;
 }
 
-void CTBCaiNiaoPrinterManage::Disconnect()
+void CTBCaiNiaoPrinterManage::Disconnect(const ManualResetEvent* cancel)
 {
+    if (m_transport && cancel)
+        m_transport->closeAndWait(*cancel);
     m_transport.reset();
 }
 

@@ -8,7 +8,8 @@
 // byte-equal to the answer's. Answers stay UTF-8, so printer names outside
 // GBK survive.
 //
-// Threads: Connect, Disconnect and the destructor on the owner's thread;
+// Threads: Connect, Disconnect and the destructor on the owner's thread
+// (a worker while the owner waits for it: both block);
 // GetPrinters and Print on any one thread at a time per request (the UI
 // thread must not wait on them: run them on a worker); OnReceive on the
 // transport's receive thread. The pending list is touched only under m_lock,
@@ -73,9 +74,13 @@ public:
 
     /// Replaces the transport by a new one for address (null or empty: the
     /// stored address, which a given one does not change): 1 connected, -1 not.
-    int Connect(const char* address = nullptr);
-    /// Deletes the transport, closing its connection.
-    void Disconnect();
+    /// Blocks up to the connect and handshake times; cancel (may be null)
+    /// ends it early, not connected.
+    int Connect(const char* address = nullptr, const ManualResetEvent* cancel = nullptr);
+    /// Deletes the transport, closing its connection; waits for the
+    /// component's answer to the close up to the close time, or until
+    /// cancel (may be null) is set.
+    void Disconnect(const ManualResetEvent* cancel = nullptr);
 
     /// Asks for the printers and appends one record per element of the
     /// answer's "printers" array; returns that array's size, or 0 when the

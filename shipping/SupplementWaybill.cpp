@@ -13,11 +13,17 @@
 #include "packages/PackageBatchRows.h"
 #include "packages/PackageOrderInput.h"
 #include "packages/PackageStore.h"
+#include "packages/UnstoredWaybills.h"
+#include "packages/WaybillLedger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
 namespace {
+
+/// The one order of a supplementary application.
+constexpr const wchar_t* kObjectId = L"1";
 
 CPackageInfo MakePackage(const _tag_ExpressPrintTemplate& templ, const SupplementShipment& shipment,
                          const std::wstring& userId)
@@ -65,7 +71,7 @@ CloudPrintApplyRequest MakeRequest(const _tag_ExpressPrintTemplate& templ,
     CloudPrintApplyRequest request = BuildCloudPrintApplyRequest(templ);
     CloudPrintTradeOrderInfo order;
     order.order_channels_type = L"TB";
-    order.object_id = L"1";
+    order.object_id = kObjectId;
     order.trade_order_list = {package.tid};
     order.package_info.id = package.packagecode;
     order.package_info.items = {{1, L"补发货物"}};
@@ -113,7 +119,9 @@ int StoreRows(CUserDB& db, const PackageBatchRow& batch, CPackageInfo& package,
             BuildPackageInsertSql(package, EncodeStoredPrintData(printData), L"", parentWaybillCode,
                                   settings, kSupplementPackageMemo));
     }
-    if (newBatch <= 0 || packageId <= 0 || db.ExecDML("commit;") < 0) {
+    if (newBatch <= 0 || packageId <= 0 ||
+        db.ExecDMLWide(SettledByStoredPackageSql(package.packagecode, package.waybill_code)) < 0 ||
+        db.ExecDML("commit;") < 0) {
         db.ExecDML("rollback;");
         return 0;
     }
@@ -162,9 +170,20 @@ SupplementWaybillResult ApplySupplementWaybill(const _tag_ExpressPrintTemplate& 
         result.errorText = g_WaybillErrorText.Get();
         return result;
     }
+    CUserDB* db = services.db && EnsureOpen(*services.db) ? services.db : nullptr;
+    WaybillApplyGuard saveFirst;
+    if (db)
+        saveFirst = [&](const std::wstring& applyJson) {
+            return SaveWaybillApplication(*db, {0, templ.seller_nick, templ.cp_code,
+                                                package.packagecode, applyJson, L""}) > 0;
+        };
     CloudPrintApplyResponse response;
-    if (ApplyCloudPrintWaybills(templ.seller_nick, MakeRequest(templ, package), response, platform,
-                                services.cancel) != kApiOk) {
+    const ApiResult applied =
+        ApplyCloudPrintWaybills(templ.seller_nick, MakeRequest(templ, package), response, platform,
+                                services.cancel, saveFirst);
+    if (applied != kApiOk) {
+        if (db && IsWaybillRefusal(applied))
+            ForgetWaybillApplication(*db, package.packagecode);
         result.errorText = response.message.empty() ? g_WaybillErrorText.Get() : response.message;
         return result;
     }
@@ -174,7 +193,25 @@ SupplementWaybillResult ApplySupplementWaybill(const _tag_ExpressPrintTemplate& 
         result.errorText = kEmptyWaybillAnswerText;
         return result;
     }
-    const CloudPrintWaybillItem& item = response.items.front();
+    // Numbers issued for this order that end in no package are cancelled
+    // at once, or kept for a later cancellation.
+    auto settleIssued = [&](std::wstring text) {
+        if (db) {
+            for (const CloudPrintWaybillItem& issued : response.items)
+                text += L"；" + SettleUnstoredWaybill(*db, templ.seller_nick, templ.cp_code,
+                                                      issued.waybill_code, platform);
+            ForgetWaybillApplication(*db, package.packagecode);
+        }
+        return text;
+    };
+    const auto found =
+        std::find_if(response.items.begin(), response.items.end(),
+                     [](const CloudPrintWaybillItem& item) { return item.object_id == kObjectId; });
+    if (found == response.items.end()) {
+        result.errorText = settleIssued(kNoWaybillOfPackageText);
+        return result;
+    }
+    const CloudPrintWaybillItem& item = *found;
     package.waybill_code = item.waybill_code;
     result.waybillCode = item.waybill_code;
 
@@ -191,16 +228,14 @@ SupplementWaybillResult ApplySupplementWaybill(const _tag_ExpressPrintTemplate& 
     PackagePrintSettings settings;
     settings.printer_name = templ.printer_name;
 
-    CUserDB* db = services.db;
-    const int packageId = db && EnsureOpen(*db)
-                              ? StoreRows(*db, batch, package, item.print_data,
-                                          item.parent_waybill_code, settings, result.batchId)
-                              : 0;
+    const int packageId = db ? StoreRows(*db, batch, package, item.print_data,
+                                         item.parent_waybill_code, settings, result.batchId)
+                             : 0;
     if (packageId <= 0) {
-        LogError("supplementary order %ls with waybill %ls could not be stored: the waybill "
-                 "must be cancelled",
+        LogError("supplementary order %ls with waybill %ls could not be stored",
                  shipment.orderNo.c_str(), item.waybill_code.c_str());
-        result.errorText = PackageNotStoredText(item.waybill_code);
+        result.errorText =
+            db ? settleIssued(kPackageNotStoredText) : PackageNotStoredText(item.waybill_code);
         return result;
     }
     result.outcome = SupplementWaybillOutcome::Stored;

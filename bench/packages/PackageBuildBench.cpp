@@ -78,8 +78,9 @@ struct Databases {
         for (CUserTradeDB* db : {&built, &raw})
             db->ExecDML("insert into custom_express_print_templates(id,state,name,seller_nick,"
                         "user_id,logistics_name,cp_code,template_url,print_trade_keys,"
-                        "print_splitchar) values(1,1,'t','店铺','99','圆通','YTO','http://t',"
-                        "176,',');");
+                        "print_splitchar,branch_name,shipp_address_detail,sender_mobile,"
+                        "sender_name,printer_name) values(1,1,'t','店铺','99','圆通','YTO',"
+                        "'http://t',176,',','网点','文三路1号','138','王五','打印机');");
     }
     ~Databases() { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;

@@ -55,8 +55,11 @@ CUserTradeDB& DB(bool large)
                                      large ? L"large" : L"small");
         db->ExecDMLWide(L"insert into custom_express_print_templates(id,state,name,seller_nick,"
                         L"user_id,logistics_name,cp_code,template_url,print_trade_keys,"
-                        L"print_splitchar) values(1,1,'t'," +
-                        SqlQuote(Shop()) + L",'99','圆通','YTO','http://t',176,',');");
+                        L"print_splitchar,branch_name,shipp_address_detail,sender_mobile,"
+                        L"sender_name,printer_name) values(1,1,'t'," +
+                        SqlQuote(Shop()) +
+                        L",'99','圆通','YTO','http://t',176,',','网点','文三路1号','138','王五',"
+                        L"'打印机');");
     }
     return *db;
 }

@@ -3,9 +3,12 @@
 #include "common/CommandIds.h"
 #include "common/StringHelpers.h"
 #include "common/SystemHelpers.h"
+#include "net/ui/PlatformCallProgressDlg.h"
 #include "packages/PackageCommands.h"
 #include "packages/PackageListQueries.h"
 #include "packages/PackageReportRecord.h"
+#include "packages/UnstoredWaybills.h"
+#include "packages/WaybillLedger.h"
 #include "packages/ui/PackageInfoView.h"
 #include "packages/ui/PackageListServices.h"
 #include "packages/ui/PackageReportView.h"
@@ -56,6 +59,10 @@ const MenuEntry kMultiFunctionEntries[] = {
     {PackageListCommand::EditMemo, "修改包裹备注", "修改包裹本地备注信息，和订单备注信息不同",
      true},
     {PackageListCommand::ExpressSummary, "快递汇总", "勾选包裹记录，按快递汇总显示报表", true},
+    // Numbers the service issued that no package holds and that could not
+    // be cancelled stay listed until a cancellation succeeds.
+    {PackageListCommand::UncancelledWaybills, "未取消的面单",
+     "保存失败且未能在平台取消的面单号，重新取消", true},
 };
 
 // Entries whose window is not in this build wait disabled (buttons) or grey
@@ -94,6 +101,9 @@ CPackageReportFrame::CPackageReportFrame()
         [this](wxCommandEvent& event) { RunPackageCommand(CommandOfWxId(event.GetId())); },
         WxIdOfCommand(PackageListCommand::RemovePackages),
         WxIdOfCommand(PackageListCommand::PreviewWaybills));
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowUncancelledWaybills(); },
+        WxIdOfCommand(PackageListCommand::UncancelledWaybills));
 }
 
 void CPackageReportFrame::SetPelkPlug(bool on)
@@ -172,6 +182,26 @@ bool CPackageReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
     return true;
 }
 
+void CPackageReportFrame::ShowUncancelledWaybills()
+{
+    const auto& tradeDB = GetListWindowServices().tradeDB;
+    CUserDB* db = tradeDB ? tradeDB() : nullptr;
+    if (!db)
+        return;
+    if (!LoadUncancelledWaybills(*db).empty())
+        RunPlatformCallWithProgress(this, L"重新取消面单", [db](ManualResetEvent*) {
+            RetryUncancelledWaybills(*db, DefaultPlatformCallContext());
+            return kApiOk;
+        });
+    const std::vector<UncancelledWaybill> kept = LoadUncancelledWaybills(*db);
+    std::wstring text = kept.empty() ? L"没有未取消的面单" : L"以下面单未使用，平台取消失败：";
+    for (const UncancelledWaybill& waybill : kept)
+        text += L"\n" + waybill.account + L"  " + waybill.cpCode + L"  " + waybill.waybillCode +
+                L"  " + waybill.created;
+    if (GetPackageListServices().tell)
+        GetPackageListServices().tell(this, text);
+}
+
 bool CPackageReportFrame::RunPackageCommand(int command)
 {
     switch (command) {
@@ -195,6 +225,9 @@ bool CPackageReportFrame::RunPackageCommand(int command)
         return true;
     case PackageListCommand::ExpressSummary:
         ShowExpressSummary();
+        return true;
+    case PackageListCommand::UncancelledWaybills:
+        ShowUncancelledWaybills();
         return true;
     default:
         return false;

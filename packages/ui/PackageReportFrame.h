@@ -33,6 +33,7 @@ inline constexpr int ExportPackages = 32903;          ///< no menu entry
 inline constexpr int ConsignWithExtraWaybill = 32904; ///< no menu entry
 inline constexpr int ExpressSummary = 32905;
 inline constexpr int PreviewWaybills = 32906;
+inline constexpr int UncancelledWaybills = 32910;
 } // namespace PackageListCommand
 
 class CPackageInfoView;
@@ -114,6 +115,8 @@ protected:
     void CreateTaskPanelItems(CDTaskPanel& taskPanel) override;
     void CreateListToolBarItems(wxToolBar& toolBar) override;
     bool OnTaskPanelItemClick(CDTaskPanelGroupItem* item) override;
+    /// Tries the kept numbers' cancellation again, then tells what is left.
+    void ShowUncancelledWaybills();
     wxString DetailPaneCaption() const override;
     wxWindow* CreateDetailView(wxWindow* parent) override;
     void ShowDetail(const std::wstring& key) override;

@@ -1,6 +1,7 @@
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 
 #include "db/UserDB.h"
+#include "net/ui/PlatformCallProgressDlg.h"
 #include "printing/PrintItemOrder.h"
 #include "printing/ui/PrintComponentNotRunning.h"
 #include "printing/ui/PrintReportRecord.h"
@@ -36,9 +37,28 @@ void CCaiNiaoBatchPrintDlg::SetUrlOpener(PrintComponentUrlOpener open)
     m_client.SetUrlOpener(std::move(open));
 }
 
+int CCaiNiaoBatchPrintDlg::ShowModal()
+{
+    const int code = CBatchPrintDialog::ShowModal();
+    CloseComponent();
+    return code;
+}
+
 int CCaiNiaoBatchPrintDlg::Prepare()
 {
-    if (m_client.Connect() != 1) {
+    // Connecting may take the connect and the handshake times of a component
+    // that accepts but never answers: on a worker, so the window answers and
+    // "取消" ends the wait.
+    CPlatformCallProgressDlg connecting(
+        GetParent(), L"正在连接打印组件", [this](ManualResetEvent* cancel) {
+            return m_client.Connect(nullptr, cancel) == 1 ? kApiOk : kApiCancelled;
+        });
+    connecting.ShowModal();
+    if (connecting.Result() != kApiOk && connecting.Cancelled()) {
+        m_client.Disconnect();
+        return 0;
+    }
+    if (connecting.Result() != kApiOk) {
         ShowPrintComponentNotRunning(this, m_openUrl);
         return 0;
     }
@@ -48,6 +68,19 @@ int CCaiNiaoBatchPrintDlg::Prepare()
     m_job.SetPrintOrder(m_printOrder);
     m_job.SetPreview(m_preview != 0);
     return 1;
+}
+
+void CCaiNiaoBatchPrintDlg::CloseComponent()
+{
+    if (!m_client.Connected())
+        return;
+    // The component's answer to the close may take the whole close time.
+    RunPlatformCallWithProgress(GetParent(), L"正在关闭打印组件连接",
+                                [this](ManualResetEvent* cancel) {
+                                    m_client.Disconnect(cancel);
+                                    return kApiOk;
+                                });
+    m_client.Disconnect();
 }
 
 int CCaiNiaoBatchPrintDlg::LoadRows()

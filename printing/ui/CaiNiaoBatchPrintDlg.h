@@ -1,8 +1,9 @@
 #pragma once
 
 // CCaiNiaoBatchPrintDlg: the e-waybill batch print. Its preparation connects
-// the Cainiao print component (the not-running box and no dialog when that
-// fails) and reads the print-item order; its rows are the packages matching
+// the Cainiao print component on a worker under a progress box with "取消"
+// (the not-running box and no dialog when that fails, no dialog when the
+// seller cancels) and reads the print-item order; its rows are the packages matching
 // the filter; its job sends all rows as one print task and, once the
 // component accepted it, marks every row "打印完成" and every package printed
 // (CCaiNiaoWaybillPrintJob). A package whose marks failed shows the error on
@@ -35,6 +36,10 @@ public:
     /// Opens the download, editor and preview pages (default: the browser).
     void SetUrlOpener(PrintComponentUrlOpener open);
 
+    /// The dialog's run, then the component's close on a worker under a
+    /// progress box (the component may take the whole close time to answer).
+    int ShowModal() override;
+
     CTBCaiNiaoPrinterManage& Client() { return m_client; }
     CCaiNiaoWaybillPrintJob& Job() { return m_job; }
     const std::vector<int>& PrintItemOrder() const { return m_printOrder; }
@@ -49,6 +54,7 @@ private:
     int PrintWaybills(int resume);
     std::vector<CaiNiaoPrintRow> GridRows();
     void ShowOutcome(const WaybillPrintOutcome& outcome);
+    void CloseComponent();
 
     CUserDB& m_db;
     CTBCaiNiaoPrinterManage m_client;

@@ -8,6 +8,7 @@
 #include "ui/GoodsFrame.h"
 
 #include <wx/button.h>
+#include <wx/combo.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/sizer.h>
 
@@ -28,7 +29,13 @@ public:
     bool OnEvent(wxPropertyGrid* grid, wxWindow* window, wxEvent& event) override
     {
         if (event.GetEventType() == wxEVT_BUTTON) {
-            m_owner.RequestRefresh();
+            // With no account chosen there is nothing to refresh: the button
+            // offers the accounts, as a click on the row does.
+            auto* list = dynamic_cast<wxComboCtrl*>(grid->GetEditorControl());
+            if (IsValueUnspecified() && list)
+                list->CallAfter([list] { list->Popup(); });
+            else
+                m_owner.RequestRefresh();
             return false;
         }
         return wxEnumProperty::OnEvent(grid, window, event);

@@ -612,10 +612,11 @@ class Program:
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
 
 
-def new_express_template(program, manager):
+def new_express_template(program, manager, name=None):
     """Adds a template in the open e-waybill template manager with the list's
     tool button (its tool tip, given as the description, names it) and keeps
-    the name offered; returns once the grid with its verbs shows."""
+    the name offered, or types `name` over it once the window has the focus;
+    returns once the grid with its verbs shows."""
     new_button = wait_until(
         lambda: next((node for node in program.accessibles(role="push button")
                       if "添加快递面单模板" in (node.description or "")), None),
@@ -625,6 +626,9 @@ def new_express_template(program, manager):
     # editor, the only text field while no template is shown.
     program.wait_accessible(role="text")
     program.display.focus(manager)
+    if name is not None:
+        program.display.key("ctrl+a")
+        program.display.type(name)
     program.display.key("Return")
     return program.wait_accessible("[刷新当前帐号面单服务商信息]", role="push button")
 

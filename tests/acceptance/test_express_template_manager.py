@@ -1,6 +1,8 @@
 """"电子面单模板配置" opens the e-waybill template manager: a template added
 there is stored at once (incomplete, separator ","), the manager closes with
-its close box and, reopened, shows the stored template without adding one."""
+its close box and, reopened, shows the stored template without adding one. A
+name the seller types into the new entry once the window has the focus is the
+name stored."""
 
 import unittest
 
@@ -10,6 +12,7 @@ SETTINGS = 2  # 添加授权账号, 下载订单, 配置选项, 帮助
 TITLE = "快递单模板管理"
 REFRESH_VERB = "[刷新当前帐号面单服务商信息]"
 NEW_NAME = "我的快递面单模板_"  # the first new name has no number
+TYPED_NAME = "O'Neil 圆通"
 
 
 class ExpressTemplateManager(unittest.TestCase):
@@ -44,6 +47,17 @@ class ExpressTemplateManager(unittest.TestCase):
             screen.request_close(screen.find_window(TITLE))
             screen.wait_window_gone(TITLE)
 
+    def test_the_name_typed_into_a_new_entry_is_kept(self):
+        with daxdriver.Program() as program:
+            program.wait_main_window()
+            screen = program.display
+            daxdriver.use_tool(program, SETTINGS, "电子面单模板配置")
+            dialog = screen.wait_window(TITLE)
+            daxdriver.new_express_template(program, dialog, TYPED_NAME)
+            daxdriver.wait_until(lambda: program.stored_templates() == [(TYPED_NAME, 0, ",")],
+                                 what="the typed name in the trade database")
+            screen.request_close(dialog)
+            screen.wait_window_gone(TITLE)
 
 if __name__ == "__main__":
     unittest.main()

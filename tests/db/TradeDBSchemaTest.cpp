@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
+TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTwoTablesAndTheirIndexes)
 {
     auto db = Open();
     struct Expected {
@@ -78,6 +78,8 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
         {"search_shortcut_lnk", 9, "id", "is_show"},
         {"advancesearch_shortcut_lnk", 16, "id", "conditionsql"},
         {"oper_log", 7, "id", "created"},
+        {"waybill_application", 6, "id", "created"},
+        {"waybill_uncancelled", 5, "id", "created"},
         {"systemconfig", 3, "userkey", "ivalue"},
         {"userconfig", 4, "userkey", "ivalue"},
     };
@@ -272,6 +274,29 @@ TEST_F(TradeDBSchemaTest, OlderFileGetsTheStateIndexesAndItsRowsReset)
     EXPECT_EQ(Scalar(*db, "select count(*) from trade indexed by index_trade_dbstate "
                           "where dbstate<>1"),
               1);
+}
+
+TEST_F(TradeDBSchemaTest, OlderFileGetsTheWaybillLedgerTablesAndKeepsItsPackages)
+{
+    {
+        auto db = Open();
+        ASSERT_EQ(db->ExecDML("drop table waybill_application;drop table waybill_uncancelled;"
+                              "insert into packageinfo(waybill_code) values('YT1');"),
+                  1);
+    }
+    auto db = Open();
+    EXPECT_EQ(Strings(*db, "select waybill_code from packageinfo;"),
+              std::vector<std::string>{"YT1"});
+    EXPECT_EQ(
+        db->ExecDML("insert into waybill_uncancelled(seller_nick,waybill_code,cp_code,created) "
+                    "values('店铺','YT2','YTO','2024-03-05 10:00:00');"
+                    "insert into waybill_application(seller_nick,cp_code,packagecode,"
+                    "apply_json,created) values('店铺','YTO','t1','{}','x');"),
+        1);
+    db.reset();
+    db = Open(); // an opening leaves both tables' rows alone
+    EXPECT_EQ(Scalar(*db, "select count(*) from waybill_uncancelled"), 1);
+    EXPECT_EQ(Scalar(*db, "select count(*) from waybill_application"), 1);
 }
 
 constexpr const char* kOldPackageInfo =

@@ -4,14 +4,15 @@
 // the vendor's address parser ("dax.address.parse", reading a
 // "|"-separated receiver text "name|mobile|phone|province|city|area|detail",
 // an empty field answered as "null", and refusing texts that start with
-// "down") and the Cainiao waybill service (every destination served; every
-// application answered with a new waybill "SW1", "SW2", ...).
+// "down") and the Cainiao waybill service (every destination served; each
+// package answered under its object id with a waybill "SW1", "SW2", ... of
+// its own, the same again for a package code seen before; cancellations
+// accepted).
 
 #include "tests/fakes/FakePlatformRelay.h"
+#include "tests/fakes/FakeWaybillService.h"
 #include "tests/fakes/JsonText.h"
 
-#include <atomic>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,6 @@ inline RelayAnswer AddressParseAnswer(const RelayCall& call)
     return {R"({"address_parse_response":{"content":{)" + content + R"(,"type":"1"}}})"};
 }
 
-/// One waybill of a cloud-print application.
-inline std::string CloudPrintWaybillAnswer(const std::string& waybill)
-{
-    return R"({"cainiao_waybill_ii_get_response":{"modules":{"waybill_cloud_print_response":[)"
-           R"({"object_id":"1","waybill_code":")" +
-           waybill + R"(","print_data":"{\"k\":1}","parent_waybill_code":""}]}}})";
-}
-
 /// Serves the parser and the waybill service on the relay.
 inline void ServeSupplementOrders(FakePlatformRelay& relay)
 {
@@ -56,10 +49,7 @@ inline void ServeSupplementOrders(FakePlatformRelay& relay)
         return RelayAnswer{R"({"cainiao_reachable_batchjudge_response":)"
                            R"({"reachable_service_waybill_response_dto":[{"success":"true"}]}})"};
     });
-    auto issued = std::make_shared<std::atomic<int>>(0);
-    relay.Respond("cainiao.waybill.ii.get", [issued](const RelayCall&) {
-        return RelayAnswer{CloudPrintWaybillAnswer("SW" + std::to_string(++*issued))};
-    });
+    FakeWaybillService("SW").Serve(relay); // its ledger lives on with the relay's responders
 }
 
 } // namespace daxfake

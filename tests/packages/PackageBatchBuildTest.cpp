@@ -1,7 +1,11 @@
 #include "packages/PackageBatchBuild.h"
 
 #include "common/Base64.h"
+#include "net/CloudPrintApplyJson.h"
+#include "net/WaybillCalls.h"
 #include "packages/BuildPackageMarkup.h"
+#include "packages/WaybillLedger.h"
+#include "tests/fakes/FakeWaybillService.h"
 #include "tests/packages/PackageBuildFixture.h"
 #include "tests/packages/RecordingBuildSink.h"
 #include "tests/support/FixedClock.h"
@@ -256,4 +260,270 @@ TEST_F(PackageBatchBuildTest, ThePrintItemOrderComesFromItsTable)
     ASSERT_GE(m_db.ExecDML("drop table print_custom_content_order;"), 0);
     ASSERT_TRUE(m_run->Open());
     EXPECT_TRUE(m_run->PrintItemOrder().empty()) << "a failing query leaves the order empty";
+}
+
+namespace {
+
+/// The builder against a waybill service that keeps a ledger of its numbers.
+class PackageBuildLedgerTest : public PackageBatchBuildTest {
+protected:
+    void SetUp() override
+    {
+        PackageBatchBuildTest::SetUp();
+        m_service.Serve(m_relay);
+    }
+    void RefuseRowsOf(const char* table)
+    {
+        ASSERT_GE(m_db.ExecDML(std::string("create trigger refuse before insert on ") + table +
+                               " begin select raise(abort,'disk full'); end;"),
+                  0);
+    }
+    /// A whole build of `count` new packages, trades from Tid(first).
+    struct Round {
+        bool succeeded = false;
+        std::wstring lastError;
+        RecordingBuildSink sink;
+    };
+    std::unique_ptr<Round> BuildNew(int first, int count)
+    {
+        auto round = std::make_unique<Round>();
+        CPackageInfoList packages;
+        for (int i = first; i < first + count; ++i)
+            AddOrderRows(packages.AddTail(std::make_unique<CPackageInfo>(MakePackage({Tid(i)}))));
+        CPackageBatchBuild run(packages, m_db, m_context);
+        run.SetTemplate(daxtest::kTemplateId, L"t");
+        EXPECT_TRUE(run.Open());
+        run.LoadRows(round->sink, m_stop);
+        round->succeeded = run.BuildBatch(round->sink, m_stop, L"b");
+        round->lastError = run.LastError();
+        return round;
+    }
+    static std::vector<std::string> Sorted(const std::set<std::string>& numbers)
+    {
+        return {numbers.begin(), numbers.end()};
+    }
+    /// An application as a run sends it, for package code `code`.
+    static std::wstring ApplicationJson(const std::wstring& code)
+    {
+        CloudPrintApplyRequest request;
+        request.cp_code = L"YTO";
+        CloudPrintTradeOrderInfo order;
+        order.object_id = L"0";
+        order.package_info.id = code;
+        request.trade_order_infos = {order};
+        return BuildCloudPrintApplyJson(request, L"99");
+    }
+
+    daxfake::FakeWaybillService m_service;
+};
+
+} // namespace
+
+TEST_F(PackageBuildLedgerTest, ANumberNoPackageHoldsIsCancelledAtOnceOrKeptUncancelled)
+{
+    struct Case {
+        const char* note;
+        const char* refusedTable;   ///< a statement of the package's store fails
+        std::string answerObjectId; ///< empty: the request's
+        bool cancelRefused;
+        std::vector<std::string> cancelled;
+        std::vector<std::string> kept; ///< shop|number|company
+        const wchar_t* reportText;
+    };
+    const Case cases[] = {
+        {"the package row is refused",
+         "packageinfo",
+         "",
+         false,
+         {"YT1"},
+         {},
+         L"面单号YT1未能保存，已在平台取消"},
+        {"a sub-order link is refused",
+         "package_oid",
+         "",
+         false,
+         {"YT1"},
+         {},
+         L"面单号YT1未能保存，已在平台取消"},
+        {"the answer carries another object id",
+         nullptr,
+         "9",
+         false,
+         {"YT1"},
+         {},
+         L"面单号YT1未能保存，已在平台取消"},
+        {"the service does not cancel",
+         "packageinfo",
+         "",
+         true,
+         {},
+         {"店铺|YT1|YTO"},
+         L"面单号YT1未能保存，取消失败"},
+    };
+    int first = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.note);
+        daxfake::FakeWaybillService service; // numbers from YT1 again
+        service.Serve(m_relay);
+        service.AnswerObjectId(row.answerObjectId);
+        service.RefuseCancels(row.cancelRefused);
+        if (row.refusedTable)
+            RefuseRowsOf(row.refusedTable);
+        const auto round = BuildNew(first++, 1);
+        ASSERT_GE(m_db.ExecDML("drop trigger if exists refuse;"), 0);
+        EXPECT_FALSE(round->succeeded);
+        EXPECT_EQ(Count("packageinfo"), "0");
+        EXPECT_EQ(Sorted(service.Cancelled()), row.cancelled);
+        EXPECT_EQ(Rows("select seller_nick,waybill_code,cp_code from waybill_uncancelled"),
+                  row.kept);
+        if (!row.kept.empty()) {
+            EXPECT_EQ(Rows("select length(created) from waybill_uncancelled"),
+                      std::vector<std::string>{"19"});
+        }
+        EXPECT_NE(round->lastError.find(row.reportText), std::wstring::npos)
+            << WideToUtf8A(round->lastError);
+        EXPECT_NE(round->sink.report.find(row.reportText), std::wstring::npos)
+            << "the seller is told";
+        EXPECT_EQ(Rows("select count(*) from waybill_application where apply_json<>''"),
+                  std::vector<std::string>{"0"})
+            << "nothing left for a later run to find";
+    }
+}
+
+TEST_F(PackageBuildLedgerTest, AnApplicationIsSavedBeforeItGoesOutAndDroppedWithItsPackage)
+{
+    AddPackages(2);
+    std::vector<std::string> savedWhenAsked;
+    m_relay.Respond(daxtest::kWaybillGet, [&](const daxfake::RelayCall& call) {
+        // The relay answers on its own thread while the builder waits.
+        const std::string id = daxtest::RequestedObjectId(call);
+        const auto saved = Rows("select seller_nick,cp_code,packagecode,"
+                                "instr(apply_json,'\"object_id\":\"" +
+                                id + "\"')>0 from waybill_application");
+        savedWhenAsked.push_back(saved.empty() ? "" : saved.back());
+        return RelayAnswer{daxtest::WaybillAnswer(daxtest::WaybillItem(id, "YT" + id))};
+    });
+    Loaded();
+    EXPECT_TRUE(m_run->BuildBatch(m_sink, m_stop, L"b"));
+    EXPECT_EQ(savedWhenAsked, (std::vector<std::string>{
+                                  "店铺|YTO|" + WideToUtf8A(m_packages[0].packagecode) + "|1",
+                                  "店铺|YTO|" + WideToUtf8A(m_packages[1].packagecode) + "|1"}));
+    EXPECT_EQ(Count("waybill_application"), "0");
+    EXPECT_EQ(Count("packageinfo"), "2");
+}
+
+TEST_F(PackageBuildLedgerTest, AnApplicationThatCannotBeSavedIsNeverSent)
+{
+    AddPackages(2);
+    RefuseRowsOf("waybill_application");
+    Loaded();
+    EXPECT_FALSE(m_run->BuildBatch(m_sink, m_stop, L"b"));
+    EXPECT_EQ(m_relay.CallCount(daxtest::kWaybillGet), 0);
+    EXPECT_TRUE(m_service.Issued().empty());
+    EXPECT_EQ(m_sink.Captions(), (std::vector<std::wstring>{L"失败", L"失败"}));
+    EXPECT_EQ(m_sink.rows[0].preview, kWaybillRequestNotSavedText);
+}
+
+TEST_F(PackageBuildLedgerTest, TheNextBuildCancelsWhatALostApplicationBought)
+{
+    // Three applications a killed run left: the service issued YT1 for the
+    // first, refuses the second, and the third's account has no login now.
+    const std::wstring lost = ApplicationJson(L"T9001234");
+    CloudPrintApplyResponse answer;
+    ASSERT_EQ(ReapplyCloudPrintWaybills(daxtest::kShop, lost, answer, m_context), kApiOk);
+    ASSERT_EQ(m_service.Issued().count("YT1"), 1u);
+    ASSERT_GT(SaveWaybillApplication(m_db, {0, daxtest::kShop, L"YTO", L"T9001234", lost, L""}), 0);
+    ASSERT_GT(SaveWaybillApplication(m_db, {0, daxtest::kShop, L"YTO", L"T9011234", L"{}", L""}),
+              0);
+    ASSERT_GT(SaveWaybillApplication(m_db, {0, L"已删除的店铺", L"YTO", L"T9021234",
+                                            ApplicationJson(L"T9021234"), L""}),
+              0);
+
+    const auto round = BuildNew(0, 1);
+    EXPECT_TRUE(round->succeeded);
+    EXPECT_EQ(Sorted(m_service.Cancelled()), std::vector<std::string>{"YT1"});
+    EXPECT_EQ(Rows("select packagecode from waybill_application where apply_json<>''"),
+              std::vector<std::string>{"T9021234"})
+        << "unanswered: found again by the run after";
+    EXPECT_EQ(Rows("select waybill_code from packageinfo"), std::vector<std::string>{"YT2"});
+    EXPECT_EQ(Count("waybill_uncancelled"), "0");
+}
+
+TEST_F(PackageBuildLedgerTest, AKeptNumberStaysUntilALaterCancellationOrAPackageUsesIt)
+{
+    CloudPrintApplyResponse answer;
+    ASSERT_EQ(ReapplyCloudPrintWaybills(daxtest::kShop, ApplicationJson(L"X1"), answer, m_context),
+              kApiOk);
+    ASSERT_TRUE(KeepUncancelledWaybill(m_db, {0, daxtest::kShop, L"YT1", L"YTO", L""}));
+    ASSERT_TRUE(KeepUncancelledWaybill(m_db, {0, daxtest::kShop, L"YT1", L"YTO", L""}));
+    // A number the service will issue next, kept by a run that then lost it.
+    ASSERT_TRUE(KeepUncancelledWaybill(m_db, {0, daxtest::kShop, L"YT2", L"YTO", L""}));
+    EXPECT_EQ(Count("waybill_uncancelled"), "2") << "one row per number";
+
+    m_service.RefuseCancels(true);
+    EXPECT_TRUE(BuildNew(0, 1)->succeeded);
+    EXPECT_EQ(Rows("select waybill_code from packageinfo"), std::vector<std::string>{"YT2"});
+    EXPECT_EQ(Rows("select waybill_code from waybill_uncancelled"), std::vector<std::string>{"YT1"})
+        << "YT2 is used by the package; YT1 was refused and is still shown";
+
+    m_service.RefuseCancels(false);
+    EXPECT_TRUE(BuildNew(1, 1)->succeeded);
+    EXPECT_EQ(Sorted(m_service.Cancelled()), std::vector<std::string>{"YT1"});
+    EXPECT_EQ(Count("waybill_uncancelled"), "0");
+}
+
+TEST_F(PackageBuildLedgerTest, ACodeAnEarlierRunSentIsNotSentAgain)
+{
+    // The service answers a code it has seen with its old number: a package
+    // built in the same second as one an earlier run sent must not share it.
+    daxtest::FixedClockScope clock; // seconds ending in 3689
+    ASSERT_GT(SaveWaybillApplication(m_db, {0, daxtest::kShop, L"YTO", L"T1003689", L"{}", L""}),
+              0);
+    ASSERT_TRUE(ForgetWaybillApplication(m_db, L"T1003689")); // settled, the code still known
+    ASSERT_GT(m_db.ExecInsert("insert into packageinfo(tid,packagecode,waybill_code) "
+                              "values('T100','T1003690','OLD');"),
+              0);
+    AddPackages(1);
+    Loaded();
+    EXPECT_TRUE(m_run->BuildBatch(m_sink, m_stop, L"b"));
+    EXPECT_EQ(m_packages[0].packagecode, L"T1003691");
+}
+
+TEST_F(PackageBatchBuildTest, AnIncompleteTemplateIsRefusedBeforeAnyWaybillIsAskedFor)
+{
+    const struct {
+        const char* blank; ///< columns emptied, as SQL assignments
+        const wchar_t* error;
+    } cases[] = {
+        {"sender_mobile='',sender_name=' ',printer_name=''",
+         L"电子面单模板配置不完整，缺少：手机号、姓名、打印机"},
+        {"seller_nick=''", L"电子面单模板配置不完整，缺少：面单账号"},
+        {"branch_name='',shipp_address_detail=''",
+         L"电子面单模板配置不完整，缺少：服务网点、网点发货地址"},
+    };
+    AddPackages(2);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.blank);
+        ASSERT_GE(m_db.ExecDML(std::string("update custom_express_print_templates set ") +
+                               row.blank + " where id=7;"),
+                  1);
+        CPackageBatchBuild run(m_packages, m_db, m_context);
+        RecordingBuildSink sink;
+        run.SetTemplate(daxtest::kTemplateId, L"t");
+        EXPECT_FALSE(run.Open());
+        EXPECT_EQ(run.LastError(), row.error);
+        EXPECT_NE(run.ResultReportMarkup().find(row.error), std::wstring::npos);
+        EXPECT_EQ(run.LoadRows(sink, m_stop), PackageLoadOutcome::LoadedWithoutTemplate);
+        EXPECT_FALSE(run.BuildBatch(sink, m_stop, L"b"));
+        EXPECT_NE(sink.report.find(row.error), std::wstring::npos);
+        EXPECT_EQ(m_relay.CallCount(daxtest::kReachableJudge), 0);
+        EXPECT_EQ(m_relay.CallCount(daxtest::kWaybillGet), 0);
+        EXPECT_EQ(Count("batchpackage"), "0");
+        // Put back for the next row.
+        ASSERT_GE(m_db.ExecDML("update custom_express_print_templates set seller_nick='店铺',"
+                               "branch_name='西湖网点',shipp_address_detail='文三路1号',"
+                               "sender_mobile='13800000000',sender_name='王五',"
+                               "printer_name='打印机' where id=7;"),
+                  1);
+    }
 }

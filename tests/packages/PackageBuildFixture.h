@@ -106,8 +106,10 @@ protected:
                       "insert into custom_express_print_templates(id,state,name,position,"
                       "seller_nick,user_id,logistics_name,cp_code,template_url,printer_name,"
                       "print_trade_keys,print_splitchar,shipp_address_province,sender_name,"
-                      "service_info) values(7,1,'圆通<一联>',1,'店铺','99','圆通','YTO',"
-                      "'http://tpl/1','打印机',176,',','浙江省','王五','<xml_data></xml_data>');"),
+                      "service_info,branch_name,shipp_address_detail,sender_mobile) "
+                      "values(7,1,'圆通<一联>',1,'店铺','99','圆通','YTO',"
+                      "'http://tpl/1','打印机',176,',','浙江省','王五','<xml_data></xml_data>',"
+                      "'西湖网点','文三路1号','13800000000');"),
                   0);
         // Every application is answered with one waybill for its package.
         m_relay.Respond(kWaybillGet, [this](const daxfake::RelayCall& call) {

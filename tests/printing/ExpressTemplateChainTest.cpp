@@ -5,6 +5,8 @@
 #include "tests/db/DbTestSupport.h"
 #include "tests/printing/ExpressTemplateFixture.h"
 
+#include <functional>
+
 namespace {
 
 using daxtest::AddCloudTemplate;
@@ -78,7 +80,7 @@ TEST_F(ExpressTemplateChainTest, ChoosingAnAccountRunsTheChainToTheFirstAddressA
     EXPECT_EQ(chain.AddressIndex(), 0);
     const _tag_ExpressPrintTemplate stored = Stored();
     EXPECT_EQ(stored, chain.Record());
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0) << "the sender and the printer are still empty";
     EXPECT_EQ(stored.seller_nick, L"店铺A");
     EXPECT_EQ(stored.user_id, L"1001");
     EXPECT_EQ(stored.cp_code, L"ZTO");
@@ -91,7 +93,7 @@ TEST_F(ExpressTemplateChainTest, ChoosingAnAccountRunsTheChainToTheFirstAddressA
     ASSERT_EQ(chain.CloudTemplates().size(), 2u);
     EXPECT_EQ(chain.CloudTemplates()[1].DisplayName(), L"我的中通[自定义]");
     EXPECT_EQ(stored.template_id, L"T1");
-    EXPECT_EQ(chain.Caption(), L"当前快递单模板【O'Neil <模板>】 有效");
+    EXPECT_EQ(chain.Caption(), L"当前快递单模板【O'Neil <模板>】 ***配置不完整***");
     EXPECT_EQ(chain.BranchInfo(),
               L"网点名称:网点0\r\n网点编码:B0\r\n网点状态:正常\r\n已用面单数量:10"
               L"\r\n取消的面单总数:1\r\n已经打印的面单总数:8\r\n电子面单余额数量:"
@@ -143,18 +145,44 @@ TEST_F(ExpressTemplateChainTest, TheStateRule)
 {
     CExpressTemplateChain chain = Chain();
     chain.Show(Stored());
+    EXPECT_EQ(MissingExpressTemplateItems(chain.Record()),
+              (std::vector<std::wstring>{L"面单账号", L"物流服务商", L"面单模板", L"服务网点",
+                                         L"网点发货地址", L"手机号", L"姓名", L"打印机"}));
     chain.ChooseAccount(0);
-    ASSERT_EQ(Stored().state, 1);
-    // Template, printer, sender and goods-text settings leave it as it is.
-    chain.ChooseCloudTemplate(1);
-    chain.SetPrinterName(L"打印机'1");
-    chain.SetSenderName(L"O'Brien");
-    chain.SetSenderMobile(L"138");
-    chain.SetSenderPhone(L"0571-1");
-    chain.SetPrintTradeKeys(1 | 4 | 0x80000);
-    chain.SetSeparator(L"<;>");
+    EXPECT_EQ(MissingExpressTemplateItems(Stored()),
+              (std::vector<std::wstring>{L"手机号", L"姓名", L"打印机"}));
+    // Complete only once the last required item holds a value, in any order;
+    // the optional phone, goods-text items and separator change nothing.
+    const struct {
+        const char* step;
+        std::function<void(CExpressTemplateChain&)> apply;
+        int state;
+    } steps[] = {
+        {"optional items",
+         [](auto& c) {
+             c.SetSenderPhone(L"0571-1");
+             c.SetPrintTradeKeys(1 | 4 | 0x80000);
+             c.SetSeparator(L"<;>");
+         },
+         0},
+        {"printer", [](auto& c) { c.SetPrinterName(L"打印机'1"); }, 0},
+        {"sender name", [](auto& c) { c.SetSenderName(L"O'Brien"); }, 0},
+        {"blank mobile", [](auto& c) { c.SetSenderMobile(L"  "); }, 0},
+        {"sender mobile", [](auto& c) { c.SetSenderMobile(L"138"); }, 1},
+        {"another cloud template", [](auto& c) { c.ChooseCloudTemplate(1); }, 1},
+        {"another branch", [](auto& c) { c.ChooseBranch(1); }, 1},
+        {"sender name cleared", [](auto& c) { c.SetSenderName(L""); }, 0},
+        {"sender name again", [](auto& c) { c.SetSenderName(L"O'Brien"); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.apply(chain);
+        EXPECT_EQ(Stored().state, step.state);
+        EXPECT_EQ(chain.Complete(), step.state == 1);
+        EXPECT_EQ(chain.Caption(), std::wstring(L"当前快递单模板【O'Neil <模板>】") +
+                                       (step.state ? L" 有效" : L" ***配置不完整***"));
+    }
     const _tag_ExpressPrintTemplate stored = Stored();
-    EXPECT_EQ(stored.state, 1);
     EXPECT_EQ(stored.template_name, L"我的中通") << "picked by hand: the bare name";
     EXPECT_EQ(stored.template_id, L"T2");
     EXPECT_EQ(stored.printer_name, L"打印机'1");
@@ -164,6 +192,22 @@ TEST_F(ExpressTemplateChainTest, TheStateRule)
     EXPECT_EQ(stored.print_trade_keys, 1 | 4 | 0x80000);
     EXPECT_EQ(stored.print_splitchar, L"<;>");
     EXPECT_EQ(stored.name, L"O'Neil <模板>");
+}
+
+TEST_F(ExpressTemplateChainTest, AStoredCompleteStateOfAnIncompleteRowIsNotBelieved)
+{
+    // Rows written before the rule carry state 1 with the sender missing.
+    CExpressTemplateChain chain = Chain();
+    chain.Show(Stored());
+    chain.ChooseAccount(0);
+    _tag_ExpressPrintTemplate record = Stored();
+    record.state = 1;
+    ASSERT_EQ(SaveExpressPrintTemplate(m_db, record), 1);
+    chain.Show(Stored());
+    EXPECT_FALSE(chain.Complete());
+    EXPECT_EQ(chain.Caption(), L"当前快递单模板【O'Neil <模板>】 ***配置不完整***");
+    chain.SetSeparator(L";");
+    EXPECT_EQ(Stored().state, 0) << "the next save stores what the row holds";
 }
 
 TEST_F(ExpressTemplateChainTest, BrokenSubscriptionsStopTheChainWithStateZero)
@@ -183,6 +227,9 @@ TEST_F(ExpressTemplateChainTest, BrokenSubscriptionsStopTheChainWithStateZero)
         AddSubscriptionRow(m_db, "店铺B", "STO", c.stored);
         CExpressTemplateChain chain = Chain();
         chain.Show(Stored());
+        chain.SetSenderMobile(L"138");
+        chain.SetSenderName(L"王");
+        chain.SetPrinterName(L"打印机");
         chain.ChooseAccount(0); // complete first
         ASSERT_EQ(Stored().state, 1);
         chain.ChooseAccount(1);

@@ -1,6 +1,8 @@
 #include "shipping/SupplementWaybill.h"
 
 #include "common/Base64.h"
+#include "net/WaybillCalls.h"
+#include "tests/fakes/FakeWaybillService.h"
 #include "tests/packages/PackageBuildFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -179,21 +181,82 @@ TEST_F(SupplementWaybillTest, RefusalsStoreNothing)
     }
 }
 
-TEST_F(SupplementWaybillTest, RefusedInsertKeepsTheWaybillInTheErrorAndTheLog)
+TEST_F(SupplementWaybillTest, ANumberNoPackageHoldsIsCancelledAtOnceOrKept)
 {
-    ASSERT_GE(m_db.ExecDML("create trigger refuse before insert on packageinfo begin "
-                           "select raise(abort,'refused'); end;"),
+    const struct {
+        const char* note;
+        bool insertRefused;
+        std::string answerObjectId; ///< empty: the request's
+        bool cancelRefused;
+        std::vector<std::string> cancelled;
+        std::vector<std::string> kept;
+        const wchar_t* error;
+    } cases[] = {
+        {"the package row is refused",
+         true,
+         "",
+         false,
+         {"YT1"},
+         {},
+         L"保存包裹失败；面单号YT1未能保存，已在平台取消"},
+        {"the answer carries another object id",
+         false,
+         "5",
+         false,
+         {"YT1"},
+         {},
+         L"电子面单返回数据中没有本包裹的面单；面单号YT1未能保存，已在平台取消"},
+        {"the service does not cancel",
+         true,
+         "",
+         true,
+         {},
+         {"店铺|YT1|YTO"},
+         L"保存包裹失败；面单号YT1未能保存，取消失败：(50)取消服务不可用()"
+         L"；已记入未取消面单，请在包裹"
+         L"管理中取消"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        daxfake::FakeWaybillService service;
+        service.Serve(m_relay);
+        service.AnswerObjectId(row.answerObjectId);
+        service.RefuseCancels(row.cancelRefused);
+        if (row.insertRefused)
+            ASSERT_GE(m_db.ExecDML("create trigger refuse before insert on packageinfo begin "
+                                   "select raise(abort,'refused'); end;"),
+                      0);
+        LogCapture log;
+        const SupplementWaybillResult result = Apply(Typed());
+        ASSERT_GE(m_db.ExecDML("drop trigger if exists refuse;"), 0);
+        EXPECT_EQ(result.outcome, SupplementWaybillOutcome::Failed);
+        EXPECT_EQ(result.packageId, 0);
+        EXPECT_EQ(result.errorText, row.error);
+        EXPECT_TRUE(log.Contains("YT1"));
+        const auto cancelled = service.Cancelled();
+        EXPECT_EQ(std::vector<std::string>(cancelled.begin(), cancelled.end()), row.cancelled);
+        EXPECT_EQ(Rows("select seller_nick,waybill_code,cp_code from waybill_uncancelled"),
+                  row.kept);
+        EXPECT_EQ(Rows("select count(*) from waybill_application where apply_json<>''"),
+                  std::vector<std::string>{"0"});
+        // The batch row went back with the package row: no batch without its package.
+        EXPECT_EQ(Count("batchpackage"), "0");
+        EXPECT_EQ(Count("packageinfo"), "0");
+    }
+}
+
+TEST_F(SupplementWaybillTest, TheApplicationIsSavedFirstAndDroppedWithItsPackage)
+{
+    daxfake::FakeWaybillService service;
+    service.Serve(m_relay);
+    ASSERT_GE(m_db.ExecDML("create trigger refuse before insert on waybill_application begin "
+                           "select raise(abort,'disk full'); end;"),
               0);
-    LogCapture log;
-    const SupplementWaybillResult result = Apply(Typed());
-    EXPECT_EQ(result.outcome, SupplementWaybillOutcome::Failed);
-    EXPECT_EQ(result.waybillCode, L"YT1");
-    EXPECT_EQ(result.packageId, 0);
-    EXPECT_EQ(result.errorText, L"保存包裹失败，面单号YT1未使用，请取消该面单");
-    EXPECT_TRUE(log.Contains("YT1")) << "the issued number can still be cancelled";
-    // The batch row went back with the package row: no batch without its package.
-    EXPECT_EQ(Count("batchpackage"), "0");
-    EXPECT_EQ(Count("packageinfo"), "0");
+    EXPECT_EQ(Apply(Typed()).errorText, kWaybillRequestNotSavedText);
+    EXPECT_TRUE(service.Issued().empty()) << "never sent";
+    ASSERT_GE(m_db.ExecDML("drop trigger refuse;"), 0);
+    EXPECT_EQ(Apply(Typed()).outcome, SupplementWaybillOutcome::Stored);
+    EXPECT_EQ(Count("waybill_application"), "0");
 }
 
 } // namespace

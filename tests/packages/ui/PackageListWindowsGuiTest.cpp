@@ -8,6 +8,7 @@
 #include "packages/PackageListColumns.h"
 #include "packages/PackageReportRecord.h"
 #include "packages/PackageSearchRecords.h"
+#include "packages/WaybillLedger.h"
 #include "packages/ui/BatchPackageReportFrame.h"
 #include "packages/ui/PackageInfoView.h"
 #include "packages/ui/PackageListServices.h"
@@ -638,9 +639,34 @@ TEST_F(PackageListWindowsTest, PackageTaskPanelAndMenuOfferTheBuiltCommands)
     for (wxMenuItem* item : menu->GetMenuItems())
         if (!item->IsSeparator())
             menuEnabled[CommandOfWxId(item->GetId())] = item->IsEnabled();
-    EXPECT_EQ(menuEnabled,
-              (std::map<int, bool>{
-                  {32900, true}, {32901, true}, {32902, true}, {32905, true}, {32906, true}}));
+    EXPECT_EQ(menuEnabled, (std::map<int, bool>{{32900, true},
+                                                {32901, true},
+                                                {32902, true},
+                                                {32905, true},
+                                                {32906, true},
+                                                {32910, true}}));
+}
+
+// A number issued but neither stored nor cancelled stays listed until a
+// cancellation succeeds or a package uses it.
+TEST_F(PackageListWindowsTest, TheUncancelledWaybillsEntryListsTheKeptNumbers)
+{
+    const auto run = [this] {
+        EXPECT_TRUE(m_packages->RunPackageCommand(PackageListCommand::UncancelledWaybills));
+        PumpUntil([this] { return !m_told.empty(); }, 5s);
+    };
+    run();
+    EXPECT_EQ(m_told, std::vector<wxString>{wxString::FromUTF8("没有未取消的面单")});
+
+    m_told.clear();
+    ASSERT_TRUE(
+        KeepUncancelledWaybill(m_db, {0, L"店铺'甲", L"YT9", L"YTO", L"2024-03-05 10:00:00"}));
+    ASSERT_TRUE(
+        KeepUncancelledWaybill(m_db, {0, L"店铺乙", L"ZT7", L"ZTO", L"2024-03-06 11:00:00"}));
+    run(); // no login for either shop here: both cancellations fail again
+    EXPECT_EQ(m_told, std::vector<wxString>{wxString(
+                          L"以下面单未使用，平台取消失败：\n店铺'甲  YTO  YT9  2024-03-05 10:00:00"
+                          L"\n店铺乙  ZTO  ZT7  2024-03-06 11:00:00")});
 }
 
 // The export and the express summary take exactly the ticked packages, and

@@ -1,14 +1,17 @@
 #include "printing/ui/CaiNiaoBatchPrintDlg.h"
 
+#include "net/ui/PlatformCallProgressDlg.h"
 #include "printing/PrintComponentSettings.h"
 #include "printing/ui/PrintReportRecord.h"
 #include "tests/app/ShownDialogs.h"
+#include "tests/fakes/RawTcpServer.h"
 #include "tests/printing/WaybillPrintFixture.h"
 #include "tests/printing/ui/BatchPrintRuns.h"
 #include "ui/DReportCtrl.h"
 #include "ui/DStatusBar.h"
 #include "ui/TaskDialog.h"
 
+#include <chrono>
 #include <wx/button.h>
 
 using daxfake::FakePrintComponent;
@@ -192,6 +195,74 @@ TEST_F(CaiNiaoBatchPrintDlgTest, AFailedMarkShowsOnItsRowAndResumeRetriesWithout
     EXPECT_EQ(Tasks().size(), 1u) << "Resume after an accepted task sends nothing";
     EXPECT_EQ(Printed(), 3);
     EXPECT_EQ(Column(*dialog, 1), (std::vector<std::wstring>(3, L"打印完成")));
+}
+
+/// Components that take the connection but never answer at one step.
+class SilentComponentTest : public CaiNiaoBatchPrintDlgTest {
+protected:
+    /// Runs the dialog; the progress box with `title` is cancelled once it
+    /// shows. True when it showed; how long the run took after the cancel.
+    bool RunAndCancel(CCaiNiaoBatchPrintDlg& dialog, const wxString& title, int expectedCode,
+                      std::chrono::milliseconds& afterCancel)
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point cancelled{};
+        bool shown = false;
+        // The window answers meanwhile: the driver's timer runs and finds the box.
+        CModalDriver cancel([&] {
+            auto* progress = daxtest::ShownDialog<CPlatformCallProgressDlg>();
+            if (!progress || progress->GetTitle() != title)
+                return false;
+            shown = true;
+            EXPECT_EQ(progress->CancelButton()->GetLabel(), wxString::FromUTF8("取消"));
+            cancelled = Clock::now();
+            progress->RequestCancel();
+            return true;
+        });
+        CModalDriver notRunning([&] {
+            CTaskDialog* box = daxtest::ShownDialog<CTaskDialog>();
+            if (!box)
+                return false;
+            ADD_FAILURE() << "the not-running box after a cancel";
+            box->EndModal(TaskDialogText::kOk);
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), expectedCode);
+        afterCancel =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
+        return shown;
+    }
+};
+
+TEST_F(SilentComponentTest, AComponentThatNeverAnswersTheHandshakeIsCancelledAtOnce)
+{
+    daxfake::RawTcpServer silent([](daxfake::RawConnection& connection) {
+        connection.ReadAll(std::chrono::seconds(20)); // until the client leaves
+    });
+    UseComponent("ws://127.0.0.1:" + std::to_string(silent.Port()));
+    auto dialog = MakeDialog({StorePackage(L"T1", daxtest::kTemplateX)});
+    std::chrono::milliseconds afterCancel{};
+    EXPECT_TRUE(
+        RunAndCancel(*dialog, wxString::FromUTF8("正在连接打印组件"), wxID_CANCEL, afterCancel));
+    EXPECT_LT(afterCancel.count(), 2000) << "the handshake's 5 s were waited out";
+    EXPECT_EQ(dialog->GetGrid(), nullptr) << "no print window after the cancel";
+    EXPECT_FALSE(dialog->Client().Connected());
+}
+
+TEST_F(SilentComponentTest, AComponentThatNeverAnswersTheCloseIsCancelledAtOnce)
+{
+    daxfake::RawTcpServer mute([](daxfake::RawConnection& connection) {
+        const std::string request = connection.ReadUntil("\r\n\r\n", std::chrono::seconds(5));
+        connection.Write(daxfake::WebSocketHandshakeAnswer(request));
+        connection.ReadAll(std::chrono::seconds(40)); // the close frame is never answered
+    });
+    UseComponent("ws://127.0.0.1:" + std::to_string(mute.Port()));
+    auto dialog = MakeDialog({12345}); // nothing to print: the window ends at once
+    std::chrono::milliseconds afterCancel{};
+    EXPECT_TRUE(
+        RunAndCancel(*dialog, wxString::FromUTF8("正在关闭打印组件连接"), wxID_OK, afterCancel));
+    EXPECT_LT(afterCancel.count(), 2000) << "the close's 30 s were waited out";
+    EXPECT_FALSE(dialog->Client().Connected());
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
 
 using namespace ExpressTemplateItem;
 
@@ -95,16 +97,40 @@ TEST_F(ExpressTemplateManageDlgTest, TheListFollowsPositionAndShowsTheFirstTempl
     EXPECT_TRUE(m_dialog->Grid()->ToolBar()->GetToolEnabled(1361));
 }
 
+TEST_F(ExpressTemplateManageDlgTest, TheAccountRowsButtonOffersTheAccountsUntilOneIsChosen)
+{
+    wxPropertyGrid* grid = m_dialog->Grid()->Manager()->GetGrid();
+    ASSERT_TRUE(grid->SelectProperty(Item(Account), false));
+    Pump();
+    auto* list = dynamic_cast<wxComboCtrl*>(grid->GetEditorControl());
+    auto* button = dynamic_cast<wxButton*>(grid->GetEditorControlSecondary());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(button, nullptr);
+    int refreshes = 0;
+    m_dialog->SetSyncFunction([&](const std::wstring&) {
+        ++refreshes;
+        return kApiOk;
+    });
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    Pump();
+    EXPECT_TRUE(list->IsPopupShown()) << "the row's button shows the accounts";
+    list->Dismiss();
+    EXPECT_EQ(refreshes, 0);
+}
+
 TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsSaved)
 {
     Change(Account, 0L);
     _tag_ExpressPrintTemplate stored = Stored(m_second);
     EXPECT_EQ(stored.seller_nick, L"店铺A");
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0) << "the sender and the printer are still empty";
     EXPECT_EQ(Item(Provider)->GetValueAsString(), L"中通快递");
     EXPECT_EQ(Item(CloudTemplate)->GetChoices().GetCount(), 2u);
     EXPECT_EQ(Item(CloudTemplate)->GetChoices().GetLabel(1), L"我的[自定义]");
-    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(), L"当前快递单模板【模板'二】 有效");
+    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(),
+              L"当前快递单模板【模板'二】 ***配置不完整***");
 
     Change(Provider, 1L);
     EXPECT_EQ(Stored(m_second).cp_code, L"YTO");
@@ -113,7 +139,7 @@ TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsS
     Change(Address, 1L);
     stored = Stored(m_second);
     EXPECT_EQ(stored.shipp_address_detail, L"B1-街1");
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0);
     EXPECT_NE(Item(BranchInfo)->GetValueAsString().Find(L"网点编码:B1"), wxNOT_FOUND);
 
     Change(SenderName, wxString(L"O'<名>"));
@@ -125,7 +151,12 @@ TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsS
     EXPECT_EQ(stored.print_trade_keys, 1 | 512);
     EXPECT_EQ(stored.print_splitchar, L";");
     EXPECT_EQ(stored.printer_name, L"面单机");
-    EXPECT_EQ(stored.state, 1);
+    EXPECT_EQ(stored.state, 0) << "the sender's mobile is still empty";
+    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(),
+              L"当前快递单模板【模板'二】 ***配置不完整***");
+    Change(SenderMobile, wxString(L"13800000000"));
+    EXPECT_EQ(Stored(m_second).state, 1);
+    EXPECT_EQ(m_dialog->Grid()->Category()->GetLabel(), L"当前快递单模板【模板'二】 有效");
 
     // The other template shows its own (empty) choices; back again restores them.
     Select(1);

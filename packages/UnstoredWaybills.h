@@ -1,0 +1,35 @@
+#pragma once
+
+// Numbers the waybill service issued that no package holds: a package that
+// could not be stored after its answer, an answer that carries numbers under
+// other object ids, or a run that ended (killed, cut off) between an
+// application and the store of its package. Each such number is cancelled at
+// the service at once; one the service does not cancel is kept in the trade
+// database until a later cancellation or a package uses it. Worker threads:
+// every call blocks on the service.
+
+#include "net/ApiResult.h"
+#include "net/PlatformCallContext.h"
+
+#include <string>
+
+class CUserDB;
+
+/// The service answered an application and said no: it issued nothing.
+bool IsWaybillRefusal(ApiResult code);
+
+/// Cancels the number unless a package holds it; kept as uncancelled when
+/// the cancellation fails. The seller's text names the number and what
+/// became of it.
+std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
+                                   const std::wstring& cpCode, const std::wstring& waybillCode,
+                                   const PlatformCallContext& context);
+
+/// Every saved application is asked again under its own package code; the
+/// service answers with the number it issued then, which is settled as
+/// above. An application the service refuses issued nothing and is dropped;
+/// one that gets no answer stays for the next run. The count settled.
+int SettleLostWaybillApplications(CUserDB& db, const PlatformCallContext& context);
+
+/// Tries the kept numbers' cancellation again; the count cancelled.
+int RetryUncancelledWaybills(CUserDB& db, const PlatformCallContext& context);
