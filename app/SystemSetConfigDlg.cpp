@@ -184,7 +184,7 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
             event.Skip();
             return;
         }
-        CallAfter([grid] { grid->ClearSelection(false); });
+        CallAfter([this] { DropValueEdit(); });
     });
     // Smaller, the grid, its description or the button would be cut off.
     SetMinSize(GetSize());
@@ -218,14 +218,30 @@ void CSystemSetConfigDlg::OnChanging(wxPropertyGridEvent& event)
 
 void CSystemSetConfigDlg::Refuse(wxPropertyGridEvent& event, const std::wstring& message)
 {
-    // Refused, the editor takes back the stored value; the message comes once
-    // the grid is done with the change.
+    // Refused: once the grid is done with the change the edit ends, so the
+    // stored value shows again and the typed text is not offered once more
+    // when the message takes the focus; then the message.
+    // The editor may report one Return twice: one message is enough.
     event.Veto();
     event.SetValidationFailureBehavior(wxPG_VFB_BEEP);
     m_lastRefusal = message;
+    if (m_refusalPending)
+        return;
+    m_refusalPending = true;
     CallAfter([this, message] {
+        DropValueEdit();
         wxMessageBox(wxString(message), wxString(L"提示"), wxOK | wxICON_WARNING, this);
+        m_refusalPending = false;
     });
+}
+
+void CSystemSetConfigDlg::DropValueEdit()
+{
+    // Unselecting alone would store what the editor holds.
+    wxPropertyGrid* grid = Grid();
+    grid->EditorsValueWasNotModified();
+    grid->RefreshEditor();
+    grid->ClearSelection(false);
 }
 
 void CSystemSetConfigDlg::OnChanged(wxPropertyGridEvent& event)

@@ -58,6 +58,8 @@ private:
     /// Refuses a number outside its item's range and a browser that is not
     /// an existing program.
     void OnChanging(wxPropertyGridEvent& event);
+    /// Ends a value's edit without storing it: the stored value shows again.
+    void DropValueEdit();
     /// Vetoes the change (the stored value stays) and shows the message.
     void Refuse(wxPropertyGridEvent& event, const std::wstring& message);
     void OnChanged(wxPropertyGridEvent& event);
@@ -67,4 +69,5 @@ private:
     wxPropertyGridManager* m_manager;
     wxButton* m_syncButton;
     std::wstring m_lastRefusal;
+    bool m_refusalPending = false; ///< a refusal's message is queued or shown
 };

@@ -190,7 +190,7 @@ TEST_F(SystemSetConfigDlgGuiTest, EscapeInAValuesEditorEndsTheEditOnly)
     ASSERT_TRUE(grid->SelectProperty(name, true));
     auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
     ASSERT_NE(editor, nullptr);
-    editor->ChangeValue("16");
+    editor->SetValue("16"); // typed: the grid counts the editor as changed
     const auto escape = [&](wxWindow* from) {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = WXK_ESCAPE;
