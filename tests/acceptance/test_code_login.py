@@ -1,12 +1,23 @@
 """A code login typed into "授权码方式登录" against the loopback relay adds the
 shop to the account list and to the system database. Without a browser, the
-first step shows the authorise address to copy."""
+first step shows the authorise address to copy. After a restart from the same
+folder the stored shop is back in the account list, ticked."""
 
 import unittest
 
 import daxdriver
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
+
+
+def ticked(program, nick):
+    """Whether the account list's box left of the nick is drawn ticked (the
+    theme fills a ticked box with its blue)."""
+    x, y, w, h = program.extents(program.accessible(nick))
+    data = program.display.pixels((max(x - 26, 0), y, 26, max(h, 1)))
+    blue = sum(1 for i in range(0, len(data), 4)
+               if data[i] > 180 and data[i + 2] < 120 and data[i + 1] < 190)
+    return blue > 20
 
 
 class CodeLogin(unittest.TestCase):
@@ -44,6 +55,21 @@ class CodeLogin(unittest.TestCase):
             daxdriver.wait_until(lambda: program.accessible("甲店"),
                                  what="甲店 in the account list")
             self.assertEqual(program.stored_shops(), {"甲店": 1})
+            self.assertTrue(ticked(program, "甲店"), "a logged-in shop is ticked")
+
+            # Closed and started again: the stored shop is restored, ticked.
+            screen.request_close(screen.find_window(daxdriver.Program.MAIN_TITLE))
+            program.wait_exit()
+            again = daxdriver.Program(display=screen, folder=program.folder)
+            again.start()
+            try:
+                again.wait_main_window()
+                daxdriver.wait_until(lambda: again.accessible("甲店"),
+                                     what="the restored 甲店 in the account list")
+                daxdriver.wait_until(lambda: ticked(again, "甲店"),
+                                     what="the restored 甲店 ticked")
+            finally:
+                again.stop()
 
 
 if __name__ == "__main__":
