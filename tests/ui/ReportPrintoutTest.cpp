@@ -4,7 +4,9 @@
 #include "tests/ui/UiTestPump.h"
 #include "ui/DReportViewBase.h"
 
+#include <algorithm>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/print.h>
 
 namespace {
@@ -55,6 +57,43 @@ TEST_F(ReportPrintoutTest, PrintsTheShownRowsOnAsManyPagesAsTheyNeed)
     wxBitmap page2;
     PreparePage(filtered, dc2, page2);
     EXPECT_EQ(filtered.GetPageCount(), 1);
+}
+
+TEST_F(ReportPrintoutTest, AnEmptyListPrintsItsHeadersSideBySide)
+{
+    grid->Populate();
+    daxtest::Pump();
+    CReportPrintout printout(*grid, "list");
+    wxMemoryDC dc;
+    wxBitmap page;
+    PreparePage(printout, dc, page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    dc.SelectObject(wxNullBitmap);
+    // The header line: runs of inked columns, one per caption.
+    const wxImage image = page.ConvertToImage();
+    const auto inkedAt = [&](int x, int y) { return image.GetRed(x, y) < 128; };
+    std::vector<int> textRows; // the rule under the header is left out
+    for (int y = 20; y < 80; ++y) {
+        int count = 0;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            count += inkedAt(x, y) ? 1 : 0;
+        if (count > 0 && count < 300)
+            textRows.push_back(y);
+    }
+    std::vector<int> inked;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        if (std::any_of(textRows.begin(), textRows.end(), [&](int y) { return inkedAt(x, y); }))
+            inked.push_back(x);
+    std::vector<std::pair<int, int>> runs;
+    for (const int x : inked) {
+        if (!runs.empty() && x - runs.back().second <= 8)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    EXPECT_EQ(runs.size(), 3u) << "订单号, 城市, 备注 each in its own place";
 }
 
 TEST_F(ReportPrintoutTest, CellsPrintNumbersCaptionsAndTheTextOfMarkup)
