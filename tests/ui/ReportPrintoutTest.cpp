@@ -96,6 +96,33 @@ TEST_F(ReportPrintoutTest, AnEmptyListPrintsItsHeadersSideBySide)
     EXPECT_EQ(runs.size(), 3u) << "订单号, 城市, 备注 each in its own place";
 }
 
+TEST_F(ReportPrintoutTest, ColumnsTooManyForThePageKeepTheirCaptionsApart)
+{
+    // Thirty columns as wide as the page's: squeezed, no caption would fit.
+    for (int i = 0; i < 30; ++i)
+        grid->AddColumn(
+            std::make_unique<CDReportColumn>(5 + i, L"收货人地址" + std::to_wstring(i), 240));
+    grid->Populate();
+    daxtest::Pump();
+    CReportPrintout printout(*grid, "list");
+    wxMemoryDC dc;
+    wxBitmap page;
+    PreparePage(printout, dc, page);
+    dc.SetFont(grid->GetFont());
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    const std::vector<int>& widths = printout.ColumnWidths();
+    ASSERT_GT(widths.size(), 4u);
+    EXPECT_LT(widths.size(), 34u) << "the columns past the page are left out";
+    // Row number, 订单号, 城市, 备注, then the added ones.
+    for (size_t i = 4; i < widths.size(); ++i)
+        EXPECT_GE(widths[i], dc.GetTextExtent(L"收货人地址" + std::to_wstring(i - 4)).GetWidth())
+            << i;
+    int total = 0;
+    for (int width : widths)
+        total += width;
+    EXPECT_LE(total, 794) << "within the page";
+}
+
 TEST_F(ReportPrintoutTest, CellsPrintNumbersCaptionsAndTheTextOfMarkup)
 {
     Add(L"a", {L"1001", L"<TextBlock>王五</TextBlock>", L""});
