@@ -5,19 +5,19 @@ folder the stored shop is back in the account list, ticked."""
 
 import unittest
 
+import pyatspi
+
 import daxdriver
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
 
 
 def ticked(program, nick):
-    """Whether the account list's box left of the nick is drawn ticked (the
-    theme fills a ticked box with its blue)."""
-    x, y, w, h = program.extents(program.accessible(nick))
-    data = program.display.pixels((max(x - 26, 0), y, 26, max(h, 1)))
-    blue = sum(1 for i in range(0, len(data), 4)
-               if data[i] > 180 and data[i + 2] < 120 and data[i + 1] < 190)
-    return blue > 20
+    """Whether the account list's tick box beside the nick (the row's cell
+    before the nick's) is ticked."""
+    cell = program.accessible(nick)
+    box = cell.parent.getChildAtIndex(cell.getIndexInParent() - 1)
+    return box.getState().contains(pyatspi.STATE_CHECKED)
 
 
 class CodeLogin(unittest.TestCase):
