@@ -25,6 +25,22 @@ protected:
         printout.SetPaperRectPixels(wxRect(0, 0, 794, 1123));
         printout.OnPreparePrinting();
     }
+    /// The grid as shown now, its first page printed on a white page.
+    CReportPrintout& PrintFirstPage()
+    {
+        grid->Populate();
+        daxtest::Pump();
+        m_printout = std::make_unique<CReportPrintout>(*grid, "list");
+        PreparePage(*m_printout, m_dc, m_page);
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+        EXPECT_TRUE(m_printout->OnPrintPage(1));
+        return *m_printout;
+    }
+
+    std::unique_ptr<CReportPrintout> m_printout;
+    wxMemoryDC m_dc;
+    wxBitmap m_page;
 };
 
 TEST_F(ReportPrintoutTest, PrintsTheShownRowsOnAsManyPagesAsTheyNeed)
@@ -61,18 +77,10 @@ TEST_F(ReportPrintoutTest, PrintsTheShownRowsOnAsManyPagesAsTheyNeed)
 
 TEST_F(ReportPrintoutTest, AnEmptyListPrintsItsHeadersSideBySide)
 {
-    grid->Populate();
-    daxtest::Pump();
-    CReportPrintout printout(*grid, "list");
-    wxMemoryDC dc;
-    wxBitmap page;
-    PreparePage(printout, dc, page);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    ASSERT_TRUE(printout.OnPrintPage(1));
-    dc.SelectObject(wxNullBitmap);
+    PrintFirstPage();
+    m_dc.SelectObject(wxNullBitmap);
     // The header line: runs of inked columns, one per caption.
-    const wxImage image = page.ConvertToImage();
+    const wxImage image = m_page.ConvertToImage();
     const auto inkedAt = [&](int x, int y) { return image.GetRed(x, y) < 128; };
     std::vector<int> textRows; // the rule under the header is left out
     for (int y = 20; y < 80; ++y) {
@@ -102,20 +110,13 @@ TEST_F(ReportPrintoutTest, ColumnsTooManyForThePageKeepTheirCaptionsApart)
     for (int i = 0; i < 30; ++i)
         grid->AddColumn(
             std::make_unique<CDReportColumn>(5 + i, L"收货人地址" + std::to_wstring(i), 240));
-    grid->Populate();
-    daxtest::Pump();
-    CReportPrintout printout(*grid, "list");
-    wxMemoryDC dc;
-    wxBitmap page;
-    PreparePage(printout, dc, page);
-    dc.SetFont(grid->GetFont());
-    ASSERT_TRUE(printout.OnPrintPage(1));
-    const std::vector<int>& widths = printout.ColumnWidths();
+    const std::vector<int>& widths = PrintFirstPage().ColumnWidths();
+    m_dc.SetFont(grid->GetFont());
     ASSERT_GT(widths.size(), 4u);
     EXPECT_LT(widths.size(), 34u) << "the columns past the page are left out";
     // Row number, 订单号, 城市, 备注, then the added ones.
     for (size_t i = 4; i < widths.size(); ++i)
-        EXPECT_GE(widths[i], dc.GetTextExtent(L"收货人地址" + std::to_wstring(i - 4)).GetWidth())
+        EXPECT_GE(widths[i], m_dc.GetTextExtent(L"收货人地址" + std::to_wstring(i - 4)).GetWidth())
             << i;
     int total = 0;
     for (int width : widths)
