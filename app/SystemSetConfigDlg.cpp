@@ -53,7 +53,36 @@ constexpr WorkspaceItem kWorkspaceItems[] = {
      SettingKey::ShowPackageWorkspace},
 };
 
+// The numbers a number item takes: its range, and 0 where 0 means the
+// default. The range is the one its description states.
+struct NumberRange {
+    CSystemSetConfigDlg::Item item;
+    const wchar_t* caption;
+    long lowest;
+    long highest;
+    bool zeroAllowed;
+};
+constexpr NumberRange kNumberRanges[] = {
+    {CSystemSetConfigDlg::ShortcutPageSize, L"查询快捷方式返回记录条数", 1, 1000000, false},
+    {CSystemSetConfigDlg::ReportFontSize, L"报表内容字体大小", 14, 28, true},
+};
+
 } // namespace
+
+std::wstring CSystemSetConfigDlg::OutOfRangeText(Item item, long value)
+{
+    for (const NumberRange& range : kNumberRanges) {
+        if (range.item != item)
+            continue;
+        if ((value >= range.lowest && value <= range.highest) || (range.zeroAllowed && value == 0))
+            return {};
+        return std::wstring(range.caption) + L"取值范围[" + std::to_wstring(range.lowest) + L"-" +
+               std::to_wstring(range.highest) + L"]" +
+               (range.zeroAllowed ? L"，或0（默认）" : L"") + L"，输入的" + std::to_wstring(value) +
+               L"不在范围内";
+    }
+    return {};
+}
 
 wxString CSystemSetConfigDlg::PropertyName(Item item)
 {
@@ -110,7 +139,7 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
         L"里手动执行包裹发货");
     add(new wxIntProperty(L"查询快捷方式返回记录条数", PropertyName(ShortcutPageSize),
                           value(SettingKey::ShortcutPageSize)),
-        nullptr);
+        L"查询快捷方式一次返回的记录条数；取值范围[1-1000000],系统默认50000");
     add(ChoiceProperty(L"快捷方式是否查询已隐藏的记录", PropertyName(ShortcutShowsHidden),
                        {kShowChoices[0], kShowChoices[1]},
                        value(SettingKey::ShortcutShowsHidden) != 0 ? 1 : 0),
@@ -145,8 +174,18 @@ CSystemSetConfigDlg::CSystemSetConfigDlg(wxWindow* parent, SystemSettings& setti
     // The grid reports its changes through its manager.
     m_manager->Bind(wxEVT_PG_CHANGING, &CSystemSetConfigDlg::OnChanging, this);
     m_manager->Bind(wxEVT_PG_CHANGED, &CSystemSetConfigDlg::OnChanged, this);
-    // Escape first leaves a value's editor, then closes.
-    CloseOnEscape(*this, [grid] { return grid->IsEditorFocused(); });
+    CloseOnEscape(*this);
+    // Bound after the close: it runs first. Escape while a value's editor is
+    // open ends the edit only (what was typed goes, the stored value stays);
+    // the next Escape closes. The editor goes once the key is handled.
+    Bind(wxEVT_CHAR_HOOK, [this, grid](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || !grid->GetSelection() ||
+            !grid->GetEditorControl()) {
+            event.Skip();
+            return;
+        }
+        CallAfter([this] { DropValueEdit(); });
+    });
     // Smaller, the grid, its description or the button would be cut off.
     SetMinSize(GetSize());
     CentreOnParent();
@@ -159,20 +198,50 @@ wxPropertyGrid* CSystemSetConfigDlg::Grid() const
 
 void CSystemSetConfigDlg::OnChanging(wxPropertyGridEvent& event)
 {
+    for (const NumberRange& range : kNumberRanges) {
+        if (event.GetPropertyName() != PropertyName(range.item))
+            continue;
+        const std::wstring refusal = OutOfRangeText(range.item, event.GetValue().GetLong());
+        if (refusal.empty())
+            return;
+        Refuse(event, refusal);
+        return;
+    }
     if (event.GetPropertyName() != PropertyName(Browser))
         return;
     // Empty means the desktop's own handler; anything else must be a program.
     const wxString program = event.GetValue().GetString();
     if (program.empty() || IsBrowserProgramUsable(program.utf8_string()))
         return;
-    // Refused, the editor takes back the stored value; the message comes once
-    // the grid is done with the change.
+    Refuse(event, std::wstring(kUnusableBrowserText) + program.ToStdWstring());
+}
+
+void CSystemSetConfigDlg::Refuse(wxPropertyGridEvent& event, const std::wstring& message)
+{
+    // Refused: once the grid is done with the change the edit ends, so the
+    // stored value shows again and the typed text is not offered once more
+    // when the message takes the focus; then the message.
+    // The editor may report one Return twice: one message is enough.
     event.Veto();
     event.SetValidationFailureBehavior(wxPG_VFB_BEEP);
-    CallAfter([this, program] {
-        wxMessageBox(wxString(kUnusableBrowserText) + program, wxString(L"提示"),
-                     wxOK | wxICON_WARNING, this);
+    m_lastRefusal = message;
+    if (m_refusalPending)
+        return;
+    m_refusalPending = true;
+    CallAfter([this, message] {
+        DropValueEdit();
+        wxMessageBox(wxString(message), wxString(L"提示"), wxOK | wxICON_WARNING, this);
+        m_refusalPending = false;
     });
+}
+
+void CSystemSetConfigDlg::DropValueEdit()
+{
+    // Unselecting alone would store what the editor holds.
+    wxPropertyGrid* grid = Grid();
+    grid->EditorsValueWasNotModified();
+    grid->RefreshEditor();
+    grid->ClearSelection(false);
 }
 
 void CSystemSetConfigDlg::OnChanged(wxPropertyGridEvent& event)

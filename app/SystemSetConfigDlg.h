@@ -5,11 +5,14 @@
 // record and is written to the file at once, and the workspace-button
 // choices show or hide the main frame's buttons at once. Below the grid the
 // description of the chosen item and the verb "同步平台标准电子面单模板".
+// A number outside the range its description states is refused with a
+// message, and the stored value stays.
 // UI thread only.
 
 #include "platform/SystemSettings.h"
 
 #include <functional>
+#include <string>
 #include <wx/dialog.h>
 
 class CMainFrame;
@@ -45,14 +48,26 @@ public:
     wxButton* SyncTemplatesButton() const { return m_syncButton; }
     /// The property of an item id.
     static wxString PropertyName(Item item);
+    /// Why a number item refuses the value (its caption and range), or empty
+    /// when it takes it.
+    static std::wstring OutOfRangeText(Item item, long value);
+    /// The message of the last refused change (empty while none was).
+    const std::wstring& LastRefusal() const { return m_lastRefusal; }
 
 private:
-    /// Refuses a browser that is not an existing program.
+    /// Refuses a number outside its item's range and a browser that is not
+    /// an existing program.
     void OnChanging(wxPropertyGridEvent& event);
+    /// Ends a value's edit without storing it: the stored value shows again.
+    void DropValueEdit();
+    /// Vetoes the change (the stored value stays) and shows the message.
+    void Refuse(wxPropertyGridEvent& event, const std::wstring& message);
     void OnChanged(wxPropertyGridEvent& event);
 
     SystemSettings& m_settings;
     CMainFrame* m_frame;
     wxPropertyGridManager* m_manager;
     wxButton* m_syncButton;
+    std::wstring m_lastRefusal;
+    bool m_refusalPending = false; ///< a refusal's message is queued or shown
 };

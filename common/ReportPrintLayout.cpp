@@ -28,3 +28,20 @@ ReportPrintLayout LayoutReportPrint(const std::vector<int>& widths, int printabl
     layout.pageCount = std::max(1, (rows + layout.rowsPerPage - 1) / layout.rowsPerPage);
     return layout;
 }
+
+size_t FitColumnsToCaptions(std::vector<int>& columnWidths, const std::vector<int>& minimums,
+                            int printableWidth)
+{
+    long long right = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < columnWidths.size(); ++i) {
+        if (i < minimums.size())
+            columnWidths[i] = std::max(columnWidths[i], minimums[i]);
+        right += columnWidths[i];
+        if (kept > 0 && right > printableWidth)
+            break;
+        ++kept;
+    }
+    columnWidths.resize(kept);
+    return kept;
+}

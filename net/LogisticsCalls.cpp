@@ -24,13 +24,19 @@ ApiResult Execute(const PlatformCallContext& context, const std::wstring& nick,
     return ExecuteTopRequest(g_LogisticsErrorText, nick, text, stop, json, *context.top);
 }
 
+// The member that confirms a send: the ascp calls answer a "result" with
+// "success", the older dummy send a "shipping" with "is_success".
+constexpr const char* kAscpConfirmation = "success";
+constexpr const char* kShippingConfirmation = "is_success";
+
 // Steps after an answered call: the confirmation decides the result, and the
 // call is counted whether or not it confirmed. An unconfirmed answer gets its
 // own reason, so the caller does not show one an earlier call left.
 ApiResult Confirm(const PlatformCallContext& context, const std::wstring& nick,
-                  const JsonItemRef& json, ManualResetEvent* stop)
+                  const JsonItemRef& json, ManualResetEvent* stop,
+                  const char* confirmation = kAscpConfirmation)
 {
-    const bool sent = JsonGetStringAEx(json, "success", kJsonUnlimitedDepth) == "true";
+    const bool sent = JsonGetStringAEx(json, confirmation, kJsonUnlimitedDepth) == "true";
     if (!sent)
         g_LogisticsErrorText.Set(kNotConfirmedText);
     CountShopApiCall(context, nick, TopApiCounter::AddApi, stop);
@@ -38,11 +44,12 @@ ApiResult Confirm(const PlatformCallContext& context, const std::wstring& nick,
 }
 
 ApiResult Send(const PlatformCallContext& context, const std::wstring& nick,
-               const std::wstring& text, ManualResetEvent* stop)
+               const std::wstring& text, ManualResetEvent* stop,
+               const char* confirmation = kAscpConfirmation)
 {
     JsonItemRef json;
     const ApiResult code = Execute(context, nick, text, stop, json);
-    return code != kApiOk ? code : Confirm(context, nick, json, stop);
+    return code != kApiOk ? code : Confirm(context, nick, json, stop, confirmation);
 }
 
 std::vector<std::wstring> SplitSubOrderList(const std::wstring& list)
@@ -100,7 +107,8 @@ ApiResult LogisticsDummySend(const std::wstring& sellerNick, const std::wstring&
                              ManualResetEvent* stop, const PlatformCallContext& context)
 {
     return Send(context, sellerNick,
-                BuildLogisticsDummySendRequest(sellerNick, tid, *context.credentials), stop);
+                BuildLogisticsDummySendRequest(sellerNick, tid, *context.credentials), stop,
+                kShippingConfirmation);
 }
 
 ApiResult LogisticsSellerSend(const std::wstring& sellerNick, const std::wstring& tid,

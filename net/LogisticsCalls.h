@@ -8,7 +8,9 @@
 // the platform client gave up; several workers may call at once. The stop
 // event (may be null) ends the retry waits.
 //
-// The senders return kLogisticsSent when the answer confirms the sending,
+// The senders return kLogisticsSent when the answer confirms the sending
+// (the member "success" of the ascp calls, "is_success" of the dummy send,
+// the text "true" once trimmed),
 // kApiCancelled when it does not ("平台未确认发货" in g_LogisticsErrorText),
 // and otherwise the platform client's code
 // with the reason in g_LogisticsErrorText. Every answered call is counted

@@ -96,20 +96,37 @@ bool ParseProtectedValueDoubleEnd(std::wstring_view value, wchar_t separator,
     return ReadVersion(pieces[2], parts.secretVersion);
 }
 
+namespace {
+
+// The pieces of a framed value, whichever of the frames it has.
+bool ParseFramedValue(std::wstring_view value, ProtectedValueParts& parts)
+{
+    if (value.size() < kMinimumLength || value.front() != value.back() ||
+        !IsSeparator(value.front()))
+        return false;
+    const wchar_t separator = value.front();
+    return value[value.size() - 2] == separator
+               ? ParseProtectedValueDoubleEnd(value, separator, parts)
+               : ParseProtectedValue(value, separator, parts);
+}
+
+} // namespace
+
+bool IsProtectedValue(std::wstring_view value)
+{
+    ProtectedValueParts parts;
+    return ParseFramedValue(value, parts);
+}
+
 std::wstring DecryptProtectedValue(const std::wstring& value, const std::wstring& nick,
                                    SecretCache& cache, CSecurityClient& provider,
                                    std::string_view chainValue)
 {
-    if (value.size() < kMinimumLength || value.front() != value.back() ||
-        !IsSeparator(value.front()))
+    ProtectedValueParts parts;
+    if (!ParseFramedValue(value, parts))
         return value;
     const wchar_t separator = value.front();
-    ProtectedValueParts parts;
-    const bool doubleEnd = value[value.size() - 2] == separator;
-    const bool parsed = doubleEnd ? ParseProtectedValueDoubleEnd(value, separator, parts)
-                                  : ParseProtectedValue(value, separator, parts);
-    if (!parsed)
-        return value;
+    const bool doubleEnd = parts.doubleEnd;
 
     const std::optional<SecretRecord> secret =
         cache.FindOrFetch(nick, std::abs(parts.secretVersion), provider);

@@ -43,6 +43,9 @@ bool ParseProtectedValue(std::wstring_view value, wchar_t separator, ProtectedVa
 bool ParseProtectedValueDoubleEnd(std::wstring_view value, wchar_t separator,
                                   ProtectedValueParts& parts);
 
+/// A value in one of the frames above (whether or not it can be decrypted).
+bool IsProtectedValue(std::wstring_view value);
+
 /// The cached secret of (nick, version) or one fetched from the platform.
 std::optional<SecretRecord> FindOrFetchSecret(const std::wstring& nick, int secretVersion);
 

@@ -1,6 +1,8 @@
 #include "packages/ExchangeSheetBuild.h"
 
 #include "common/StringHelpers.h"
+#include "db/StoredReceiver.h"
+#include "net/ProtectedValue.h"
 #include "net/TradeLevelCalls.h"
 #include "packages/BuildPackageMarkup.h"
 
@@ -41,11 +43,22 @@ ExchangeRowState LoadedState(const CPackageInfo& package)
     return {package.receiver_name, package.receiver_mobile, package.receiver_address, L"", false};
 }
 
+constexpr const wchar_t* kNoPlainReceiverText = L"获取收件人明文信息失败";
+
 } // namespace
 
+ProtectedTextDecryptor DefaultProtectedTextDecryptor()
+{
+    return [](const std::wstring& value, const std::wstring& nick) {
+        return DecryptProtectedValue(value, kProtectedText, nick);
+    };
+}
+
 CExchangeSheetBuild::CExchangeSheetBuild(CPackageInfoList& packages, CUserDB& db,
-                                         const PlatformCallContext& context)
-    : m_packages(packages), m_db(db), m_context(context)
+                                         const PlatformCallContext& context,
+                                         ProtectedTextDecryptor decryptProtected)
+    : m_packages(packages), m_db(db), m_context(context),
+      m_decryptProtected(std::move(decryptProtected))
 {
 }
 
@@ -152,15 +165,8 @@ bool CExchangeSheetBuild::BuildSlips(IExchangeBuildSink& sink, const CStopEvent&
 bool CExchangeSheetBuild::MakeSheet(const CPackageInfo& package, std::wstring& errorText)
 {
     std::vector<std::wstring> texts;
-    const ApiResult result =
-        OaidDecrypt(package.seller_nick, package.tid, package.encrypt_receiver_address, nullptr,
-                    L"", nullptr, texts, m_context);
-    if (result != kApiOk || texts.size() < 5) {
-        errorText = g_TradeErrorText.Get();
-        if (errorText.empty())
-            errorText = L"获取收件人明文信息失败";
+    if (!PlainReceiver(package, texts, errorText))
         return false;
-    }
     auto sheet = std::make_unique<_tag_ExchangePrintTemplateFieldContent>();
     sheet->sequence = m_sequence++;
     sheet->waybill_code = m_runningNumber;
@@ -199,6 +205,37 @@ bool CExchangeSheetBuild::MakeSheet(const CPackageInfo& package, std::wstring& e
     ++m_totals.packageCount;
     m_totals.goodsTotal += package.goods_num;
     m_totals.orderCount += package.oidcount;
+    return true;
+}
+
+bool CExchangeSheetBuild::PlainReceiver(const CPackageInfo& package,
+                                        std::vector<std::wstring>& texts, std::wstring& errorText)
+{
+    // Only a masked receiver has an OAID: anything else in the address
+    // column is the buyer's own address and must not reach the platform as
+    // an id.
+    if (IsOaidReceiver(package.encrypt_receiver_name, package.encrypt_receiver_address)) {
+        const ApiResult result =
+            OaidDecrypt(package.seller_nick, package.tid, package.encrypt_receiver_address, nullptr,
+                        L"", nullptr, texts, m_context);
+        if (result == kApiOk && texts.size() >= 5)
+            return true;
+        errorText = g_TradeErrorText.Get();
+        if (errorText.empty())
+            errorText = kNoPlainReceiverText;
+        return false;
+    }
+    const ReceiverTexts stored = StoredReceiverTexts(package);
+    texts = {L""};
+    for (const std::wstring* text :
+         {&stored.name, &stored.address, &stored.mobile, &stored.phone}) {
+        std::wstring plain = m_decryptProtected(*text, package.seller_nick);
+        if (IsProtectedValue(plain)) {
+            errorText = kNoPlainReceiverText;
+            return false;
+        }
+        texts.push_back(std::move(plain));
+    }
     return true;
 }
 

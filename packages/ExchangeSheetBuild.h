@@ -2,7 +2,9 @@
 
 // The exchange-sheet builder's work without its window: loading the
 // packages as rows, then making one sheet per row in grid order: the
-// receiver decrypted by OAID with the package's shop, the sender from the
+// receiver as its trade keeps it (decrypted by OAID with the package's shop
+// when masked, protected texts decrypted with the shop's secret, plain texts
+// as they are), the sender from the
 // exchange template, the running waybill number copied, then advanced. A
 // failed decryption reports at once and the next rows go on; stop keeps the
 // sheets made so far. Nothing is stored in the database.
@@ -21,6 +23,7 @@
 #include "printing/ExchangeSheet.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,11 +47,20 @@ public:
     virtual void UpdateRow(size_t row, const ExchangeRowState& state) = 0;
 };
 
+/// The plain text of a protected value of the shop (nick), or the value
+/// unchanged when it cannot be decrypted; any other text unchanged.
+using ProtectedTextDecryptor =
+    std::function<std::wstring(const std::wstring& value, const std::wstring& nick)>;
+
+/// Through the process's secrets (see net/ProtectedValue.h).
+ProtectedTextDecryptor DefaultProtectedTextDecryptor();
+
 class CExchangeSheetBuild {
 public:
     /// The list is the caller's and outlives the run; the run only reads it.
     CExchangeSheetBuild(CPackageInfoList& packages, CUserDB& db,
-                        const PlatformCallContext& context = DefaultPlatformCallContext());
+                        const PlatformCallContext& context = DefaultPlatformCallContext(),
+                        ProtectedTextDecryptor decryptProtected = DefaultProtectedTextDecryptor());
 
     void SetTemplate(int id, std::wstring displayName);
     /// The first sheet's waybill number (trimmed); empty gives every sheet an
@@ -82,12 +94,17 @@ private:
     /// Decrypts the package's receiver into a new sheet; false with the
     /// error text when the platform refused.
     bool MakeSheet(const CPackageInfo& package, std::wstring& errorText);
+    /// The receiver's five texts as OaidDecrypt gives them (an empty first
+    /// text, name, address, mobile, phone); false with the error text.
+    bool PlainReceiver(const CPackageInfo& package, std::vector<std::wstring>& texts,
+                       std::wstring& errorText);
     /// The next running number; false when it cannot be advanced.
     bool AdvanceNumber();
 
     CPackageInfoList& m_packages;
     CUserDB& m_db;
     PlatformCallContext m_context;
+    ProtectedTextDecryptor m_decryptProtected;
     int m_templateId = 0;
     std::wstring m_templateDisplayName;
     _tag_ExchangePrintTemplate m_template;

@@ -1,14 +1,15 @@
 #include "packages/PackageOrderInput.h"
 
+#include "db/StoredReceiver.h"
 #include "printing/GoodsTextRules.h"
 
 #include <cwchar>
 
 namespace {
 
-bool IsDecrypted(const CPackageInfo& package)
+bool HasOaid(const CPackageInfo& package)
 {
-    return !package.encrypt_receiver_name.empty();
+    return IsOaidReceiver(package.encrypt_receiver_name, package.encrypt_receiver_address);
 }
 
 int DecimalOf(const std::wstring& text)
@@ -22,18 +23,14 @@ void FillCloudPrintOrderInput(const CPackageInfo& package, CloudPrintTradeOrderI
 {
     input.order_channels_type = L"TB";
     WaybillContact& recipient = input.recipient;
-    if (IsDecrypted(package)) {
-        recipient.name = package.encrypt_receiver_name;
-        recipient.detail = package.encrypt_receiver_address;
-        recipient.mobile = package.encrypt_receiver_mobile;
-        recipient.phone = package.encrypt_receiver_phone;
-        recipient.oaid.clear();
-        recipient.tid.clear();
-    } else {
-        recipient.name = package.receiver_name;
-        recipient.detail = package.receiver_address;
-        recipient.mobile = package.receiver_mobile;
-        recipient.phone = package.receiver_phone;
+    ReceiverTexts texts = StoredReceiverTexts(package);
+    recipient.name = std::move(texts.name);
+    recipient.detail = std::move(texts.address);
+    recipient.mobile = std::move(texts.mobile);
+    recipient.phone = std::move(texts.phone);
+    recipient.oaid.clear();
+    recipient.tid.clear();
+    if (HasOaid(package)) {
         recipient.oaid = package.encrypt_receiver_address;
         recipient.tid = package.tid;
     }
@@ -68,10 +65,8 @@ ReachableJudgeQuery BuildReachableJudgeQuery(const _tag_ExpressPrintTemplate& te
     query.receiver_area = package.receiver_district;
     query.receiver_town = package.receiver_town;
     query.cp_code = templ.cp_code;
-    if (IsDecrypted(package)) {
-        query.receiver_detail = package.encrypt_receiver_address;
-    } else {
-        query.receiver_detail = package.receiver_address;
+    query.receiver_detail = StoredReceiverTexts(package).address;
+    if (HasOaid(package)) {
         query.receiver_oaid = package.encrypt_receiver_address;
         query.order_id = package.tid;
     }

@@ -9,9 +9,17 @@ int CPrintElementList::AddElement(int fieldId, const std::wstring& name,
 {
     int left = 100;
     int top = 20;
+    // A place is taken by any element whose box shares area with the new
+    // one's, not only by one on the very same corner: a box moved a few
+    // pixels off the start would otherwise hide the next one.
     const auto taken = [&] {
         return std::any_of(m_elements.begin(), m_elements.end(), [&](const auto& element) {
-            return element->left == left && element->top == top;
+            const int elementLeft = std::min(element->left, element->right);
+            const int elementRight = std::max(element->left, element->right);
+            const int elementTop = std::min(element->top, element->bottom);
+            const int elementBottom = std::max(element->top, element->bottom);
+            return elementLeft < left + kNewElementWidth && left < elementRight &&
+                   elementTop < top + kNewElementHeight && top < elementBottom;
         });
     };
     while (taken()) {
@@ -28,8 +36,12 @@ int CPrintElementList::AddElement(int fieldId, const std::wstring& name,
     element->type = type;
     element->left = left;
     element->top = top;
-    element->right = left + 100;
-    element->bottom = top + 20;
+    element->right = left + kNewElementWidth;
+    element->bottom = top + kNewElementHeight;
+    // The designer shows a goods list's columns from its content: the file
+    // keeps the same columns, so a print takes what the designer showed.
+    if (type == kPrintElementGoodsList)
+        element->content = std::to_wstring(kNewGoodsListColumns);
     m_elements.push_back(std::move(element));
     m_modified = 1;
     return m_lastId;

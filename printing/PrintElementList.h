@@ -26,6 +26,12 @@ enum PrintHitCode : int {
     kHitDeleteBox = 101,
 };
 
+/// The box of a new element, in pixels.
+inline constexpr int kNewElementWidth = 100;
+inline constexpr int kNewElementHeight = 20;
+/// A new goods list's columns: 序号 (1), 销售属性 (4), 货号 (8) and 件数 (16).
+inline constexpr int kNewGoodsListColumns = 29;
+
 class CPrintElementList {
 public:
     using Elements = std::list<std::unique_ptr<_tag_PrintElement>>;
@@ -36,8 +42,10 @@ public:
     virtual ~CPrintElementList() = default;
 
     /// Appends a new element 100 × 20 pixels, placed clear of the others'
-    /// corners (from (100, 20), 10 right and 20 down per taken place), with
-    /// id = ++last id and name and text set to name; sets the modified flag.
+    /// boxes (from (100, 20), 10 right and 20 down while its box would share
+    /// area with another's), with id = ++last id and name and text set to
+    /// name; a goods list gets kNewGoodsListColumns as its content. Sets the
+    /// modified flag.
     int AddElement(int fieldId, const std::wstring& name, const std::wstring& fieldName,
                    int fontSize, int type);
     /// Removes the first element whose fieldid is fieldId and clears the

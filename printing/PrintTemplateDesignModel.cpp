@@ -41,7 +41,7 @@ int DesignPagePixels(int millimetres, int ppi)
 int GoodsListContentFlags(const std::wstring& content)
 {
     if (content.empty())
-        return 29;
+        return kNewGoodsListColumns;
     return static_cast<int>(std::wcstol(content.c_str(), nullptr, 10));
 }
 
@@ -132,9 +132,16 @@ CPrintTemplateDesignModel::Step CPrintTemplateDesignModel::Move(int x, int y)
     return step;
 }
 
-void CPrintTemplateDesignModel::Release(int x, int y)
+CPrintTemplateDesignModel::Step CPrintTemplateDesignModel::Release(int x, int y)
+{
+    // The pointer may have moved since the last motion the window saw: the
+    // release point is where the drag ends.
+    Step step = m_dragging ? Move(x, y) : Step();
+    EndDrag();
+    return step;
+}
+
+void CPrintTemplateDesignModel::EndDrag()
 {
     m_dragging = false;
-    m_lastX = x;
-    m_lastY = y;
 }

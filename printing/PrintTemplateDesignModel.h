@@ -67,7 +67,12 @@ public:
     /// Mouse move: while dragging changes the current element by the press's
     /// hit code; otherwise only sets the cursor.
     Step Move(int x, int y);
-    void Release(int x, int y);
+    /// Left button up: the drag ends at the release point (the last change
+    /// of the element).
+    Step Release(int x, int y);
+    /// Ends a drag where the element stands (the button went up unseen, or
+    /// the mouse was taken away).
+    void EndDrag();
 
     bool IsDragging() const { return m_dragging; }
     int HitCodeOfPress() const { return m_hitCode; }

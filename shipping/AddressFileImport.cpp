@@ -22,7 +22,7 @@ int ParseText(const unsigned char* bytes, size_t size, TextFileEncoding encoding
             ++accepted;
             log += L"   成功\r\n";
         } else {
-            log += L"   失败\r\n";
+            log += L"   失败：" + record->rejection + L"\r\n";
         }
         sink.AppendLog(log);
         return !stop.IsSet();

@@ -32,7 +32,8 @@ struct AddressImportTools {
 };
 
 /// Parses the lines of decoded file bytes (without their mark): each line
-/// is logged as "分析语句：<line>" followed by "   成功\r\n" or "   失败\r\n".
+/// is logged as "分析语句：<line>" followed by "   成功\r\n" or "   失败：" with
+/// the record's rejection and "\r\n".
 /// Stops before the next line once stop is set (nothing when it already
 /// is). The number of accepted receivers.
 int ParseText(const unsigned char* bytes, size_t size, TextFileEncoding encoding,

@@ -1,5 +1,7 @@
 #include "shipping/ImportAddressRecord.h"
 
+#include "net/DaxAddress.h"
+
 CImportAddressRecord::CImportAddressRecord() : CDReportRecordBase(8, false)
 {
     for (CXTPReportRecordItemText* item :
@@ -9,14 +11,40 @@ CImportAddressRecord::CImportAddressRecord() : CDReportRecordBase(8, false)
     waybill_code.SetEditable(false);
 }
 
+namespace {
+
+/// "缺少" and the parts a waybill needs that the parser did not find, or
+/// empty when the receiver can be used. The address is named only beside a
+/// missing name or telephone: it alone does not reject a line.
+std::wstring MissingReceiverParts(const DaxAddress& address)
+{
+    std::wstring missing;
+    const auto add = [&missing](const wchar_t* part) {
+        missing += (missing.empty() ? L"缺少" : L"、") + std::wstring(part);
+    };
+    if (address.name.empty())
+        add(L"收件人姓名");
+    if (address.mobile.empty() && address.phone.empty())
+        add(L"手机或电话");
+    if (!missing.empty() && address.detail.empty())
+        add(L"收件地址");
+    return missing;
+}
+
+} // namespace
+
 bool CImportAddressRecord::Parse(const std::wstring& line, const AddressParseFn& parse,
                                  CSupplementOrderNumbers& numbers, ManualResetEvent* cancel)
 {
     import_state = kNotUsable;
+    rejection.clear();
     DaxAddress address;
-    if (!parse || parse(line, address, cancel) != 0)
+    if (!parse || parse(line, address, cancel) != 0) {
+        rejection = kAddressNotParsedText;
         return false;
-    if (address.name.empty() || (address.mobile.empty() && address.phone.empty()))
+    }
+    rejection = MissingReceiverParts(address);
+    if (!rejection.empty())
         return false;
     waybill_code.SetValue(kWaybillToFetchText);
     receiver_name.SetValue(address.name);

@@ -24,7 +24,8 @@ public:
     CImportAddressRecord();
 
     /// Fills the row from one line of the file; false (state kNotUsable)
-    /// when the parser fails, or finds no name or neither telephone number.
+    /// when the parser fails, or finds no name or neither telephone number,
+    /// with the reason in rejection.
     bool Parse(const std::wstring& line, const AddressParseFn& parse,
                CSupplementOrderNumbers& numbers, ManualResetEvent* cancel = nullptr);
 
@@ -46,8 +47,14 @@ public:
     CXTPReportRecordItemText receiver_district;
     CXTPReportRecordItemText receiver_address;
     std::wstring order_no;
+    /// Why Parse rejected the line: kAddressNotParsedText, or "缺少" and the
+    /// missing parts (收件人姓名, 手机或电话, 收件地址) joined by "、".
+    std::wstring rejection;
     std::int32_t import_state = kNotUsable;
 };
+
+/// The address parser gave no answer for the line.
+inline constexpr const wchar_t* kAddressNotParsedText = L"地址解析失败";
 
 /// What the waybill cell shows before the task stored a waybill.
 inline constexpr const wchar_t* kWaybillToFetchText = L"待获取";

@@ -1,8 +1,10 @@
 #include "trades/GroupOrderRow.h"
 
+#include "db/StoredReceiver.h"
+
 std::wstring GroupOrderIdentity(const GroupOrderRow& row)
 {
-    if (row.encrypt_receiver_name.empty() && !row.encrypt_receiver_address.empty())
+    if (IsOaidReceiver(row.encrypt_receiver_name, row.encrypt_receiver_address))
         return row.encrypt_receiver_address;
     if (!row.encrypt_buyer_nick.empty())
         return row.encrypt_buyer_nick + L"|" + row.tradeinfo;

@@ -4,11 +4,13 @@
 #include "common/MarkupPlainText.h"
 #include "ui/DReportCtrlBase.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
 
 namespace {
 
 constexpr int kMarginMm = 10;
+constexpr int kCellPadding = 2;
 
 } // namespace
 
@@ -48,6 +50,13 @@ void CReportPrintout::OnPreparePrinting()
     dc->SetFont(m_grid.GetFont());
     m_lineHeight = std::max(1, dc->GetCharHeight() * 3 / 2);
     m_layout = LayoutReportPrint(widths, area.width, area.height, m_lineHeight, LineCount(m_grid));
+    // Squeezed to the page, many columns would leave their captions no room.
+    std::vector<int> captionWidths;
+    for (int number : m_columns)
+        captionWidths.push_back(
+            dc->GetTextExtent(wxString(core.GetColumn(number)->GetCaption())).GetWidth() +
+            kCellPadding * 2);
+    m_columns.resize(FitColumnsToCaptions(m_layout.columnWidths, captionWidths, area.width));
 }
 
 bool CReportPrintout::HasPage(int page)
@@ -110,7 +119,10 @@ bool CReportPrintout::OnPrintPage(int page)
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const int width = m_layout.columnWidths[i];
             wxDCClipper clip(*dc, wxRect(x, y, width, m_lineHeight));
-            dc->DrawText(textOf(m_columns[i]), x + 2, y + (m_lineHeight - dc->GetCharHeight()) / 2);
+            // Cut to the cell as well: a preview's scaled page may not clip.
+            const wxString text = wxControl::Ellipsize(textOf(m_columns[i]), *dc, wxELLIPSIZE_END,
+                                                       width - kCellPadding * 2);
+            dc->DrawText(text, x + kCellPadding, y + (m_lineHeight - dc->GetCharHeight()) / 2);
             x += width;
         }
     };

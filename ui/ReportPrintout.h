@@ -23,6 +23,8 @@ public:
     bool OnPrintPage(int page) override;
 
     int GetPageCount() const { return m_layout.pageCount; }
+    /// The printed columns' widths, left to right (after OnPreparePrinting).
+    const std::vector<int>& ColumnWidths() const { return m_layout.columnWidths; }
     /// The printed text of a line's cell: lines are the grid's rows, then its
     /// shown footer rows. A record row prints its number in the row-number
     /// column, a footer row nothing; markup is reduced to its text.

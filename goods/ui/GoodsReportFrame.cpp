@@ -94,8 +94,20 @@ void CGoodsReportFrame::CreateTaskPanelItems(CDTaskPanel& taskPanel)
 
 void CGoodsReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 {
-    if (wxToolBarToolBase* button = toolBar.FindById(ReportFrameCommand::MultiFunction))
-        button->SetLabel(wxString::FromUTF8("商品多功能操作菜单"));
+    wxToolBarToolBase* button = toolBar.FindById(ReportFrameCommand::MultiFunction);
+    if (!button)
+        return;
+    button->SetLabel(wxString::FromUTF8("商品多功能操作菜单"));
+    // The task panel is hidden in the goods window: its export is offered
+    // here, where the seller looks for the report's commands.
+    auto* menu = new wxMenu;
+    const int exportId = WxIdOfCommand(kExportItemId);
+    menu->Append(exportId, wxString::FromUTF8("导出商品记录"),
+                 wxString::FromUTF8("导出勾选的订单商品记录到CSV"));
+    // The drop-down menu's choices reach the tool bar, not the frame.
+    menu->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ExportCheckedGoods(); }, exportId);
+    toolBar.SetDropdownMenu(ReportFrameCommand::MultiFunction, menu);
 }
 
 CDReportDBViewBase* CGoodsReportFrame::CreateReportView(wxWindow* splitter)

@@ -260,7 +260,7 @@ void CPrintTemplateDesignView::OnLeftUp(wxMouseEvent& event)
     const wxPoint point = PagePoint(event);
     if (HasCapture())
         ReleaseMouse();
-    m_model.Release(point.x, point.y);
+    Apply(m_model.Release(point.x, point.y));
 }
 
 void CPrintTemplateDesignView::OnMotion(wxMouseEvent& event)
@@ -268,7 +268,7 @@ void CPrintTemplateDesignView::OnMotion(wxMouseEvent& event)
     const wxPoint point = PagePoint(event);
     if (m_model.IsDragging() && !event.LeftIsDown()) {
         // The button went up where this window did not see it.
-        m_model.Release(point.x, point.y);
+        m_model.EndDrag();
     }
     const CPrintTemplateDesignModel::Step step = m_model.Move(point.x, point.y);
     Apply(step);
@@ -279,5 +279,5 @@ void CPrintTemplateDesignView::OnMotion(wxMouseEvent& event)
 
 void CPrintTemplateDesignView::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
-    m_model.Release(0, 0);
+    m_model.EndDrag();
 }

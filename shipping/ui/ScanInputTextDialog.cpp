@@ -15,6 +15,10 @@ constexpr int kStatusPaneWidth = 200;
 
 class CLogReportCtrl : public CDReportCtrl {
 public:
+    // The rows carry no tick box: without this the columns would read the
+    // item after their own.
+    CLogReportCtrl() { SetTickColumnOn(false); }
+
     void CreateColumns(int first) override
     {
         const struct {

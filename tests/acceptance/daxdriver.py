@@ -301,6 +301,13 @@ def tool(name):
     return path
 
 
+def protected_value(plain, secret, chain_value, version=1):
+    """The text as the platform protects a buyer field with the shop's
+    secret and the chain value ([protectedfield] iv)."""
+    return subprocess.run([tool("dax_protected_value"), secret, chain_value, str(version), plain],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
 def write_trades(folder, trades):
     """Stores trades in the trade database of a program folder that holds its
     daxClient.ini, through the program's own database layer
@@ -343,7 +350,7 @@ class FakeRelay(_ToolPeer):
     application and exchanges the given codes ({code: (nick, user id, token)})."""
 
     def __init__(self, app_key, secret, codes, trades=None, supplement=False, oaid=False,
-                 gift=None):
+                 gift=None, shop_secret=None):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
         sub-orders each; it ships them when asked); calls() then shows a detail
         or consignment call's tid as its code. supplement: it also parses
@@ -352,7 +359,10 @@ class FakeRelay(_ToolPeer):
         oaid: every receiver decryption gives "明文收件人", 13800000000, "明文路8号".
         gift: "<app key>:<secret>" of a gift site account: the relay also runs
         the gift site and names it for every site code at /dax/rest; the
-        site's calls follow in calls() ("gift.waybill.get", tids)."""
+        site's calls follow in calls() ("gift.waybill.get", tids).
+        shop_secret: a 16-character secret the relay hands out for every
+        version the program asks ("taobao.top.secret.get"), so protected values
+        made with it (protected_value) decrypt."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]
@@ -366,6 +376,8 @@ class FakeRelay(_ToolPeer):
         if gift:
             env["DAX_FAKE_GIFT"] = gift
         self.sub_orders = []
+        if shop_secret:
+            env["DAX_FAKE_SECRET"] = shop_secret
         super().__init__(args, env)
 
     def calls(self):

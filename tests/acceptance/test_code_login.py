@@ -1,15 +1,26 @@
 """A code login typed into "授权码方式登录" against the loopback relay adds the
 shop to the account list and to the system database. Without a browser, the
-first step shows the authorise address to copy. "批量导入授权码" reads the
-codes of a file named in Chinese, with spaces and an apostrophe, with LANG
-unset as with a UTF-8 locale, and adds their shops."""
+first step shows the authorise address to copy. After a restart from the same
+folder the stored shop is back in the account list, ticked. "批量导入授权码"
+reads the codes of a file named in Chinese, with spaces and an apostrophe, with
+LANG unset as with a UTF-8 locale, and adds their shops."""
 
 import subprocess
 import unittest
 
+import pyatspi
+
 import daxdriver
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
+
+
+def ticked(program, nick):
+    """Whether the account list's tick box beside the nick (the row's cell
+    before the nick's) is ticked."""
+    cell = program.accessible(nick)
+    box = cell.parent.getChildAtIndex(cell.getIndexInParent() - 1)
+    return box.getState().contains(pyatspi.STATE_CHECKED)
 
 
 class CodeLogin(unittest.TestCase):
@@ -47,6 +58,21 @@ class CodeLogin(unittest.TestCase):
             daxdriver.wait_until(lambda: program.accessible("甲店"),
                                  what="甲店 in the account list")
             self.assertEqual(program.stored_shops(), {"甲店": 1})
+            self.assertTrue(ticked(program, "甲店"), "a logged-in shop is ticked")
+
+            # Closed and started again: the stored shop is restored, ticked.
+            screen.request_close(screen.find_window(daxdriver.Program.MAIN_TITLE))
+            program.wait_exit()
+            again = daxdriver.Program(display=screen, folder=program.folder)
+            again.start()
+            try:
+                again.wait_main_window()
+                daxdriver.wait_until(lambda: again.accessible("甲店"),
+                                     what="the restored 甲店 in the account list")
+                daxdriver.wait_until(lambda: ticked(again, "甲店"),
+                                     what="the restored 甲店 ticked")
+            finally:
+                again.stop()
 
     def test_codes_of_a_file_named_in_chinese_add_their_shops_with_or_without_a_locale(self):
         codes = {"TOP-code-first": ("甲店", "77", "token-1")}

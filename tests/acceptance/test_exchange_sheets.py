@@ -4,11 +4,14 @@ ticked ("全选") and no exchange-sheet template yet, the task panel's
 manager first. A template added there is drawn with a red caption until a
 printer name is typed into its "*打印机" item; closing the manager, the chooser
 offers it, takes a start number and opens the sheet builder ("审核打印内容").
-Without a logged-in shop no receiver can be read in plain, so the build ends
-with its red failure report and "关闭". With the shop logged in (the loopback
-relay decrypts every receiver) the sheets are built, the builder closes by
-itself and the print window ("打印任务栏") takes them; the template's printer
-does not exist, so the seller declines the printer questions and closes it."""
+Without a logged-in shop no masked receiver can be read in plain, so the build
+ends with its red failure report and "关闭". With the shop logged in, a day
+mixing masked receivers (their OAID decrypted by the loopback relay),
+protected ones (decrypted with the shop's secret) and plain ones (as stored)
+gets a sheet for every package: the builder closes by itself and the print
+window ("打印任务栏") takes them; the relay is asked to decrypt by OAID only
+for the masked ones. The template's printer does not exist, so the seller
+declines the printer questions and closes it."""
 
 import time
 import unittest
@@ -29,6 +32,29 @@ PRINTER_FAILED = "系统中指定的打印机连接失败，是否继续选择�
 DEFAULT_PRINTER = "是否使用系统默认打印机打印？"
 START_NUMBER = "SF0099"
 TRADITIONAL_LINK = 3  # 电子面单模板配置, 拆单, 合并订单, 传统面单打印
+CHAIN_VALUE = "0123456789abcdef"  # [protectedfield] iv
+SHOP_SECRET = "fedcba9876543210"
+OAID_DECRYPT = "taobao.top.oaid.decrypt"
+
+
+def masked(tid, receiver):
+    """A waiting trade whose receiver the platform masked and named by an OAID."""
+    row = trade(tid, receiver)
+    row.update({"receiver_name": receiver[0] + "*", "receiver_mobile": "139****0000",
+                "receiver_address": "***", "encrypt_receiver_address": "OAID-" + tid})
+    return row
+
+
+def kept(tid, receiver, protect=None):
+    """A waiting trade keeping its receiver's own texts: in plain, or protected
+    by `protect` as the download leaves them when it cannot decrypt."""
+    row = trade(tid, receiver)
+    for field in ("name", "mobile", "address"):
+        text = row["receiver_" + field]
+        if protect:
+            text = protect(text)
+        row["receiver_" + field] = row["encrypt_receiver_" + field] = text
+    return row
 
 
 def nth_link(screen, panel, index):
@@ -47,17 +73,18 @@ def red_pixels(screen, rect):
                if data[i + 2] > 200 and data[i + 1] < 60 and data[i] < 60)
 
 
-def reach_builder(program):
+def reach_builder(program, receivers=2):
     """From the main window to the sheet builder: the grouped list's trades
-    ticked, 传统面单打印, a template added and completed in the manager the
-    chooser runs, then the start number and 确定. Returns the builder."""
+    (one heading per receiver) ticked, 传统面单打印, a template added and
+    completed in the manager the chooser runs, then the start number and 确定.
+    Returns the builder."""
     program.wait_main_window()
     screen = program.display
     parts = program.main_window_parts()
 
     grid = open_waiting_list(program, parts)
-    daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=20,
-                         what="two receiver headings")
+    daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == receivers, timeout=20,
+                         what="%d receiver headings" % receivers)
     program.click_accessible(program.wait_accessible("全选", role="push button"))
     panel = widen_task_panel(program, parts, 180)
     screen.click(*nth_link(screen, panel, TRADITIONAL_LINK))
@@ -122,12 +149,12 @@ def press_start(program):
 
 class ExchangeSheets(unittest.TestCase):
     def test_a_template_added_from_the_chooser_is_offered_and_a_build_without_login_fails(self):
-        with daxdriver.Program(trades=[trade("2001", "张三"), trade("2002", "李四")]) as program:
+        with daxdriver.Program(trades=[masked("2001", "张三"), masked("2002", "李四")]) as program:
             screen = program.display
             builder = reach_builder(program)
             press_start(program)
-            # No shop is logged in, so no receiver can be read in plain: the
-            # build ends with its failure report (red) and "关闭".
+            # No shop is logged in, so no masked receiver can be read in plain:
+            # the build ends with its failure report (red) and "关闭".
             close = program.wait_accessible("关闭", role="push button", timeout=30)
             bx, by, bw, bh = screen.geometry(builder)
             self.assertGreater(red_pixels(screen, (bx, by, bw, 80)), 50, "a red failure report")
@@ -138,46 +165,46 @@ class ExchangeSheets(unittest.TestCase):
             self.assertIsNone(screen.find_window(PRINT))
             self.assertIsNone(program.process.poll())
 
-    def test_a_logged_in_shop_gets_its_sheets_built(self):
+    def test_a_logged_in_shop_gets_a_sheet_for_every_receiver_however_it_is_kept(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
-        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes,
-                                 trades=(SHOP, ["1001", "1002"]), oaid=True) as relay, \
-                daxdriver.Program(ini=daxdriver.relay_ini(relay, APP)) as program:
-            program.wait_main_window()
-            screen = program.display
-            # The logged-in shop's list shows its own trades: download two.
-            daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
-            daxdriver.use_tool(program, 1, "下载指定订单号")
-            screen.wait_window("下载指定订单详情")
-            dialog = program.wait_accessible("下载指定订单详情")
-            program.click_accessible(program.wait_accessible(role="text", root=dialog))
-            screen.type("1001,1002")
-            program.click_accessible(program.wait_accessible("确定", role="push button",
-                                                             root=dialog))
-            screen.wait_window_gone("下载指定订单详情")
-            screen.wait_window_gone("下载指定订单信息", timeout=20)
-            reach_builder(program)
-            press_start(program)
-            daxdriver.wait_until(lambda: sum(1 for method, _ in relay.calls()
-                                             if method == "taobao.top.oaid.decrypt") == 2,
-                                 what="both receivers decrypted")
-            # Built: the builder closes by itself and the print window takes
-            # the sheets. The template's printer does not exist, so the print
-            # asks whether to choose another; the seller declines and closes.
-            screen.wait_window_gone(BUILDER, timeout=20)
-            screen.wait_window(PRINT)
-            program.wait_accessible(PRINTER_FAILED, timeout=20)
-            program.click_accessible(program.wait_accessible("No", role="push button"))
-            daxdriver.wait_until(lambda: not program.accessible(PRINTER_FAILED),
-                                 what="the printer question answered")
-            # Nor the system's default printer.
-            program.wait_accessible(DEFAULT_PRINTER, timeout=20)
-            program.click_accessible(program.wait_accessible("No", role="push button"))
-            daxdriver.wait_until(lambda: not program.accessible(DEFAULT_PRINTER),
-                                 what="the default-printer question answered")
-            program.click_accessible(program.wait_accessible("关闭", role="push button"))
-            screen.wait_window_gone(PRINT)
-            self.assertIsNone(program.process.poll())
+
+        def protect(text):
+            return daxdriver.protected_value(text, SHOP_SECRET, CHAIN_VALUE)
+
+        trades = [masked("3001", "张三"), masked("3002", "李四"),
+                  kept("3003", "王五", protect), kept("3004", "赵六"), kept("3005", "孙七")]
+        for row in trades:
+            row["order.seller_nick"] = SHOP  # the list shows the ticked shop's sub-orders
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes, oaid=True,
+                                 shop_secret=SHOP_SECRET) as relay:
+            ini = daxdriver.relay_ini(relay, APP)
+            ini["protectedfield"] = {"iv": CHAIN_VALUE}
+            with daxdriver.Program(ini=ini, trades=trades) as program:
+                program.wait_main_window()
+                screen = program.display
+                daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
+                reach_builder(program, receivers=len(trades))
+                press_start(program)
+                # Built: every package got its sheet, so the builder closes by
+                # itself and the print window takes them.
+                screen.wait_window_gone(BUILDER, timeout=30)
+                self.assertEqual(sum(1 for method, _ in relay.calls() if method == OAID_DECRYPT), 2,
+                                 "only the masked receivers are decrypted by their OAID")
+                # The template's printer does not exist, so the print asks
+                # whether to choose another; the seller declines and closes.
+                screen.wait_window(PRINT)
+                program.wait_accessible(PRINTER_FAILED, timeout=20)
+                program.click_accessible(program.wait_accessible("No", role="push button"))
+                daxdriver.wait_until(lambda: not program.accessible(PRINTER_FAILED),
+                                     what="the printer question answered")
+                # Nor the system's default printer.
+                program.wait_accessible(DEFAULT_PRINTER, timeout=20)
+                program.click_accessible(program.wait_accessible("No", role="push button"))
+                daxdriver.wait_until(lambda: not program.accessible(DEFAULT_PRINTER),
+                                     what="the default-printer question answered")
+                program.click_accessible(program.wait_accessible("关闭", role="push button"))
+                screen.wait_window_gone(PRINT)
+                self.assertIsNone(program.process.poll())
 
 
 if __name__ == "__main__":

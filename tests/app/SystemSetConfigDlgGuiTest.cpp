@@ -1,5 +1,6 @@
 #include "app/SystemSetConfigDlg.h"
 #include "common/MainFrameCommands.h"
+#include "common/TextConversion.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TestData.h"
 #include "ui/MainFrame.h"
@@ -8,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -120,6 +123,91 @@ TEST_F(SystemSetConfigDlgGuiTest, AFileThatCannotBeWrittenLeavesTheValueChangedI
     Choose(dialog, CSystemSetConfigDlg::ShortcutPageSize, 77L);
     EXPECT_EQ(m_settings.m_shortcutPageSize, 77);
     EXPECT_TRUE(std::filesystem::is_directory(m_file));
+}
+
+TEST_F(SystemSetConfigDlgGuiTest, NumbersOutsideTheirCaptionsRangeAreRefusedAndTheValueKept)
+{
+    Choose(*std::make_unique<CSystemSetConfigDlg>(nullptr, m_settings, nullptr),
+           CSystemSetConfigDlg::ReportFontSize, 20L);
+    Choose(*std::make_unique<CSystemSetConfigDlg>(nullptr, m_settings, nullptr),
+           CSystemSetConfigDlg::ShortcutPageSize, 300L);
+    const struct {
+        CSystemSetConfigDlg::Item item;
+        long value;
+        bool taken;
+        const wchar_t* range; ///< what the refusal names
+    } cases[] = {
+        {CSystemSetConfigDlg::ReportFontSize, 5, false, L"报表内容字体大小取值范围[14-28]"},
+        {CSystemSetConfigDlg::ReportFontSize, 13, false, L"[14-28]"},
+        {CSystemSetConfigDlg::ReportFontSize, 29, false, L"[14-28]"},
+        {CSystemSetConfigDlg::ReportFontSize, -14, false, L"[14-28]"},
+        {CSystemSetConfigDlg::ReportFontSize, 14, true, nullptr},
+        {CSystemSetConfigDlg::ReportFontSize, 28, true, nullptr},
+        {CSystemSetConfigDlg::ReportFontSize, 0, true, nullptr}, // the default font
+        {CSystemSetConfigDlg::ShortcutPageSize, -7, false,
+         L"查询快捷方式返回记录条数取值范围[1-1000000]"},
+        {CSystemSetConfigDlg::ShortcutPageSize, 0, false, L"[1-1000000]"},
+        {CSystemSetConfigDlg::ShortcutPageSize, 1000001, false, L"[1-1000000]"},
+        {CSystemSetConfigDlg::ShortcutPageSize, 1, true, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.item) + " = " + std::to_string(row.value));
+        SystemSettings before;
+        Reload(before);
+        CSystemSetConfigDlg dialog(nullptr, m_settings, nullptr);
+        const wxString name = CSystemSetConfigDlg::PropertyName(row.item);
+        const long shown = dialog.Grid()->GetPropertyValue(name).GetLong();
+        EXPECT_EQ(dialog.Grid()->ChangePropertyValue(name, row.value), row.taken);
+        SystemSettings after;
+        Reload(after);
+        const int stored = row.item == CSystemSetConfigDlg::ReportFontSize
+                               ? after.m_reportFontSize
+                               : after.m_shortcutPageSize;
+        if (row.taken) {
+            EXPECT_EQ(stored, row.value);
+            EXPECT_EQ(dialog.LastRefusal(), L"");
+            continue;
+        }
+        EXPECT_EQ(stored, row.item == CSystemSetConfigDlg::ReportFontSize
+                              ? before.m_reportFontSize
+                              : before.m_shortcutPageSize)
+            << "the stored value stays";
+        EXPECT_EQ(dialog.Grid()->GetPropertyValue(name).GetLong(), shown);
+        EXPECT_NE(dialog.LastRefusal().find(row.range), std::wstring::npos)
+            << WideToUtf8A(dialog.LastRefusal());
+        EXPECT_NE(dialog.LastRefusal().find(std::to_wstring(row.value)), std::wstring::npos);
+    }
+}
+
+TEST_F(SystemSetConfigDlgGuiTest, EscapeInAValuesEditorEndsTheEditOnly)
+{
+    Choose(*std::make_unique<CSystemSetConfigDlg>(nullptr, m_settings, nullptr),
+           CSystemSetConfigDlg::ReportFontSize, 20L);
+    CSystemSetConfigDlg dialog(nullptr, m_settings, nullptr);
+    dialog.Show();
+    wxPropertyGrid* grid = dialog.Grid();
+    const wxString name = CSystemSetConfigDlg::PropertyName(CSystemSetConfigDlg::ReportFontSize);
+    ASSERT_TRUE(grid->SelectProperty(name, true));
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("16"); // typed: the grid counts the editor as changed
+    const auto escape = [&](wxWindow* from) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(from);
+        dialog.GetEventHandler()->ProcessEvent(key);
+        wxTheApp->ProcessPendingEvents();
+    };
+    escape(editor);
+    EXPECT_TRUE(dialog.IsShown()) << "the window stays";
+    EXPECT_EQ(grid->GetSelection(), nullptr) << "the edit ended";
+    EXPECT_EQ(grid->GetPropertyValue(name).GetLong(), 20) << "what was typed went";
+    SystemSettings stored;
+    Reload(stored);
+    EXPECT_EQ(stored.m_reportFontSize, 20);
+
+    escape(grid);
+    EXPECT_FALSE(dialog.IsShown()) << "the next Escape closes";
 }
 
 TEST_F(SystemSetConfigDlgGuiTest, TheTemplateVerbRunsOnlyWhenItHasATarget)

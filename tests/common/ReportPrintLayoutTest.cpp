@@ -26,6 +26,28 @@ TEST(ReportPrintLayout, ColumnsShareThePageWidthInProportion)
     }
 }
 
+TEST(ReportPrintLayout, ColumnsKeepRoomForTheirCaptionsAndThoseBeyondThePageGo)
+{
+    struct Case {
+        const char* note;
+        std::vector<int> widths, minimums;
+        int pageWidth;
+        std::vector<int> kept;
+    } cases[] = {
+        {"room enough", {50, 50, 50}, {20, 20, 20}, 150, {50, 50, 50}},
+        {"squeezed columns widened", {10, 10, 10}, {40, 30, 20}, 150, {40, 30, 20}},
+        {"the one past the page goes", {10, 10, 10}, {60, 60, 60}, 150, {60, 60}},
+        {"the first stays however wide", {10, 10}, {200, 20}, 150, {200}},
+        {"no minimums", {10, 20}, {}, 150, {10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::vector<int> widths = c.widths;
+        EXPECT_EQ(FitColumnsToCaptions(widths, c.minimums, c.pageWidth), c.kept.size());
+        EXPECT_EQ(widths, c.kept);
+    }
+}
+
 TEST(ReportPrintLayout, RowsFillPagesBelowTheirHeader)
 {
     struct Case {

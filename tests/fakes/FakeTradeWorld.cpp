@@ -48,6 +48,8 @@ FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
                   [this](const RelayCall& call) { return Consign(call, false); });
     relay.Respond("alibaba.ascp.logistics.consign.resend",
                   [this](const RelayCall& call) { return Consign(call, true); });
+    relay.Respond("taobao.logistics.dummy.send",
+                  [this](const RelayCall& call) { return Consign(call, false); });
     relay.Respond("taobao.trade.memo.update",
                   [this](const RelayCall& call) { return MemoUpdate(call); });
     relay.Respond("taobao.trade.receivetime.delay",
@@ -64,8 +66,6 @@ FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
 
 RelayAnswer FakeTradeWorld::Consign(const RelayCall& call, bool resend)
 {
-    const std::string method =
-        resend ? "alibaba_ascp_logistics_consign_resend" : "alibaba_ascp_logistics_offline_send";
     std::lock_guard lock(m_mutex);
     const auto trade = m_trades.find(Param(call, "tid"));
     if (trade == m_trades.end())
@@ -76,7 +76,7 @@ RelayAnswer FakeTradeWorld::Consign(const RelayCall& call, bool resend)
         return {FakePlatformRelay::ErrorAnswer(15, "Remote service error",
                                                "isv.logistics-status-error", "订单状态不正确")};
     trade->second.status = "WAIT_BUYER_CONFIRM_GOODS";
-    return {"{\"" + method + "_response\":{\"result\":{\"success\":\"true\"}}}"};
+    return {SendConfirmedAnswer(Param(call, "method"))};
 }
 
 WorldTrade FakeTradeWorld::Get(const std::string& tid) const

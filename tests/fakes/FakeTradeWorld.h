@@ -6,7 +6,8 @@
 // both filtered by the window and the status sent and cut into the pages
 // asked for; "taobao.trade.fullinfo.get" answers one trade in full with its
 // sub-orders; "taobao.qimen.event.produce" is recorded.
-// "alibaba.ascp.logistics.offline.send" ships a waiting trade and
+// "alibaba.ascp.logistics.offline.send" and "taobao.logistics.dummy.send"
+// ship a waiting trade and
 // "alibaba.ascp.logistics.consign.resend" changes a shipped one's waybill
 // (other trades are refused with the platform's error). The seller's memo
 // and flag ("taobao.trade.memo.update", with and without reset) and the

@@ -33,6 +33,20 @@ struct FakeMemoEntry {
     std::string memo;
 };
 
+/// The platform's answer to a confirmed send of the logistics method
+/// ("alibaba.ascp.logistics.offline.send", "taobao.logistics.dummy.send",
+/// ...): the ascp calls confirm in "result", the dummy send in "shipping".
+inline std::string SendConfirmedAnswer(const std::string& method)
+{
+    if (method == "taobao.logistics.dummy.send")
+        return R"({"logistics_dummy_send_response":{"shipping":{"is_success":true}}})";
+    std::string name = method;
+    for (char& c : name)
+        if (c == '.')
+            c = '_';
+    return "{\"" + name + "_response\":{\"result\":{\"success\":\"true\"}}}";
+}
+
 /// "taobao.trade.sellermemos.get".
 inline std::string SellerMemosAnswer(const std::vector<FakeMemoEntry>& entries)
 {

@@ -1,5 +1,6 @@
 #include "net/LogisticsCalls.h"
 
+#include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/net/PlatformCallTestSupport.h"
 
 #include <functional>
@@ -13,12 +14,15 @@ using daxtest::kShop;
 namespace {
 
 constexpr const char* kOffline = "alibaba.ascp.logistics.offline.send";
+constexpr const char* kDummy = "taobao.logistics.dummy.send";
+constexpr const char* kSeller = "alibaba.ascp.logistics.seller.send";
+constexpr const char* kResend = "alibaba.ascp.logistics.consign.resend";
 constexpr const char* kCpGet = "alibaba.ascp.logistics.cp.get";
 constexpr const char* kFeatureTail = ";retailStoreId=1;retailStoreType=STORE";
 
 RelayAnswer Confirmed(const char* method)
 {
-    return {std::string("{\"") + method + "_response\":{\"result\":{\"success\":\"true\"}}}"};
+    return {daxfake::SendConfirmedAnswer(method)};
 }
 
 std::vector<RelayAnswer> Refused(int times)
@@ -149,6 +153,66 @@ TEST_F(LogisticsCallsTest, OnlyAnExactTrueConfirms)
     EXPECT_EQ(Written(*m_counters), counted) << "a failed call is not counted";
     EXPECT_EQ(LogisticsDummySend(L"unknown", L"1", nullptr, m_context), kApiNoLoginData);
     EXPECT_NE(g_LogisticsErrorText.Get().find(L"unknown"), std::wstring::npos);
+}
+
+TEST_F(LogisticsCallsTest, EachSendKindReadsItsOwnConfirmation)
+{
+    const std::function<ApiResult()> offline = [&] {
+        return LogisticsOfflineSend(kShop, L"1", nullptr, L"Y1", L"YTO", nullptr, m_context);
+    };
+    const std::function<ApiResult()> withCodes = [&] {
+        return LogisticsOfflineSendWithIdentCodes(kShop, L"1", L"Y1", L"YTO", nullptr, m_context);
+    };
+    const std::function<ApiResult()> dummy = [&] {
+        return LogisticsDummySend(kShop, L"1", nullptr, m_context);
+    };
+    const std::function<ApiResult()> seller = [&] {
+        return LogisticsSellerSend(kShop, L"1", L"139", L"张三", L"", nullptr, m_context);
+    };
+    const std::function<ApiResult()> resend = [&] {
+        return LogisticsConsignResend(kShop, L"1", L"Y1", L"YTO", nullptr, m_context);
+    };
+    const struct {
+        const char* note;
+        const char* method;
+        const std::function<ApiResult()>& send;
+        std::string answer;
+        ApiResult code;
+    } cases[] = {
+        {"offline send", kOffline, offline,
+         R"({"alibaba_ascp_logistics_offline_send_response":{"result":{"success":true,)"
+         R"("error_code":"","error_message":""}}})",
+         kLogisticsSent},
+        {"offline send with identification codes", kOffline, withCodes,
+         R"({"alibaba_ascp_logistics_offline_send_response":{"result":{"success":true}}})",
+         kLogisticsSent},
+        {"dummy send", kDummy, dummy,
+         R"({"logistics_dummy_send_response":{"shipping":{"is_success":true}}})", kLogisticsSent},
+        {"dummy send as text", kDummy, dummy,
+         R"({"logistics_dummy_send_response":{"shipping":{"is_success":"true"}}})", kLogisticsSent},
+        {"dummy send refused", kDummy, dummy,
+         R"({"logistics_dummy_send_response":{"shipping":{"is_success":false}}})", kApiCancelled},
+        {"dummy send without its member", kDummy, dummy,
+         R"({"logistics_dummy_send_response":{"shipping":{}}})", kApiCancelled},
+        {"seller's courier", kSeller, seller,
+         R"({"alibaba_ascp_logistics_seller_send_response":{"result":{"success":true}}})",
+         kLogisticsSent},
+        {"seller's courier refused", kSeller, seller,
+         R"({"alibaba_ascp_logistics_seller_send_response":{"result":{"success":false,)"
+         R"("is_success":true}}})",
+         kApiCancelled},
+        {"re-sending", kResend, resend,
+         R"({"alibaba_ascp_logistics_consign_resend_response":{"result":{"success":true}}})",
+         kLogisticsSent},
+        {"re-sending refused", kResend, resend,
+         R"({"alibaba_ascp_logistics_consign_resend_response":{"result":{"success":false}}})",
+         kApiCancelled},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_relay.Script(row.method, {{row.answer}});
+        EXPECT_EQ(row.send(), row.code);
+    }
 }
 
 TEST_F(LogisticsCallsTest, RefusedConsignmentRepeatsWithIdentCodes)

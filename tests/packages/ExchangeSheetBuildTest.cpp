@@ -1,6 +1,10 @@
 #include "packages/ExchangeSheetBuild.h"
 
+#include "net/ProtectedValue.h"
+#include "net/SecretCache.h"
+#include "net/SecurityClient.h"
 #include "packages/BuildPackageMarkup.h"
+#include "tests/net/ProtectedCipherText.h"
 #include "tests/packages/ExchangeBuildFixture.h"
 
 #include <functional>
@@ -318,6 +322,117 @@ TEST_F(ExchangeSheetBuildTest, QuotesBackslashesAndTextOutsideTheBmpReachTheShee
     const auto& sheet = *m_run->Sheets()[0];
     EXPECT_EQ(sheet.receiver_name, L"O'Neil \"𠀋\"");
     EXPECT_EQ(sheet.receiver_address, L"C:\\路\\1号 😀");
+}
+
+namespace {
+
+const std::string kShopSecret = "0123456789abcdef";
+
+// The shop's secret of version 3; any other version is refused.
+class ShopSecret : public CSecurityClient {
+public:
+    ApiResult GetSecret(const std::wstring& nick, int version, ManualResetEvent*,
+                        SecretRecord& record) override
+    {
+        if (nick != daxtest::kShop || version != 3)
+            return kApiCallLimit;
+        record.nick = nick;
+        record.secretVersion = version;
+        record.secret = kShopSecret;
+        return kApiOk;
+    }
+};
+
+/// The value as the platform protects it with the shop's secret (version 3).
+std::wstring Protected(const std::string& plain, int version = 3)
+{
+    return L"~" + daxtest::CipherTextOf(plain, kShopSecret) + L"~" + std::to_wstring(version) +
+           L"~";
+}
+
+} // namespace
+
+TEST_F(ExchangeSheetBuildTest, EachReceiverIsReadTheWayItsTradeKeepsIt)
+{
+    SecretCache cache;
+    ShopSecret secrets;
+    m_run = std::make_unique<CExchangeSheetBuild>(
+        m_packages, m_db, m_context, [&](const std::wstring& value, const std::wstring& nick) {
+            return DecryptProtectedValue(value, nick, cache, secrets, daxtest::kTestChainValue);
+        });
+    const struct {
+        const char* note;
+        std::wstring encryptName, encryptAddress, encryptMobile, encryptPhone;
+        std::wstring name, address, mobile, phone; ///< the receiver columns
+        std::wstring sheetName, sheetAddress, sheetMobile, sheetPhone;
+        bool byOaid;
+    } cases[] = {
+        {"masked with an OAID", L"", L"OAID-T100", L"", L"", L"张*", L"**路", L"138****", L"",
+         L"收件人T100", L"明文地址T100", L"1380000100", L"0571-8888", true},
+        {"plain texts kept", L"李四", L"解放路373号阳光小区20幢2245室", L"13911112222", L"0571-1",
+         L"李四", L"解放路373号阳光小区20幢2245室", L"13911112222", L"0571-1", L"李四",
+         L"解放路373号阳光小区20幢2245室", L"13911112222", L"0571-1", false},
+        {"protected texts", Protected("王五"), Protected("文二路9号 O'Hara"),
+         Protected("13722223333"), L"", Protected("王五"), Protected("文二路9号 O'Hara"),
+         Protected("13722223333"), L"", L"王五", L"文二路9号 O'Hara", L"13722223333", L"", false},
+        {"only the receiver columns", L"", L"", L"", L"", L"赵六", L"庆春路1号", L"13633334444",
+         L"", L"赵六", L"庆春路1号", L"13633334444", L"", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& row = cases[i];
+        auto package = std::make_unique<CPackageInfo>(MakePackage({Tid(static_cast<int>(i))}, 1));
+        package->encrypt_receiver_name = row.encryptName;
+        package->encrypt_receiver_address = row.encryptAddress;
+        package->encrypt_receiver_mobile = row.encryptMobile;
+        package->encrypt_receiver_phone = row.encryptPhone;
+        package->receiver_name = row.name;
+        package->receiver_address = row.address;
+        package->receiver_mobile = row.mobile;
+        package->receiver_phone = row.phone;
+        m_packages.AddTail(std::move(package));
+    }
+    Loaded(L"E1");
+    EXPECT_TRUE(m_run->BuildSlips(m_sink, m_stop)) << "every receiver gets its sheet";
+    ASSERT_EQ(m_run->Sheets().size(), std::size(cases));
+    std::vector<std::string> byOaid;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& row = cases[i];
+        SCOPED_TRACE(row.note);
+        const auto& sheet = *m_run->Sheets()[i];
+        EXPECT_EQ(sheet.receiver_name, row.sheetName);
+        EXPECT_EQ(sheet.receiver_address, row.sheetAddress);
+        EXPECT_EQ(sheet.receiver_mobile, row.sheetMobile);
+        EXPECT_EQ(sheet.receiver_phone, row.sheetPhone);
+        EXPECT_EQ(sheet.receiver_private_mobile, L"");
+        EXPECT_EQ(m_sink.rows.at(i).name, row.sheetName);
+        if (row.byOaid)
+            byOaid.push_back("T" + std::to_string(100 + i));
+    }
+    EXPECT_EQ(DecryptedTids(), byOaid) << "only the masked receiver is decrypted by its OAID";
+    for (const auto& call : m_relay.Calls())
+        EXPECT_EQ(call.params.count("query_list") ? call.params.at("query_list").find("解放路")
+                                                  : std::string::npos,
+                  std::string::npos)
+            << "no buyer's address goes out as an id";
+}
+
+TEST_F(ExchangeSheetBuildTest, AProtectedReceiverWithoutItsSecretGetsNoSheetAndNoOaidCall)
+{
+    m_run = std::make_unique<CExchangeSheetBuild>(
+        m_packages, m_db, m_context,
+        [](const std::wstring& value, const std::wstring&) { return value; });
+    AddPackages(2);
+    CPackageInfo& protectedOne = m_packages[0];
+    protectedOne.encrypt_receiver_name = Protected("王五", 9);
+    protectedOne.encrypt_receiver_address = L"文二路9号";
+    protectedOne.receiver_name = protectedOne.encrypt_receiver_name;
+    Loaded(L"E1");
+    EXPECT_FALSE(m_run->BuildSlips(m_sink, m_stop));
+    EXPECT_EQ(SheetTids(), (std::vector<std::wstring>{L"T101"}));
+    EXPECT_EQ(Numbers(), (std::vector<std::wstring>{L"E1"}));
+    EXPECT_TRUE(m_sink.rows.at(0).error);
+    EXPECT_EQ(m_sink.rows.at(0).preview, L"获取收件人明文信息失败");
+    EXPECT_EQ(DecryptedTids(), (std::vector<std::string>{"T101"}));
 }
 
 TEST(ExchangeReportMarkup, WordingOfTheReceiverReport)

@@ -37,6 +37,43 @@ TEST(PrintElementListTest, AddCascadesClearOfTakenCornersAndRefillsAGap)
     EXPECT_EQ(Corners(list), (std::vector<std::pair<int, int>>{{100, 20}, {120, 60}, {110, 40}}));
 }
 
+TEST(PrintElementListTest, ANewElementIsPlacedClearOfEveryBox)
+{
+    const struct {
+        const char* note;
+        int left, top, right, bottom; ///< where the first element was moved to
+        std::pair<int, int> placed;   ///< the next element's corner
+    } cases[] = {
+        {"moved a few pixels off the start", 105, 22, 205, 42, {120, 60}},
+        {"moved onto the second place", 112, 38, 212, 58, {120, 60}},
+        {"grown over the first three places", 100, 20, 260, 79, {130, 80}},
+        {"stored right to left", 200, 20, 100, 40, {110, 40}},
+        {"touching the start's box only", 200, 20, 300, 40, {100, 20}},
+        {"far away", 400, 400, 500, 420, {100, 20}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        CPrintElementList list;
+        list.AddElement(1, L"收货姓名", L"receiver_name", 12, kPrintElementField);
+        _tag_PrintElement& first = *list.GetElements().front();
+        first.left = row.left;
+        first.top = row.top;
+        first.right = row.right;
+        first.bottom = row.bottom;
+        list.AddElement(2, L"收货城市", L"receiver_city", 12, kPrintElementField);
+        EXPECT_EQ(Corners(list).back(), row.placed);
+    }
+}
+
+TEST(PrintElementListTest, ANewGoodsListKeepsTheColumnsTheDesignerShows)
+{
+    CPrintElementList list;
+    list.AddElement(40, L"商品列表", L"goodslist", 9, kPrintElementGoodsList);
+    list.AddElement(1, L"收货姓名", L"receiver_name", 12, kPrintElementField);
+    EXPECT_EQ(list.GetElements().front()->content, L"29") << "序号, 销售属性, 货号, 件数";
+    EXPECT_EQ(list.GetElements().back()->content, L"") << "other kinds have none";
+}
+
 TEST(PrintElementListTest, RemoveAndClearKeepTheirRules)
 {
     CPrintElementList list;

@@ -152,6 +152,47 @@ TEST(PrintTemplateDesignModelTest, DragByEachEdgeCornerAndBody)
     }
 }
 
+TEST(PrintTemplateDesignModelTest, TheReleasePointEndsTheDrag)
+{
+    // The element from (100, 20) to (200, 40); the last motion the window
+    // saw is one step short of where the button went up.
+    const struct {
+        const char* note;
+        int pressX, pressY;
+        int lastX, lastY, upX, upY;
+        Rect expected;
+    } cases[] = {
+        {"bottom-right corner", 200, 40, 259, 79, 260, 80, {100, 20, 260, 80}},
+        {"top-left corner", 100, 20, 51, 11, 50, 10, {50, 10, 200, 40}},
+        {"right edge", 200, 30, 239, 30, 240, 31, {100, 20, 240, 40}},
+        {"body", 130, 30, 139, 39, 140, 40, {110, 30, 210, 50}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        CPrintTemplateDesignModel model;
+        model.List().AddElement(1, L"收货姓名", L"receiver_name", 12, 0);
+        _tag_PrintElement* e = model.List().GetElements().front().get();
+        model.Press(row.pressX, row.pressY);
+        model.Move(row.lastX, row.lastY);
+        const auto step = model.Release(row.upX, row.upY);
+        EXPECT_EQ(RectOf(*e), row.expected);
+        EXPECT_FALSE(model.IsDragging());
+        EXPECT_TRUE(step.positionChanged) << "the pane follows the release";
+        ASSERT_FALSE(step.repaint.empty());
+        EXPECT_EQ(step.repaint.back(), GrownElementRect(*e));
+    }
+
+    CPrintTemplateDesignModel model;
+    model.List().AddElement(1, L"收货姓名", L"receiver_name", 12, 0);
+    _tag_PrintElement* e = model.List().GetElements().front().get();
+    model.Press(200, 40);
+    model.Move(230, 50);
+    model.EndDrag(); // the mouse was taken away
+    EXPECT_EQ(RectOf(*e), (Rect{100, 20, 230, 50})) << "an ended drag stays where it stood";
+    EXPECT_TRUE(model.Release(300, 300).repaint.empty()) << "a later release moves nothing";
+    EXPECT_EQ(RectOf(*e), (Rect{100, 20, 230, 50}));
+}
+
 TEST(PrintTemplateDesignModelTest, BodyDragFollowsEachMoveFromTheLastPoint)
 {
     CPrintTemplateDesignModel model;
@@ -244,6 +285,24 @@ TEST_F(TemplateElementSaveTest, CreatesTheFolderAndReloadsTheSameLayout)
     EXPECT_EQ(back.name, L"O'Brien &<> 𠀀");
     EXPECT_EQ(back.left, 300);
     EXPECT_EQ(back.right, 120);
+}
+
+TEST_F(TemplateElementSaveTest, AGoodsListsColumnsReachTheFileAndComeBack)
+{
+    CPrintElementList list;
+    list.AddElement(40, L"商品列表", L"goodslist", 9, kPrintElementGoodsList);
+    ASSERT_TRUE(
+        SaveTemplateElementsReplacing(m_program, L"invoice_printtemplate_2", list, 96, 96).ok);
+    const std::string text =
+        daxtest::ReadFileText(m_folder / "SystemTemplates" / "invoice_printtemplate_2.xml");
+    EXPECT_NE(text.find("<type>2</type><content>29</content>"), std::string::npos) << text;
+
+    CPrintElementList loaded;
+    ASSERT_EQ(
+        LoadTemplateElementsByName(L"invoice_printtemplate_2", 96, 96, loaded, {96, 96}, m_program),
+        1);
+    EXPECT_EQ(GoodsListContentFlags(loaded.GetElements().front()->content),
+              GoodsListContentFlags(list.GetElements().front()->content));
 }
 
 TEST_F(TemplateElementSaveTest, FailedSaveKeepsTheOldFileAndSaysWhy)

@@ -105,11 +105,34 @@ TEST_F(AddressFileImportTest, RejectedLinesAreLoggedAndSkipped)
     // The parser is asked once per line longer than three characters, even
     // after it failed for one.
     EXPECT_EQ(m_relay.CallCount(kAddressParse), 4);
-    EXPECT_EQ(m_sink.log, L"分析语句：|13800000001||浙江省|杭州市|西湖区|没有名字   失败\r\n"
-                          L"分析语句：赵六|||浙江省|杭州市|西湖区|没有电话   失败\r\n"
-                          L"分析语句：down for maintenance   失败\r\n"
-                          L"分析语句：周七 O'Brien|13800000007||浙江省|杭州市|西湖区|文一路\"7\"号"
-                          L"   成功\r\n");
+    EXPECT_EQ(m_sink.log,
+              L"分析语句：|13800000001||浙江省|杭州市|西湖区|没有名字   失败：缺少收件人姓名\r\n"
+              L"分析语句：赵六|||浙江省|杭州市|西湖区|没有电话   失败：缺少手机或电话\r\n"
+              L"分析语句：down for maintenance   失败：地址解析失败\r\n"
+              L"分析语句：周七 O'Brien|13800000007||浙江省|杭州市|西湖区|文一路\"7\"号"
+              L"   成功\r\n");
+}
+
+TEST_F(AddressFileImportTest, ARejectedLineNamesEveryMissingPart)
+{
+    const struct {
+        const wchar_t* line;
+        const wchar_t* log;
+    } cases[] = {
+        {L"|13800000001||浙江省|杭州市|西湖区|文三路1号", L"   失败：缺少收件人姓名\r\n"},
+        {L"赵六|||浙江省|杭州市|西湖区|文三路1号", L"   失败：缺少手机或电话\r\n"},
+        {L"|||浙江省|杭州市|西湖区|文三路1号", L"   失败：缺少收件人姓名、手机或电话\r\n"},
+        {L"赵六|||浙江省|杭州市|西湖区|", L"   失败：缺少手机或电话、收件地址\r\n"},
+        {L"|||浙江省|杭州市|西湖区|", L"   失败：缺少收件人姓名、手机或电话、收件地址\r\n"},
+        {L"赵六|13800000001||浙江省|杭州市|西湖区|", L"   成功\r\n"},
+        {L"down again", L"   失败：地址解析失败\r\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(WideToUtf8A(row.line));
+        m_sink = RecordingImportSink();
+        Load(WriteBytes(m_dir / "one line.txt", WideToUtf8A(row.line)));
+        EXPECT_EQ(m_sink.log, L"分析语句：" + std::wstring(row.line) + row.log);
+    }
 }
 
 TEST_F(AddressFileImportTest, UnreadableOrEmptyFilesAndStops)

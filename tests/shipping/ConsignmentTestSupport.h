@@ -11,6 +11,7 @@
 #include "common/TimeTexts.h"
 #include "platform/SystemSettings.h"
 #include "tests/db/TradeDBTestSupport.h"
+#include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/net/PlatformCallTestSupport.h"
 #include "tests/support/TestData.h"
 
@@ -90,11 +91,7 @@ protected:
 
     static daxfake::RelayAnswer Confirmed(const char* method)
     {
-        std::string name = std::string(method).substr(0);
-        for (char& c : name)
-            if (c == '.')
-                c = '_';
-        return {"{\"" + name + "_response\":{\"result\":{\"success\":\"true\"}}}"};
+        return {daxfake::SendConfirmedAnswer(method)};
     }
 
     /// A trade and its sub-orders: each sub-order as (status, refund status).

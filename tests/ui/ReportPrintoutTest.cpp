@@ -4,7 +4,9 @@
 #include "tests/ui/UiTestPump.h"
 #include "ui/DReportViewBase.h"
 
+#include <algorithm>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/print.h>
 
 namespace {
@@ -23,6 +25,22 @@ protected:
         printout.SetPaperRectPixels(wxRect(0, 0, 794, 1123));
         printout.OnPreparePrinting();
     }
+    /// The grid as shown now, its first page printed on a white page.
+    CReportPrintout& PrintFirstPage()
+    {
+        grid->Populate();
+        daxtest::Pump();
+        m_printout = std::make_unique<CReportPrintout>(*grid, "list");
+        PreparePage(*m_printout, m_dc, m_page);
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+        EXPECT_TRUE(m_printout->OnPrintPage(1));
+        return *m_printout;
+    }
+
+    std::unique_ptr<CReportPrintout> m_printout;
+    wxMemoryDC m_dc;
+    wxBitmap m_page;
 };
 
 TEST_F(ReportPrintoutTest, PrintsTheShownRowsOnAsManyPagesAsTheyNeed)
@@ -55,6 +73,55 @@ TEST_F(ReportPrintoutTest, PrintsTheShownRowsOnAsManyPagesAsTheyNeed)
     wxBitmap page2;
     PreparePage(filtered, dc2, page2);
     EXPECT_EQ(filtered.GetPageCount(), 1);
+}
+
+TEST_F(ReportPrintoutTest, AnEmptyListPrintsItsHeadersSideBySide)
+{
+    PrintFirstPage();
+    m_dc.SelectObject(wxNullBitmap);
+    // The header line: runs of inked columns, one per caption.
+    const wxImage image = m_page.ConvertToImage();
+    const auto inkedAt = [&](int x, int y) { return image.GetRed(x, y) < 128; };
+    std::vector<int> textRows; // the rule under the header is left out
+    for (int y = 20; y < 80; ++y) {
+        int count = 0;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            count += inkedAt(x, y) ? 1 : 0;
+        if (count > 0 && count < 300)
+            textRows.push_back(y);
+    }
+    std::vector<int> inked;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        if (std::any_of(textRows.begin(), textRows.end(), [&](int y) { return inkedAt(x, y); }))
+            inked.push_back(x);
+    std::vector<std::pair<int, int>> runs;
+    for (const int x : inked) {
+        if (!runs.empty() && x - runs.back().second <= 8)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    EXPECT_EQ(runs.size(), 3u) << "订单号, 城市, 备注 each in its own place";
+}
+
+TEST_F(ReportPrintoutTest, ColumnsTooManyForThePageKeepTheirCaptionsApart)
+{
+    // Thirty columns as wide as the page's: squeezed, no caption would fit.
+    for (int i = 0; i < 30; ++i)
+        grid->AddColumn(
+            std::make_unique<CDReportColumn>(5 + i, L"收货人地址" + std::to_wstring(i), 240));
+    const std::vector<int>& widths = PrintFirstPage().ColumnWidths();
+    m_dc.SetFont(grid->GetFont());
+    ASSERT_GT(widths.size(), 4u);
+    EXPECT_LT(widths.size(), 34u) << "the columns past the page are left out";
+    // Row number, 订单号, 城市, 备注, then the added ones.
+    for (size_t i = 4; i < widths.size(); ++i)
+        EXPECT_GE(widths[i], m_dc.GetTextExtent(L"收货人地址" + std::to_wstring(i - 4)).GetWidth())
+            << i;
+    int total = 0;
+    for (int width : widths)
+        total += width;
+    EXPECT_LE(total, 794) << "within the page";
 }
 
 TEST_F(ReportPrintoutTest, CellsPrintNumbersCaptionsAndTheTextOfMarkup)

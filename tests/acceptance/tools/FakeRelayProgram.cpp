@@ -9,6 +9,8 @@
 // answers the vendor's address parser and the Cainiao waybill service for
 // supplementary orders (tests/fakes/SupplementRelayAnswers.h). With
 // DAX_FAKE_OAID set, every receiver decryption answers one plain receiver.
+// With DAX_FAKE_SECRET set (a shop secret of 16 characters), the secret
+// query answers it, Base64, for the version asked.
 // With DAX_FAKE_GIFT set ("<app key>:<secret>" of a gift account), it also
 // runs the gift site (tests/fakes/FakeGiftSite.h) and, as the vendor server,
 // names that site for every site code; the site offers one express with one
@@ -20,6 +22,7 @@
 #include "tests/fakes/FakeTradeWorld.h"
 #include "tests/fakes/SupplementRelayAnswers.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
+#include "tests/net/ProtectedCipherText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,14 @@ int main(int argc, char** argv)
             return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer(
                 {{"明文收件人", "13800000000", "", "明文路8号", "false"}})};
         });
+    if (const char* secret = std::getenv("DAX_FAKE_SECRET"))
+        relay.Respond("taobao.top.secret.get",
+                      [secret = std::string(secret)](const daxfake::RelayCall& call) {
+                          const auto version = call.params.find("secret_version");
+                          return daxfake::RelayAnswer{daxfake::SecretGetAnswer(
+                              daxtest::Base64Of(secret),
+                              version == call.params.end() ? 1 : std::stoi(version->second))};
+                      });
     std::unique_ptr<daxfake::FakeGiftSite> giftSite;
     if (const char* account = std::getenv("DAX_FAKE_GIFT")) {
         giftSite = std::make_unique<daxfake::FakeGiftSite>();

@@ -276,5 +276,31 @@ TEST_F(GoodsReportFrameTest, ExportHandsTheSubOrdersOfTheTickedItems)
     EXPECT_EQ(oids, (Texts{L"O1", L"O2", L"O4"}));
 }
 
+TEST_F(GoodsReportFrameTest, TheMultiFunctionToolOffersTheExport)
+{
+    Query(1);
+    ASSERT_TRUE(PumpUntil([&] { return Grid().GetCore().GetRows().size() == 3; }));
+    wxToolBarToolBase* tool = m_report->GetListToolBar()->FindById(32809);
+    ASSERT_NE(tool, nullptr);
+    wxMenu* menu = tool->GetDropdownMenu();
+    ASSERT_NE(menu, nullptr) << "the tool opens a menu";
+    ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+    wxMenuItem* item = menu->FindItemByPosition(0);
+    EXPECT_EQ(item->GetItemLabelText(), wxString::FromUTF8("导出商品记录"));
+    const auto choose = [&] {
+        wxCommandEvent chosen(wxEVT_MENU, item->GetId());
+        chosen.SetEventObject(menu);
+        menu->ProcessEvent(chosen);
+    };
+    choose();
+    EXPECT_EQ(m_messages, Texts{L"请勾选要导出的记录"});
+    Tick(L"1001");
+    choose();
+    ASSERT_EQ(m_exported.size(), 1u);
+    Texts oids = m_exported[0];
+    std::sort(oids.begin(), oids.end());
+    EXPECT_EQ(oids, (Texts{L"O1", L"O2"}));
+}
+
 } // namespace
 } // namespace daxtest

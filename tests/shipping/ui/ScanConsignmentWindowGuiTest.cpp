@@ -91,6 +91,13 @@ TEST_F(ScanConsignmentWindowGuiTest, ScansQueueWhileTheActionRunsAndARemovedPack
     EXPECT_EQ(ResultTexts(dialog),
               (std::vector<std::wstring>{L"1|YT1|成功|YT1|P1", L"2|YT2|成功|YT2|P2",
                                          L"3|YT3|包裹已删除|YT3|P3"}));
+    const std::vector<std::wstring> firstCells = CellsUnderHeaders(dialog, 0);
+    ASSERT_EQ(firstCells.size(), 8u);
+    EXPECT_EQ(std::vector<std::wstring>(firstCells.begin(), firstCells.begin() + 5),
+              (std::vector<std::wstring>{L"任务ID=1", L"录入内容=YT1", L"操作结果=成功",
+                                         L"快递单号=YT1", L"包裹号=P1"}));
+    EXPECT_EQ(firstCells[7].rfind(L"操作时间=", 0), 0u);
+    EXPECT_GT(firstCells[7].size(), std::wstring(L"操作时间=").size()) << "the time is there";
     const CLogReportRecord* removed = ResultRows(dialog).at(2);
     EXPECT_EQ(removed->result.GetTextColor(), CLogReportRecord::kErrorTextColor);
     EXPECT_EQ(removed->time.GetBackgroundColor(), CLogReportRecord::kErrorBackColor);

@@ -42,6 +42,24 @@ inline std::vector<std::wstring> ResultTexts(const CScanInputTextDialog& dialog)
     return texts;
 }
 
+/// "caption=cell" of each captioned column of the row, left to right: what
+/// stands under each header.
+inline std::vector<std::wstring> CellsUnderHeaders(const CScanInputTextDialog& dialog, size_t row)
+{
+    const CDReportCtrl& grid = *dialog.Grid();
+    const CLogReportRecord* record = ResultRows(dialog).at(row);
+    std::vector<std::wstring> cells;
+    for (const int number : grid.GetVisibleColumns()) {
+        const CDReportColumn* column = grid.GetCore().GetColumn(number);
+        if (column->GetCaption().empty())
+            continue;
+        const CXTPReportRecordItem* item = record->GetItem(column->GetItemIndex());
+        cells.push_back(column->GetCaption() + L"=" +
+                        (item ? item->GetCaption() : std::wstring(L"<none>")));
+    }
+    return cells;
+}
+
 inline std::wstring MessageText(const CScanInputTextDialog& dialog)
 {
     return dialog.MessageBox()->GetValue().ToStdWstring();
