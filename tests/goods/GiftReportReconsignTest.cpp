@@ -186,11 +186,13 @@ TEST_F(GiftReportReconsignTest, AStoppedSendingIsLeftToBeCheckedAndASecondOneSet
                                                           "当前交易状态不能发货")};
     });
     const auto details = [](const char* invoice) {
-        return RelayAnswer{std::string(R"({"trade_fullinfo_get_response":{"trade":{"tid":"2002",)"
-                                       R"("status":"WAIT_BUYER_CONFIRM_GOODS","orders":{"order":[)"
-                                       R"({"oid":"21","status":"WAIT_BUYER_CONFIRM_GOODS",)"
-                                       R"("invoice_no":")") +
-                           invoice + R"("},{"oid":"22","status":"WAIT_BUYER_CONFIRM_GOODS"}]}}}})"};
+        return RelayAnswer{
+            std::string(R"({"trade_fullinfo_get_response":{"trade":{"tid":"2002",)"
+                        R"("status":"WAIT_BUYER_CONFIRM_GOODS","modified":"2026-02-03 04:05:06",)"
+                        R"("orders":{"order":[)"
+                        R"({"oid":"21","status":"WAIT_BUYER_CONFIRM_GOODS",)"
+                        R"("invoice_no":")") +
+            invoice + R"("},{"oid":"22","status":"WAIT_BUYER_CONFIRM_GOODS"}]}}}})"};
     };
     m_relay.Script("taobao.trade.fullinfo.get", {details("SF1")});
     const GiftReconsignOutcome other = Reconsign();

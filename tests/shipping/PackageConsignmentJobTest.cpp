@@ -393,6 +393,7 @@ TEST_F(PackageConsignmentJobTest, ARecordedSendIsAskedAboutBeforeAnythingIsSent)
                                                 "\"tid\":\"") +
                                     tid +
                                     "\",\"status\":\"WAIT_BUYER_CONFIRM_GOODS\","
+                                    "\"modified\":\"2026-02-03 04:05:06\","
                                     "\"orders\":{\"order\":[" +
                                     order + "]}}}}"};
     };
@@ -433,7 +434,7 @@ TEST_F(PackageConsignmentJobTest, ARecordedSendIsAskedAboutBeforeAnythingIsSent)
          {details("1", R"({"oid":"","status":"WAIT_BUYER_CONFIRM_GOODS"})")},
          0,
          "WAIT_SELLER_SEND_GOODS|<null>",
-         L"上次发货结果未知，不执行发货，错误信息:平台返回的订单号不符",
+         L"上次发货结果未知，不执行发货，错误信息:查询平台订单失败:返回的订单号1不是所请求的订单",
          1},
     };
     ASSERT_TRUE(EnsurePackageSendTable(m_db));

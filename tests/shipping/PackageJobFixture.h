@@ -162,8 +162,9 @@ protected:
                       (shipped ? ",\"consign_time\":\"2026-02-03 04:05:06\"" : "") + "}";
         }
         return "{\"trade_fullinfo_get_response\":{\"trade\":{\"tid\":\"" + tid +
-               "\",\"status\":\"WAIT_SELLER_SEND_GOODS\",\"orders\":{\"order\":[" + orders +
-               "]}}}}";
+               "\",\"status\":\"WAIT_SELLER_SEND_GOODS\",\"modified\":\"2026-02-03 04:05:06\","
+               "\"orders\":{\"order\":[" +
+               orders + "]}}}}";
     }
     /// The sends the relay saw: "tid|sub_tid" (sub_tid "-" when not sent).
     std::vector<std::string> SentTrades() const
