@@ -16,7 +16,10 @@ namespace daxtest {
 inline CModalDriver ReprintOnceThenClose(CBatchPrintDialog& dialog, std::wstring& status)
 {
     return CModalDriver([&dialog, &status, reprinted = false]() mutable {
-        if (!dialog.GetButton(CBatchPrintDialog::kReprintId)->IsEnabled())
+        // The window's buttons come after its preparation, which may run its
+        // own modal loop (connecting the print component) while this waits.
+        const wxButton* reprint = dialog.GetButton(CBatchPrintDialog::kReprintId);
+        if (reprint == nullptr || !reprint->IsEnabled())
             return false;
         if (!reprinted) {
             reprinted = true;
