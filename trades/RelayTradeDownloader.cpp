@@ -4,6 +4,7 @@
 #include "db/UserDB.h"
 #include "net/AnswerValues.h"
 #include "net/DaxRequests.h"
+#include "net/FullTradeCheck.h"
 #include "net/FullTradeParser.h"
 #include "net/QimenCalls.h"
 #include "net/SecurityEvents.h"
@@ -138,11 +139,20 @@ bool CRelayTradeDownloader::SaveRelayTrades(const std::wstring& nick, const Json
                                 false);
         if (trade.Get() == nullptr)
             continue;
+        const std::wstring tid = JsonItemToString(
+            cJSON_IsObject(trade.Get()) ? cJSON_GetObjectItemCaseSensitive(trade.Get(), "tid")
+                                        : nullptr);
+        if (tid.empty())
+            continue;
         TradeRecord record;
         OrderItemList orders;
-        ParseFullTrade(nick, trade, L"", L"", record, orders);
-        if (record.tid.empty())
+        std::wstring refusal = FullTradeRefusal(trade.Get(), tid);
+        if (refusal.empty() && ParseFullTrade(nick, trade, L"", L"", record, orders) == 0)
+            refusal = kOrderCountOutOfRange;
+        if (!refusal.empty()) {
+            m_run.sink.Log(LogSeverity::Error, tid + L" 订单未保存：" + refusal + L"\r\n");
             continue;
+        }
         ReportOrderEvent(nick, record.tid);
         TradeChange change = db->CheckTradeChanged(record.tid, record.modified, record.status);
         if (change == TradeChange::Failed) {
