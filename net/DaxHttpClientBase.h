@@ -62,7 +62,7 @@ public:
     ApiResult SendSync(int kind, const std::string& body, const std::string& header,
                        ManualResetEvent* cancel, JsonItemRef& json, std::wstring& errorText);
     /// Queues the request (or runs it here when its run-inline flag is set);
-    /// returns 1.
+    /// returns 1. A null record (one refused as it was made) is 0.
     int SendAsync(std::shared_ptr<AsyncRequestRecord> record);
     /// The completion installed on every queued request.
     static void OnQueuedResponse(const std::shared_ptr<xnet::HttpRequest>& request,

@@ -121,7 +121,29 @@ std::string MaskCredentialParams(std::string_view text)
     return masked;
 }
 
-std::string MaskCredentialMembers(std::string_view text)
+namespace {
+
+// Buyer data in platform, vendor and decryption answers; inside a receiver
+// object its plain "name" is the receiver's too.
+constexpr std::array<std::string_view, 15> kBuyerMembers = {
+    "receiver_name", "receiver_phone", "receiver_mobile", "receiver_address",
+    "buyer_message", "buyer_nick",     "decrypted_data",  "mobile",
+    "phone",         "address_detail", "address",         "receiver_address_detail",
+    "post_receiver", "post_tel",       "post_addr"};
+constexpr std::array<std::string_view, 2> kReceiverHolders = {"receiver", "receiver_info"};
+
+enum class MemberSet { Credentials, Private, PrivateInReceiver };
+
+bool IsMaskedMember(MemberSet set, std::string_view name)
+{
+    if (IsIn(kMaskedMembers, name))
+        return true;
+    if (set == MemberSet::Credentials)
+        return false;
+    return IsIn(kBuyerMembers, name) || (set == MemberSet::PrivateInReceiver && name == "name");
+}
+
+std::string MaskMembers(std::string_view text, MemberSet set)
 {
     std::string masked;
     masked.reserve(text.size());
@@ -137,19 +159,41 @@ std::string MaskCredentialMembers(std::string_view text)
         const std::string_view quote = escaped ? "\\\"" : "\"";
         const size_t nameEnd = text.find(quote, at + 1);
         size_t valueStart = std::string_view::npos;
-        if (nameEnd != std::string_view::npos &&
-            IsIn(kMaskedMembers, text.substr(at + 1, nameEnd - at - 1))) {
-            const size_t colon = SkipBlanks(text, nameEnd + quote.size());
-            if (colon < text.size() && text[colon] == ':')
-                valueStart = SkipBlanks(text, colon + 1);
+        bool holder = false;
+        if (nameEnd != std::string_view::npos) {
+            const std::string_view name = text.substr(at + 1, nameEnd - at - 1);
+            const bool maskedName = IsMaskedMember(set, name);
+            holder = !maskedName && set == MemberSet::Private && IsIn(kReceiverHolders, name);
+            if (maskedName || holder) {
+                const size_t colon = SkipBlanks(text, nameEnd + quote.size());
+                if (colon < text.size() && text[colon] == ':')
+                    valueStart = SkipBlanks(text, colon + 1);
+            }
         }
         if (valueStart == std::string_view::npos) {
             masked.push_back(text[at++]);
             continue;
         }
         masked.append(text.substr(at, valueStart - at));
-        masked.append(quote).append(kMask).append(quote);
-        at = EndOfValue(text, valueStart, escaped);
+        const size_t valueEnd = EndOfValue(text, valueStart, escaped);
+        if (holder)
+            masked.append(MaskMembers(text.substr(valueStart, valueEnd - valueStart),
+                                      MemberSet::PrivateInReceiver));
+        else
+            masked.append(quote).append(kMask).append(quote);
+        at = valueEnd;
     }
     return masked;
+}
+
+} // namespace
+
+std::string MaskCredentialMembers(std::string_view text)
+{
+    return MaskMembers(text, MemberSet::Credentials);
+}
+
+std::string MaskPrivateMembers(std::string_view text)
+{
+    return MaskMembers(text, MemberSet::Private);
 }

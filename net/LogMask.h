@@ -1,6 +1,7 @@
 #pragma once
 
-// Masks credential values in request and reply texts before they reach the log.
+// Masks credential values and buyer data in request and reply texts before
+// they reach the log.
 
 #include <string>
 #include <string_view>
@@ -16,3 +17,8 @@ std::string MaskCredentialParams(std::string_view text);
 /// (written with escaped quotes). A text that is not JSON is scanned the same
 /// way; other text is unchanged.
 std::string MaskCredentialMembers(std::string_view text);
+
+/// As MaskCredentialMembers, and also the buyer's data: receiver name,
+/// phone, mobile and address, buyer message and nick, decrypted values, and
+/// the "name" of a receiver object. For every answer that goes to the log.
+std::string MaskPrivateMembers(std::string_view text);

@@ -238,7 +238,8 @@ protected:
                     m_messages.push_back({text.ToStdWstring(), caption.ToStdWstring(), style});
                     return wxOK;
                 },
-                Clipboard()};
+                Clipboard(),
+                {}};
     }
     /// The test's own clipboard: parallel window tests share the X server's.
     TextClipboard Clipboard()
