@@ -646,6 +646,20 @@ def tick_all_rows(program, rows):
     return True
 
 
+def download_given_trades(program, shop, text):
+    """Types `text` (trade ids) into "下载指定订单号" of the download tool for
+    the logged-in `shop` and starts it; returns when the entry dialog closed."""
+    screen = program.display
+    use_tool(program, 1, "下载指定订单号")
+    screen.wait_window("下载指定订单详情")
+    dialog = program.wait_accessible("下载指定订单详情")
+    program.wait_accessible(shop, root=dialog)
+    program.click_accessible(program.wait_accessible(role="text", root=dialog))
+    screen.type(text)
+    program.click_accessible(program.wait_accessible("确定", role="push button", root=dialog))
+    screen.wait_window_gone("下载指定订单详情")
+
+
 def relay_ini(relay, app):
     """The daxClient.ini sections of a program whose platform calls go to a
     FakeRelay for the application `app` ({"appkey", "appsecret",
