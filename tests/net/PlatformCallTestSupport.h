@@ -84,7 +84,8 @@ protected:
     bool WaitForCalls(const std::string& method, int count)
     {
         using namespace std::chrono_literals;
-        for (auto until = std::chrono::steady_clock::now() + 5s;
+        // Generous: a busy machine may start a child or a pool worker late.
+        for (auto until = std::chrono::steady_clock::now() + 30s;
              std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(1ms))
             if (m_relay.CallCount(method) >= count)
                 return true;
