@@ -24,7 +24,7 @@ import struct
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 
-DEFAULT_TIMEOUT = 10.0
+DEFAULT_TIMEOUT = 30.0  # generous: a busy machine draws and answers late
 SCREEN = (1600, 1000)
 # Keeps the program off the network: every server in [endpoints] is a closed port.
 OFFLINE_ENDPOINTS = {

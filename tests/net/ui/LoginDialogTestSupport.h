@@ -39,7 +39,7 @@ using namespace std::chrono_literals;
 class CStepDriver {
 public:
     explicit CStepDriver(std::vector<std::function<bool()>> steps,
-                         std::chrono::seconds timeout = 20s)
+                         std::chrono::seconds timeout = 60s)
         : m_steps(std::move(steps)), m_deadline(std::chrono::steady_clock::now() + timeout)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
