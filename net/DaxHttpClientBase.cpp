@@ -189,7 +189,7 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
 
 std::string CDaxHttpClientBase::RequestLogText(const std::string& request) const
 {
-    return MaskCredentialParams(request);
+    return MaskPrivateParams(request);
 }
 
 std::wstring TransferErrorText(const std::string& detail)

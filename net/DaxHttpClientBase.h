@@ -71,8 +71,8 @@ public:
     /// credentials masked: at error level for a failure code, at info level
     /// (when enabled) for kApiOk.
     void LogExchange(ApiResult code, const std::string& request, const std::string& reply) const;
-    /// The request as the log shows it: form credentials masked. A client
-    /// whose requests carry other secrets or buyer data masks those too.
+    /// The request as the log shows it: form credentials and the buyer's data
+    /// masked. A client whose requests carry other secrets masks those too.
     virtual std::string RequestLogText(const std::string& request) const;
 
     /// A copy of the last synchronous send's error text (its parse's or its

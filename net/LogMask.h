@@ -11,6 +11,12 @@
 /// "a=1&b=2" text or a URL query with "******". Other text is unchanged.
 std::string MaskCredentialParams(std::string_view text);
 
+/// As MaskCredentialParams, and also the values of the buyer's keys
+/// (receiver_name, receiver_mobile, buyer_nick, ...); a value that holds JSON
+/// with buyer data is shown decoded with that data masked
+/// (MaskPrivateMembers). For every request that goes to the log.
+std::string MaskPrivateParams(std::string_view text);
+
 /// Replaces the value of every JSON member that carries a credential
 /// (access_token, refresh_token, secret, token, token_result) with "******",
 /// also where the member sits in JSON text held inside a string value

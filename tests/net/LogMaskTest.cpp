@@ -105,3 +105,30 @@ TEST(LogMask, BuyerDataIsMaskedWithTheCredentials)
         EXPECT_EQ(MaskPrivateMembers(row.text), row.masked);
     }
 }
+
+TEST(LogMask, BuyerDataInRequestsIsMasked)
+{
+    const struct {
+        const char* note;
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"a receiver sent as keys", "receiver_name=%E5%BC%A0%E4%B8%89&receiver_mobile=138&x=1",
+         "receiver_name=******&receiver_mobile=******&x=1"},
+        {"the buyer filter of a list", "buyer_nick=%E4%B9%B0%E5%AE%B6&page_no=1",
+         "buyer_nick=******&page_no=1"},
+        {"a receiver inside a JSON parameter",
+         "method=cainiao.waybill.ii.get&param=%7B%22recipient%22%3A%7B%22mobile%22%3A%22139%22%2C"
+         "%22name%22%3A%22x%22%7D%7D&session=s",
+         "method=cainiao.waybill.ii.get&param={\"recipient\":{\"mobile\":\"******\","
+         "\"name\":\"******\"}}&session=******"},
+        {"JSON without buyer data stays encoded", "param=%7B%22tid%22%3A1%7D",
+         "param=%7B%22tid%22%3A1%7D"},
+        {"nothing to mask", "method=taobao.trade.fullinfo.get&tid=1",
+         "method=taobao.trade.fullinfo.get&tid=1"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(MaskPrivateParams(row.text), row.masked);
+    }
+}
