@@ -26,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MaskPrivateMembers(reply);
     MaskCredentialMembers(reply);
     MaskCredentialParams(reply);
+    MaskPrivateParams(reply);
     return 0;
 }
