@@ -26,18 +26,30 @@ int WorkbookKind(const std::wstring& path, int type)
     return type;
 }
 
-const char* ResultName(WorkbookReadResult result)
+const wchar_t* ResultReason(WorkbookReadResult result)
 {
     switch (result) {
     case WorkbookReadResult::NotOpened:
-        return "not opened";
+        return L"不是可读的Excel工作簿";
     case WorkbookReadResult::NoSheets:
-        return "no worksheet";
+        return L"工作簿中没有工作表";
     case WorkbookReadResult::TooLarge:
-        return "used range too large";
+        return L"表格的使用区域过大";
+    case WorkbookReadResult::PartTooLarge:
+        return L"解压后的内容超过上限";
+    case WorkbookReadResult::CellTooLong:
+        return L"单元格内容超过32767个字符";
+    case WorkbookReadResult::Malformed:
+        return L"工作表内容格式错误";
     default:
-        return "read";
+        return L"";
     }
+}
+
+std::wstring FileNameOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"/\\");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -47,7 +59,10 @@ int CXXExcelManage::ReadWorkbook(const std::wstring& path, int type)
     const WorkbookReadResult result = WorkbookKind(path, type) == kImportTypeXls
                                           ? ReadXlsWorkbook(path, m_workbookRows)
                                           : ReadXlsxWorkbook(path, m_workbookRows);
-    if (result != WorkbookReadResult::Read)
-        LogError("ReadWorkbook %ls: %s", path.c_str(), ResultName(result));
+    m_readProblem.clear();
+    if (result != WorkbookReadResult::Read) {
+        m_readProblem = L"文件“" + FileNameOf(path) + L"”无法导入：" + ResultReason(result);
+        LogError("ReadWorkbook %s", WideToUtf8A(m_readProblem).c_str());
+    }
     return result == WorkbookReadResult::Read ? 1 : 0;
 }

@@ -24,9 +24,14 @@ public:
     /// worksheet, else 0 (rows read before a failure stay).
     int ReadWorkbook(const std::wstring& path, int type);
     void ClearRows() { m_workbookRows.clear(); }
+    /// Why the last ReadWorkbook failed, naming the file; empty after a success.
+    const std::wstring& ReadProblem() const { return m_readProblem; }
 
     const CsvRowList& WorkbookRows() const { return m_workbookRows; }
 
 protected:
     CsvRowList m_workbookRows;
+
+private:
+    std::wstring m_readProblem;
 };

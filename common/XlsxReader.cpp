@@ -38,6 +38,40 @@ const char* Attribute(const char** attributes, std::string_view name)
     return nullptr;
 }
 
+// A part parser that can refuse its part: the reason stays for the reader,
+// the parse ends at once.
+class PartParser : public CXmlParser {
+public:
+    explicit PartParser(const XlsxLimits& limits) : m_limits(limits) {}
+
+    WorkbookReadResult problem = WorkbookReadResult::Read;
+
+protected:
+    void Refuse(WorkbookReadResult reason)
+    {
+        if (problem == WorkbookReadResult::Read)
+            problem = reason;
+        Abort();
+    }
+    /// Appends a piece of a cell's text; refuses the part once the text is
+    /// longer than a cell holds.
+    void AppendCellText(std::string& text, size_t& chars, const char* data, int length)
+    {
+        for (int i = 0; i < length; ++i)
+            if ((static_cast<unsigned char>(data[i]) & 0xC0) != 0x80)
+                ++chars;
+        if (chars > m_limits.cellChars) {
+            Refuse(WorkbookReadResult::CellTooLong);
+            return;
+        }
+        text.append(data, static_cast<size_t>(length));
+    }
+
+    const XlsxLimits& m_limits;
+};
+
+enum class PartRead { Read, Missing, Broken, TooLarge };
+
 class ZipPackage {
 public:
     explicit ZipPackage(const std::wstring& path) : m_zip(unzOpen64(Utf8Path(path).c_str())) {}
@@ -52,34 +86,42 @@ public:
     bool IsOpen() const { return m_zip != nullptr; }
     bool Has(const std::string& name) { return unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK; }
 
-    /// Streams one part through the parser; false when it is missing, broken
-    /// or not well-formed.
-    bool Parse(const std::string& name, CXmlParser& parser)
+    /// Streams one part through the parser, at most partBytes of it
+    /// unpacked (what the archive says of the size is not trusted).
+    PartRead Parse(const std::string& name, CXmlParser& parser, uint64_t partBytes)
     {
         if (!Has(name) || unzOpenCurrentFile(m_zip) != UNZ_OK)
-            return false;
+            return PartRead::Missing;
         std::vector<char> buffer(64 * 1024);
-        bool ok = true;
+        PartRead read = PartRead::Read;
+        uint64_t unpacked = 0;
         for (;;) {
             const int got =
                 unzReadCurrentFile(m_zip, buffer.data(), static_cast<unsigned>(buffer.size()));
             if (got < 0) {
-                ok = false;
+                read = PartRead::Broken;
                 break;
             }
             if (got == 0) {
-                ok = parser.ParsePiece(nullptr, 0, true);
+                if (!parser.ParsePiece(nullptr, 0, true))
+                    read = PartRead::Broken;
+                break;
+            }
+            unpacked += static_cast<uint64_t>(got);
+            if (unpacked > partBytes) {
+                read = PartRead::TooLarge;
                 break;
             }
             if (!parser.ParsePiece(buffer.data(), static_cast<size_t>(got), false)) {
-                ok = false;
+                read = PartRead::Broken;
                 break;
             }
         }
-        // A part whose stored checksum does not match is broken.
-        if (unzCloseCurrentFile(m_zip) != UNZ_OK)
-            ok = false;
-        return ok;
+        // A part whose stored checksum does not match is broken; one left
+        // unread at the cap is not checked.
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK && read == PartRead::Read)
+            read = PartRead::Broken;
+        return read;
     }
 
 private:
@@ -188,13 +230,16 @@ private:
 };
 
 // Shared strings: the text runs of each item, without phonetic runs.
-class SharedStringsParser : public CXmlParser {
+class SharedStringsParser : public PartParser {
 public:
+    using PartParser::PartParser;
+
     void OnStartElement(const char* name, const char**) override
     {
         const std::string_view local = LocalName(name);
         if (local == "si") {
             m_current.clear();
+            m_chars = 0;
         } else if (local == "rPh") {
             m_inPhonetic = true;
         } else if (local == "t" && !m_inPhonetic) {
@@ -214,46 +259,71 @@ public:
     void OnCharacterData(const char* data, int length) override
     {
         if (m_inText)
-            m_current.append(data, static_cast<size_t>(length));
+            AppendCellText(m_current, m_chars, data, length);
     }
 
     std::vector<std::wstring> strings;
 
 private:
     std::string m_current;
+    size_t m_chars = 0;
     bool m_inText = false;
     bool m_inPhonetic = false;
 };
 
-// "B12" to 0-based column 1 and row 11; false for a reference outside the
-// sheet's limits.
-bool ParseCellReference(const char* reference, uint32_t& row, uint32_t& column)
+enum class CellReference { Cell, Outside, Malformed };
+
+// "B12" to 0-based column 1 and row 11. Outside: a cell beyond the sheet's
+// limits, which the spreadsheet drops; Malformed: no cell at all.
+CellReference ParseCellReference(const char* reference, uint32_t& row, uint32_t& column)
 {
     uint64_t col = 0;
+    bool outside = false;
     const char* p = reference;
     for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
-        col = col * 26 + static_cast<uint64_t>((*p | 0x20) - 'a' + 1);
-        if (col > kMaxSheetColumns)
-            return false;
+        if (col <= kMaxSheetColumns)
+            col = col * 26 + static_cast<uint64_t>((*p | 0x20) - 'a' + 1);
+        outside = outside || col > kMaxSheetColumns;
     }
     uint64_t number = 0;
+    const char* digits = p;
     for (; *p >= '0' && *p <= '9'; ++p) {
-        number = number * 10 + static_cast<uint64_t>(*p - '0');
-        if (number > kMaxSheetRows)
-            return false;
+        if (number <= kMaxSheetRows)
+            number = number * 10 + static_cast<uint64_t>(*p - '0');
+        outside = outside || number > kMaxSheetRows;
     }
-    if (col == 0 || number == 0 || *p != '\0')
-        return false;
+    if (col == 0 || p == digits || *p != '\0' || (number == 0 && !outside))
+        return CellReference::Malformed;
+    if (outside)
+        return CellReference::Outside;
     row = static_cast<uint32_t>(number - 1);
     column = static_cast<uint32_t>(col - 1);
+    return CellReference::Cell;
+}
+
+// A shared-string index: digits only, naming one of the strings.
+bool ParseStringIndex(const std::string& text, size_t count, size_t& index)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value >= count)
+        return false;
+    index = static_cast<size_t>(value);
     return true;
 }
 
-class SheetParser : public CXmlParser {
+class SheetParser : public PartParser {
 public:
-    SheetParser(const std::vector<std::wstring>& strings, const StylesParser& styles, bool date1904,
-                CWorkbookSheetRows& cells)
-        : m_strings(strings), m_styles(styles), m_date1904(date1904), m_cells(cells)
+    SheetParser(const XlsxLimits& limits, const std::vector<std::wstring>& strings,
+                const StylesParser& styles, bool date1904, CWorkbookSheetRows& cells)
+        : PartParser(limits), m_strings(strings), m_styles(styles), m_date1904(date1904),
+          m_cells(cells)
     {
     }
 
@@ -270,7 +340,14 @@ public:
         } else if (local == "c") {
             const char* r = Attribute(attributes, "r");
             uint32_t row = m_row, column = m_nextColumn;
-            m_cellValid = r ? ParseCellReference(r, row, column) : column < kMaxSheetColumns;
+            const CellReference reference = r ? ParseCellReference(r, row, column)
+                                            : column < kMaxSheetColumns ? CellReference::Cell
+                                                                        : CellReference::Outside;
+            if (reference == CellReference::Malformed) {
+                Refuse(WorkbookReadResult::Malformed);
+                return;
+            }
+            m_cellValid = reference == CellReference::Cell;
             m_cellRow = row;
             m_cellColumn = column;
             m_nextColumn = column + 1;
@@ -279,6 +356,7 @@ public:
             const char* style = Attribute(attributes, "s");
             m_style = style ? std::strtoul(style, nullptr, 10) : 0;
             m_value.clear();
+            m_valueChars = 0;
             m_hasValue = false;
         } else if (local == "v" || (local == "t" && m_inInline && !m_inPhonetic)) {
             m_inValue = true;
@@ -301,41 +379,55 @@ public:
         } else if (local == "rPh") {
             m_inPhonetic = false;
         } else if (local == "c" && m_hasValue && m_cellValid) {
-            m_cells.Add(m_cellRow, m_cellColumn, DisplayText());
+            std::wstring text;
+            if (!DisplayText(text)) {
+                Refuse(WorkbookReadResult::Malformed);
+                return;
+            }
+            m_cells.Add(m_cellRow, m_cellColumn, std::move(text));
         }
     }
 
     void OnCharacterData(const char* data, int length) override
     {
         if (m_inValue)
-            m_value.append(data, static_cast<size_t>(length));
+            AppendCellText(m_value, m_valueChars, data, length);
     }
 
 private:
-    std::wstring DisplayText() const
+    /// False when a shared-string cell names no shared string.
+    bool DisplayText(std::wstring& text) const
     {
         if (m_type == "s") {
-            const unsigned long index = std::strtoul(m_value.c_str(), nullptr, 10);
-            return index < m_strings.size() ? m_strings[index] : std::wstring();
+            size_t index = 0;
+            if (!ParseStringIndex(m_value, m_strings.size(), index))
+                return false;
+            text = m_strings[index];
+        } else if (m_type == "b") {
+            text = m_value == "1" ? L"TRUE" : L"FALSE";
+        } else if (m_type == "n") {
+            text = NumberText();
+        } else {
+            text = Utf8ToWide(m_value); // inlineStr, str (formula text), e, d
         }
-        if (m_type == "b")
-            return m_value == "1" ? L"TRUE" : L"FALSE";
-        if (m_type == "n") {
-            char* end = nullptr;
-            const double number = std::strtod(m_value.c_str(), &end);
-            if (end == m_value.c_str())
-                return Utf8ToWide(m_value);
-            const std::wstring code = m_styles.CodeOf(m_style);
-            if (code.empty() || code == L"General") {
-                // Order and waybill ids exceed a double's 15 digits: the
-                // stored literal, not the double, gives their digits.
-                std::wstring digits = IntegerLiteralDigits(m_value);
-                if (!digits.empty())
-                    return digits;
-            }
-            return FormatCellNumber(number, code, m_date1904);
+        return true;
+    }
+
+    std::wstring NumberText() const
+    {
+        char* end = nullptr;
+        const double number = std::strtod(m_value.c_str(), &end);
+        if (end == m_value.c_str())
+            return Utf8ToWide(m_value);
+        const std::wstring code = m_styles.CodeOf(m_style);
+        if (code.empty() || code == L"General") {
+            // Order and waybill ids exceed a double's 15 digits: the
+            // stored literal, not the double, gives their digits.
+            std::wstring digits = IntegerLiteralDigits(m_value);
+            if (!digits.empty())
+                return digits;
         }
-        return Utf8ToWide(m_value); // inlineStr, str (formula text), e, d
+        return FormatCellNumber(number, code, m_date1904);
     }
 
     const std::vector<std::wstring>& m_strings;
@@ -351,6 +443,7 @@ private:
     std::string m_type;
     unsigned long m_style = 0;
     std::string m_value;
+    size_t m_valueChars = 0;
     bool m_hasValue = false;
     bool m_inValue = false;
     bool m_inInline = false;
@@ -363,22 +456,41 @@ std::string PartOfType(const RelationshipsParser& rels, std::string_view type, s
     return found != rels.byType.end() ? found->second : fallback;
 }
 
+// What a part's reading means for the whole read: Read to go on.
+WorkbookReadResult PartOutcome(PartRead read, const PartParser* parser)
+{
+    if (read == PartRead::TooLarge)
+        return WorkbookReadResult::PartTooLarge;
+    if (parser != nullptr && parser->problem != WorkbookReadResult::Read)
+        return parser->problem;
+    return read == PartRead::Broken ? WorkbookReadResult::Malformed : WorkbookReadResult::Read;
+}
+
 } // namespace
 
-WorkbookReadResult ReadXlsxWorkbook(const std::wstring& path, CsvRowList& rows)
+WorkbookReadResult ReadXlsxWorkbook(const std::wstring& path, CsvRowList& rows,
+                                    const XlsxLimits& limits)
 {
     ZipPackage package(path);
     if (!package.IsOpen())
         return WorkbookReadResult::NotOpened;
 
+    // The relationships only point the way: a broken one falls back to the
+    // usual part names, but none may unpack without end.
     RelationshipsParser packageRels("");
-    package.Parse("_rels/.rels", packageRels);
+    if (package.Parse("_rels/.rels", packageRels, limits.partBytes) == PartRead::TooLarge)
+        return WorkbookReadResult::PartTooLarge;
     const std::string workbookPart = PartOfType(packageRels, "officeDocument", "xl/workbook.xml");
     WorkbookParser workbook;
-    if (!package.Parse(workbookPart, workbook))
+    const PartRead workbookRead = package.Parse(workbookPart, workbook, limits.partBytes);
+    if (workbookRead == PartRead::TooLarge)
+        return WorkbookReadResult::PartTooLarge;
+    if (workbookRead != PartRead::Read)
         return WorkbookReadResult::NotOpened;
     RelationshipsParser workbookRels(FolderOf(workbookPart));
-    package.Parse(RelationshipsPartOf(workbookPart), workbookRels);
+    if (package.Parse(RelationshipsPartOf(workbookPart), workbookRels, limits.partBytes) ==
+        PartRead::TooLarge)
+        return WorkbookReadResult::PartTooLarge;
 
     std::vector<std::string> sheetParts;
     for (const std::string& id : workbook.sheetIds) {
@@ -390,19 +502,27 @@ WorkbookReadResult ReadXlsxWorkbook(const std::wstring& path, CsvRowList& rows)
         return WorkbookReadResult::NoSheets;
 
     const std::string folder = FolderOf(workbookPart);
-    SharedStringsParser strings;
-    package.Parse(PartOfType(workbookRels, "sharedStrings", folder + "sharedStrings.xml"), strings);
+    SharedStringsParser strings(limits);
+    WorkbookReadResult outcome = PartOutcome(
+        package.Parse(PartOfType(workbookRels, "sharedStrings", folder + "sharedStrings.xml"),
+                      strings, limits.partBytes),
+        &strings);
+    if (outcome != WorkbookReadResult::Read)
+        return outcome;
     StylesParser styles;
-    package.Parse(PartOfType(workbookRels, "styles", folder + "styles.xml"), styles);
+    outcome = PartOutcome(package.Parse(PartOfType(workbookRels, "styles", folder + "styles.xml"),
+                                        styles, limits.partBytes),
+                          nullptr);
+    if (outcome != WorkbookReadResult::Read)
+        return outcome;
 
     size_t budget = kMaxWorkbookCells;
     for (const std::string& part : sheetParts) {
         CWorkbookSheetRows cells;
-        SheetParser sheet(strings.strings, styles, workbook.date1904, cells);
-        // A sheet that cannot be read ends the reading, as a sheet that
-        // cannot be had does in the spreadsheet program.
-        if (!package.Parse(part, sheet))
-            break;
+        SheetParser sheet(limits, strings.strings, styles, workbook.date1904, cells);
+        outcome = PartOutcome(package.Parse(part, sheet, limits.partBytes), &sheet);
+        if (outcome != WorkbookReadResult::Read)
+            return outcome;
         if (!cells.AppendTo(rows, budget))
             return WorkbookReadResult::TooLarge;
     }

@@ -12,7 +12,8 @@ class ManualResetEvent;
 /// The caller's completion of a queued API request: the code, the parsed
 /// answer (kApiOk only; it is freed when the callback returns, so copy what is
 /// needed), the caller's user data and the error text (null on success).
-/// Runs on a pool worker.
+/// Runs on a pool worker, or on the caller's thread for a request refused
+/// before it was queued.
 using ApiCallback =
     std::function<void(ApiResult code, cJSON* json, void* userData, const wchar_t* errorText)>;
 

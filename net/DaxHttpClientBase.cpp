@@ -69,6 +69,8 @@ ApiResult CDaxHttpClientBase::SendSync(int kind, const std::string& body, const 
 
 int CDaxHttpClientBase::SendAsync(std::shared_ptr<AsyncRequestRecord> record)
 {
+    if (!record)
+        return 0; // refused before it was made; its completion has run
     auto request = std::make_shared<xnet::HttpRequest>();
     request->type = xnet::kHttpPost;
     request->url = GetUrl(record->kind);
@@ -176,7 +178,7 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
         return;
     // The log is UTF-8 like the exchange itself.
     const std::string requestLine = RequestLogText(request);
-    const std::string replyLine = MaskCredentialMembers(reply);
+    const std::string replyLine = MaskPrivateMembers(reply);
     for (const std::string* line : {&requestLine, &replyLine}) {
         if (failed)
             LogError("%s", line->c_str());
@@ -187,7 +189,7 @@ void CDaxHttpClientBase::LogExchange(ApiResult code, const std::string& request,
 
 std::string CDaxHttpClientBase::RequestLogText(const std::string& request) const
 {
-    return MaskCredentialParams(request);
+    return MaskPrivateParams(request);
 }
 
 std::wstring TransferErrorText(const std::string& detail)

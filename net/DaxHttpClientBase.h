@@ -62,7 +62,7 @@ public:
     ApiResult SendSync(int kind, const std::string& body, const std::string& header,
                        ManualResetEvent* cancel, JsonItemRef& json, std::wstring& errorText);
     /// Queues the request (or runs it here when its run-inline flag is set);
-    /// returns 1.
+    /// returns 1. A null record (one refused as it was made) is 0.
     int SendAsync(std::shared_ptr<AsyncRequestRecord> record);
     /// The completion installed on every queued request.
     static void OnQueuedResponse(const std::shared_ptr<xnet::HttpRequest>& request,
@@ -71,8 +71,8 @@ public:
     /// credentials masked: at error level for a failure code, at info level
     /// (when enabled) for kApiOk.
     void LogExchange(ApiResult code, const std::string& request, const std::string& reply) const;
-    /// The request as the log shows it: form credentials masked. A client
-    /// whose requests carry other secrets or buyer data masks those too.
+    /// The request as the log shows it: form credentials and the buyer's data
+    /// masked. A client whose requests carry other secrets masks those too.
     virtual std::string RequestLogText(const std::string& request) const;
 
     /// A copy of the last synchronous send's error text (its parse's or its

@@ -4,21 +4,16 @@
 #include "net/DaxHttpClientBase.h"
 #include "net/PlainHttpWarning.h"
 
-namespace {
-
-void WarnWhenTokenInClear(CDaxHttpClientBase& client, int kind, const std::string& body)
-{
-    if (CarriesCredential(body))
-        WarnPlainHttpOnce(client.GetUrl(kind), "a shop's token");
-}
-
-} // namespace
-
 ApiResult SendFormTextSync(CDaxHttpClientBase& client, int kind, const std::wstring& text,
                            ManualResetEvent* cancel, JsonItemRef& json, std::wstring& errorText)
 {
     const std::string body = WideToUtf8A(text);
-    WarnWhenTokenInClear(client, kind, body);
+    const std::string url = client.GetUrl(kind);
+    if (RefusesTokenInClear(url, body)) {
+        errorText = TokenInClearText(url);
+        client.SetLastErrorText(errorText);
+        return kApiCancelled;
+    }
     return client.SendSync(kind, body, client.FormHeader(), cancel, json, errorText);
 }
 
@@ -27,7 +22,14 @@ std::shared_ptr<AsyncRequestRecord> MakeFormRequestRecord(CDaxHttpClientBase& cl
                                                           void* userData, ManualResetEvent* cancel,
                                                           int retries)
 {
-    WarnWhenTokenInClear(client, kind, body);
+    const std::string url = client.GetUrl(kind);
+    if (RefusesTokenInClear(url, body)) {
+        // Answered here, as a transfer that failed: nothing is queued.
+        const std::wstring errorText = TokenInClearText(url);
+        if (callback)
+            callback(kApiCancelled, nullptr, userData, errorText.c_str());
+        return nullptr;
+    }
     auto record = std::make_shared<AsyncRequestRecord>();
     record->client = &client;
     record->kind = kind;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Sending a signed form text through a client, synchronously or queued. Both
-// warn (once per address) when the text carries a shop's token and the
-// client's URL for the kind is plain HTTP to a host that is not loopback.
+// Sending a signed form text through a client, synchronously or queued. A
+// text that carries a shop's token is not sent when the client's URL for the
+// kind is plain HTTP to a host that is not loopback: it fails as a transfer
+// would, with TokenInClearText.
 
 #include "common/JsonItemRef.h"
 #include "net/ApiResult.h"
@@ -18,6 +19,8 @@ ApiResult SendFormTextSync(CDaxHttpClientBase& client, int kind, const std::wstr
 
 /// A queued form post of the client: its form header block and the UTF-8
 /// body, with the caller's completion and the number of retries allowed.
+/// Null when the body may not go to the address; the completion has then
+/// run already.
 std::shared_ptr<AsyncRequestRecord> MakeFormRequestRecord(CDaxHttpClientBase& client, int kind,
                                                           std::string body, ApiCallback callback,
                                                           void* userData, ManualResetEvent* cancel,

@@ -8,6 +8,8 @@
 #include "net/TradeFieldValues.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <span>
@@ -326,6 +328,7 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
     record.refund_num = 0;
     record.ordernum = 0;
     const std::wstring receiverKey = BuildReceiverKey(record);
+    int64_t count = 0;
 
     const cJSON* list = parts.order;
     const size_t firstOrder = orders.size();
@@ -342,7 +345,7 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
         item->tradeinfo = receiverKey;
         item->buyer_nick = record.buyer_nick;
         item->seller_nick = record.seller_nick;
-        record.num_count += item->num;
+        count += item->num;
         if (IsRefundActive(item->refund_status))
             ++record.refund_num;
         orders.push_back(std::move(item));
@@ -370,5 +373,9 @@ int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
     join(record.outer_sku_ids, &CTBOrderItem::outer_sku_id);
     join(record.sku_properties_names, &CTBOrderItem::sku_properties_name);
     record.ordernum = static_cast<int>(own.size());
+    // Each num is at most INT_MAX, so the 64-bit sum cannot wrap.
+    if (count > INT_MAX)
+        return 0;
+    record.num_count = static_cast<int>(count);
     return 1;
 }

@@ -22,7 +22,9 @@
 using OrderItemList = std::vector<std::unique_ptr<CTBOrderItem>>;
 
 /// Fills the record from the trade object and appends its sub-orders to
-/// orders. Empty field lists mean every field. Returns 1.
+/// orders. Empty field lists mean every field. Returns 1; 0 when the
+/// sub-orders' quantities add up beyond what num_count holds (num_count is
+/// then left 0 and the record must not be stored).
 int ParseFullTrade(const std::wstring& nick, const JsonItemRef& trade,
                    const std::wstring& tradeFields, const std::wstring& orderFields,
                    TradeRecord& record, OrderItemList& orders);

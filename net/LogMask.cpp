@@ -1,5 +1,7 @@
 #include "net/LogMask.h"
 
+#include "common/StringHelpers.h"
+
 #include <array>
 
 namespace {
@@ -94,7 +96,29 @@ size_t EndOfValue(std::string_view text, size_t start, bool escaped)
 
 } // namespace
 
-std::string MaskCredentialParams(std::string_view text)
+namespace {
+
+// Form keys whose values are the buyer's, as some requests send them.
+constexpr std::array<std::string_view, 9> kBuyerKeys = {
+    "receiver_name", "receiver_phone", "receiver_mobile", "receiver_address", "buyer_message",
+    "buyer_nick",    "mobile",         "phone",           "address"};
+
+// A parameter's value as the log shows it: masked whole for a masked key;
+// with private: a value that holds JSON with buyer data, decoded and masked.
+std::string ParamValueText(std::string_view key, std::string_view value, bool withPrivate)
+{
+    if (IsMaskedKey(key) || (withPrivate && IsIn(kBuyerKeys, key)))
+        return std::string(kMask);
+    if (withPrivate) {
+        const std::string decoded = PercentDecodeBytes(value);
+        const std::string masked = MaskPrivateMembers(decoded);
+        if (masked != decoded)
+            return masked;
+    }
+    return std::string(value);
+}
+
+std::string MaskParams(std::string_view text, bool withPrivate)
 {
     std::string masked;
     masked.reserve(text.size());
@@ -107,9 +131,10 @@ std::string MaskCredentialParams(std::string_view text)
             end = text.size();
         const std::string_view parameter = text.substr(start, end - start);
         const size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos && IsMaskedKey(parameter.substr(0, equals))) {
+        if (equals != std::string_view::npos) {
             masked.append(parameter.substr(0, equals + 1));
-            masked.append(kMask);
+            masked.append(ParamValueText(parameter.substr(0, equals), parameter.substr(equals + 1),
+                                         withPrivate));
         } else {
             masked.append(parameter);
         }
@@ -121,7 +146,42 @@ std::string MaskCredentialParams(std::string_view text)
     return masked;
 }
 
-std::string MaskCredentialMembers(std::string_view text)
+} // namespace
+
+std::string MaskCredentialParams(std::string_view text)
+{
+    return MaskParams(text, false);
+}
+
+std::string MaskPrivateParams(std::string_view text)
+{
+    return MaskParams(text, true);
+}
+
+namespace {
+
+// Buyer data in platform, vendor and decryption answers; inside a receiver
+// object its plain "name" is the receiver's too.
+constexpr std::array<std::string_view, 15> kBuyerMembers = {
+    "receiver_name", "receiver_phone", "receiver_mobile", "receiver_address",
+    "buyer_message", "buyer_nick",     "decrypted_data",  "mobile",
+    "phone",         "address_detail", "address",         "receiver_address_detail",
+    "post_receiver", "post_tel",       "post_addr"};
+constexpr std::array<std::string_view, 3> kReceiverHolders = {"receiver", "receiver_info",
+                                                              "recipient"};
+
+enum class MemberSet { Credentials, Private, PrivateInReceiver };
+
+bool IsMaskedMember(MemberSet set, std::string_view name)
+{
+    if (IsIn(kMaskedMembers, name))
+        return true;
+    if (set == MemberSet::Credentials)
+        return false;
+    return IsIn(kBuyerMembers, name) || (set == MemberSet::PrivateInReceiver && name == "name");
+}
+
+std::string MaskMembers(std::string_view text, MemberSet set)
 {
     std::string masked;
     masked.reserve(text.size());
@@ -137,19 +197,41 @@ std::string MaskCredentialMembers(std::string_view text)
         const std::string_view quote = escaped ? "\\\"" : "\"";
         const size_t nameEnd = text.find(quote, at + 1);
         size_t valueStart = std::string_view::npos;
-        if (nameEnd != std::string_view::npos &&
-            IsIn(kMaskedMembers, text.substr(at + 1, nameEnd - at - 1))) {
-            const size_t colon = SkipBlanks(text, nameEnd + quote.size());
-            if (colon < text.size() && text[colon] == ':')
-                valueStart = SkipBlanks(text, colon + 1);
+        bool holder = false;
+        if (nameEnd != std::string_view::npos) {
+            const std::string_view name = text.substr(at + 1, nameEnd - at - 1);
+            const bool maskedName = IsMaskedMember(set, name);
+            holder = !maskedName && set == MemberSet::Private && IsIn(kReceiverHolders, name);
+            if (maskedName || holder) {
+                const size_t colon = SkipBlanks(text, nameEnd + quote.size());
+                if (colon < text.size() && text[colon] == ':')
+                    valueStart = SkipBlanks(text, colon + 1);
+            }
         }
         if (valueStart == std::string_view::npos) {
             masked.push_back(text[at++]);
             continue;
         }
         masked.append(text.substr(at, valueStart - at));
-        masked.append(quote).append(kMask).append(quote);
-        at = EndOfValue(text, valueStart, escaped);
+        const size_t valueEnd = EndOfValue(text, valueStart, escaped);
+        if (holder)
+            masked.append(MaskMembers(text.substr(valueStart, valueEnd - valueStart),
+                                      MemberSet::PrivateInReceiver));
+        else
+            masked.append(quote).append(kMask).append(quote);
+        at = valueEnd;
     }
     return masked;
+}
+
+} // namespace
+
+std::string MaskCredentialMembers(std::string_view text)
+{
+    return MaskMembers(text, MemberSet::Credentials);
+}
+
+std::string MaskPrivateMembers(std::string_view text)
+{
+    return MaskMembers(text, MemberSet::Private);
 }

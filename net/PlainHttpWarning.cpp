@@ -1,6 +1,7 @@
 #include "net/PlainHttpWarning.h"
 
 #include "common/Log.h"
+#include "common/TextConversion.h"
 #include "net/LogMask.h"
 
 #include <algorithm>
@@ -65,21 +66,50 @@ bool IsPlainHttpToRemote(std::string_view url)
     return !loopback;
 }
 
+namespace {
+
+// True the first time for each text.
+bool FirstTime(const std::string& key)
+{
+    static std::mutex mutex;
+    static std::set<std::string> seen;
+    std::lock_guard lock(mutex);
+    return seen.insert(key).second;
+}
+
+} // namespace
+
 void WarnPlainHttpOnce(const std::string& url, const char* what)
 {
-    if (!IsPlainHttpToRemote(url))
+    if (!IsPlainHttpToRemote(url) || !FirstTime("warn " + url))
         return;
-    static std::mutex mutex;
-    static std::set<std::string> warned;
-    {
-        std::lock_guard lock(mutex);
-        if (!warned.insert(url).second)
-            return;
-    }
     g_Logger.warn("%s goes unencrypted over plain HTTP to %s", what, url.c_str());
+}
+
+std::wstring TokenInClearText(const std::string& url)
+{
+    return L"服务器地址" + Utf8ToWide(url) + L"是明文HTTP，店铺授权令牌不会发送，请改用https地址";
+}
+
+bool RefusesTokenInClear(const std::string& url, std::string_view formText)
+{
+    if (!IsPlainHttpToRemote(url) || !CarriesCredential(formText))
+        return false;
+    if (FirstTime("refuse " + url))
+        LogError("a shop's token is not sent over plain HTTP to %s", url.c_str());
+    return true;
 }
 
 bool CarriesCredential(std::string_view formText)
 {
     return MaskCredentialParams(formText) != formText;
+}
+
+bool TakePlainHttpLoginNotice(const std::string& url)
+{
+    if (!IsPlainHttpToRemote(url) || !FirstTime("notice " + url))
+        return false;
+    g_Logger.warn("the vendor server address %s is plain HTTP: shop tokens are not sent to it",
+                  url.c_str());
+    return true;
 }

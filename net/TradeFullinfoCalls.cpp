@@ -1,6 +1,7 @@
 #include "net/TradeFullinfoCalls.h"
 
 #include "common/JsonReadHelpers.h"
+#include "net/FullTradeCheck.h"
 #include "net/RequestParamsEx.h"
 #include "net/SecurityEvents.h"
 
@@ -38,7 +39,13 @@ ApiResult TradeFullinfoGet(const std::wstring& nick, const std::wstring& tid,
     const JsonItemRef trade(JsonFindItem(answer, "trade", false, kJsonUnlimitedDepth), false);
     if (trade.Get() == nullptr)
         return kApiCancelled;
-    ParseFullTrade(nick, trade, L"", L"", record, orders);
+    std::wstring refusal = FullTradeRefusal(trade.Get(), tid);
+    if (refusal.empty() && ParseFullTrade(nick, trade, L"", L"", record, orders) == 0)
+        refusal = kOrderCountOutOfRange;
+    if (!refusal.empty()) {
+        g_TradeErrorText.Set(refusal);
+        return kApiBadAnswer;
+    }
     ReportOrderEvent(nick, tid);
     CountShopApiCall(context, nick, TopApiCounter::PropImg, cancel);
     return kApiOk;

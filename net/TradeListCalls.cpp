@@ -2,12 +2,20 @@
 
 #include "common/JsonReadHelpers.h"
 #include "common/StringHelpers.h"
+#include "net/AnswerNumber.h"
 #include "net/ProtectedValue.h"
 #include "net/RequestParamsEx.h"
 #include "net/SecurityEvents.h"
 #include "net/TradeFieldValues.h"
 
 CCallErrorText g_TradeErrorText;
+
+namespace {
+
+constexpr const wchar_t* kUnreadableTotalText = L"返回的订单总数不是数字";
+constexpr const wchar_t* kNextWithoutTradesText = L"返回的订单页没有订单却说还有下一页";
+
+} // namespace
 
 namespace {
 
@@ -47,8 +55,14 @@ ApiResult Count(TradeList kind, const std::wstring& nick, const TradeListQuery& 
         count = 0;
         return result;
     }
-    count = UnsignedDecimal(JsonGetString(answer, "total_results"));
     CountShopApiCall(context, nick, TopApiCounter::Picture, cancel);
+    count = 0;
+    // A count that does not read would end the window as empty and move the
+    // stored download time past trades never listed.
+    if (!ReadAnswerCount(JsonFindItem(answer, "total_results", true, kJsonUnlimitedDepth), count)) {
+        g_TradeErrorText.Set(kUnreadableTotalText);
+        return kApiBadAnswer;
+    }
     return kApiOk;
 }
 
@@ -62,8 +76,19 @@ ApiResult Page(TradeList kind, const std::wstring& nick, const TradeListQuery& q
         answer, *context.top);
     if (result != kApiOk)
         return result;
+    TradeListRows read;
+    int32_t readLast = 1;
     const std::wstring tids =
-        ReadTradeListPage(nick, answer, query.fields, kind == TradeList::Sold, rows, lastPage);
+        ReadTradeListPage(nick, answer, query.fields, kind == TradeList::Sold, read, readLast);
+    // "More follow" with nothing on this page cannot be told from a page lost
+    // on the way: the window is not complete.
+    if (readLast == 0 && read.empty()) {
+        g_TradeErrorText.Set(kNextWithoutTradesText);
+        return kApiBadAnswer;
+    }
+    lastPage = readLast;
+    for (auto& row : read)
+        rows.push_back(std::move(row));
     if (!tids.empty())
         ReportBatchOrderLog(nick, tids);
     CountShopApiCall(context, nick, TopApiCounter::Picture, cancel);

@@ -47,8 +47,9 @@ std::wstring BuildTradesSoldIncrementGetRequest(const std::wstring& nick,
                                                 const TradeListQuery& query,
                                                 const CCredentialList& list = g_CredentialList);
 
-/// Runs the list once; count receives "total_results" (digits up to the
-/// first other character; 0 when missing and on failure).
+/// Runs the list once; count receives "total_results" (0 on failure). An
+/// answer whose total is not a whole number in the range of int is
+/// kApiBadAnswer.
 ApiResult TradesSoldGetCount(const std::wstring& nick, const TradeListQuery& query,
                              ManualResetEvent* cancel, int32_t& count,
                              const PlatformCallContext& context = DefaultPlatformCallContext());
@@ -59,8 +60,9 @@ TradesSoldIncrementGetCount(const std::wstring& nick, const TradeListQuery& quer
 
 /// Runs one page; on kApiOk appends its rows (only the fields the query
 /// names, framed by commas; payment for the full list only) and sets
-/// lastPage to 1 unless "has_next" is "true" in any case. On failure neither
-/// output is touched. The page's trade ids go to the batch log.
+/// lastPage to 1 unless "has_next" is "true" in any case. A page that says
+/// "has_next" with no trades is kApiBadAnswer. On failure neither output is
+/// touched. The page's trade ids go to the batch log.
 ApiResult TradesSoldGetPage(const std::wstring& nick, const TradeListQuery& query,
                             ManualResetEvent* cancel, TradeListRows& rows, int32_t& lastPage,
                             const PlatformCallContext& context = DefaultPlatformCallContext());

@@ -4,7 +4,9 @@
 // SIGABRT) or std::terminate, a crash report is written to
 // "<folder>daxclient_YYYYMMDDhhmmss.dmp" (local time of the crash, an older
 // report of the same second replaced) holding the signal, the faulting
-// address and a backtrace; the process then ends with the signal. The handler
+// address and a backtrace; the process then ends with the signal, also when
+// a handler another library installed later calls ours. One report per
+// process, however many signals follow. The handler
 // only makes async-signal-safe calls: everything it needs is prepared when it
 // is installed. It runs on an alternate stack, so a stack overflow is caught.
 

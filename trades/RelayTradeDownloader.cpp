@@ -4,6 +4,7 @@
 #include "db/UserDB.h"
 #include "net/AnswerValues.h"
 #include "net/DaxRequests.h"
+#include "net/FullTradeCheck.h"
 #include "net/FullTradeParser.h"
 #include "net/QimenCalls.h"
 #include "net/SecurityEvents.h"
@@ -65,6 +66,7 @@ int CRelayTradeDownloader::RunShops(const std::vector<std::wstring>& shops)
 int CRelayTradeDownloader::DownloadShop(const std::wstring& nick, const std::wstring& start)
 {
     m_newestModified.clear();
+    m_refusedTrade = false;
     const PlatformCallContext& context = m_run.context;
     JsonItemRef count;
     if (ExecuteDaxRequest(g_DaxErrorText, kDaxKindRelayedTrades, nick,
@@ -111,7 +113,7 @@ int CRelayTradeDownloader::DownloadShop(const std::wstring& nick, const std::wst
         if (CUserDB* db = OpenTradeDB(context))
             db->SetUserConfig(nick, kRelayDownloadTimeKey, m_newestModified, 2);
     m_run.sink.Log(LogSeverity::Info, L"下载订单完成");
-    return result;
+    return m_refusedTrade ? 0 : result;
 }
 
 bool CRelayTradeDownloader::SaveRelayTrades(const std::wstring& nick, const JsonItemRef& trades)
@@ -127,7 +129,9 @@ bool CRelayTradeDownloader::SaveRelayTrades(const std::wstring& nick, const Json
     std::set<std::wstring> inPage; // a tid listed twice is inserted once
     for (cJSON* element = trades.Get()->child; element != nullptr; element = element->next) {
         const JsonItemRef item(element, false);
-        pageNewest = AnswerText(item, "jdp_modified");
+        const std::wstring before = pageNewest;
+        if (!m_refusedTrade)
+            pageNewest = AnswerText(item, "jdp_modified");
         m_run.progress.StepProgress();
         const cJSON* text = cJSON_GetObjectItemCaseSensitive(element, "jdp_response");
         const JsonItemRef response(cJSON_IsString(text) ? cJSON_Parse(text->valuestring) : nullptr,
@@ -138,11 +142,24 @@ bool CRelayTradeDownloader::SaveRelayTrades(const std::wstring& nick, const Json
                                 false);
         if (trade.Get() == nullptr)
             continue;
+        const std::wstring tid = JsonItemToString(
+            cJSON_IsObject(trade.Get()) ? cJSON_GetObjectItemCaseSensitive(trade.Get(), "tid")
+                                        : nullptr);
+        if (tid.empty())
+            continue;
         TradeRecord record;
         OrderItemList orders;
-        ParseFullTrade(nick, trade, L"", L"", record, orders);
-        if (record.tid.empty())
+        std::wstring refusal = FullTradeRefusal(trade.Get(), tid);
+        if (refusal.empty() && ParseFullTrade(nick, trade, L"", L"", record, orders) == 0)
+            refusal = kOrderCountOutOfRange;
+        if (!refusal.empty()) {
+            // Listed again next time: the stored time stays before it.
+            m_run.sink.Log(LogSeverity::Error, tid + L" 订单未保存：" + refusal + L"\r\n");
+            if (!m_refusedTrade)
+                pageNewest = before;
+            m_refusedTrade = true;
             continue;
+        }
         ReportOrderEvent(nick, record.tid);
         TradeChange change = db->CheckTradeChanged(record.tid, record.modified, record.status);
         if (change == TradeChange::Failed) {

@@ -31,8 +31,8 @@ public:
     /// window stays open).
     int RunShops(const std::vector<std::wstring>& shops);
     /// The shop's trades changed since start: 1 when the pages were walked
-    /// (also after a failed page), 0 after a failed count, a failed write or
-    /// a stop.
+    /// (also after a failed page), 0 after a failed count, a failed write, a
+    /// refused trade or a stop.
     int DownloadShop(const std::wstring& nick, const std::wstring& start);
     /// Stores the elements of one relay page in one transaction; false when
     /// the database refused it or a stored trade could not be looked up
@@ -46,4 +46,6 @@ private:
     const TradeOperationRun& m_run;
     std::function<TimeValue()> m_now;
     std::wstring m_newestModified;
+    /// A relayed trade was refused this run: the stored time stays before it.
+    bool m_refusedTrade = false;
 };

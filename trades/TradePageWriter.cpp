@@ -4,6 +4,7 @@
 #include "common/TextConversion.h"
 #include "db/OrderStatements.h"
 #include "db/TradeStatements.h"
+#include "net/FullTradeCheck.h"
 #include "net/FullTradeParser.h"
 #include "net/QimenCalls.h"
 #include "net/SecurityEvents.h"
@@ -141,27 +142,32 @@ void CTradePageWriter::OnFullinfoReceived(ApiResult code, cJSON* json, void* use
 {
     auto& context = *static_cast<FullinfoRequestContext*>(userData);
     CTradePageWriter& writer = *context.writer;
-    const cJSON* found = nullptr;
-    if (code == kApiOk)
-        found = JsonFindItem(JsonItemRef(json, false), "trade", false, kJsonUnlimitedDepth);
-    if (found == nullptr) {
-        // Not stored: the window must not count as complete, or the stored
-        // download time would pass over the trade for good.
+    std::wstring refusal;
+    TradeRecord record;
+    OrderItemList orders;
+    if (code != kApiOk) {
+        refusal = errorText != nullptr ? errorText : L"";
+    } else {
+        const cJSON* found =
+            JsonFindItem(JsonItemRef(json, false), "trade", false, kJsonUnlimitedDepth);
+        refusal = found == nullptr ? kNoTradeInAnswer : FullTradeRefusal(found, context.tid);
+        if (refusal.empty() &&
+            ParseFullTrade(context.nick, JsonItemRef(const_cast<cJSON*>(found), false), L"", L"",
+                           record, orders) == 0)
+            refusal = kOrderCountOutOfRange;
+    }
+    if (!refusal.empty()) {
+        // Not stored, and the stored row stays as it was: the window must not
+        // count as complete, or the stored download time would pass over the
+        // trade for good.
         writer.m_lostTrades = true;
-        const std::wstring reason = code != kApiOk
-                                        ? std::wstring(errorText != nullptr ? errorText : L"")
-                                        : kNoTradeInAnswer;
         writer.m_sink.Log(
             LogSeverity::Error,
-            TradeLine(context, L"taobao_trade_fullinfo_get下载失败【" + reason + L"】"));
+            TradeLine(context, L"taobao_trade_fullinfo_get下载失败【" + refusal + L"】"));
         writer.m_open.Done();
         return;
     }
 
-    TradeRecord record;
-    OrderItemList orders;
-    ParseFullTrade(context.nick, JsonItemRef(const_cast<cJSON*>(found), false), L"", L"", record,
-                   orders);
     if (context.change == TradeChange::NotStored) {
         writer.m_sink.Log(LogSeverity::Info, TradeLine(context, L"新增"));
         context.announce = record.status == kWaitSellerSendGoods;

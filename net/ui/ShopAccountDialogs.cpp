@@ -3,6 +3,8 @@
 #include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "net/AccountCalls.h"
+#include "net/DaxHttpClient.h"
+#include "net/PlainHttpWarning.h"
 #include "net/ui/BindUserSessionDlg.h"
 #include "net/ui/LoadUserAuthCodeFileDlg.h"
 #include "net/ui/TaobaoTradeAuthCodeLoginDlg.h"
@@ -14,6 +16,18 @@
 
 namespace {
 
+// Right after a login the shop's tokens would go to the vendor server: the
+// seller learns once when its address will not take them.
+void NoticePlainVendorAddress(wxWindow* parent, const ShopAccountDialogContext& context)
+{
+    if (!context.vendorAddress)
+        return;
+    const std::string url = context.vendorAddress();
+    if (TakePlainHttpLoginNotice(url))
+        ShowDialogMessage(context.message, parent, TokenInClearText(url), L"提示",
+                          wxOK | wxICON_WARNING);
+}
+
 // Runs a login dialog with the context's browser and message boxes; its
 // record goes to login on OK. The answer in the command's terms.
 template <class Dialog>
@@ -24,6 +38,7 @@ int RunLoginDialog(Dialog& dialog, const ShopAccountDialogContext& context, AppU
     const int answer = dialog.ShowModal();
     if (answer == wxID_OK) {
         login = dialog.Record();
+        NoticePlainVendorAddress(dialog.GetParent(), context);
         return kLoginDialogOk;
     }
     return answer == kLoginDialogSwitchMode ? kLoginDialogSwitchMode : wxID_CANCEL;
@@ -44,7 +59,8 @@ ShopAccountDialogContext ProgramShopAccountDialogs(const ShopAccountContext& acc
             LoadLoginPageSettings(g_Settings.m_settingsFile),
             ProgramUrlOpener(),
             {},
-            {}};
+            {},
+            [] { return g_DaxRestClient.GetUrl(kDaxKindMain); }};
 }
 
 AuthCodeLoginDialog MakeTradeAuthCodeLoginDialog(wxWindow* parent,

@@ -29,6 +29,9 @@ struct ShopAccountDialogContext {
     DialogMessageFunction message;
     /// Empty: the desktop's clipboard.
     TextClipboard clipboard;
+    /// The vendor server's address, of which a login says once when it is
+    /// plain HTTP; empty: nothing to say.
+    std::function<std::string()> vendorAddress;
 };
 
 /// The process's credential list, platform client and browser, and the

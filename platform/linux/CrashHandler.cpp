@@ -165,13 +165,35 @@ void WriteReport(int signal, const siginfo_t* info, void* context)
     ::close(fd);
 }
 
+// Ends the process with the signal's status, whatever handler now stands
+// for it: another library (WebKit's JavaScript engine) may have installed
+// its own after ours and call ours from it, so the handler the kernel resets
+// is not ours and a re-raise would only come back here.
+[[noreturn]] void EndWithSignal(int signal)
+{
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    // The signal is blocked while a handler for it runs: let it through now.
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
 void OnFatalSignal(int signal, siginfo_t* info, void* context)
 {
-    WriteReport(signal, info, context);
-    // SA_RESETHAND put the default action back; re-raising ends the process
-    // with this signal once the handler returns (also for a sent signal,
-    // which would not recur by itself).
-    ::raise(signal);
+    // One report per process: a second fatal signal, or this one coming back
+    // through a chained handler, goes straight to the end.
+    static volatile sig_atomic_t s_reporting = 0;
+    if (s_reporting == 0) {
+        s_reporting = 1;
+        WriteReport(signal, info, context);
+    }
+    EndWithSignal(signal);
 }
 
 // Notes the uncaught exception's type for the report, then lets the run-time

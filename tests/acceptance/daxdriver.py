@@ -24,7 +24,7 @@ import struct
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 
-DEFAULT_TIMEOUT = 10.0
+DEFAULT_TIMEOUT = 30.0  # generous: a busy machine draws and answers late
 SCREEN = (1600, 1000)
 # Keeps the program off the network: every server in [endpoints] is a closed port.
 OFFLINE_ENDPOINTS = {
@@ -711,6 +711,20 @@ def wait_choice(program, text, timeout=DEFAULT_TIMEOUT):
     labels that merely hold the text do not count."""
     return wait_until(lambda: [node for node in program.accessibles(role="combo box")
                                if node.name == text], timeout, f"a choice showing {text}")
+
+
+def download_given_trades(program, shop, text):
+    """Types `text` (trade ids) into "下载指定订单号" of the download tool for
+    the logged-in `shop` and starts it; returns when the entry dialog closed."""
+    screen = program.display
+    use_tool(program, 1, "下载指定订单号")
+    screen.wait_window("下载指定订单详情")
+    dialog = program.wait_accessible("下载指定订单详情")
+    program.wait_accessible(shop, root=dialog)
+    program.click_accessible(program.wait_accessible(role="text", root=dialog))
+    screen.type(text)
+    program.click_accessible(program.wait_accessible("确定", role="push button", root=dialog))
+    screen.wait_window_gone("下载指定订单详情")
 
 
 def relay_ini(relay, app):

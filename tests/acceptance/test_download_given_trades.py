@@ -23,24 +23,11 @@ class DownloadGivenTrades(unittest.TestCase):
                     "login": {"oauthhost": "http://127.0.0.1:9"}}) as program:
             program.wait_main_window()
             screen = program.display
-            bar = program.main_window_parts()["tool_bar"]
-            tools = screen.tool_items(bar)
-            bar_y = bar[1] + bar[3] // 2
 
             daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
 
             def download(text):
-                screen.click(tools[1]["arrow"], bar_y)
-                program.click_accessible(program.wait_accessible("下载指定订单号",
-                                                                 role="menu item"))
-                screen.wait_window("下载指定订单详情")
-                dialog = program.wait_accessible("下载指定订单详情")
-                program.wait_accessible(SHOP, root=dialog)
-                program.click_accessible(program.wait_accessible(role="text", root=dialog))
-                screen.type(text)
-                program.click_accessible(program.wait_accessible("确定", role="push button",
-                                                                 root=dialog))
-                screen.wait_window_gone("下载指定订单详情")
+                daxdriver.download_given_trades(program, SHOP, text)
 
             fetched = []
 

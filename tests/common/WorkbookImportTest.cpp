@@ -229,6 +229,153 @@ TEST_F(XlsxReaderTest, ImporterShowsTheWorkbookMessage)
     EXPECT_EQ(messages, std::vector<std::wstring>{kWorkbookImportErrorMessage});
 }
 
+// Archives that unpack to far more than they weigh, and parts that do not
+// say what they hold, are refused with the reason, never read in part.
+TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedWithTheReason)
+{
+    const auto inlineCell = [](const std::string& text) {
+        return daxtest::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text +
+                                 "</t></is></c></row>");
+    };
+    const auto sharedCell = [](const std::string& index) {
+        return daxtest::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>" + index + "</v></c></row>");
+    };
+    const auto reference = [](const std::string& r) {
+        return daxtest::SheetXml("<row r=\"1\"><c r=\"" + r + "\"><v>1</v></c></row>");
+    };
+    const std::string oneString = "<sst><si><t>a</t></si></sst>";
+    std::string han;
+    for (int i = 0; i < 32767; ++i)
+        han += "单";
+    const XlsxLimits small{4096, 32767};
+
+    struct Case {
+        const char* note;
+        std::map<std::string, std::string> parts;
+        XlsxLimits limits;
+        WorkbookReadResult result;
+    };
+    const std::vector<Case> cases = {
+        {"a cell as long as a cell holds",
+         daxtest::WorkbookParts({inlineCell(std::string(32767, 'a'))}),
+         {},
+         WorkbookReadResult::Read},
+        {"32767 Chinese characters",
+         daxtest::WorkbookParts({inlineCell(han)}),
+         {},
+         WorkbookReadResult::Read},
+        {"a cell one character longer",
+         daxtest::WorkbookParts({inlineCell(std::string(32768, 'a'))}),
+         {},
+         WorkbookReadResult::CellTooLong},
+        {"a cell of 64 MiB",
+         daxtest::WorkbookParts({inlineCell(std::string(64 << 20, 'a'))}),
+         {},
+         WorkbookReadResult::CellTooLong},
+        {"a number value of 1 MiB",
+         daxtest::WorkbookParts(
+             {daxtest::SheetXml("<row><c><v>" + std::string(1 << 20, '7') + "</v></c></row>")}),
+         {},
+         WorkbookReadResult::CellTooLong},
+        {"a shared text too long",
+         daxtest::WorkbookParts({sharedCell("0")},
+                                "<sst><si><t>" + std::string(40000, 'b') + "</t></si></sst>"),
+         {},
+         WorkbookReadResult::CellTooLong},
+        {"a sheet part beyond the cap",
+         daxtest::WorkbookParts({daxtest::SheetXml(std::string(8192, ' '))}), small,
+         WorkbookReadResult::PartTooLarge},
+        {"shared strings beyond the cap",
+         daxtest::WorkbookParts({sharedCell("0")}, "<sst>" + std::string(8192, ' ') + "</sst>"),
+         small, WorkbookReadResult::PartTooLarge},
+        {"a sheet within the cap", daxtest::WorkbookParts({sharedCell("0")}, oneString), small,
+         WorkbookReadResult::Read},
+        {"sheet markup not closed",
+         daxtest::WorkbookParts({daxtest::SheetXml("<row><c><v>1</v></row>")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared strings markup broken",
+         daxtest::WorkbookParts({sharedCell("0")}, "<sst><si>"),
+         {},
+         WorkbookReadResult::Malformed},
+        {"styles markup broken",
+         daxtest::WorkbookParts({reference("A1")}, "", "<styleSheet"),
+         {},
+         WorkbookReadResult::Malformed},
+        {"reference without a row",
+         daxtest::WorkbookParts({reference("A")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"reference without a column",
+         daxtest::WorkbookParts({reference("12")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"reference row 0",
+         daxtest::WorkbookParts({reference("B0")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"reference digits first",
+         daxtest::WorkbookParts({reference("1A")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"reference with a tail",
+         daxtest::WorkbookParts({reference("A1x")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"empty reference",
+         daxtest::WorkbookParts({reference("")}),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared index a word",
+         daxtest::WorkbookParts({sharedCell("abc")}, oneString),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared index with a tail",
+         daxtest::WorkbookParts({sharedCell("0x")}, oneString),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared index negative",
+         daxtest::WorkbookParts({sharedCell("-1")}, oneString),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared index empty",
+         daxtest::WorkbookParts({sharedCell("")}, oneString),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared index past the strings",
+         daxtest::WorkbookParts({sharedCell("1")}, oneString),
+         {},
+         WorkbookReadResult::Malformed},
+        {"shared index huge",
+         daxtest::WorkbookParts({sharedCell("99999999999999999999")}, oneString),
+         {},
+         WorkbookReadResult::Malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        CsvRowList rows;
+        EXPECT_EQ(ReadXlsxWorkbook(Zip(c.parts), rows, c.limits), c.result);
+        if (c.result != WorkbookReadResult::Read)
+            EXPECT_TRUE(rows.empty());
+    }
+}
+
+TEST_F(XlsxReaderTest, RefusalNamesTheFileAndWhy)
+{
+    const auto path = m_dir / "订单 O'Neil 3月.xlsx";
+    ASSERT_TRUE(daxtest::WriteZip(
+        path, daxtest::WorkbookParts({daxtest::SheetXml("<row><c r=\"A\"><v>1</v></c></row>")})));
+    std::vector<std::wstring> messages;
+    CImportCSVFileManage importer([&](const std::wstring& m) { messages.push_back(m); });
+    EXPECT_FALSE(importer.ImportFile(Utf8ToWide(path.string())));
+    EXPECT_EQ(importer.ReadProblem(), L"文件“订单 O'Neil 3月.xlsx”无法导入：工作表内容格式错误");
+
+    const auto good = m_dir / "good.xlsx";
+    std::filesystem::copy_file(daxtest::TestDataDir() / "import/two_sheets.xlsx", good);
+    EXPECT_TRUE(importer.ImportFile(Utf8ToWide(good.string())));
+    EXPECT_EQ(importer.ReadProblem(), L"");
+}
+
 // Mangled parts and files with a fixed seed: reading may fail but must not
 // crash or hang.
 TEST_F(XlsxReaderTest, MangledWorkbooksAreSafe)

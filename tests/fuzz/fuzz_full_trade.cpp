@@ -1,8 +1,9 @@
-// Any bytes as a trade answer: the full-details reader and the list page
-// reader over whatever parses, records freed.
+// Any bytes as a trade answer: the check of a full-details answer, its
+// reader and the list page reader over whatever parses, records freed.
 
 #include "common/JsonParse.h"
 #include "common/JsonReadHelpers.h"
+#include "net/FullTradeCheck.h"
 #include "net/FullTradeParser.h"
 #include "net/TradeListCalls.h"
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (root.Get() == nullptr)
         return 0;
     const JsonItemRef trade(JsonFindItem(root, "trade", false, kJsonUnlimitedDepth), false);
+    FullTradeRefusal(trade.Get(), L"3456789012345678901");
     TradeRecord record;
     OrderItemList orders;
     ParseFullTrade(L"shop", trade, L"", L"", record, orders);

@@ -163,6 +163,9 @@ TEST_F(HttpClientTest, SilentPeerEndsAtTheTransferTimeout)
 
 TEST_F(HttpClientTest, BodyIsCappedBySetting)
 {
+    // Only the cap may end these transfers: a busy machine must not end them
+    // first by the fixture's short time-outs.
+    m_client.SetTimeouts(30s, 60s);
     m_client.SetMaxBodyBytes(100000);
     const struct {
         const char* note;

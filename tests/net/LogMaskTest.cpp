@@ -64,3 +64,71 @@ TEST(LogMask, CredentialMembersAreMasked)
         EXPECT_EQ(MaskCredentialMembers(row.text), row.masked);
     }
 }
+
+TEST(LogMask, BuyerDataIsMaskedWithTheCredentials)
+{
+    const struct {
+        const char* note;
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"a full trade",
+         R"({"trade":{"tid":"1","receiver_name":"张三","receiver_mobile":"13800000000",)"
+         R"("receiver_phone":"0571-1","receiver_address":"文三路1号","receiver_city":"杭州市",)"
+         R"("buyer_message":"快点","buyer_nick":"买家","status":"X"}})",
+         R"({"trade":{"tid":"1","receiver_name":"******","receiver_mobile":"******",)"
+         R"("receiver_phone":"******","receiver_address":"******","receiver_city":"杭州市",)"
+         R"("buyer_message":"******","buyer_nick":"******","status":"X"}})"},
+        {"a decrypted receiver list",
+         R"({"receiver_list":{"receiver":[{"oaid":"O","name":"李四","mobile":"139",)"
+         R"("phone":"","address_detail":"西湖1号","state":"浙江省"},{"name":"王五"}]}})",
+         R"({"receiver_list":{"receiver":[{"oaid":"O","name":"******","mobile":"******",)"
+         R"("phone":"******","address_detail":"******","state":"浙江省"},{"name":"******"}]}})"},
+        {"a name outside a receiver stays", R"({"area":{"name":"杭州"},"title":"商品"})",
+         R"({"area":{"name":"杭州"},"title":"商品"})"},
+        {"decrypted values", R"({"data_decrypt_list":[{"object_id":"0","decrypted_data":"张三"}]})",
+         R"({"data_decrypt_list":[{"object_id":"0","decrypted_data":"******"}]})"},
+        {"trades held as text",
+         R"({"jdp_response":"{\"trade\":{\"receiver_name\":\"张三\",\"tid\":1}}"})",
+         R"({"jdp_response":"{\"trade\":{\"receiver_name\":\"******\",\"tid\":1}}"})"},
+        {"a Doudian order",
+         R"({"post_receiver":"张三","post_tel":"138","post_addr":{"detail":"x"}})",
+         R"({"post_receiver":"******","post_tel":"******","post_addr":"******"})"},
+        {"credentials too", R"({"access_token":"t","buyer_nick":"b"})",
+         R"({"access_token":"******","buyer_nick":"******"})"},
+        {"receivers nested without end stay bounded",
+         R"({"receiver":{"receiver":{"receiver":{"name":"x"}}}})",
+         R"({"receiver":{"receiver":{"receiver":{"name":"******"}}}})"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(MaskPrivateMembers(row.text), row.masked);
+    }
+}
+
+TEST(LogMask, BuyerDataInRequestsIsMasked)
+{
+    const struct {
+        const char* note;
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"a receiver sent as keys", "receiver_name=%E5%BC%A0%E4%B8%89&receiver_mobile=138&x=1",
+         "receiver_name=******&receiver_mobile=******&x=1"},
+        {"the buyer filter of a list", "buyer_nick=%E4%B9%B0%E5%AE%B6&page_no=1",
+         "buyer_nick=******&page_no=1"},
+        {"a receiver inside a JSON parameter",
+         "method=cainiao.waybill.ii.get&param=%7B%22recipient%22%3A%7B%22mobile%22%3A%22139%22%2C"
+         "%22name%22%3A%22x%22%7D%7D&session=s",
+         "method=cainiao.waybill.ii.get&param={\"recipient\":{\"mobile\":\"******\","
+         "\"name\":\"******\"}}&session=******"},
+        {"JSON without buyer data stays encoded", "param=%7B%22tid%22%3A1%7D",
+         "param=%7B%22tid%22%3A1%7D"},
+        {"nothing to mask", "method=taobao.trade.fullinfo.get&tid=1",
+         "method=taobao.trade.fullinfo.get&tid=1"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(MaskPrivateParams(row.text), row.masked);
+    }
+}

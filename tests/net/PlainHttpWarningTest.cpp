@@ -78,3 +78,46 @@ TEST(PlainHttpWarning, TokensToALoopbackServerGoWithoutWarning)
     EXPECT_EQ(server.First().Calls()[0].params.at("access_token"), "session");
     EXPECT_FALSE(log.Contains("plain HTTP"));
 }
+
+// A shop's tokens never go in the clear to another machine: the usage query
+// after a login fails before anything is sent, with the reason, and the log
+// says so once per address. A query without tokens still goes.
+TEST(PlainHttpWarning, TokensToAPlainRemoteServerAreNotSent)
+{
+    CCredentialList list;
+    list.BuildAppCredentialList({{}, {}, {L"main-key", L"main-secret", L""}});
+    list.AddCredentialEntry(L"shop", L"k", L"s", L"", L"session", L"1", L"refresh",
+                            kCredentialTradeShop);
+    CDaxHttpClient client;
+    // A name that resolves nowhere: were anything sent, the transfer's own
+    // error would come back instead of the refusal.
+    const std::string remote = "http://vendor-plain.invalid:30002/dax/rest";
+    client.SetServerUrls(remote, remote);
+    AppUserSession login{kCredentialTradeShop, L"session", L"shop", L"1", L"refresh", L""};
+
+    const daxtest::LogCapture log(400);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(QueryTopApiUse(login, nullptr, client, list), -1);
+        EXPECT_EQ(client.LastErrorText(), TokenInClearText(remote));
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+    EXPECT_NE(log.Last().find("a shop's token is not sent over plain HTTP to " + remote),
+              std::string::npos)
+        << log.Last();
+
+    // Queued sends are answered at once, on the caller's thread.
+    ApiResult answered = kApiOk;
+    std::wstring error;
+    std::pair<ApiResult*, std::wstring*> out(&answered, &error);
+    client.SendAsync(
+        kDaxKindMain, L"method=dax.topapiuse.get&access_token=t",
+        [](ApiResult code, cJSON*, void* userData, const wchar_t* text) {
+            auto* out = static_cast<std::pair<ApiResult*, std::wstring*>*>(userData);
+            *out->first = code;
+            *out->second = text != nullptr ? text : L"";
+        },
+        &out, nullptr);
+    EXPECT_EQ(answered, kApiCancelled);
+    EXPECT_EQ(error, TokenInClearText(remote));
+}

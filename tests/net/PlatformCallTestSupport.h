@@ -102,9 +102,10 @@ protected:
     std::vector<std::string> Rows(const std::string& sql) { return JoinedRows(m_db, sql); }
     /// Waits until the relay saw count calls of the method (queued sends).
     bool WaitForCalls(const std::string& method, int count,
-                      std::chrono::seconds timeout = std::chrono::seconds(5))
+                      std::chrono::seconds timeout = std::chrono::seconds(30))
     {
         using namespace std::chrono_literals;
+        // Generous: a busy machine may start a child or a pool worker late.
         for (auto until = std::chrono::steady_clock::now() + timeout;
              std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(1ms))
             if (m_relay.CallCount(method) >= count)

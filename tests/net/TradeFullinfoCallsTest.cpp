@@ -160,6 +160,37 @@ TEST_F(TradeFullinfoCallsTest, QueuedCallWithoutLoginDataQueuesNothing)
 
 namespace {
 
+// The answer of another trade, or one whose numbers do not fit, leaves the
+// caller's record alone and says why.
+TEST_F(TradeFullinfoCallsTest, AnswerOfAnotherTradeIsRefused)
+{
+    const std::string good = FixtureText("trade_fullinfo_get.json");
+    const struct {
+        const char* note;
+        std::string answer;
+        std::wstring reason;
+    } cases[] = {
+        {"another trade", FixtureText("trade_fullinfo_get_oaid.json"),
+         L"返回的订单号4012233445566775678不是所请求的订单"},
+        {"a closed stranger",
+         R"({"trade_fullinfo_get_response":{"trade":{"tid":1,"status":"TRADE_CLOSED"}}})",
+         L"返回的订单号1不是所请求的订单"},
+        {"trade is a text", R"({"trade_fullinfo_get_response":{"trade":"oops"}})",
+         L"返回的订单不是对象"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_relay.Script(kMethod, {{row.answer}});
+        TradeRecord record;
+        record.status = L"WAIT_SELLER_SEND_GOODS";
+        OrderItemList orders;
+        EXPECT_EQ(Get(record, orders), kApiBadAnswer);
+        EXPECT_EQ(g_TradeErrorText.Get(), row.reason);
+        EXPECT_EQ(record.status, L"WAIT_SELLER_SEND_GOODS");
+        EXPECT_TRUE(orders.empty());
+    }
+}
+
 // The 200th counted call of a shop reports its usage to the vendor's server once.
 TEST_F(TradeFullinfoCallsTest, TwoHundredthCountedCallReportsTheUsage)
 {
@@ -173,8 +204,8 @@ TEST_F(TradeFullinfoCallsTest, TwoHundredthCountedCallReportsTheUsage)
     m_counters->pending[static_cast<int>(TopApiCounter::PropImg)] = 150;
     m_counters->pending[static_cast<int>(TopApiCounter::Picture)] = 48;
     m_counters->pendingTotal = 198;
-    m_relay.Script(kMethod, {{FixtureText("trade_fullinfo_get_oaid.json")},
-                             {FixtureText("trade_fullinfo_get_oaid.json")}});
+    m_relay.Script(kMethod, {{FixtureText("trade_fullinfo_get.json")},
+                             {FixtureText("trade_fullinfo_get.json")}});
     TradeRecord record;
     OrderItemList orders;
     ASSERT_EQ(Get(record, orders), kApiOk);

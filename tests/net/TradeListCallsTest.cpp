@@ -70,6 +70,8 @@ TEST_F(TradeListCallsTest, RequestsCarryTheirListsParametersOnly)
     query.status = L"WAIT_SELLER_SEND_GOODS";
     query.buyer_nick = L"买家";
     query.rate_status = L"RATE_UNBUYER";
+    for (const char* method : {kSold, kIncrement})
+        m_relay.Script(method, {{TradeListAnswer(method, {}, "0", "false")}});
     int32_t count = -1;
     ASSERT_EQ(Count(List::Sold, kShopNick, query, count), kApiOk);
     query.page_size = 0;
@@ -122,14 +124,23 @@ TEST_F(TradeListCallsTest, CountReadsTotalResults)
     const struct {
         const char* note;
         std::string total;
+        ApiResult result;
         int32_t count;
     } cases[] = {
-        {"a number", "12", 12},
-        {"digits then letters", "\"12abc\"", 12},
-        {"letters only", "\"abc\"", 0},
-        {"a sign is not a digit", "\"-4\"", 0},
-        {"blank before the digits", "\" 7\"", 7},
-        {"missing", "", 0},
+        {"a number", "12", kApiOk, 12},
+        {"zero", "0", kApiOk, 0},
+        {"digits as text", "\"12\"", kApiOk, 12},
+        {"the largest count", "2147483647", kApiOk, 2147483647},
+        {"digits then letters", "\"12abc\"", kApiBadAnswer, 0},
+        {"letters only", "\"abc\"", kApiBadAnswer, 0},
+        {"a sign is not a digit", "\"-4\"", kApiBadAnswer, 0},
+        {"a negative number", "-1", kApiBadAnswer, 0},
+        {"a fraction", "2.5", kApiBadAnswer, 0},
+        {"beyond a count", "2147483648", kApiBadAnswer, 0},
+        {"far beyond", "1e30", kApiBadAnswer, 0},
+        {"blank before the digits", "\" 7\"", kApiBadAnswer, 0},
+        {"an object", "{}", kApiBadAnswer, 0},
+        {"missing", "", kApiBadAnswer, 0},
     };
     int calls = 0;
     for (const auto& row : cases) {
@@ -138,9 +149,11 @@ TEST_F(TradeListCallsTest, CountReadsTotalResults)
             m_relay.Script(method, {{TradeListAnswer(method, {}, row.total, "false")}});
         for (List list : {List::Sold, List::Increment}) {
             int32_t count = -1;
-            ASSERT_EQ(Count(list, kShopNick, PageQuery(L"tid", 1), count), kApiOk);
+            ASSERT_EQ(Count(list, kShopNick, PageQuery(L"tid", 1), count), row.result);
             EXPECT_EQ(count, row.count);
-            EXPECT_EQ(Pending(TopApiCounter::Picture), ++calls) << "every success counts";
+            if (row.result != kApiOk)
+                EXPECT_EQ(g_TradeErrorText.Get(), L"返回的订单总数不是数字");
+            EXPECT_EQ(Pending(TopApiCounter::Picture), ++calls) << "every answered call counts";
         }
     }
     EXPECT_EQ(m_counters->pendingTotal.load(), calls);
@@ -188,6 +201,21 @@ TEST_F(TradeListCallsTest, HasNextDecidesTheLastPage)
         ASSERT_EQ(Page(List::Sold, kShopNick, PageQuery(L"tid", 1), rows, lastPage), kApiOk);
         EXPECT_EQ(lastPage, row.lastPage);
         EXPECT_EQ(rows.size(), 1u);
+    }
+}
+
+TEST_F(TradeListCallsTest, NextPageAnnouncedWithoutTradesIsRefused)
+{
+    for (List list : {List::Sold, List::Increment}) {
+        const char* method = list == List::Sold ? kSold : kIncrement;
+        m_relay.Script(method, {{TradeListAnswer(method, {}, "5", "true")}});
+        TradeListRows rows;
+        rows.push_back(std::make_unique<TradeListRow>());
+        int32_t lastPage = 7;
+        EXPECT_EQ(Page(list, kShopNick, PageQuery(L"tid", 1), rows, lastPage), kApiBadAnswer);
+        EXPECT_EQ(rows.size(), 1u);
+        EXPECT_EQ(lastPage, 7);
+        EXPECT_EQ(g_TradeErrorText.Get(), L"返回的订单页没有订单却说还有下一页");
     }
 }
 

@@ -2,12 +2,16 @@
 
 #include "tests/support/TestData.h"
 
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +150,61 @@ TEST_F(CrashReportTest, UncaughtExceptionNamesItsType)
         << report;
 }
 #pragma GCC diagnostic pop
+
+// WebKit's JavaScript engine installs its own SIGSEGV handler after ours and
+// calls ours from it; the handler the kernel resets is then its, not ours.
+struct sigaction s_chained {};
+
+void ChainingHandler(int signal, siginfo_t* info, void* context)
+{
+    s_chained.sa_sigaction(signal, info, context);
+}
+
+TEST_F(CrashReportTest, SentSignalThroughAChainingHandlerWritesOneReportAndEnds)
+{
+    for (const bool chained : {false, true}) {
+        SCOPED_TRACE(chained ? "behind a chaining handler" : "our handler alone");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            InstallCrashHandler(m_dir);
+            if (chained) {
+                struct sigaction action {};
+                action.sa_sigaction = ChainingHandler;
+                action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+                sigemptyset(&action.sa_mask);
+                sigaction(SIGSEGV, &action, &s_chained);
+            }
+            (void)!write(ready[1], "r", 1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(kill(child, SIGSEGV), 0);
+
+        int status = 0;
+        pid_t ended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the process still ran 5 s after the signal";
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+        }
+        EXPECT_NE(Report().find("signal: 11 (SIGSEGV)"), std::string::npos) << Report();
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+            std::filesystem::remove(entry.path());
+    }
+}
 
 TEST_F(CrashReportTest, UnwritableFolderStillEndsWithTheSignal)
 {

@@ -139,6 +139,23 @@ TEST_F(RelayTradeDownloaderTest, ARefusedPageStoresNoneOfItsTradesAndTheTimeStay
     EXPECT_EQ(Texts().back(), L"下载订单完成");
 }
 
+TEST_F(RelayTradeDownloaderTest, ARefusedTradeIsNotStoredAndTheTimeStaysBeforeIt)
+{
+    PutTrades(5);
+    daxfake::WorldTrade bad = m_world->Get("100003");
+    bad.relayResponse =
+        R"({"trade_fullinfo_get_response":{"trade":{"tid":"100003","status":"TRADE_CLOSED",)"
+        R"("modified":"昨天"}}})";
+    m_world->Put(bad);
+
+    EXPECT_EQ(m_relayDownloader->DownloadShop(kShop, L"2024-01-01 00:00:00"), 0);
+
+    EXPECT_EQ(StoredTids(), (std::vector<std::string>{"100001", "100002", "100004", "100005"}));
+    EXPECT_EQ(StoredRelayTime(), L"2024-03-01 10:01:00");
+    EXPECT_EQ(ErrorTexts(),
+              std::vector<std::wstring>{L"100003 订单未保存：返回的订单修改时间不可读\r\n"});
+}
+
 TEST_F(RelayTradeDownloaderTest, AFailedCountStoresNothingAndNewTradesWaitingToBeSentAreAnnounced)
 {
     PutTrades(1);

@@ -2,6 +2,7 @@
 // is read, the windows and pages asked for, and the download time stored
 // after each way a run can end.
 
+#include "tests/support/LogCapture.h"
 #include "tests/trades/TradeDownloadFixture.h"
 
 #include <thread>
@@ -128,6 +129,22 @@ TEST_F(TradeDownloadTest, UnchangedTradesAreSkippedAndChangedOnesUpdated)
                    "status='WAIT_BUYER_CONFIRM_GOODS';"),
               std::vector<std::string>{"2"});
     EXPECT_EQ(m_relay.CallCount("taobao.qimen.event.produce"), qimenBefore);
+}
+
+// Every reply and statement is logged at the debug level; the buyer's data
+// in them is not.
+TEST_F(TradeDownloadTest, DebugLogHoldsNoBuyerData)
+{
+    LogCapture capture(700);
+    daxfake::WorldTrade trade = Trade("4501", "2024-03-07 09:00:00");
+    trade.buyerNick = "买家小王";
+    m_world->Put(trade);
+    ASSERT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 1);
+    ASSERT_EQ(Rows("select receiver_name from trade;"), std::vector<std::string>{"收件人"});
+
+    ASSERT_TRUE(capture.Contains("4501")) << "the replies were logged";
+    for (const char* datum : {"收件人", "13800000000", "文三路1号", "买家小王"})
+        EXPECT_FALSE(capture.Contains(datum)) << datum;
 }
 
 TEST_F(TradeDownloadTest, NewPaidTradesAreAnnouncedTransferFirst)

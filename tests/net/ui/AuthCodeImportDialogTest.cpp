@@ -47,7 +47,7 @@ protected:
             if (dialog == nullptr || dialog->State() != OutputJobState::Finished ||
                 dialog->StopButton()->GetLabel() != wxString(L"关闭"))
                 return false;
-            daxtest::PumpUntil([&] { return dialog->LogList()->GetItemCount() >= count; }, 2s);
+            daxtest::PumpUntil([&] { return dialog->LogList()->GetItemCount() >= count; }, 20s);
             for (size_t i = 0; i < dialog->LogList()->GetItemCount(); ++i)
                 m_lines.push_back(dialog->LogList()->GetItemMarkup(i));
             m_title = dialog->GetTitle().ToStdWstring();

@@ -1,4 +1,5 @@
 #include "net/AuthCodeLogin.h"
+#include "net/PlainHttpWarning.h"
 #include "net/ui/AddressNoticeDlg.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 #include "net/ui/TaobaoTradeAuthCodeLoginDlg.h"
@@ -195,6 +196,37 @@ TEST_F(AuthCodeLoginDialogTest, ACodeLoginAddsTheShopAndARepeatedOneRenewsIt)
     CredentialEntry entry;
     ASSERT_TRUE(m_credentials.CopyCredentialEntry(L"甲店", kCredentialTradeShop, entry));
     EXPECT_EQ(entry.session, L"token-2");
+}
+
+TEST_F(AuthCodeLoginDialogTest, PlainHttpVendorAddressIsToldAtTheFirstLoginOnly)
+{
+    m_platform.AddCode("TOP-code-first", {"甲店", "77", "token-1"});
+    m_platform.AddCode("TOP-code-again", {"甲店", "77", "token-2"});
+    const std::string vendor = "http://vendor-plain.example:30002/dax/rest";
+    ShopAccountDialogContext dialogs = Dialogs();
+    dialogs.vendorAddress = [vendor] { return vendor; };
+
+    for (const char* code : {"TOP-code-first", "TOP-code-again"}) {
+        SCOPED_TRACE(code);
+        CStepDriver login(PasteAndStart(code));
+        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, dialogs));
+        EXPECT_TRUE(login.Finished());
+        ASSERT_EQ(m_messages.size(), 1u) << "told once, at the first login";
+        EXPECT_EQ(m_messages[0].text, TokenInClearText(vendor));
+        EXPECT_TRUE(m_messages[0].style & wxICON_WARNING);
+    }
+    EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"甲店:1:token-2"});
+
+    // An https or loopback address is nothing to tell.
+    for (const std::string address :
+         {"https://vendor.example/dax/rest", "http://127.0.0.1:30002/dax/rest"}) {
+        dialogs.vendorAddress = [address] { return address; };
+        CStepDriver login(PasteAndStart("TOP-code-again"));
+        m_platform.AddCode("TOP-code-again", {"甲店", "77", "token-2"});
+        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, dialogs));
+        EXPECT_TRUE(login.Finished());
+        EXPECT_EQ(m_messages.size(), 1u) << address;
+    }
 }
 
 TEST_F(AuthCodeLoginDialogTest, BadCodesKeepTheDialogOpenUntilAGoodOne)

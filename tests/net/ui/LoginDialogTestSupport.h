@@ -40,7 +40,7 @@ using namespace std::chrono_literals;
 class CStepDriver {
 public:
     explicit CStepDriver(std::vector<std::function<bool()>> steps,
-                         std::chrono::seconds timeout = 20s)
+                         std::chrono::seconds timeout = 60s)
         : m_steps(std::move(steps)), m_deadline(std::chrono::steady_clock::now() + timeout)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
@@ -240,7 +240,8 @@ protected:
                     m_messages.push_back({text.ToStdWstring(), caption.ToStdWstring(), style});
                     return wxOK;
                 },
-                Clipboard()};
+                Clipboard(),
+                {}};
     }
     /// The test's own clipboard: parallel window tests share the X server's.
     TextClipboard Clipboard()

@@ -1085,17 +1085,18 @@ TEST_F(PackageListWindowsTest, DeliveryNotePrintsChooseATemplateOrOpenTheManager
     EXPECT_FALSE(m_packages->PrintDeliveryNotes());
     EXPECT_EQ(prints, (Texts{L"7:" + filter, L"7:" + filter + L" partner", L"7:" + filter}));
 
-    // The panel's button and link.
-    const auto click = [](CListReportFrame* frame, int id) {
+    // The panel's button and link; each click is followed until what it
+    // does has happened.
+    const auto click = [](CListReportFrame* frame, int id, const std::function<bool()>& done) {
         for (const auto& group : frame->GetTaskPanel()->Groups())
             for (const auto& item : group->Items())
                 if (item->GetID() == id)
                     frame->GetTaskPanel()->NotifyItemClicked(item.get());
-        PumpUntil([] { return false; }, 50ms);
+        PumpUntil(done, 20s);
     };
-    click(m_packages, CPackageReportFrame::kInvoiceTemplatesItem);
+    click(m_packages, CPackageReportFrame::kInvoiceTemplatesItem, [&] { return managed == 2; });
     EXPECT_EQ(managed, 2);
-    click(m_packages, CPackageReportFrame::kPrintInvoicesItem);
+    click(m_packages, CPackageReportFrame::kPrintInvoicesItem, [&] { return prints.size() == 4u; });
     EXPECT_EQ(prints.size(), 4u);
 
     // The batch list stamps the chosen template's name after OK.
@@ -1106,7 +1107,7 @@ TEST_F(PackageListWindowsTest, DeliveryNotePrintsChooseATemplateOrOpenTheManager
     search.pageSize = 100;
     m_batches->LoadRows(search);
     ASSERT_TRUE(Loaded(m_batches, 2));
-    click(m_batches, CBatchPackageReportFrame::kInvoiceTemplatesItem);
+    click(m_batches, CBatchPackageReportFrame::kInvoiceTemplatesItem, [&] { return managed == 3; });
     EXPECT_EQ(managed, 3);
     Select(m_batches, {Id(m_batchB)});
     m_batches->RunContextCommand(ListMenuCommand::TickSelected);

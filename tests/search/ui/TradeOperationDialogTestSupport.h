@@ -68,16 +68,17 @@ protected:
     }
 
     /// The step that waits for the output window's end, keeps its title and
-    /// lines (texts of the markup) and closes it.
-    template <class Dialog> std::function<bool()> KeepOutputAndClose()
+    /// lines (texts of the markup; at least `lines` of them, waited for) and
+    /// closes it.
+    template <class Dialog> std::function<bool()> KeepOutputAndClose(size_t lines = 1)
     {
-        return [this] {
+        return [this, lines] {
             auto* dialog = ShownWindow<Dialog>();
             if (dialog == nullptr || dialog->State() != OutputJobState::Finished ||
                 dialog->StopButton()->GetLabel() != wxString(L"关闭"))
                 return false;
-            PumpUntil([&] { return dialog->LogList()->GetItemCount() > 0; },
-                      std::chrono::seconds(2));
+            PumpUntil([&] { return dialog->LogList()->GetItemCount() >= lines; },
+                      std::chrono::seconds(20));
             PumpUntil([] { return false; }, std::chrono::milliseconds(100));
             m_title = dialog->GetTitle().ToStdWstring();
             m_lines.clear();

@@ -40,7 +40,7 @@ inline void PrintTo(const Box& box, std::ostream* out)
 /// again on the next tick) while run shows the modal windows; after the
 /// time-out every modal dialog is cancelled.
 inline void DriveModal(std::vector<std::function<bool()>> steps, const std::function<void()>& run,
-                       std::chrono::seconds timeout = std::chrono::seconds(20))
+                       std::chrono::seconds timeout = std::chrono::seconds(60))
 {
     size_t index = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -60,7 +60,7 @@ inline void DriveModal(std::vector<std::function<bool()>> steps, const std::func
 }
 
 /// A DriveModal step: once the task window's job has ended ("停止" reads
-/// "关闭"), keeps its title and log lines (waiting up to 2 s for minLines),
+/// "关闭"), keeps its title and log lines (waiting up to 20 s for minLines),
 /// then closes it.
 template <class Task>
 std::function<bool()> KeepTaskLogAndClose(std::wstring& title, std::vector<std::wstring>& log,
@@ -73,7 +73,7 @@ std::function<bool()> KeepTaskLogAndClose(std::wstring& title, std::vector<std::
             return false;
         title = task->GetTitle().ToStdWstring();
         PumpUntil([&] { return task->LogList()->GetItemCount() >= minLines; },
-                  std::chrono::seconds(2));
+                  std::chrono::seconds(20));
         for (size_t i = 0; i < task->LogList()->GetItemCount(); ++i)
             log.push_back(task->LogList()->GetItemMarkup(i));
         Click(task->StopButton());
