@@ -552,6 +552,13 @@ class Program:
         if kind is not None and os.environ.get("DAX_ACCEPTANCE_SHOTS"):
             shot = os.path.join(os.environ["DAX_ACCEPTANCE_SHOTS"], f"failed-{os.getpid()}.png")
             self.display.screenshot(shot)
+            # The program's own log says what it did up to the failure.
+            log = os.path.join(self.folder, "daxclient.log")
+            if os.path.exists(log):
+                shutil.copyfile(log, shot[:-len(".png")] + ".log")
+            with open(shot[:-len(".png")] + ".files", "w", encoding="utf-8") as listing:
+                for top, _, names in os.walk(self.folder):
+                    listing.writelines(os.path.join(top, name) + "\n" for name in names)
         self.stop()
         warnings = self.gtk_warnings() if self.process else []
         if self._own_display:
@@ -619,7 +626,22 @@ class Program:
         return (box.x, box.y, box.width, box.height)
 
     def click_accessible(self, node, dx=None, dy=None):
-        """Clicks a node's centre (or a point inside it) with real input."""
+        """Clicks a node's centre (or a point inside it) with real input, once
+        it takes input: a window a modal dialog just left is enabled again only
+        after the dialog's loop has ended, and a click before that is lost. A
+        control that stays disabled is clicked all the same after a while."""
+        import pyatspi
+
+        def sensitive():
+            try:
+                return node.getState().contains(pyatspi.STATE_SENSITIVE)
+            except Exception:
+                return True
+
+        try:
+            wait_until(sensitive, timeout=5, what="the control taking input")
+        except AssertionError:
+            pass
         x, y, w, h = self.extents(node)
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
 
