@@ -93,13 +93,24 @@ bool HeadersComplete(const std::vector<char>& headerBytes)
 
 } // namespace
 
-// One easy handle with everything that must be released with it.
+// One transfer's settings and easy handle with everything that must be
+// released with it. A handle from the pool goes back to it with its
+// connections open. The cookie engine lives in the handle and writes its jar
+// when the handle is cleaned up, so a transfer with cookies has a handle of
+// its own.
 class HttpClient::Transfer {
 public:
-    Transfer() : easy(curl_easy_init()) { errorBuffer[0] = '\0'; }
+    Transfer(EasyHandlePool& handles, Settings copied)
+        : settings(std::move(copied)), keepsHandle(settings.cookieFile.empty()),
+          easy(keepsHandle ? handles.Take() : handles.TakeForOneTransfer()), m_handles(handles)
+    {
+        errorBuffer[0] = '\0';
+    }
     ~Transfer()
     {
-        if (easy)
+        if (easy && keepsHandle)
+            m_handles.GiveBack(easy);
+        else if (easy)
             curl_easy_cleanup(easy);
         if (headerList)
             curl_slist_free_all(headerList);
@@ -109,6 +120,8 @@ public:
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
+    const Settings settings;
+    const bool keepsHandle;
     CURL* easy;
     curl_slist* headerList = nullptr;
     FILE* uploadFile = nullptr;
@@ -117,6 +130,9 @@ public:
     ByteSink headerSink;
     std::string currentUrl;
     std::string failure; ///< our own reason, preferred over libcurl's text
+
+private:
+    EasyHandlePool& m_handles;
 };
 
 HttpClient::HttpClient() : HttpClient(WorkerCountForProcessors(std::thread::hardware_concurrency()))
@@ -126,7 +142,6 @@ HttpClient::HttpClient() : HttpClient(WorkerCountForProcessors(std::thread::hard
 HttpClient::HttpClient(int workerCount) : m_pool("HttpThreadPool")
 {
     m_pool.Start(workerCount);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 void HttpClient::SetCookieFile(const std::string& path)
@@ -172,7 +187,7 @@ bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
     CURL* easy = transfer.easy;
     if (!easy)
         return false;
-    const Settings settings = CopySettings();
+    const Settings& settings = transfer.settings;
     auto ok = [](CURLcode code) { return code == CURLE_OK; };
 
     if (!ok(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) ||
@@ -323,7 +338,7 @@ void HttpClient::ProcessRequest(const std::shared_ptr<HttpRequest>& request,
 {
     const int type = request->type;
     if (type == kHttpGet || type == kHttpPost || type == kHttpPut || type == kHttpPutFile) {
-        Transfer transfer;
+        Transfer transfer(m_handles, CopySettings());
         bool ok = false;
         if (type == kHttpGet)
             ok = ProcessGet(transfer, *request, *response);

@@ -283,6 +283,26 @@ TEST_F(HttpClientTest, CookiesTravelOnlyThroughTheCookieFile)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(HttpClientTest, AFailedTransferLeavesTheNextOneWhole)
+{
+    m_client.SetMaxBodyBytes(100000);
+    m_client.SetTimeouts(2000ms, 300ms);
+    const char* failures[] = {"/cut", "/bytes?n=100001", "/endless", "/silent", "/error"};
+    for (const char* path : failures) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Run(Request(xnet::kHttpGet, m_server.Url(path)))->success);
+        const auto next = Run(Request(xnet::kHttpPost, m_server.Url("/echo"), "after=1"));
+        EXPECT_TRUE(next->success) << next->errorText;
+        EXPECT_EQ(next->status, 200);
+        EXPECT_TRUE(next->errorText.empty());
+        EXPECT_TRUE(Text(next->body).starts_with("POST\n")) << Text(next->body);
+        EXPECT_TRUE(Text(next->body).ends_with("\nafter=1")) << Text(next->body);
+        const std::string headers = Text(next->headerBytes);
+        EXPECT_EQ(headers.rfind("HTTP/1.1 200", 0), 0u) << headers;
+        EXPECT_EQ(headers.find("HTTP/1.1", 1), std::string::npos) << headers;
+    }
+}
+
 TEST_F(HttpClientTest, UnsetTypeMakesNoTransferButCompletes)
 {
     const auto response = Run(Request(xnet::kHttpNone, m_server.Url("/ok")));
@@ -343,6 +363,8 @@ TEST_F(HttpClientTest, SendCompletesEveryRequestOnAPoolThread)
     ASSERT_TRUE(allDone.Wait(10s));
     EXPECT_EQ(succeeded, kRequests);
     EXPECT_FALSE(ranOnCaller);
+    EXPECT_GE(m_server.ConnectionCount(), 1);
+    EXPECT_LE(m_server.ConnectionCount(), 2) << "each of the two workers keeps its connection";
 }
 
 namespace {
@@ -368,6 +390,7 @@ TEST_F(HttpsTest, CertificateAndHostNameAreVerified)
         {"test CA trusted", &m_tls, certs.caFile, true},
         {"system store does not know the test CA", &m_tls, "", false},
         {"certificate for another host", &m_wrongHost, certs.caFile, false},
+        {"test CA trusted again", &m_tls, certs.caFile, true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
@@ -404,5 +427,29 @@ TEST_F(HttpsTest, RedirectsStayOnHttpAndNeverLeaveHttps)
                 << response->errorText;
             EXPECT_EQ(m_server.HitsOf("/ok"), plainHits);
         }
+    }
+}
+
+TEST_F(HttpsTest, SequentialCallsReuseOneConnection)
+{
+    m_client.SetCaFile(daxfake::GetTestCertificates().caFile);
+    const struct {
+        int type;
+        const char* path;
+        bool success;
+    } calls[] = {
+        {xnet::kHttpGet, "/ok", true},       {xnet::kHttpPost, "/echo", true},
+        {xnet::kHttpGet, "/missing", false}, {xnet::kHttpPost, "/error", false},
+        {xnet::kHttpPut, "/echo", true},     {xnet::kHttpGet, "/redirect", true},
+    };
+    for (const FakeHttpServer* server : {&m_server, &m_tls}) {
+        SCOPED_TRACE(server->Url("/"));
+        for (const auto& call : calls) {
+            SCOPED_TRACE(call.path);
+            const auto response = Run(Request(call.type, server->Url(call.path), "a=1"));
+            EXPECT_EQ(response->success, call.success) << response->errorText;
+        }
+        EXPECT_EQ(server->RequestCount(), 7) << "the redirect is two requests";
+        EXPECT_EQ(server->ConnectionCount(), 1);
     }
 }
