@@ -6,8 +6,8 @@
 #include "trades/TradeListColumns.h"
 
 const wchar_t* const kTradeListFrom =
-    L" from trade c where c.id in(select b.id from trade b left outer join tradeorder a on "
-    L"a.tid=b.tid where 1=1";
+    L" from trade c where c.id in(select distinct b.id from trade b left outer join tradeorder a "
+    L"on a.tid=b.tid where 1=1";
 const wchar_t* const kOrderListFrom =
     L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
 
@@ -109,21 +109,47 @@ void AppendTimeBounds(std::wstring& sql, const std::wstring& column, const Searc
     AppendSqlQuoted(sql, search.timeTo);
 }
 
+// The rows before the page: none on page 1 (and page 0).
+template <class Search> long long RowsBeforePage(const Search& search)
+{
+    return search.pageNo > 1 ? (long long)(search.pageNo - 1) * (long long)search.pageSize : 0;
+}
+
 // The ordering, the page and the final ";"; withOffset says whether the
-// page number asks for an offset.
+// page number asks for an offset. A tie-break (the row's key) makes the
+// order of rows with one time the same in every statement that lists them.
 template <class Search>
 void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search,
-                        bool withOffset)
+                        bool withOffset, const wchar_t* tieBreak = nullptr)
 {
     if (search.sortOrder == 0)
-        sql += L" order by " + column + L" desc";
+        sql += L" order by " + column + L" desc" +
+               (tieBreak ? L"," + std::wstring(tieBreak) + L" desc" : L"");
     else if (search.sortOrder == 1)
-        sql += L" order by " + column + L" asc";
+        sql += L" order by " + column + L" asc" +
+               (tieBreak ? L"," + std::wstring(tieBreak) + L" asc" : L"");
     sql += L" limit " + std::to_wstring(search.pageSize);
     if (withOffset)
         sql += L" offset " +
                std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
     sql += L";";
+}
+
+// The trade list's sub-select hands on only the keys of the page and of the
+// rows before it, in the list's order, so that the trade index on the time
+// column gives the first page without reading and sorting every match
+// first. Unordered, the keys are the lowest ids, as the list showed them.
+void AppendPageKeys(std::wstring& sql, const std::wstring& column, const TradeSearchParam& search)
+{
+    if (search.sortOrder == 0)
+        sql += L" order by " + column + L" desc,b.id desc";
+    else if (search.sortOrder == 1)
+        sql += L" order by " + column + L" asc,b.id asc";
+    else
+        sql += L" order by b.id asc";
+    const long long keys =
+        search.pageSize > 0 ? search.pageSize + RowsBeforePage(search) : search.pageSize;
+    sql += L" limit " + std::to_wstring(keys);
 }
 
 template <class Search>
@@ -251,8 +277,9 @@ std::wstring BuildTradeQueryCondition(const TradeSearchParam& search)
         sql += L" and b.dbflag=0";
     const std::wstring column = TimeColumn(search.timeColumn);
     AppendTimeBounds(sql, L"b." + column, search);
+    AppendPageKeys(sql, L"b." + column, search);
     sql += L")";
-    AppendOrderAndPage(sql, L"c." + column, search);
+    AppendOrderAndPage(sql, L"c." + column, search, search.pageNo > 1, L"c.id");
     return sql;
 }
 
