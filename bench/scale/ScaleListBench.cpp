@@ -49,18 +49,10 @@ struct Search {
     std::wstring best;    ///< the same trades, cheapest form found
 };
 
-// DAX_SCALE_TRADES=100000 lists a smaller year (quicker to make while trying).
-daxbench::ScaleShape Year()
-{
-    const char* trades = std::getenv("DAX_SCALE_TRADES");
-    return trades && std::atoi(trades) > 0 ? daxbench::ScaledYear(std::atoi(trades))
-                                           : daxbench::SellerYear();
-}
-
 CUserTradeDB& YearDB()
 {
     static std::unique_ptr<CUserTradeDB> db =
-        daxbench::OpenScaleCopy("scale-list", Year(), L"tbtrade");
+        daxbench::OpenScaleCopy("scale-list", daxbench::ChosenScaleYear(), L"tbtrade");
     return *db;
 }
 
@@ -91,8 +83,9 @@ TradeSearchParam StoredQuery(CUserTradeDB& db, const std::wstring& name,
 /// A phone number of a receiver of the year's first months (stored in the clear).
 std::wstring SomeReceiverMobile(CUserTradeDB& db)
 {
-    CppSQLite3Table table = db.GetTable(
-        "select receiver_mobile from trade where id=" + std::to_string(Year().trades / 10) + ";");
+    CppSQLite3Table table =
+        db.GetTable("select receiver_mobile from trade where id=" +
+                    std::to_string(daxbench::ChosenScaleYear().trades / 10) + ";");
     if (table.numRows() != 1)
         throw std::runtime_error("no receiver found");
     return Utf8ToWide(table.getStringField(0));

@@ -1,3 +1,4 @@
+#include "common/TextConversion.h"
 #include "packages/BatchCommands.h"
 #include "packages/BatchDetailHtml.h"
 #include "packages/PackageListQueries.h"
@@ -169,6 +170,25 @@ TEST_F(PackageListsOnDbTest, PackageConditionsSelectWhatTheySay)
         row.edit(search);
         EXPECT_EQ(Codes(Packages(search)), row.codes);
     }
+}
+
+TEST_F(PackageListsOnDbTest, OrderedByAPackageTimeThePageIsReadInIndexOrder)
+{
+    for (int timeColumn : {4, 5, 6})
+        for (int sortOrder : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "time " << timeColumn << ", order " << sortOrder);
+            PackageSearchParam search = Search();
+            search.timeColumn = timeColumn;
+            search.sortOrder = sortOrder;
+            CppSQLite3Table plan = m_db.GetTable("explain query plan " +
+                                                 WideToUtf8A(BuildPackageListStatement(search)));
+            std::string details;
+            for (int row = 0; row < plan.numRows(); ++row) {
+                plan.setRow(row);
+                details += plan.getStringField(3) + std::string("\n");
+            }
+            EXPECT_EQ(details.find("USE TEMP B-TREE FOR ORDER BY"), std::string::npos) << details;
+        }
 }
 
 TEST_F(PackageListsOnDbTest, BatchRowsCountTheirLivePackages)

@@ -1,3 +1,4 @@
+#include "common/TextConversion.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/trades/ListFixtureTrades.h"
@@ -192,3 +193,57 @@ TEST_F(ListStatementsOnDbTest, SummariesGroupTheTickedSubOrders)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of the statement's query plan.
+template <class Db> std::string PlanOf(Db& db, const std::wstring& statement)
+{
+    CppSQLite3Table plan = db.GetTable("explain query plan " + WideToUtf8A(statement));
+    std::string details;
+    for (int row = 0; row < plan.numRows(); ++row) {
+        plan.setRow(row);
+        details += plan.getStringField(3) + std::string("\n");
+    }
+    return details;
+}
+
+int SortsIn(const std::string& plan)
+{
+    int sorts = 0;
+    for (size_t at = plan.find("USE TEMP B-TREE FOR ORDER BY"); at != std::string::npos;
+         at = plan.find("USE TEMP B-TREE FOR ORDER BY", at + 1))
+        ++sorts;
+    return sorts;
+}
+
+} // namespace
+
+// A search every row meets reads its first page in the order of an index on
+// the time column, whichever column orders the list; the trade list sorts
+// only the page's rows, after its sub-select.
+TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
+{
+    for (int sortOrder : {0, 1}) {
+        for (int timeColumn : {0, 1, 3, 6}) {
+            SCOPED_TRACE(testing::Message()
+                         << "trades, time " << timeColumn << ", order " << sortOrder);
+            TradeSearchParam search = Search(0, 1);
+            search.sortOrder = sortOrder;
+            search.timeColumn = timeColumn;
+            const std::string plan = PlanOf(m_db, BuildTradeListStatement(search));
+            EXPECT_LE(SortsIn(plan), 1) << plan;
+            EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
+        }
+        for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message()
+                         << "grouped, time " << timeColumn << ", order " << sortOrder);
+            PrintExpressSearchParam search;
+            search.sortOrder = sortOrder;
+            search.timeColumn = timeColumn;
+            search.pageSize = 100;
+            const std::string plan = PlanOf(m_db, BuildGroupOrderListStatement(search));
+            EXPECT_EQ(SortsIn(plan), 0) << plan;
+        }
+    }
+}
