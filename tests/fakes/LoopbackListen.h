@@ -11,9 +11,10 @@
 namespace daxfake {
 
 /// Workers of a fake that does not choose its own count: more than the
-/// program's HTTP pool keeps connections open to one peer, since every
-/// connection kept alive holds a worker.
-inline constexpr size_t kLoopbackServerThreads = 64;
+/// program's HTTP pool and its synchronous callers keep connections open to
+/// one peer, since every connection kept alive holds a worker (with 64 the
+/// download engine's calls waited for kept connections to time out).
+inline constexpr size_t kLoopbackServerThreads = 128;
 /// Requests one connection may carry, as a common web server allows.
 inline constexpr size_t kKeepAliveRequests = 1000;
 
