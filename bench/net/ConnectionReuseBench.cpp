@@ -1,9 +1,10 @@
 // Platform calls over HTTPS against a loopback keep-alive server, beside the
 // strongest plain libcurl client: one easy handle reused for every call (and
 // so one connection and one TLS handshake).
-//   - 1,000 sequential calls, each a trade request signed anew and posted
-//     through the program's HTTP object, against one reused handle posting
-//     the same signed body;
+//   - 1,000 sequential calls, each a trade request signed anew (sign_each:1)
+//     or signed once (sign_each:0, the transport alone) and posted through
+//     the program's HTTP object, against one reused handle posting the same
+//     signed body;
 //   - 4,000 calls through the program's HTTP pool with 80 of them in flight,
 //     against 80 threads each posting with a handle of its own.
 // The answers are of a type the server never compresses: it would compress
@@ -81,12 +82,15 @@ private:
     CURL* m_easy;
 };
 
-bool SignedCallsThroughTheProgram(CHttp& http, const std::string& url)
+// signEach: every call signs its request anew, as the clients do; else the
+// body signed once is posted, which leaves the transport alone to compare.
+bool CallsThroughTheProgram(CHttp& http, const std::string& url, const std::string& signedBody,
+                            bool signEach)
 {
     for (int i = 0; i < kSequentialCalls; ++i) {
         std::string reply;
-        if (http.PostUrlRequestAndRecvResponse(url, "", CStringWToA(daxbench::TradeRequest()),
-                                               reply) != 0)
+        const std::string body = signEach ? CStringWToA(daxbench::TradeRequest()) : signedBody;
+        if (http.PostUrlRequestAndRecvResponse(url, "", body, reply) != 0)
             return false;
     }
     return true;
@@ -102,7 +106,7 @@ void BM_SequentialSignedCallsOverHttps(benchmark::State& state)
     for (auto _ : state) {
         daxbench::AlternatedRounds rounds;
         const bool ok = rounds.Run(
-            kRounds, [&] { return SignedCallsThroughTheProgram(*http, url); },
+            kRounds, [&] { return CallsThroughTheProgram(*http, url, body, state.range(0) == 1); },
             [&] {
                 for (int i = 0; i < kSequentialCalls; ++i)
                     if (!plain.Post())
@@ -117,6 +121,9 @@ void BM_SequentialSignedCallsOverHttps(benchmark::State& state)
     http->Release();
 }
 BENCHMARK(BM_SequentialSignedCallsOverHttps)
+    ->ArgName("sign_each")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
