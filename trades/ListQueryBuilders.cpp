@@ -116,15 +116,15 @@ template <class Search> long long RowsBeforePage(const Search& search)
 }
 
 // The ordering, the page and the final ";"; withOffset says whether the
-// page number asks for an offset. A tie-break (the row's key) makes the
-// order of rows with one time the same in every statement that lists them.
+// page number asks for an offset. A tie-break (the row's key, ascending in
+// both orders) fixes the order of rows with one time.
 template <class Search>
 void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search,
                         bool withOffset, const wchar_t* tieBreak = nullptr)
 {
     if (search.sortOrder == 0)
         sql += L" order by " + column + L" desc" +
-               (tieBreak ? L"," + std::wstring(tieBreak) + L" desc" : L"");
+               (tieBreak ? L"," + std::wstring(tieBreak) + L" asc" : L"");
     else if (search.sortOrder == 1)
         sql += L" order by " + column + L" asc" +
                (tieBreak ? L"," + std::wstring(tieBreak) + L" asc" : L"");
@@ -138,11 +138,13 @@ void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Sea
 // The trade list's sub-select hands on only the keys of the page and of the
 // rows before it, in the list's order, so that the trade index on the time
 // column gives the first page without reading and sorting every match
-// first. Unordered, the keys are the lowest ids, as the list showed them.
+// first (rows of one time are sorted among themselves only). Trades of one
+// time are listed by ascending id in both orders, as the list showed them;
+// unordered, the keys are the lowest ids.
 void AppendPageKeys(std::wstring& sql, const std::wstring& column, const TradeSearchParam& search)
 {
     if (search.sortOrder == 0)
-        sql += L" order by " + column + L" desc,b.id desc";
+        sql += L" order by " + column + L" desc,b.id asc";
     else if (search.sortOrder == 1)
         sql += L" order by " + column + L" asc,b.id asc";
     else

@@ -20,9 +20,9 @@ inline std::wstring EveryMatchFirstStatement(const std::wstring& statement)
     const size_t close = sql.rfind(L')');
     const size_t innerOrder = sql.rfind(L" order by ", close);
     std::wstring outer = sql.substr(close);
-    for (const std::wstring tieBreak : {L",c.id desc", L",c.id asc"})
-        if (const size_t at = outer.find(tieBreak); at != std::wstring::npos)
-            outer.erase(at, tieBreak.size());
+    const std::wstring tieBreak = L",c.id asc";
+    if (const size_t at = outer.find(tieBreak); at != std::wstring::npos)
+        outer.erase(at, tieBreak.size());
     return sql.substr(0, innerOrder) + outer;
 }
 

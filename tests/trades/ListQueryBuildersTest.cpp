@@ -41,8 +41,8 @@ std::vector<TailCase> TailCases()
             s.sortOrder = 0;
         },
         L" and b.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and b.dbflag=0 and "
-        L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc,b.id desc limit 500) order by "
-        L"c.pay_time desc,c.id desc limit 500;",
+        L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc,b.id asc limit 500) order by "
+        L"c.pay_time desc,c.id asc limit 500;",
         L" and b.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and "
         L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc limit 500;");
     add(
@@ -161,7 +161,7 @@ std::vector<TailCase> TailCases()
             s.timeTo = L"2023-11-30 23:59:59";
             s.sortOrder = 0;
         },
-        L" order by b.modified desc,b.id desc limit 500) order by c.modified desc,c.id desc limit "
+        L" order by b.modified desc,b.id asc limit 500) order by c.modified desc,c.id asc limit "
         L"500;",
         L" order by b.modified desc limit 500;");
     add(

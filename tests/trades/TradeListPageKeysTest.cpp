@@ -21,11 +21,12 @@ protected:
         daxtest::TradeDBTest::SetUp();
         const wchar_t* statuses[] = {L"WAIT_SELLER_SEND_GOODS", L"WAIT_BUYER_PAY",
                                      L"TRADE_FINISHED", L"WAIT_SELLER_SEND_GOODS"};
-        // Inserted out of time order, so that ids and times disagree.
+        // Inserted out of time order, so that ids and times disagree; two
+        // trades each time, so that pages end between trades of one time.
         for (int i = 0; i < 40; ++i) {
             const int slot = (i * 17) % 40;
             wchar_t time[32];
-            std::swprintf(time, 32, L"2023-11-%02d %02d:00:00", 1 + slot / 2, 10 + slot % 2);
+            std::swprintf(time, 32, L"2023-11-%02d %02d:00:00", 1 + slot / 4, 10 + slot % 2);
             daxtest::ListFixtureTrade trade{L"T" + std::to_wstring(i), statuses[i % 4], time,
                                             1 + i % 3};
             trade.hidden = i % 9 == 0;
