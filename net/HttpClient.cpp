@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
 #include <string_view>
 #include <thread>
 
@@ -83,6 +84,15 @@ bool RedirectAllowed(const std::string& from, const char* to)
     if (HasScheme(to, "https://"))
         return true;
     return HasScheme(to, "http://") && !HasScheme(from.c_str(), "https://");
+}
+
+// A connection now outlives its transfer, so a program started meanwhile
+// (the browser, an installer) must not inherit it.
+int CloseOnExec(void*, curl_socket_t socket, curlsocktype)
+{
+    const int flags = ::fcntl(socket, F_GETFD);
+    return flags >= 0 && ::fcntl(socket, F_SETFD, flags | FD_CLOEXEC) == 0 ? CURL_SOCKOPT_OK
+                                                                           : CURL_SOCKOPT_ERROR;
 }
 
 bool HeadersComplete(const std::vector<char>& headerBytes)
@@ -191,6 +201,7 @@ bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
     auto ok = [](CURLcode code) { return code == CURLE_OK; };
 
     if (!ok(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) ||
+        !ok(curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, CloseOnExec)) ||
         !ok(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "")) ||
         !ok(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")))
         return false;

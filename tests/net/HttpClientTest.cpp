@@ -7,10 +7,15 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
 
 using namespace std::chrono_literals;
 using daxfake::FakeHttpServer;
@@ -452,4 +457,21 @@ TEST_F(HttpsTest, SequentialCallsReuseOneConnection)
         EXPECT_EQ(server->RequestCount(), 7) << "the redirect is two requests";
         EXPECT_EQ(server->ConnectionCount(), 1);
     }
+}
+
+TEST_F(HttpClientTest, AKeptConnectionIsNotInheritedByStartedPrograms)
+{
+    ASSERT_TRUE(Run(Request(xnet::kHttpGet, m_server.Url("/ok")))->success);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+            peer.sin_family != AF_INET || ntohs(peer.sin_port) != m_server.Port())
+            continue;
+        ++kept;
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "socket " << fd;
+    }
+    EXPECT_EQ(kept, 1) << "the client keeps its connection to the server";
 }
