@@ -8,7 +8,12 @@
 const wchar_t* const kTradeListFrom =
     L" from trade c where c.id in(select distinct b.id from trade b left outer join tradeorder a "
     L"on a.tid=b.tid where 1=1";
+// The trades lead the sub-order list's join, so that a time index gives the
+// page in order; led by the sub-orders' status index, a search by status
+// sorted every sub-order of the status before the first row.
 const wchar_t* const kOrderListFrom =
+    L" from trade b cross join tradeorder a on a.tid=b.tid where b.dbflag=0";
+const wchar_t* const kGroupOrderListFrom =
     L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
 
 namespace {
@@ -152,12 +157,6 @@ void AppendPageKeys(std::wstring& sql, const std::wstring& column, const TradeSe
     const long long keys =
         search.pageSize > 0 ? search.pageSize + RowsBeforePage(search) : search.pageSize;
     sql += L" limit " + std::to_wstring(keys);
-}
-
-template <class Search>
-void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search)
-{
-    AppendOrderAndPage(sql, column, search, search.pageNo > 1);
 }
 
 const wchar_t* TradeStatusCondition(int status)
@@ -304,7 +303,8 @@ std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
     AppendBuyerMessage(sql, search.buyerMessage);
     const std::wstring column = std::wstring(L"b.") + TimeColumn(search.timeColumn);
     AppendTimeBounds(sql, column, search);
-    AppendOrderAndPage(sql, column, search);
+    // Sub-orders of one time (those of one trade, at least) by ascending id.
+    AppendOrderAndPage(sql, column, search, search.pageNo > 1, L"a.id");
     return sql;
 }
 
@@ -335,6 +335,6 @@ std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search
 
 std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search)
 {
-    return std::wstring(L"select ") + kGroupOrderSelectColumns + kOrderListFrom +
+    return std::wstring(L"select ") + kGroupOrderSelectColumns + kGroupOrderListFrom +
            BuildGroupOrderQueryCondition(search);
 }

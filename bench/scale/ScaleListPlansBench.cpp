@@ -1,5 +1,6 @@
 // The first page (2,000 rows) of the other lists on a seller's year, ordered
-// by each of their time columns: the sub-order list, the waybill workspace's
+// by each of their time columns: the sub-order list (beside its former join
+// led by the sub-orders), the waybill workspace's
 // grouped sub-order list and the package list. Each statement is stepped by
 // raw sqlite3 calls; afterwards its query plan, where a sort of every match
 // before the first row is flagged.
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 
@@ -45,6 +47,13 @@ const std::vector<Statement>& Statements()
             orders.pageSize = kPage;
             list.push_back({"sub-orders, status " + std::to_string(status) + ", pay time",
                             BuildOrderListStatement(orders)});
+            // The former join, led by the sub-orders, as the baseline.
+            std::wstring former = BuildOrderListStatement(orders);
+            former.replace(former.find(kOrderListFrom), std::wcslen(kOrderListFrom),
+                           kGroupOrderListFrom);
+            list.push_back({"sub-orders, status " + std::to_string(status) +
+                                ", pay time, led by sub-orders (former)",
+                            former});
         }
         for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
             PrintExpressSearchParam grouped;

@@ -44,7 +44,7 @@ std::vector<TailCase> TailCases()
         L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc,b.id asc limit 500) order by "
         L"c.pay_time desc,c.id asc limit 500;",
         L" and b.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and "
-        L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc limit 500;");
+        L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc,a.id asc limit 500;");
     add(
         "kind 2 with status 2: both conditions",
         [](TradeSearchParam& s) {
@@ -153,7 +153,7 @@ std::vector<TailCase> TailCases()
         L"23:59:59''' order by b.created asc,b.id asc limit 500) order by c.created asc,c.id asc "
         L"limit 500;",
         L" and b.created>='2023-11-01 00:00:00'' or ''1''=''1' and b.created <= '2023-11-30 "
-        L"23:59:59''' order by b.created asc limit 500;");
+        L"23:59:59''' order by b.created asc,a.id asc limit 500;");
     add(
         "to without from: no bound at all; modified time",
         [](TradeSearchParam& s) {
@@ -163,7 +163,7 @@ std::vector<TailCase> TailCases()
         },
         L" order by b.modified desc,b.id asc limit 500) order by c.modified desc,c.id asc limit "
         L"500;",
-        L" order by b.modified desc limit 500;");
+        L" order by b.modified desc,a.id asc limit 500;");
     add(
         "consign time",
         [](TradeSearchParam& s) {
@@ -219,7 +219,7 @@ TEST(ListQueryBuilders, WholeStatementsStartWithTheColumnsAndTheFixedFromText)
 
     const std::wstring order = BuildOrderListStatement(search);
     EXPECT_EQ(order.rfind(L"select a.id,a.oid,a.tid,a.title,", 0), 0u);
-    EXPECT_NE(order.find(L"a.custom3,a.dbstate from tradeorder a left outer join trade b on "
+    EXPECT_NE(order.find(L"a.custom3,a.dbstate from trade b cross join tradeorder a on "
                          L"a.tid=b.tid where b.dbflag=0 and b.seller_nick in ('a') limit 500;"),
               std::wstring::npos);
 }

@@ -221,7 +221,8 @@ int SortsIn(const std::string& plan)
 
 // A search every row meets reads its first page in the order of an index on
 // the time column, whichever column orders the list; the trade list sorts
-// only the page's rows, after its sub-select.
+// only the page's rows, after its sub-select, the sub-order list only rows of
+// one time.
 TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
 {
     for (int sortOrder : {0, 1}) {
@@ -235,6 +236,18 @@ TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
             EXPECT_LE(SortsIn(plan), 1) << plan;
             EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
         }
+        // The sub-order list, whatever status it asks for.
+        for (int status : {0, 1, 2, 4, 6})
+            for (int timeColumn : {0, 1, 3, 6}) {
+                SCOPED_TRACE(testing::Message() << "sub-orders, status " << status << ", time "
+                                                << timeColumn << ", order " << sortOrder);
+                TradeSearchParam search = Search(status);
+                search.sortOrder = sortOrder;
+                search.timeColumn = timeColumn;
+                const std::string plan = PlanOf(m_db, BuildOrderListStatement(search));
+                EXPECT_EQ(SortsIn(plan), 0) << plan;
+                EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
+            }
         for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
             SCOPED_TRACE(testing::Message()
                          << "grouped, time " << timeColumn << ", order " << sortOrder);

@@ -1,6 +1,7 @@
 // The trade list's statement picks the page's keys in its sub-select; the
 // statement that picked every match first and ordered only the outer select
-// must list the same trades in the same order, page by page.
+// must list the same trades in the same order, page by page. Likewise the
+// sub-order list, led by the trades, against the join led by the sub-orders.
 
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/trades/EveryMatchFirstStatement.h"
@@ -88,4 +89,38 @@ TEST_F(TradeListPageKeysTest, PagesListTheTradesOfTheFormerStatementInItsOrder)
                     compared += !listed.empty();
                 }
     EXPECT_GT(compared, 100) << "most pages have rows";
+}
+
+TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfTheJoinLedBySubOrders)
+{
+    const std::wstring formerFrom =
+        L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
+    int compared = 0;
+    for (int status : {0, 1, 2, 6})
+        for (int sortOrder : {0, 1, 2})
+            for (int timeColumn : {0, 1})
+                for (int pageNo : {1, 2, 5, 9}) {
+                    TradeSearchParam param;
+                    param.status = status;
+                    param.sortOrder = sortOrder;
+                    param.timeColumn = timeColumn;
+                    param.pageNo = pageNo;
+                    param.pageSize = 5;
+                    std::wstring former = BuildOrderListStatement(param);
+                    const size_t from = former.find(kOrderListFrom);
+                    ASSERT_NE(from, std::wstring::npos);
+                    former.replace(from, std::wcslen(kOrderListFrom), formerFrom);
+                    SCOPED_TRACE(testing::Message()
+                                 << "status " << status << ", order " << sortOrder << ", time "
+                                 << timeColumn << ", page " << pageNo);
+                    const Ids listed = IdsOf(BuildOrderListStatement(param));
+                    if (sortOrder == 2) {
+                        // Unordered, a page holds the same number of rows.
+                        EXPECT_EQ(listed.size(), IdsOf(former).size());
+                        continue;
+                    }
+                    EXPECT_EQ(listed, IdsOf(former));
+                    compared += !listed.empty();
+                }
+    EXPECT_GT(compared, 40) << "most pages have rows";
 }
