@@ -225,7 +225,10 @@ constexpr const char* kOpeningIndexes =
     "packageinfo(express_print_time);"
     "create index if not exists index_packageinfo_invoice_print_time on "
     "packageinfo(invoice_print_time);"
-    "create index if not exists index_packageinfo_consign_time on packageinfo(consign_time);";
+    "create index if not exists index_packageinfo_consign_time on packageinfo(consign_time);"
+    // The package list ordered by batch creation walks the batches in time
+    // order.
+    "create index if not exists index_batchpackage_created on batchpackage(created);";
 
 constexpr const char* kDefaultExchangeTemplate =
     "insert into "

@@ -1,9 +1,10 @@
 // The first page (2,000 rows) of the other lists on a seller's year, ordered
 // by each of their time columns: the sub-order list (beside its former join
-// led by the sub-orders), the waybill workspace's
-// grouped sub-order list and the package list. Each statement is stepped by
-// raw sqlite3 calls; afterwards its query plan, where a sort of every match
-// before the first row is flagged.
+// led by the sub-orders), the waybill workspace's grouped sub-order list and
+// the package list (by batch creation beside its former statement). Each
+// statement is stepped by raw sqlite3 calls; afterwards its query plan,
+// where a sort is flagged (the package list's by batch creation sorts only
+// the page's keys).
 //   nice build/bench/scale/dax_scale_list_plans_bench
 //   DAX_SCALE_TRADES=100000 nice build/bench/scale/dax_scale_list_plans_bench
 
@@ -11,6 +12,7 @@
 #include "bench/trades/ListBenchDB.h"
 #include "common/TextConversion.h"
 #include "packages/PackageListQueries.h"
+#include "tests/packages/EveryPackageFirstStatement.h"
 #include "trades/ListQueryBuilders.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +72,10 @@ const std::vector<Statement>& Statements()
             packages.pageSize = kPage;
             list.push_back({"packages, time " + std::to_string(timeColumn),
                             BuildPackageListStatement(packages)});
+            if (timeColumn == 1)
+                list.push_back(
+                    {"packages, time 1, every package sorted (former)",
+                     daxtest::EveryPackageFirstStatement(BuildPackageListStatement(packages))});
         }
         return list;
     }();

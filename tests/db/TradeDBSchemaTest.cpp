@@ -98,6 +98,7 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTablesAndTheirIndexes)
         *db, "select sql from sqlite_master where type='index' and sql is not null order by name;");
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "CREATE INDEX index_batchpackage on batchpackage(id)",
+                           "CREATE INDEX index_batchpackage_created on batchpackage(created)",
                            "CREATE INDEX index_oper_log_oid on oper_log(oid)",
                            "CREATE INDEX index_oper_log_packageid on oper_log(packageid)",
                            "CREATE INDEX index_oper_log_tid on oper_log(tid)",

@@ -63,8 +63,10 @@ std::vector<Case> Cases()
              s.timeTo = L"2024-01-01 23:59:59";
              s.sortOrder = 0;
          }),
-         L" and b.created>='2024-01-01 00:00:00' and b.created <= '2024-01-01 23:59:59' order by "
-         L"b.created desc,a.id desc limit 50",
+         L" and a.id in (select id from (select a.id from batchpackage b cross join packageinfo a "
+         L"on a.batch_id=b.id where a.dbflag=0 and b.created>='2024-01-01 00:00:00' and "
+         L"b.created <= '2024-01-01 23:59:59' order by b.created desc,a.id desc limit 50)) order "
+         L"by b.created desc,a.id desc limit 50",
          L" and a.created>='2024-01-01 00:00:00' and a.created <= '2024-01-01 23:59:59' order by "
          L"a.created desc limit 50"},
         {"print time ascending, from bound only", With([](auto& s) {

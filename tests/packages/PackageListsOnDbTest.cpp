@@ -1,8 +1,8 @@
-#include "common/TextConversion.h"
 #include "packages/BatchCommands.h"
 #include "packages/BatchDetailHtml.h"
 #include "packages/PackageListQueries.h"
 #include "packages/PackageListRows.h"
+#include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/support/LogCapture.h"
@@ -180,13 +180,8 @@ TEST_F(PackageListsOnDbTest, OrderedByAPackageTimeThePageIsReadInIndexOrder)
             PackageSearchParam search = Search();
             search.timeColumn = timeColumn;
             search.sortOrder = sortOrder;
-            CppSQLite3Table plan = m_db.GetTable("explain query plan " +
-                                                 WideToUtf8A(BuildPackageListStatement(search)));
-            std::string details;
-            for (int row = 0; row < plan.numRows(); ++row) {
-                plan.setRow(row);
-                details += plan.getStringField(3) + std::string("\n");
-            }
+            const std::string details =
+                daxtest::QueryPlanOf(m_db, BuildPackageListStatement(search));
             EXPECT_EQ(details.find("USE TEMP B-TREE FOR ORDER BY"), std::string::npos) << details;
         }
 }

@@ -1,4 +1,4 @@
-#include "common/TextConversion.h"
+#include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/trades/ListFixtureTrades.h"
@@ -196,18 +196,6 @@ TEST_F(ListStatementsOnDbTest, SummariesGroupTheTickedSubOrders)
 
 namespace {
 
-// The lines of the statement's query plan.
-template <class Db> std::string PlanOf(Db& db, const std::wstring& statement)
-{
-    CppSQLite3Table plan = db.GetTable("explain query plan " + WideToUtf8A(statement));
-    std::string details;
-    for (int row = 0; row < plan.numRows(); ++row) {
-        plan.setRow(row);
-        details += plan.getStringField(3) + std::string("\n");
-    }
-    return details;
-}
-
 int SortsIn(const std::string& plan)
 {
     int sorts = 0;
@@ -232,7 +220,7 @@ TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
             TradeSearchParam search = Search(0, 1);
             search.sortOrder = sortOrder;
             search.timeColumn = timeColumn;
-            const std::string plan = PlanOf(m_db, BuildTradeListStatement(search));
+            const std::string plan = daxtest::QueryPlanOf(m_db, BuildTradeListStatement(search));
             EXPECT_LE(SortsIn(plan), 1) << plan;
             EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
         }
@@ -244,7 +232,8 @@ TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
                 TradeSearchParam search = Search(status);
                 search.sortOrder = sortOrder;
                 search.timeColumn = timeColumn;
-                const std::string plan = PlanOf(m_db, BuildOrderListStatement(search));
+                const std::string plan =
+                    daxtest::QueryPlanOf(m_db, BuildOrderListStatement(search));
                 EXPECT_EQ(SortsIn(plan), 0) << plan;
                 EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
             }
@@ -255,7 +244,8 @@ TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
             search.sortOrder = sortOrder;
             search.timeColumn = timeColumn;
             search.pageSize = 100;
-            const std::string plan = PlanOf(m_db, BuildGroupOrderListStatement(search));
+            const std::string plan =
+                daxtest::QueryPlanOf(m_db, BuildGroupOrderListStatement(search));
             EXPECT_EQ(SortsIn(plan), 0) << plan;
         }
     }

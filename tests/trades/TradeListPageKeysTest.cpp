@@ -3,6 +3,7 @@
 // must list the same trades in the same order, page by page. Likewise the
 // sub-order list, led by the trades, against the join led by the sub-orders.
 
+#include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/trades/EveryMatchFirstStatement.h"
 #include "tests/trades/ListFixtureTrades.h"
@@ -37,16 +38,7 @@ protected:
         }
     }
 
-    Ids IdsOf(const std::wstring& statement)
-    {
-        CppSQLite3Table table = m_db.GetReadOnlyTableWide(statement);
-        Ids ids;
-        for (int row = 0; row < table.numRows(); ++row) {
-            table.setRow(row);
-            ids.push_back(table.getIntField(0));
-        }
-        return ids;
-    }
+    Ids IdsOf(const std::wstring& statement) { return daxtest::FirstColumnIds(m_db, statement); }
 };
 
 } // namespace
