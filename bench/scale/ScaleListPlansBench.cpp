@@ -1,10 +1,10 @@
 // The first page (2,000 rows) of the other lists on a seller's year, ordered
 // by each of their time columns: the sub-order list (beside its former join
-// led by the sub-orders), the waybill workspace's grouped sub-order list and
-// the package list (by batch creation beside its former statement). Each
-// statement is stepped by raw sqlite3 calls; afterwards its query plan,
-// where a sort is flagged (the package list's by batch creation sorts only
-// the page's keys).
+// led by the sub-orders), the waybill workspace's grouped sub-order list, the
+// package list (by batch creation beside its former statement) and the
+// batch list (beside its former statement). Each statement is stepped by raw
+// sqlite3 calls; afterwards its query plan, where a sort is flagged (the
+// package and batch lists sort only their page's keys).
 //   nice build/bench/scale/dax_scale_list_plans_bench
 //   DAX_SCALE_TRADES=100000 nice build/bench/scale/dax_scale_list_plans_bench
 
@@ -76,6 +76,18 @@ const std::vector<Statement>& Statements()
                 list.push_back(
                     {"packages, time 1, every package sorted (former)",
                      daxtest::EveryPackageFirstStatement(BuildPackageListStatement(packages))});
+        }
+        for (int timeColumn : {1, 4}) {
+            PackageSearchParam batches;
+            batches.timeColumn = timeColumn;
+            batches.sortOrder = 0;
+            batches.pageNo = 1;
+            batches.pageSize = kPage;
+            const std::wstring statement = BuildBatchListStatement(batches);
+            list.push_back({"batches, time " + std::to_string(timeColumn), statement});
+            list.push_back(
+                {"batches, time " + std::to_string(timeColumn) + ", every batch counted (former)",
+                 daxtest::EveryBatchFirstStatement(statement)});
         }
         return list;
     }();

@@ -18,7 +18,8 @@ using Ids = std::vector<int>;
 constexpr wchar_t kListFrom[] =
     L" from packageinfo a left outer join batchpackage b on a.batch_id=b.id where a.dbflag=0";
 
-// Batches created two at a time, one of them deleted; packages spread over
+// Batches created two at a time, one of them deleted, and eight more of one
+// time, most printed or shipped at one time; packages spread over
 // them out of id order, some removed, some without a batch (id 0) or with a
 // batch row that does not exist.
 class PackageListPageKeysTest : public daxtest::TradeDBTest {
@@ -31,7 +32,12 @@ protected:
             batches.push_back(std::to_wstring(daxtest::StoreListBatch(
                 m_db, {{L"name", L"批次 " + std::to_wstring(i)},
                        {L"created", L"2024-03-0" + std::to_wstring(1 + i / 2) + L" 10:00:00"},
+                       {L"express_print_time", i % 3 ? L"2024-03-05 09:00:00" : L""},
                        {L"dbflag", i == 4 ? L"1" : L"0"}})));
+        for (int i = 0; i < 8; ++i)
+            daxtest::StoreListBatch(m_db, {{L"name", L"批次 " + std::to_wstring(6 + i)},
+                                           {L"created", L"2024-03-02 10:00:00"},
+                                           {L"consign_time", i % 2 ? L"2024-03-06" : L""}});
         for (int i = 0; i < 45; ++i) {
             const int slot = (i * 7) % 9;
             const std::wstring batch = slot < 6    ? batches[slot]
@@ -103,4 +109,29 @@ TEST_F(PackageListPageKeysTest, OrderedByBatchCreationOnlyThePageIsSorted)
                   std::string::npos)
             << details;
     }
+}
+
+TEST_F(PackageListPageKeysTest, BatchPagesListTheBatchesOfTheFormerStatementInItsOrder)
+{
+    int compared = 0;
+    for (int timeColumn : {1, 4, 6})
+        for (int sortOrder : {0, 1})
+            for (bool bounded : {false, true})
+                for (int pageNo : {1, 2, 4, 6}) {
+                    PackageSearchParam param;
+                    param.timeColumn = timeColumn;
+                    param.sortOrder = sortOrder;
+                    if (bounded)
+                        param.timeFrom = L"2024-03-02";
+                    param.pageNo = pageNo;
+                    param.pageSize = 3;
+                    const std::wstring statement = BuildBatchListStatement(param);
+                    SCOPED_TRACE(testing::Message()
+                                 << "time " << timeColumn << ", order " << sortOrder
+                                 << (bounded ? ", bounded" : "") << ", page " << pageNo);
+                    const Ids listed = IdsOf(statement);
+                    EXPECT_EQ(listed, IdsOf(daxtest::EveryBatchFirstStatement(statement)));
+                    compared += !listed.empty();
+                }
+    EXPECT_GT(compared, 25) << "most pages have rows";
 }
