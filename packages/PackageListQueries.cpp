@@ -57,21 +57,11 @@ const wchar_t* TimeColumn(int timeColumn, const wchar_t* batchCreated)
     }
 }
 
-// A to bound without a from bound is not applied; no column, no bounds.
+// Each bound that is given; no column, no bounds.
 void AppendTimeBounds(std::wstring& sql, const wchar_t* column, const PackageSearchParam& search)
 {
-    if (!column || search.timeFrom.empty())
-        return;
-    sql += L" and ";
-    sql += column;
-    sql += L">=";
-    AppendSqlQuoted(sql, search.timeFrom);
-    if (search.timeTo.empty())
-        return;
-    sql += L" and ";
-    sql += column;
-    sql += L" <= ";
-    AppendSqlQuoted(sql, search.timeTo);
+    if (column)
+        AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
 }
 
 // The rows before the page: none on page 1 (and page 0).
@@ -123,7 +113,7 @@ void AppendBatchTimePageKeys(std::wstring& sql, const PackageSearchParam& search
            L"packageinfo a on a.batch_id=b.id where a.dbflag=0";
     AppendPackageFilters(sql, L"b.created", search);
     sql += std::wstring(L" order by b.created") + direction + L",a.id" + direction + limit + L")";
-    if (search.timeFrom.empty()) {
+    if (search.timeFrom.empty() && search.timeTo.empty()) {
         sql += L" union all select id from (select a.id from packageinfo a left outer join "
                L"batchpackage b on a.batch_id=b.id where a.dbflag=0 and b.id is null";
         AppendPackageFilters(sql, L"b.created", search);

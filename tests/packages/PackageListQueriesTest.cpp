@@ -83,11 +83,12 @@ std::vector<Case> Cases()
          L" and a.id in (select a.id from batchpackage a where a.dbflag=0 and "
          L"a.express_print_time>='2024-01-01' order by a.express_print_time asc,a.id asc limit 50) "
          L"order by a.express_print_time asc,a.id asc limit 50"},
-        {"a to bound alone gives no time condition", With([](auto& s) {
+        {"a to bound alone still ends the range", With([](auto& s) {
              s.timeColumn = 5;
              s.timeTo = L"2024-01-01 23:59:59";
          }),
-         L" limit 50", L" limit 50"},
+         L" and a.invoice_print_time <= '2024-01-01 23:59:59' limit 50",
+         L" and a.invoice_print_time <= '2024-01-01 23:59:59' limit 50"},
         {"consign time", With([](auto& s) {
              s.timeColumn = 6;
              s.timeFrom = L"2024-01-01";
