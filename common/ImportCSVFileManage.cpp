@@ -28,7 +28,10 @@ bool CImportCSVFileManage::ImportFile(const std::wstring& path)
     }
     ClearRows();
     if (!ReadWorkbook(path, m_fileType)) {
-        m_showMessage(kWorkbookImportErrorMessage);
+        // The reader's reason names the file and what in it was refused.
+        const std::wstring& problem = ReadProblem();
+        m_showMessage(problem.empty() ? std::wstring(kWorkbookImportErrorMessage)
+                                      : kWorkbookImportErrorMessage + (L"\n" + problem));
         return false;
     }
     return true;

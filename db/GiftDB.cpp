@@ -54,5 +54,9 @@ std::span<const TableSchema> GiftDBTables()
 int CGiftDB::CreateTables()
 {
     CreateMissingTables(*this, kGiftDBTables);
+    // The gift list reads its page in the order of its time column; a file
+    // of an earlier version gets the indexes at its next opening.
+    ExecDML("create index if not exists index_package_created on package(created);"
+            "create index if not exists index_package_dbcreated on package(dbcreated);");
     return 1;
 }

@@ -88,6 +88,14 @@ const std::wstring& GetPackageColumnList()
     return list;
 }
 
+const std::wstring& GetPackageSelect()
+{
+    static const std::wstring select =
+        L"select " + GetPackageColumnList() +
+        L" from packageinfo a left outer join batchpackage b on a.batch_id=b.id";
+    return select;
+}
+
 void ReadPackageRow(const CppSQLite3Query& query, PackageBatchRecord& record)
 {
     ReadRecordRow<R>(query, kPackageColumns, record);

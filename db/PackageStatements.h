@@ -12,6 +12,9 @@
 
 /// The 55 columns joined by ",".
 const std::wstring& GetPackageColumnList();
+/// "select <the 55 columns> from packageinfo a left outer join batchpackage b
+/// on a.batch_id=b.id", for a where clause to follow.
+const std::wstring& GetPackageSelect();
 
 /// Fills the record from a row selected with GetPackageColumnList. dbflag,
 /// the print data, parent waybill, consignment flag and printer names are

@@ -209,6 +209,17 @@ constexpr const char* kOpeningIndexes =
     // it would read the whole table once per shop.
     "create index if not exists index_tradeorder_status on tradeorder(status,tid);"
     "create index if not exists index_trade_paytime on trade(pay_time);"
+    // The lists ordered by another time column read their page in index
+    // order too: trades by creation, change and consignment, sub-orders (the
+    // grouped list) by their print and consignment times.
+    "create index if not exists index_trade_created on trade(created);"
+    "create index if not exists index_trade_modified on trade(modified);"
+    "create index if not exists index_trade_consign_time on trade(consign_time);"
+    "create index if not exists index_tradeorder_printexpress_time on "
+    "tradeorder(printexpress_time);"
+    "create index if not exists index_tradeorder_printinvoice_time on "
+    "tradeorder(printinvoice_time);"
+    "create index if not exists index_tradeorder_consign_time on tradeorder(consign_time);"
     "create index if not exists index_trade_receiver_mobile on trade(receiver_mobile);"
     // The detail pages of a trade, a sub-order or a package: their log rows
     // and linked packages.
@@ -217,7 +228,17 @@ constexpr const char* kOpeningIndexes =
     "create index if not exists index_oper_log_packageid on oper_log(packageid);"
     "create index if not exists index_package_oid_tid on package_oid(tid);"
     "create index if not exists index_package_oid_oid on package_oid(oid);"
-    "create index if not exists index_packageinfo_tid on packageinfo(tid);";
+    "create index if not exists index_packageinfo_tid on packageinfo(tid);"
+    // The package list ordered by a print or consignment time reads its page
+    // in index order instead of sorting every package first.
+    "create index if not exists index_packageinfo_express_print_time on "
+    "packageinfo(express_print_time);"
+    "create index if not exists index_packageinfo_invoice_print_time on "
+    "packageinfo(invoice_print_time);"
+    "create index if not exists index_packageinfo_consign_time on packageinfo(consign_time);"
+    // The package list ordered by batch creation walks the batches in time
+    // order.
+    "create index if not exists index_batchpackage_created on batchpackage(created);";
 
 constexpr const char* kDefaultExchangeTemplate =
     "insert into "

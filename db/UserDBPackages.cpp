@@ -13,17 +13,11 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-std::wstring PackageSelect()
-{
-    return L"select " + GetPackageColumnList() +
-           L" from packageinfo a left outer join batchpackage b on a.batch_id=b.id";
-}
-
 // The packages linked through package_oid rows whose `column` equals `key`.
 int LoadLinkedPackages(CUserDB& db, const wchar_t* column, const std::wstring& key,
                        PackageBatchRecords& records)
 {
-    const std::wstring sql = PackageSelect() +
+    const std::wstring sql = GetPackageSelect() +
                              L" where a.id in (select package_id from package_oid where " + column +
                              L'=' + SqlQuote(key) + L") order by a.id asc;";
     int appended = 0;
@@ -76,7 +70,7 @@ int LookUpVirtualNumber(CUserDB& db, std::wstring_view tid, std::wstring_view oa
 std::unique_ptr<PackageBatchRecord> CUserDB::LoadPackage(const std::wstring& id)
 {
     std::unique_ptr<PackageBatchRecord> record;
-    ForEachRow(*this, PackageSelect() + L" where a.id=" + SqlQuote(id) + L';', "package load",
+    ForEachRow(*this, GetPackageSelect() + L" where a.id=" + SqlQuote(id) + L';', "package load",
                [&](const CppSQLite3Query& query, int row) {
                    if (row > 0)
                        return;

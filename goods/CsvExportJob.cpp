@@ -2,6 +2,7 @@
 
 #include "common/TextConversion.h"
 #include "db/PackageBatchRecord.h"
+#include "db/PackageStatements.h"
 #include "db/PreparedLookup.h"
 #include "db/TradeRecord.h"
 #include "db/TradeStatements.h"
@@ -64,9 +65,12 @@ CsvRowWriter OrderLineRowWriter(CUserDB& db)
 
 CsvRowWriter PackageRowWriter(CUserDB& db)
 {
-    return [&db](CsvExportWriter& writer, const std::wstring& key, const std::vector<int>& fields) {
-        if (const std::unique_ptr<PackageBatchRecord> package = db.LoadPackage(key))
-            WritePackageRow(writer, *package, fields);
+    auto lookup = MakeExportLookup(db, GetPackageSelect() + L" where a.id=?;");
+    return [lookup](CsvExportWriter& writer, const std::wstring& key,
+                    const std::vector<int>& fields) {
+        PackageBatchRecord package;
+        if (lookup->Find(key, [&](const CppSQLite3Query& row) { ReadPackageRow(row, package); }))
+            WritePackageRow(writer, package, fields);
     };
 }
 

@@ -96,10 +96,12 @@ std::wstring BuildGiftQueryCondition(const GiftSearchParam& search)
     const std::wstring column =
         search.timeBasis == GiftTimeBasis::OrderCreated ? L"created" : L"dbcreated";
     AppendSqlTimeRange(tail, column, search.start, search.end);
+    // Parcels of one time by id in the list's direction, so that the time
+    // index gives the page in order without sorting every match.
     if (search.sort == GiftSortOrder::Descending)
-        tail += L" order by " + column + L" desc";
+        tail += L" order by " + column + L" desc,id desc";
     else if (search.sort == GiftSortOrder::Ascending)
-        tail += L" order by " + column + L" asc";
+        tail += L" order by " + column + L" asc,id asc";
     const long long pageSize = search.pageSize >= 1 ? search.pageSize : kGiftSearchDefaultPageSize;
     const long long page = search.page >= 1 ? search.page : 1;
     tail += L" limit " + std::to_wstring(pageSize);

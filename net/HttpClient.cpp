@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
 #include <string_view>
 #include <thread>
 
@@ -85,6 +86,15 @@ bool RedirectAllowed(const std::string& from, const char* to)
     return HasScheme(to, "http://") && !HasScheme(from.c_str(), "https://");
 }
 
+// A connection now outlives its transfer, so a program started meanwhile
+// (the browser, an installer) must not inherit it.
+int CloseOnExec(void*, curl_socket_t socket, curlsocktype)
+{
+    const int flags = ::fcntl(socket, F_GETFD);
+    return flags >= 0 && ::fcntl(socket, F_SETFD, flags | FD_CLOEXEC) == 0 ? CURL_SOCKOPT_OK
+                                                                           : CURL_SOCKOPT_ERROR;
+}
+
 bool HeadersComplete(const std::vector<char>& headerBytes)
 {
     const std::string_view text(headerBytes.data(), headerBytes.size());
@@ -93,13 +103,24 @@ bool HeadersComplete(const std::vector<char>& headerBytes)
 
 } // namespace
 
-// One easy handle with everything that must be released with it.
+// One transfer's settings and easy handle with everything that must be
+// released with it. A handle from the pool goes back to it with its
+// connections open. The cookie engine lives in the handle and writes its jar
+// when the handle is cleaned up, so a transfer with cookies has a handle of
+// its own.
 class HttpClient::Transfer {
 public:
-    Transfer() : easy(curl_easy_init()) { errorBuffer[0] = '\0'; }
+    Transfer(EasyHandlePool& handles, Settings copied)
+        : settings(std::move(copied)), keepsHandle(settings.cookieFile.empty()),
+          easy(keepsHandle ? handles.Take() : handles.TakeForOneTransfer()), m_handles(handles)
+    {
+        errorBuffer[0] = '\0';
+    }
     ~Transfer()
     {
-        if (easy)
+        if (easy && keepsHandle)
+            m_handles.GiveBack(easy);
+        else if (easy)
             curl_easy_cleanup(easy);
         if (headerList)
             curl_slist_free_all(headerList);
@@ -109,6 +130,8 @@ public:
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
+    const Settings settings;
+    const bool keepsHandle;
     CURL* easy;
     curl_slist* headerList = nullptr;
     FILE* uploadFile = nullptr;
@@ -117,6 +140,9 @@ public:
     ByteSink headerSink;
     std::string currentUrl;
     std::string failure; ///< our own reason, preferred over libcurl's text
+
+private:
+    EasyHandlePool& m_handles;
 };
 
 HttpClient::HttpClient() : HttpClient(WorkerCountForProcessors(std::thread::hardware_concurrency()))
@@ -126,7 +152,6 @@ HttpClient::HttpClient() : HttpClient(WorkerCountForProcessors(std::thread::hard
 HttpClient::HttpClient(int workerCount) : m_pool("HttpThreadPool")
 {
     m_pool.Start(workerCount);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 void HttpClient::SetCookieFile(const std::string& path)
@@ -172,10 +197,11 @@ bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
     CURL* easy = transfer.easy;
     if (!easy)
         return false;
-    const Settings settings = CopySettings();
+    const Settings& settings = transfer.settings;
     auto ok = [](CURLcode code) { return code == CURLE_OK; };
 
     if (!ok(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) ||
+        !ok(curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, CloseOnExec)) ||
         !ok(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "")) ||
         !ok(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")))
         return false;
@@ -323,7 +349,7 @@ void HttpClient::ProcessRequest(const std::shared_ptr<HttpRequest>& request,
 {
     const int type = request->type;
     if (type == kHttpGet || type == kHttpPost || type == kHttpPut || type == kHttpPutFile) {
-        Transfer transfer;
+        Transfer transfer(m_handles, CopySettings());
         bool ok = false;
         if (type == kHttpGet)
             ok = ProcessGet(transfer, *request, *response);

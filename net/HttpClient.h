@@ -4,14 +4,16 @@
 // response and calls the request's completion. A transfer runs on the caller's
 // thread (ProcessRequest) or on a worker of the client's pool (Send).
 //
-// Every transfer owns its easy handle, header list and error buffer, so
-// transfers share no libcurl state; the settings are copied under their own
-// mutex at each set-up and may be changed from any thread.
+// Every transfer owns its header list and error buffer and borrows an easy
+// handle from the client's EasyHandlePool, which keeps connections alive for
+// the next transfer; the settings are copied under their own mutex at each
+// set-up and may be changed from any thread.
 //
 // Certificate and host-name checks are always on. Only http and https URLs are
 // fetched; a GET follows at most a few redirects, never to another scheme and
 // never from https back to http.
 
+#include "net/EasyHandlePool.h"
 #include "net/HttpRequest.h"
 #include "net/ThreadPool.h"
 
@@ -41,8 +43,8 @@ public:
     static constexpr size_t kDefaultMaxBodyBytes = 64u << 20;
     static constexpr long kMaxRedirects = 10;
 
-    /// Starts the pool "HttpThreadPool" with WorkerCountForProcessors(processors)
-    /// workers, then initialises libcurl.
+    /// Initialises libcurl, then starts the pool "HttpThreadPool" with
+    /// WorkerCountForProcessors(processors) workers.
     HttpClient();
     /// The same with an explicit worker count (0: transfers run on the caller of Send).
     explicit HttpClient(int workerCount);
@@ -87,6 +89,7 @@ private:
 
     mutable std::mutex m_settingsMutex;
     Settings m_settings;
+    EasyHandlePool m_handles; ///< outlives the pool's workers, which use it
     ThreadPool m_pool;
 };
 

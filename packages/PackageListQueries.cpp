@@ -57,37 +57,37 @@ const wchar_t* TimeColumn(int timeColumn, const wchar_t* batchCreated)
     }
 }
 
-// A to bound without a from bound is not applied; no column, no bounds.
+// Each bound that is given; no column, no bounds.
 void AppendTimeBounds(std::wstring& sql, const wchar_t* column, const PackageSearchParam& search)
 {
-    if (!column || search.timeFrom.empty())
-        return;
-    sql += L" and ";
-    sql += column;
-    sql += L">=";
-    AppendSqlQuoted(sql, search.timeFrom);
-    if (search.timeTo.empty())
-        return;
-    sql += L" and ";
-    sql += column;
-    sql += L" <= ";
-    AppendSqlQuoted(sql, search.timeTo);
+    if (column)
+        AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
+}
+
+// The rows before the page: none on page 1 (and page 0).
+long long RowsBeforePage(const PackageSearchParam& search)
+{
+    return search.pageNo > 1 ? (long long)(search.pageNo - 1) * (long long)search.pageSize : 0;
+}
+
+// The keys a page-first statement picks: those of the page and the rows
+// before it (a page size below 1 is passed on as it stands).
+long long PageKeys(const PackageSearchParam& search)
+{
+    return search.pageSize > 0 ? search.pageSize + RowsBeforePage(search) : search.pageSize;
 }
 
 void AppendPage(std::wstring& sql, const PackageSearchParam& search)
 {
     sql += L" limit " + std::to_wstring(search.pageSize);
     if (search.pageNo > 1)
-        sql += L" offset " +
-               std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
+        sql += L" offset " + std::to_wstring(RowsBeforePage(search));
 }
 
-} // namespace
-
-std::wstring BuildPackageQueryCondition(const PackageSearchParam& search)
+// The package conditions, from the express name to the time bounds.
+void AppendPackageFilters(std::wstring& sql, const wchar_t* column,
+                          const PackageSearchParam& search)
 {
-    std::wstring sql;
-    sql.reserve(256 + search.receiverStates.size());
     AppendExpressName(sql, search.expressName);
     AppendState(sql, search.consignState, 1, L" and a.is_consign=1", L" and a.is_consign=0");
     AppendState(sql, search.waybillPrintState, 1, L" and a.is_express_print=1",
@@ -96,8 +96,43 @@ std::wstring BuildPackageQueryCondition(const PackageSearchParam& search)
                 L" and a.is_invoice_print=0");
     if (!search.receiverStates.empty())
         sql += L" and a.receiver_state in (" + search.receiverStates + L")";
-    const wchar_t* column = TimeColumn(search.timeColumn, L"b.created");
     AppendTimeBounds(sql, column, search);
+}
+
+// Ordered by the batch's creation, the left join would read and sort every
+// package first. The page's keys come instead from the packages of batches
+// in the order of the batch time index and, unless a time bound leaves them
+// out, from the packages without a batch row (whose time is null) in id
+// order, each part cut at the rows up to the page's end; the outer select
+// orders only those.
+void AppendBatchTimePageKeys(std::wstring& sql, const PackageSearchParam& search)
+{
+    const wchar_t* direction = search.sortOrder == 0 ? L" desc" : L" asc";
+    const std::wstring limit = L" limit " + std::to_wstring(PageKeys(search));
+    sql += L" and a.id in (select id from (select a.id from batchpackage b cross join "
+           L"packageinfo a on a.batch_id=b.id where a.dbflag=0";
+    AppendPackageFilters(sql, L"b.created", search);
+    sql += std::wstring(L" order by b.created") + direction + L",a.id" + direction + limit + L")";
+    if (search.timeFrom.empty() && search.timeTo.empty()) {
+        sql += L" union all select id from (select a.id from packageinfo a left outer join "
+               L"batchpackage b on a.batch_id=b.id where a.dbflag=0 and b.id is null";
+        AppendPackageFilters(sql, L"b.created", search);
+        sql += std::wstring(L" order by a.id") + direction + limit + L")";
+    }
+    sql += L")";
+}
+
+} // namespace
+
+std::wstring BuildPackageQueryCondition(const PackageSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.receiverStates.size());
+    const wchar_t* column = TimeColumn(search.timeColumn, L"b.created");
+    if (search.timeColumn == 1 && (search.sortOrder == 0 || search.sortOrder == 1))
+        AppendBatchTimePageKeys(sql, search);
+    else
+        AppendPackageFilters(sql, column, search);
     if (column && search.sortOrder == 0)
         sql += std::wstring(L" order by ") + column + L" desc,a.id desc";
     else if (column && search.sortOrder == 1)
@@ -114,22 +149,39 @@ std::wstring BuildPackageListStatement(const PackageSearchParam& search)
            BuildPackageQueryCondition(search) + L";";
 }
 
-std::wstring BuildBatchQueryCondition(const PackageSearchParam& search)
+namespace {
+
+void AppendBatchFilters(std::wstring& sql, const wchar_t* column, const PackageSearchParam& search)
 {
-    std::wstring sql;
-    sql.reserve(256);
     AppendExpressName(sql, search.expressName);
     AppendState(sql, search.consignState, 1, L" and a.consign_time<>''", L" and a.consign_time=''");
     AppendState(sql, search.waybillPrintState, 1, L" and a.express_print_time<>''",
                 L" and a.express_print_time=''");
     AppendState(sql, search.invoicePrintState, 3, L" and a.invoice_print_time<>''",
                 L" and a.invoice_print_time=''");
-    const wchar_t* column = TimeColumn(search.timeColumn, L"a.created");
     AppendTimeBounds(sql, column, search);
-    if (column && search.sortOrder == 0)
-        sql += std::wstring(L" order by ") + column + L" desc";
-    else if (column && search.sortOrder == 1)
-        sql += std::wstring(L" order by ") + column + L" asc";
+}
+
+} // namespace
+
+// Ordered, the batch list picks its page's keys first: sorted whole, every
+// batch's live packages would be counted before the first row. Batches of
+// one time are listed by id, in the list's direction.
+std::wstring BuildBatchQueryCondition(const PackageSearchParam& search)
+{
+    std::wstring sql;
+    sql.reserve(512);
+    const wchar_t* column = TimeColumn(search.timeColumn, L"a.created");
+    if (!column || (search.sortOrder != 0 && search.sortOrder != 1)) {
+        AppendBatchFilters(sql, column, search);
+        AppendPage(sql, search);
+        return sql;
+    }
+    const std::wstring order = std::wstring(L" order by ") + column +
+                               (search.sortOrder == 0 ? L" desc,a.id desc" : L" asc,a.id asc");
+    sql += L" and a.id in (select a.id from batchpackage a where a.dbflag=0";
+    AppendBatchFilters(sql, column, search);
+    sql += order + L" limit " + std::to_wstring(PageKeys(search)) + L")" + order;
     AppendPage(sql, search);
     return sql;
 }

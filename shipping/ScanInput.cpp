@@ -26,11 +26,9 @@ const wchar_t* CodeColumn(ScanCodeKind kind)
 int FindNewest(CSQLite3DBEx& db, ScanCodeKind kind, const std::wstring& text, int dbflag,
                PackageBatchRecord& package)
 {
-    const std::wstring sql = L"select " + GetPackageColumnList() +
-                             L" from packageinfo a left outer join batchpackage b on "
-                             L"a.batch_id=b.id where " +
-                             CodeColumn(kind) + L"=" + SqlQuote(text) + L" and a.dbflag" +
-                             (dbflag == 0 ? L"=0" : L"<>0") + L" order by a.id desc limit 1;";
+    const std::wstring sql = GetPackageSelect() + L" where " + CodeColumn(kind) + L"=" +
+                             SqlQuote(text) + L" and a.dbflag" + (dbflag == 0 ? L"=0" : L"<>0") +
+                             L" order by a.id desc limit 1;";
     return ForEachRow(db, sql, "scan lookup",
                       [&](const CppSQLite3Query& query, int) { ReadPackageRow(query, package); });
 }

@@ -6,9 +6,14 @@
 #include "trades/TradeListColumns.h"
 
 const wchar_t* const kTradeListFrom =
-    L" from trade c where c.id in(select b.id from trade b left outer join tradeorder a on "
-    L"a.tid=b.tid where 1=1";
+    L" from trade c where c.id in(select distinct b.id from trade b left outer join tradeorder a "
+    L"on a.tid=b.tid where 1=1";
+// The trades lead the sub-order list's join, so that a time index gives the
+// page in order; led by the sub-orders' status index, a search by status
+// sorted every sub-order of the status before the first row.
 const wchar_t* const kOrderListFrom =
+    L" from trade b cross join tradeorder a on a.tid=b.tid where b.dbflag=0";
+const wchar_t* const kGroupOrderListFrom =
     L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
 
 namespace {
@@ -95,16 +100,25 @@ const wchar_t* TimeColumn(int timeColumn)
     }
 }
 
+// The rows before the page: none on page 1 (and page 0).
+template <class Search> long long RowsBeforePage(const Search& search)
+{
+    return search.pageNo > 1 ? (long long)(search.pageNo - 1) * (long long)search.pageSize : 0;
+}
+
 // The ordering, the page and the final ";"; withOffset says whether the
-// page number asks for an offset.
+// page number asks for an offset. A tie-break (the row's key, ascending in
+// both orders) fixes the order of rows with one time.
 template <class Search>
 void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search,
-                        bool withOffset)
+                        bool withOffset, const wchar_t* tieBreak = nullptr)
 {
     if (search.sortOrder == 0)
-        sql += L" order by " + column + L" desc";
+        sql += L" order by " + column + L" desc" +
+               (tieBreak ? L"," + std::wstring(tieBreak) + L" asc" : L"");
     else if (search.sortOrder == 1)
-        sql += L" order by " + column + L" asc";
+        sql += L" order by " + column + L" asc" +
+               (tieBreak ? L"," + std::wstring(tieBreak) + L" asc" : L"");
     sql += L" limit " + std::to_wstring(search.pageSize);
     if (withOffset)
         sql += L" offset " +
@@ -112,10 +126,23 @@ void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Sea
     sql += L";";
 }
 
-template <class Search>
-void AppendOrderAndPage(std::wstring& sql, const std::wstring& column, const Search& search)
+// The trade list's sub-select hands on only the keys of the page and of the
+// rows before it, in the list's order, so that the trade index on the time
+// column gives the first page without reading and sorting every match
+// first (rows of one time are sorted among themselves only). Trades of one
+// time are listed by ascending id in both orders, as the list showed them;
+// unordered, the keys are the lowest ids.
+void AppendPageKeys(std::wstring& sql, const std::wstring& column, const TradeSearchParam& search)
 {
-    AppendOrderAndPage(sql, column, search, search.pageNo > 1);
+    if (search.sortOrder == 0)
+        sql += L" order by " + column + L" desc,b.id asc";
+    else if (search.sortOrder == 1)
+        sql += L" order by " + column + L" asc,b.id asc";
+    else
+        sql += L" order by b.id asc";
+    const long long keys =
+        search.pageSize > 0 ? search.pageSize + RowsBeforePage(search) : search.pageSize;
+    sql += L" limit " + std::to_wstring(keys);
 }
 
 const wchar_t* TradeStatusCondition(int status)
@@ -237,8 +264,9 @@ std::wstring BuildTradeQueryCondition(const TradeSearchParam& search)
         sql += L" and b.dbflag=0";
     const std::wstring column = TimeColumn(search.timeColumn);
     AppendSqlTimeRange(sql, L"b." + column, search.timeFrom, search.timeTo);
+    AppendPageKeys(sql, L"b." + column, search);
     sql += L")";
-    AppendOrderAndPage(sql, L"c." + column, search);
+    AppendOrderAndPage(sql, L"c." + column, search, search.pageNo > 1, L"c.id");
     return sql;
 }
 
@@ -261,7 +289,8 @@ std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
     AppendBuyerMessage(sql, search.buyerMessage);
     const std::wstring column = std::wstring(L"b.") + TimeColumn(search.timeColumn);
     AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
-    AppendOrderAndPage(sql, column, search);
+    // Sub-orders of one time (those of one trade, at least) by ascending id.
+    AppendOrderAndPage(sql, column, search, search.pageNo > 1, L"a.id");
     return sql;
 }
 
@@ -292,6 +321,6 @@ std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search
 
 std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search)
 {
-    return std::wstring(L"select ") + kGroupOrderSelectColumns + kOrderListFrom +
+    return std::wstring(L"select ") + kGroupOrderSelectColumns + kGroupOrderListFrom +
            BuildGroupOrderQueryCondition(search);
 }

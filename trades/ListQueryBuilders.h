@@ -16,9 +16,10 @@
 /// `b` joined with its sub-orders `a` picks, so a trade is listed once
 /// however many of its sub-orders match. The tail closes the sub-select.
 extern const wchar_t* const kTradeListFrom;
-/// The FROM text of the sub-order list and of the grouped sub-order list:
-/// sub-orders `a` of live trades `b`.
+/// The FROM texts of the sub-order list and of the grouped sub-order list:
+/// sub-orders `a` of live trades `b` (the trades lead the sub-order list).
 extern const wchar_t* const kOrderListFrom;
+extern const wchar_t* const kGroupOrderListFrom;
 
 /// The trade list's tail, from the first condition to the final ";".
 std::wstring BuildTradeQueryCondition(const TradeSearchParam& search);

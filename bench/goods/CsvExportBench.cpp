@@ -3,11 +3,9 @@
 // from an unencrypted copy, in one run; prints shell time / export time.
 //   build/bench/goods/dax_csvexport_bench   (needs the sqlite3 shell on PATH)
 
-#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 #include "bench/SqliteShellCsv.h"
-#include "db/DatabaseFolders.h"
-#include "db/UserTradeDB.h"
+#include "bench/TradeDBWithPlainCopy.h"
 #include "goods/CsvExportJob.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +13,6 @@
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,25 +50,17 @@ void Fill(sqlite3* db, bool createTable)
     sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
 }
 
-struct Fixture {
-    fs::path folder = daxbench::ProcessTempFolder("dax-csv-bench");
-    CUserTradeDB db;
-    fs::path plain = folder / "plain.db";
+struct Fixture : daxbench::TradeDBWithPlainCopy {
     std::vector<std::wstring> keys;
 
     Fixture()
+        : TradeDBWithPlainCopy("dax-csv-bench", [](sqlite3* target, sqlite3* program) {
+              Fill(target, program != nullptr);
+          })
     {
-        SetDatabaseRootFolder(folder);
-        db.Open(L"tbtrade", 1);
-        Fill(db.handle(), false);
-        sqlite3* copy = nullptr;
-        sqlite3_open(plain.string().c_str(), &copy);
-        Fill(copy, true);
-        sqlite3_close(copy);
         for (int i = 0; i < kOrders; ++i)
             keys.push_back(std::to_wstring(4000000000000000000LL + i));
     }
-    ~Fixture() { fs::remove_all(folder); }
 };
 
 Fixture& Data()

@@ -3,6 +3,7 @@
 // (sign, post, check the signature, parse), and counting platform calls from
 // several threads while every 200th call queues a usage report.
 
+#include "bench/net/BenchCredentials.h"
 #include "common/Log.h"
 #include "net/DaxRequests.h"
 #include "net/DoudianExpress.h"
@@ -16,22 +17,9 @@
 
 namespace {
 
-constexpr const wchar_t* kShop = L"店铺";
-
-CCredentialList& Credentials()
-{
-    static CCredentialList list;
-    static const bool filled = [] {
-        list.BuildAppCredentialList({{}, {}, {L"main-key", L"main-secret", L""}});
-        list.AddCredentialEntry(kShop, L"shop-key", L"shop-secret", L"", L"shop-session", L"99",
-                                L"shop-refresh", kCredentialTradeShop);
-        list.AddCredentialEntry(kShop, L"dd-key", L"dd-secret", L"", L"dd-token", L"7", L"",
-                                kCredentialDoudian);
-        return true;
-    }();
-    (void)filled;
-    return list;
-}
+using daxbench::Credentials;
+using daxbench::kShop;
+using daxbench::TradeRequest;
 
 // One relay for the platform and Doudian paths, one vendor server pair.
 struct Peers {
@@ -62,17 +50,6 @@ Peers& LoopbackPeers()
 {
     static Peers* peers = new Peers;
     return *peers;
-}
-
-std::wstring TradeRequest()
-{
-    CTOPRequestParams params;
-    params.Init(kCredentialTradeShop, kShop, L"taobao.trade.fullinfo.get", Credentials());
-    params.SetParam(L"tid", L"4200000000000000");
-    params.SetParam(L"fields", L"tid,status,payment,orders,receiver_name,receiver_address");
-    std::wstring text;
-    params.SignAndJoin(text, params.Credential().appSecret);
-    return text;
 }
 
 DoudianExpressQuery ExpressQuery()

@@ -8,7 +8,9 @@
 //     connection's read-only table, every row into a row object);
 //   - raw_same: the same statement by raw sqlite3 calls;
 //   - raw_best: the same rows by a rewritten statement (sub-orders by tid
-//     instead of a join, the page straight from the trade table), raw calls.
+//     instead of a join, the page straight from the trade table), raw calls;
+//   - former: the list's former statement (every matching id first, only the
+//     outer select ordered and paged), raw calls.
 // Afterwards each statement's query plan (a full scan of trade or
 // tradeorder is flagged) and whether program and best give the same trades.
 //   nice build/bench/scale/dax_scale_list_bench
@@ -22,6 +24,7 @@
 #include "search/AdvanceSearchShortcutStore.h"
 #include "search/ConditionItemsXml.h"
 #include "search/ConditionSql.h"
+#include "tests/trades/EveryMatchFirstStatement.h"
 #include "trades/ListQueryBuilders.h"
 #include "trades/ListRowReaders.h"
 #include "trades/TradeListColumns.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -48,7 +52,7 @@ struct Search {
 CUserTradeDB& YearDB()
 {
     static std::unique_ptr<CUserTradeDB> db =
-        daxbench::OpenScaleCopy("scale-list", daxbench::SellerYear(), L"tbtrade");
+        daxbench::OpenScaleCopy("scale-list", daxbench::ChosenScaleYear(), L"tbtrade");
     return *db;
 }
 
@@ -79,8 +83,9 @@ TradeSearchParam StoredQuery(CUserTradeDB& db, const std::wstring& name,
 /// A phone number of a receiver of the year's first months (stored in the clear).
 std::wstring SomeReceiverMobile(CUserTradeDB& db)
 {
-    CppSQLite3Table table = db.GetTable("select receiver_mobile from trade where id=" +
-                                        std::to_string(daxbench::SellerYear().trades / 10) + ";");
+    CppSQLite3Table table =
+        db.GetTable("select receiver_mobile from trade where id=" +
+                    std::to_string(daxbench::ChosenScaleYear().trades / 10) + ";");
     if (table.numRows() != 1)
         throw std::runtime_error("no receiver found");
     return Utf8ToWide(table.getStringField(0));
@@ -172,8 +177,12 @@ void BM_List(benchmark::State& state)
         case 1:
             benchmark::DoNotOptimize(daxbench::ReadRawStatement(db, WideToUtf8A(search.program)));
             break;
-        default:
+        case 2:
             benchmark::DoNotOptimize(daxbench::ReadRawStatement(db, WideToUtf8A(search.best)));
+            break;
+        default:
+            benchmark::DoNotOptimize(daxbench::ReadRawStatement(
+                db, WideToUtf8A(daxtest::EveryMatchFirstStatement(search.program))));
             break;
         }
     }
@@ -182,7 +191,7 @@ void BM_List(benchmark::State& state)
 }
 BENCHMARK(BM_List)
     ->ArgNames({"search", "way"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
@@ -208,7 +217,10 @@ void PrintPlan(CUserTradeDB& db, const std::wstring& sql)
         // Aliases a (tradeorder), b and c (trade): "SCAN a" reads a whole table.
         const bool fullScan = detail.rfind("SCAN a", 0) == 0 || detail.rfind("SCAN b", 0) == 0 ||
                               detail.rfind("SCAN c", 0) == 0;
-        std::printf("    %s%s\n", detail.c_str(), fullScan ? "   <-- FULL SCAN" : "");
+        // A sort of every match before the first row can be handed on.
+        const bool sortsAll = detail.find("USE TEMP B-TREE FOR ORDER BY") != std::string::npos;
+        std::printf("    %s%s%s\n", detail.c_str(), fullScan ? "   <-- FULL SCAN" : "",
+                    sortsAll ? "   <-- SORT" : "");
     }
 }
 
@@ -227,12 +239,15 @@ int main(int argc, char** argv)
         const double program = reporter.Seconds(prefix + "0/min_time:1.000");
         const double same = reporter.Seconds(prefix + "1/min_time:1.000");
         const double best = reporter.Seconds(prefix + "2/min_time:1.000");
+        const double former = reporter.Seconds(prefix + "3/min_time:1.000");
         // The best raw statement for the rows is the faster of the two.
         const double bestRaw = std::min(same > 0 ? same : best, best > 0 ? best : same);
         std::printf("%s: program %.1f ms, raw same %.1f ms, raw rewritten %.1f ms: "
                     "program / best raw %.2f (at most 2)\n",
                     search.name, program * 1000, same * 1000, best * 1000,
                     bestRaw > 0 ? program / bestRaw : 0.0);
+        std::printf("  the former statement (every match first) %.1f ms: former / program %.1f\n",
+                    former * 1000, program > 0 ? former / program : 0.0);
         std::vector<std::string> ours = Tids(db, search.program);
         std::vector<std::string> theirs = Tids(db, search.best);
         std::sort(ours.begin(), ours.end());

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +36,14 @@ inline std::filesystem::path ScaleRunFolder(const std::string& name)
         return dir;
     }();
     return folder;
+}
+
+/// The seller's year, or with DAX_SCALE_TRADES=N in the environment a year of N
+/// trades (quicker to make while trying).
+inline ScaleShape ChosenScaleYear()
+{
+    const char* trades = std::getenv("DAX_SCALE_TRADES");
+    return trades && std::atoi(trades) > 0 ? ScaledYear(std::atoi(trades)) : SellerYear();
 }
 
 /// Copies the cached year of the shape into "<run folder>/<folder>/tborder2.db"

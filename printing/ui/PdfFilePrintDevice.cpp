@@ -1,6 +1,7 @@
 #include "printing/ui/PdfFilePrintDevice.h"
 
 #include "common/Log.h"
+#include "common/PrivateFiles.h"
 
 #include <cairo-pdf.h>
 #include <fcntl.h>
@@ -34,7 +35,7 @@ double Points(int tenthsMm)
 CPdfFilePrintDevice::CPdfFilePrintDevice(const PrinterSetup& setup, const std::string& utf8Path)
     : m_ppi{setup.ppiX, setup.ppiY}, m_painter(m_ppi)
 {
-    m_fd = ::open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    m_fd = OpenPrivateFile(utf8Path, O_WRONLY | O_TRUNC);
     if (m_fd < 0) {
         LogError("print to file: %s cannot be created", utf8Path.c_str());
         return;

@@ -211,7 +211,10 @@ TEST_F(ImportCSVFileManageTest, ExtensionChoosesTheReader)
     // workbook and fails as one.
     EXPECT_FALSE(importer.ImportFile(dat));
     EXPECT_EQ(importer.FileType(), kImportTypeXlsx);
-    EXPECT_EQ(m_messages, std::vector<std::wstring>{kWorkbookImportErrorMessage});
+    // The message says what is wrong with which file.
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind(kWorkbookImportErrorMessage, 0), 0u) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(L"data.dat"), std::wstring::npos) << m_messages[0];
 }
 
 TEST_F(ImportCSVFileManageTest, ConvertTextFileToUtf16WritesUtf16LeWithoutMark)

@@ -226,7 +226,10 @@ TEST_F(XlsxReaderTest, ImporterShowsTheWorkbookMessage)
     std::filesystem::copy_file(daxtest::TestDataDir() / "import/two_sheets.xlsx", renamed);
     EXPECT_TRUE(importer.ImportFile(Utf8ToWide(renamed.string())));
     EXPECT_EQ(importer.WorkbookRows().size(), 4u);
-    EXPECT_EQ(messages, std::vector<std::wstring>{kWorkbookImportErrorMessage});
+    // The message says what is wrong with which file.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(kWorkbookImportErrorMessage, 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(L"fake.xls"), std::wstring::npos) << messages[0];
 }
 
 // Archives that unpack to far more than they weigh, and parts that do not

@@ -59,9 +59,10 @@ TEST_F(GiftDBTest, FileHoldsTheGiftTablesInOrder)
 {
     EXPECT_TRUE(std::filesystem::exists(m_root / "tbgift" / "gift.db"));
     EXPECT_EQ(SchemaNames(),
-              (std::vector<std::string>{"table:package", "index:index_package", "table:package_tmp",
-                                        "table:express", "table:senderinfo", "table:dict",
-                                        "table:systemconfig", "table:userconfig"}));
+              (std::vector<std::string>{
+                  "table:package", "index:index_package", "table:package_tmp", "table:express",
+                  "table:senderinfo", "table:dict", "table:systemconfig", "table:userconfig",
+                  "index:index_package_created", "index:index_package_dbcreated"}));
     EXPECT_EQ(Columns("package"), kParcelColumns);
     EXPECT_EQ(Columns("package_tmp"), kParcelColumns);
     EXPECT_EQ(Columns("express"),

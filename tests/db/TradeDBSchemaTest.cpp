@@ -100,6 +100,7 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTwoTablesAndTheirIndexes)
         *db, "select sql from sqlite_master where type='index' and sql is not null order by name;");
     EXPECT_EQ(indexes, (std::vector<std::string>{
                            "CREATE INDEX index_batchpackage on batchpackage(id)",
+                           "CREATE INDEX index_batchpackage_created on batchpackage(created)",
                            "CREATE INDEX index_oper_log_oid on oper_log(oid)",
                            "CREATE INDEX index_oper_log_packageid on oper_log(packageid)",
                            "CREATE INDEX index_oper_log_tid on oper_log(tid)",
@@ -107,14 +108,29 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTwoTablesAndTheirIndexes)
                            "CREATE INDEX index_package_oid_tid on package_oid(tid)",
                            "CREATE INDEX index_packageinfo on packageinfo(id)",
                            "CREATE INDEX index_packageinfo_batch on packageinfo(batch_id,dbflag)",
+                           "CREATE INDEX index_packageinfo_consign_time on "
+                           "packageinfo(consign_time)",
+                           "CREATE INDEX index_packageinfo_express_print_time on "
+                           "packageinfo(express_print_time)",
+                           "CREATE INDEX index_packageinfo_invoice_print_time on "
+                           "packageinfo(invoice_print_time)",
                            "CREATE INDEX index_packageinfo_tid on packageinfo(tid)",
                            "CREATE INDEX index_trade on trade(tid)",
+                           "CREATE INDEX index_trade_consign_time on trade(consign_time)",
+                           "CREATE INDEX index_trade_created on trade(created)",
                            "CREATE INDEX index_trade_dbstate on trade(dbstate) where dbstate<>1",
+                           "CREATE INDEX index_trade_modified on trade(modified)",
                            "CREATE INDEX index_trade_paytime on trade(pay_time)",
                            "CREATE INDEX index_trade_receiver_mobile on trade(receiver_mobile)",
                            "CREATE INDEX index_tradeorder on tradeorder(oid)",
+                           "CREATE INDEX index_tradeorder_consign_time on "
+                           "tradeorder(consign_time)",
                            "CREATE INDEX index_tradeorder_dbstate on tradeorder(dbstate) where "
                            "dbstate<>1",
+                           "CREATE INDEX index_tradeorder_printexpress_time on "
+                           "tradeorder(printexpress_time)",
+                           "CREATE INDEX index_tradeorder_printinvoice_time on "
+                           "tradeorder(printinvoice_time)",
                            "CREATE INDEX index_tradeorder_status on tradeorder(status,tid)",
                            "CREATE INDEX index_tradeorder_tid on tradeorder(tid)",
                            "CREATE INDEX index_virtualmobile on virtualmobile(tid,oaid)",

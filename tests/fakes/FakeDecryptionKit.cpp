@@ -8,10 +8,10 @@
 
 #include <cwchar>
 #include <dlfcn.h>
-#include <utility>
-#include <vector>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #define FAKE_KIT_EXPORT extern "C" __attribute__((visibility("default")))
 

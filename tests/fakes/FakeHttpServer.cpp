@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -29,6 +30,7 @@ struct FakeHttpServer::Impl {
     std::condition_variable stopping;
     bool stopped = false;
     std::vector<RecordedRequest> requests;
+    std::set<int> clientPorts; ///< one per connection: the client's end of it
 
     void Record(const httplib::Request& request)
     {
@@ -37,6 +39,7 @@ struct FakeHttpServer::Impl {
             recorded.headers.emplace(name, value);
         std::lock_guard lock(mutex);
         requests.push_back(std::move(recorded));
+        clientPorts.insert(request.remote_port);
     }
 
     // Sleeps for the time or until the server stops, whichever comes first.
@@ -72,6 +75,11 @@ void FakeHttpServer::Impl::Routes()
     s.Post("/error", boom);
     s.Get("/kb",
           [](const auto&, auto& res) { res.set_content(std::string(1024, 'k'), "text/plain"); });
+    auto octets = [](const auto&, auto& res) {
+        res.set_content(std::string(1024, 'o'), "application/octet-stream");
+    };
+    s.Get("/octets", octets);
+    s.Post("/octets", octets);
     s.Get("/notutf8", [](const auto&, auto& res) {
         res.set_content(std::string("\xFF\xFE\x80", 3), "application/octet-stream");
     });
@@ -139,12 +147,10 @@ FakeHttpServer::FakeHttpServer(Tls tls, int serverThreads) : m_impl(std::make_un
     }
     if (!m_impl->server->is_valid())
         throw std::runtime_error("fake HTTP server: invalid set-up");
-    m_impl->server->new_task_queue = [serverThreads] {
-        return new httplib::ThreadPool(static_cast<size_t>(serverThreads));
-    };
     m_impl->Routes();
     m_impl->port =
-        ListenOnLoopback(*m_impl->server, m_impl->thread, "fake HTTP server: cannot bind");
+        ListenOnLoopback(*m_impl->server, m_impl->thread, "fake HTTP server: cannot bind",
+                         static_cast<size_t>(serverThreads));
 }
 
 FakeHttpServer::~FakeHttpServer()
@@ -154,7 +160,7 @@ FakeHttpServer::~FakeHttpServer()
         m_impl->stopped = true;
     }
     m_impl->stopping.notify_all();
-    StopListening(*m_impl->server, m_impl->thread);
+    StopListening(*m_impl->server, m_impl->thread, m_impl->port);
 }
 
 int FakeHttpServer::Port() const
@@ -187,6 +193,12 @@ int FakeHttpServer::HitsOf(const std::string& path) const
     for (const auto& request : m_impl->requests)
         hits += request.path == path;
     return hits;
+}
+
+int FakeHttpServer::ConnectionCount() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return static_cast<int>(m_impl->clientPorts.size());
 }
 
 } // namespace daxfake

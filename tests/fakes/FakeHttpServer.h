@@ -12,6 +12,8 @@
 //   /cut          declares 1000 bytes, sends 10, then drops the connection
 //   /echo         200 with the request's method, headers and body (see LastRequest)
 //   /setcookie    200 that sets the cookie visit=v1 for every path
+//   /octets       200 with 1024 bytes of a type never compressed (GET, POST):
+//                 the library answers text with brotli at its slowest level
 // Every request is recorded.
 
 #include <map>
@@ -45,6 +47,8 @@ public:
     RecordedRequest LastRequest() const;
     /// Requests served for one path.
     int HitsOf(const std::string& path) const;
+    /// Connections that carried the requests served.
+    int ConnectionCount() const;
 
 private:
     struct Impl;

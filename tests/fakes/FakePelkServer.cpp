@@ -137,7 +137,7 @@ FakePelkServer::~FakePelkServer()
         m_impl->stopped = true;
     }
     m_impl->stopping.notify_all();
-    StopListening(*m_impl->server, m_impl->thread);
+    StopListening(*m_impl->server, m_impl->thread, m_impl->port);
 }
 
 void FakePelkServer::SetReply(Reply reply)

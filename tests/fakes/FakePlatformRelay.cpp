@@ -149,7 +149,7 @@ FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
 
 FakePlatformRelay::~FakePlatformRelay()
 {
-    StopListening(m_impl->server, m_impl->thread);
+    StopListening(m_impl->server, m_impl->thread, m_impl->port);
 }
 
 void FakePlatformRelay::AddApp(const std::string& appKey, const std::string& secret)

@@ -58,7 +58,7 @@ FakeSecurityGateway::FakeSecurityGateway() : m_impl(std::make_unique<Impl>())
 
 FakeSecurityGateway::~FakeSecurityGateway()
 {
-    StopListening(m_impl->server, m_impl->thread);
+    StopListening(m_impl->server, m_impl->thread, m_impl->port);
 }
 
 std::string FakeSecurityGateway::Base() const

@@ -35,7 +35,7 @@ FakeVersionServer::FakeVersionServer() : m_impl(std::make_unique<Impl>())
 
 FakeVersionServer::~FakeVersionServer()
 {
-    StopListening(m_impl->server, m_impl->thread);
+    StopListening(m_impl->server, m_impl->thread, m_impl->port);
 }
 
 void FakeVersionServer::SetBody(std::string body)

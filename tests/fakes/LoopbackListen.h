@@ -1,33 +1,32 @@
 #pragma once
 
 // Starting and stopping the fakes' cpp-httplib servers on the loopback
-// address.
+// address, served like a real server: a listen queue that takes a burst of
+// connections and connections kept alive for many requests.
 
-#include <chrono>
+#include <cstddef>
 #include <httplib.h>
-#include <stdexcept>
 #include <thread>
 
 namespace daxfake {
 
-/// Binds the server, its routes set, to a free port of 127.0.0.1 and serves
-/// it on `thread`; returns the port once the server runs. Throws `failure`
-/// when no port can be bound.
-inline int ListenOnLoopback(httplib::Server& server, std::thread& thread, const char* failure)
-{
-    const int port = server.bind_to_any_port("127.0.0.1");
-    if (port <= 0)
-        throw std::runtime_error(failure);
-    thread = std::thread([&server] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return port;
-}
+/// Workers of a fake that does not choose its own count: more than the
+/// program's HTTP pool and its synchronous callers keep connections open to
+/// one peer, since every connection kept alive holds a worker (with 64 the
+/// download engine's calls waited for kept connections to time out).
+inline constexpr size_t kLoopbackServerThreads = 128;
+/// Requests one connection may carry, as a common web server allows.
+inline constexpr size_t kKeepAliveRequests = 1000;
 
-inline void StopListening(httplib::Server& server, std::thread& thread)
-{
-    server.stop();
-    thread.join();
-}
+/// Binds the server, its routes set, to a free port of 127.0.0.1 and serves
+/// it on `thread` with `threads` workers; returns the port once the server
+/// runs. Throws `failure` when no port can be bound.
+int ListenOnLoopback(httplib::Server& server, std::thread& thread, const char* failure,
+                     size_t threads = kLoopbackServerThreads);
+
+/// Stops the server listening on `port`: a worker waiting on a kept-alive
+/// connection is woken by shutting that connection down, so stopping does not
+/// wait for the client to close it.
+void StopListening(httplib::Server& server, std::thread& thread, int port);
 
 } // namespace daxfake

@@ -36,30 +36,30 @@ TEST(GiftReportQueryTest, ConditionOfEachField)
         std::wstring tail;
     } cases[] = {
         {"no condition still carries the limit, page 1 no offset", [](GiftSearchParam&) {},
-         L" order by dbcreated desc limit 50000;"},
+         L" order by dbcreated desc,id desc limit 50000;"},
         {"succeeded", [](GiftSearchParam& s) { s.consignStatus = 1; },
-         L" and consign_status='SUCCESSED' order by dbcreated desc limit 50000;"},
+         L" and consign_status='SUCCESSED' order by dbcreated desc,id desc limit 50000;"},
         {"failed", [](GiftSearchParam& s) { s.consignStatus = 2; },
-         L" and consign_status='FAILED' order by dbcreated desc limit 50000;"},
+         L" and consign_status='FAILED' order by dbcreated desc,id desc limit 50000;"},
         {"another state is any", [](GiftSearchParam& s) { s.consignStatus = 3; },
-         L" order by dbcreated desc limit 50000;"},
+         L" order by dbcreated desc,id desc limit 50000;"},
         {"goods code as a literal", [](GiftSearchParam& s) { s.goodsCode = L"G'1"; },
-         L" and goods_code='G''1' order by dbcreated desc limit 50000;"},
+         L" and goods_code='G''1' order by dbcreated desc,id desc limit 50000;"},
         {"express code as a literal", [](GiftSearchParam& s) { s.expressCode = L"YTO'"; },
-         L" and express_code='YTO''' order by dbcreated desc limit 50000;"},
+         L" and express_code='YTO''' order by dbcreated desc,id desc limit 50000;"},
         {"provinces", [](GiftSearchParam& s) { s.provinces = L"'浙江省','北京','浙江','北京市'"; },
-         L" and receiver_provice in ('浙江省','北京','浙江','北京市') order by dbcreated desc "
-         L"limit 50000;"},
+         L" and receiver_provice in ('浙江省','北京','浙江','北京市') order by dbcreated desc,id "
+         L"desc limit 50000;"},
         {"order creation time", [](GiftSearchParam& s) { s.timeBasis = 2; },
-         L" order by created desc limit 50000;"},
+         L" order by created desc,id desc limit 50000;"},
         {"another time basis is the submit time", [](GiftSearchParam& s) { s.timeBasis = 9; },
-         L" order by dbcreated desc limit 50000;"},
+         L" order by dbcreated desc,id desc limit 50000;"},
         {"date-only start", [](GiftSearchParam& s) { s.start = L"2026-01-05"; },
-         L" and dbcreated>='2026-01-05' order by dbcreated desc limit 50000;"},
+         L" and dbcreated>='2026-01-05' order by dbcreated desc,id desc limit 50000;"},
         {"end as a literal", [](GiftSearchParam& s) { s.end = L"2026-01-05 23:59:59'"; },
-         L" and dbcreated <= '2026-01-05 23:59:59''' order by dbcreated desc limit 50000;"},
+         L" and dbcreated <= '2026-01-05 23:59:59''' order by dbcreated desc,id desc limit 50000;"},
         {"ascending", [](GiftSearchParam& s) { s.sort = 1; },
-         L" order by dbcreated asc limit 50000;"},
+         L" order by dbcreated asc,id asc limit 50000;"},
         {"another sort leaves the rows unordered", [](GiftSearchParam& s) { s.sort = 2; },
          L" limit 50000;"},
         {"page 3 of 2000",
@@ -67,25 +67,25 @@ TEST(GiftReportQueryTest, ConditionOfEachField)
              s.page = 3;
              s.pageSize = 2000;
          },
-         L" order by dbcreated desc limit 2000 offset 4000;"},
+         L" order by dbcreated desc,id desc limit 2000 offset 4000;"},
         {"page and size 0 read as page 1 of 2000",
          [](GiftSearchParam& s) {
              s.page = 0;
              s.pageSize = 0;
          },
-         L" order by dbcreated desc limit 2000;"},
+         L" order by dbcreated desc,id desc limit 2000;"},
         {"a negative page size reads as 2000",
          [](GiftSearchParam& s) {
              s.page = 2;
              s.pageSize = -5;
          },
-         L" order by dbcreated desc limit 2000 offset 2000;"},
+         L" order by dbcreated desc,id desc limit 2000 offset 2000;"},
         {"a large page does not wrap",
          [](GiftSearchParam& s) {
              s.page = 2000000;
              s.pageSize = 50000;
          },
-         L" order by dbcreated desc limit 50000 offset 99999950000;"},
+         L" order by dbcreated desc,id desc limit 50000 offset 99999950000;"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
@@ -110,7 +110,7 @@ TEST(GiftReportQueryTest, ClausesInTheirOrder)
     EXPECT_EQ(BuildGiftQueryCondition(search),
               L" and consign_status='FAILED' and goods_code='G1' and express_code='YTO' and "
               L"receiver_provice in ('浙江省') and created>='2026-01-01' and created <= "
-              L"'2026-01-31 23:59:59' order by created asc limit 100 offset 100;");
+              L"'2026-01-31 23:59:59' order by created asc,id asc limit 100 offset 100;");
 }
 
 TEST(GiftReportQueryTest, ListItemsEachBecomeOneLiteral)
@@ -157,7 +157,8 @@ TEST(GiftReportQueryTest, LookupTailsHaveNoLimit)
     search.lookupKind = GiftLookupKind::Condition;
     EXPECT_EQ(BuildGiftLookupTail(search), L"");
     EXPECT_EQ(BuildGiftListStatement(search),
-              prefix + L" and consign_status='FAILED' order by dbcreated desc limit 50000;");
+              prefix +
+                  L" and consign_status='FAILED' order by dbcreated desc,id desc limit 50000;");
 
     std::wstring many;
     for (int i = 0; i < 10000; ++i)

@@ -7,10 +7,15 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
 
 using namespace std::chrono_literals;
 using daxfake::FakeHttpServer;
@@ -286,6 +291,26 @@ TEST_F(HttpClientTest, CookiesTravelOnlyThroughTheCookieFile)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(HttpClientTest, AFailedTransferLeavesTheNextOneWhole)
+{
+    m_client.SetMaxBodyBytes(100000);
+    m_client.SetTimeouts(2000ms, 300ms);
+    const char* failures[] = {"/cut", "/bytes?n=100001", "/endless", "/silent", "/error"};
+    for (const char* path : failures) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Run(Request(xnet::kHttpGet, m_server.Url(path)))->success);
+        const auto next = Run(Request(xnet::kHttpPost, m_server.Url("/echo"), "after=1"));
+        EXPECT_TRUE(next->success) << next->errorText;
+        EXPECT_EQ(next->status, 200);
+        EXPECT_TRUE(next->errorText.empty());
+        EXPECT_TRUE(Text(next->body).starts_with("POST\n")) << Text(next->body);
+        EXPECT_TRUE(Text(next->body).ends_with("\nafter=1")) << Text(next->body);
+        const std::string headers = Text(next->headerBytes);
+        EXPECT_EQ(headers.rfind("HTTP/1.1 200", 0), 0u) << headers;
+        EXPECT_EQ(headers.find("HTTP/1.1", 1), std::string::npos) << headers;
+    }
+}
+
 TEST_F(HttpClientTest, UnsetTypeMakesNoTransferButCompletes)
 {
     const auto response = Run(Request(xnet::kHttpNone, m_server.Url("/ok")));
@@ -346,6 +371,8 @@ TEST_F(HttpClientTest, SendCompletesEveryRequestOnAPoolThread)
     ASSERT_TRUE(allDone.Wait(10s));
     EXPECT_EQ(succeeded, kRequests);
     EXPECT_FALSE(ranOnCaller);
+    EXPECT_GE(m_server.ConnectionCount(), 1);
+    EXPECT_LE(m_server.ConnectionCount(), 2) << "each of the two workers keeps its connection";
 }
 
 namespace {
@@ -371,6 +398,7 @@ TEST_F(HttpsTest, CertificateAndHostNameAreVerified)
         {"test CA trusted", &m_tls, certs.caFile, true},
         {"system store does not know the test CA", &m_tls, "", false},
         {"certificate for another host", &m_wrongHost, certs.caFile, false},
+        {"test CA trusted again", &m_tls, certs.caFile, true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
@@ -408,4 +436,45 @@ TEST_F(HttpsTest, RedirectsStayOnHttpAndNeverLeaveHttps)
             EXPECT_EQ(m_server.HitsOf("/ok"), plainHits);
         }
     }
+}
+
+TEST_F(HttpsTest, SequentialCallsReuseOneConnection)
+{
+    m_client.SetCaFile(daxfake::GetTestCertificates().caFile);
+    const struct {
+        int type;
+        const char* path;
+        bool success;
+    } calls[] = {
+        {xnet::kHttpGet, "/ok", true},       {xnet::kHttpPost, "/echo", true},
+        {xnet::kHttpGet, "/missing", false}, {xnet::kHttpPost, "/error", false},
+        {xnet::kHttpPut, "/echo", true},     {xnet::kHttpGet, "/redirect", true},
+    };
+    for (const FakeHttpServer* server : {&m_server, &m_tls}) {
+        SCOPED_TRACE(server->Url("/"));
+        for (const auto& call : calls) {
+            SCOPED_TRACE(call.path);
+            const auto response = Run(Request(call.type, server->Url(call.path), "a=1"));
+            EXPECT_EQ(response->success, call.success) << response->errorText;
+        }
+        EXPECT_EQ(server->RequestCount(), 7) << "the redirect is two requests";
+        EXPECT_EQ(server->ConnectionCount(), 1);
+    }
+}
+
+TEST_F(HttpClientTest, AKeptConnectionIsNotInheritedByStartedPrograms)
+{
+    ASSERT_TRUE(Run(Request(xnet::kHttpGet, m_server.Url("/ok")))->success);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+            peer.sin_family != AF_INET || ntohs(peer.sin_port) != m_server.Port())
+            continue;
+        ++kept;
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "socket " << fd;
+    }
+    EXPECT_EQ(kept, 1) << "the client keeps its connection to the server";
 }

@@ -9,14 +9,13 @@
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
 #include "tests/net/PlatformCallTestSupport.h"
+#include "tests/support/SelfChild.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
+#include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace daxtest {
 
@@ -32,20 +31,13 @@ public:
             return false;
         SetDatabaseRootFolder(root);
         EXPECT_EQ(db.Open(L"tbtrade", 1), 1);
-        list.AddCredentialEntry(kShop.c_str(), L"12345", L"relay-secret", L"r", L"sess-1", L"99",
-                                L"rt", kCredentialTradeShop);
-        client.SetUrls({std::string(relay) + "/top/rest", std::string(relay) + "/dax/rest", ""});
-        context.top = &client;
-        context.credentials = &list;
-        context.tradeDB = [this] { return static_cast<CUserDB*>(&db); };
+        platform = std::make_unique<ChildPlatform>(relay, db);
+        context = platform->context;
         return true;
     }
 
     CUserTradeDB db;
-    CCredentialList list;
-    RecordingWaiter waiter;
-    RecordingScheduler scheduler;
-    CTaobaoClient client{nullptr, &scheduler, &waiter};
+    std::unique_ptr<ChildPlatform> platform;
     PlatformCallContext context;
 };
 
@@ -55,21 +47,10 @@ inline pid_t StartKilledChild(const std::string& childTest, const std::filesyste
                               const std::string& relayUrl,
                               const std::vector<std::string>& extra = {})
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
-    env.push_back("DAX_KILL_ROOT=" + root.string());
-    env.push_back("DAX_KILL_RELAY=" + relayUrl);
+    std::vector<std::string> env{"DAX_KILL_ROOT=" + root.string(), "DAX_KILL_RELAY=" + relayUrl};
     env.insert(env.end(), extra.begin(), extra.end());
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=" + childTest;
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const pid_t pid = SpawnSelfForTest(childTest, env);
+    EXPECT_NE(pid, 0);
     return pid;
 }
 

@@ -63,10 +63,15 @@ std::vector<Case> Cases()
              s.timeTo = L"2024-01-01 23:59:59";
              s.sortOrder = 0;
          }),
-         L" and b.created>='2024-01-01 00:00:00' and b.created <= '2024-01-01 23:59:59' order by "
-         L"b.created desc,a.id desc limit 50",
-         L" and a.created>='2024-01-01 00:00:00' and a.created <= '2024-01-01 23:59:59' order by "
-         L"a.created desc limit 50"},
+         L" and a.id in (select id from (select a.id from batchpackage b cross join packageinfo a "
+         L"on a.batch_id=b.id where a.dbflag=0 and b.created>='2024-01-01 00:00:00' and "
+         L"b.created <= '2024-01-01 23:59:59' order by b.created desc,a.id desc limit 50)) order "
+         L"by b.created desc,a.id desc limit 50",
+         L" and a.id in (select a.id from batchpackage a where a.dbflag=0 and "
+         L"a.created>='2024-01-01 "
+         L"00:00:00' and a.created <= '2024-01-01 23:59:59' order by a.created desc,a.id desc "
+         L"limit "
+         L"50) order by a.created desc,a.id desc limit 50"},
         {"print time ascending, from bound only", With([](auto& s) {
              s.timeColumn = 4;
              s.timeFrom = L"2024-01-01";
@@ -75,12 +80,15 @@ std::vector<Case> Cases()
          L" and a.express_print_time>='2024-01-01' order by a.express_print_time asc,a.id asc "
          L"limit "
          L"50",
-         L" and a.express_print_time>='2024-01-01' order by a.express_print_time asc limit 50"},
-        {"a to bound alone gives no time condition", With([](auto& s) {
+         L" and a.id in (select a.id from batchpackage a where a.dbflag=0 and "
+         L"a.express_print_time>='2024-01-01' order by a.express_print_time asc,a.id asc limit 50) "
+         L"order by a.express_print_time asc,a.id asc limit 50"},
+        {"a to bound alone still ends the range", With([](auto& s) {
              s.timeColumn = 5;
              s.timeTo = L"2024-01-01 23:59:59";
          }),
-         L" limit 50", L" limit 50"},
+         L" and a.invoice_print_time <= '2024-01-01 23:59:59' limit 50",
+         L" and a.invoice_print_time <= '2024-01-01 23:59:59' limit 50"},
         {"consign time", With([](auto& s) {
              s.timeColumn = 6;
              s.timeFrom = L"2024-01-01";
@@ -115,9 +123,10 @@ std::vector<Case> Cases()
          L" and a.expressname='中通' and a.is_consign=0 and a.is_express_print=1 and "
          L"a.is_invoice_print=0 and a.receiver_state in ('上海') and a.consign_time>='a' and "
          L"a.consign_time <= 'b' order by a.consign_time desc,a.id desc limit 10 offset 10",
-         L" and a.expressname='中通' and a.consign_time='' and a.express_print_time<>'' and "
-         L"a.invoice_print_time='' and a.consign_time>='a' and a.consign_time <= 'b' order by "
-         L"a.consign_time desc limit 10 offset 10"},
+         L" and a.id in (select a.id from batchpackage a where a.dbflag=0 and a.expressname='中通' "
+         L"and a.consign_time='' and a.express_print_time<>'' and a.invoice_print_time='' and "
+         L"a.consign_time>='a' and a.consign_time <= 'b' order by a.consign_time desc,a.id desc "
+         L"limit 20) order by a.consign_time desc,a.id desc limit 10 offset 10"},
     };
 }
 

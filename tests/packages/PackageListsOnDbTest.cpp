@@ -2,6 +2,7 @@
 #include "packages/BatchDetailHtml.h"
 #include "packages/PackageListQueries.h"
 #include "packages/PackageListRows.h"
+#include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/support/LogCapture.h"
@@ -169,6 +170,20 @@ TEST_F(PackageListsOnDbTest, PackageConditionsSelectWhatTheySay)
         row.edit(search);
         EXPECT_EQ(Codes(Packages(search)), row.codes);
     }
+}
+
+TEST_F(PackageListsOnDbTest, OrderedByAPackageTimeThePageIsReadInIndexOrder)
+{
+    for (int timeColumn : {4, 5, 6})
+        for (int sortOrder : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "time " << timeColumn << ", order " << sortOrder);
+            PackageSearchParam search = Search();
+            search.timeColumn = timeColumn;
+            search.sortOrder = sortOrder;
+            const std::string details =
+                daxtest::QueryPlanOf(m_db, BuildPackageListStatement(search));
+            EXPECT_EQ(details.find("USE TEMP B-TREE FOR ORDER BY"), std::string::npos) << details;
+        }
 }
 
 TEST_F(PackageListsOnDbTest, BatchRowsCountTheirLivePackages)

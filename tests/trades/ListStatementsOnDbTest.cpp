@@ -1,3 +1,4 @@
+#include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/trades/ListFixtureTrades.h"
@@ -192,3 +193,60 @@ TEST_F(ListStatementsOnDbTest, SummariesGroupTheTickedSubOrders)
 }
 
 } // namespace
+
+namespace {
+
+int SortsIn(const std::string& plan)
+{
+    int sorts = 0;
+    for (size_t at = plan.find("USE TEMP B-TREE FOR ORDER BY"); at != std::string::npos;
+         at = plan.find("USE TEMP B-TREE FOR ORDER BY", at + 1))
+        ++sorts;
+    return sorts;
+}
+
+} // namespace
+
+// A search every row meets reads its first page in the order of an index on
+// the time column, whichever column orders the list; the trade list sorts
+// only the page's rows, after its sub-select, the sub-order list only rows of
+// one time.
+TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
+{
+    for (int sortOrder : {0, 1}) {
+        for (int timeColumn : {0, 1, 3, 6}) {
+            SCOPED_TRACE(testing::Message()
+                         << "trades, time " << timeColumn << ", order " << sortOrder);
+            TradeSearchParam search = Search(0, 1);
+            search.sortOrder = sortOrder;
+            search.timeColumn = timeColumn;
+            const std::string plan = daxtest::QueryPlanOf(m_db, BuildTradeListStatement(search));
+            EXPECT_LE(SortsIn(plan), 1) << plan;
+            EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
+        }
+        // The sub-order list, whatever status it asks for.
+        for (int status : {0, 1, 2, 4, 6})
+            for (int timeColumn : {0, 1, 3, 6}) {
+                SCOPED_TRACE(testing::Message() << "sub-orders, status " << status << ", time "
+                                                << timeColumn << ", order " << sortOrder);
+                TradeSearchParam search = Search(status);
+                search.sortOrder = sortOrder;
+                search.timeColumn = timeColumn;
+                const std::string plan =
+                    daxtest::QueryPlanOf(m_db, BuildOrderListStatement(search));
+                EXPECT_EQ(SortsIn(plan), 0) << plan;
+                EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
+            }
+        for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message()
+                         << "grouped, time " << timeColumn << ", order " << sortOrder);
+            PrintExpressSearchParam search;
+            search.sortOrder = sortOrder;
+            search.timeColumn = timeColumn;
+            search.pageSize = 100;
+            const std::string plan =
+                daxtest::QueryPlanOf(m_db, BuildGroupOrderListStatement(search));
+            EXPECT_EQ(SortsIn(plan), 0) << plan;
+        }
+    }
+}

@@ -1,0 +1,118 @@
+// The trade list's statement picks the page's keys in its sub-select; the
+// statement that picked every match first and ordered only the outer select
+// must list the same trades in the same order, page by page. Likewise the
+// sub-order list, led by the trades, against the join led by the sub-orders.
+
+#include "tests/db/StatementResults.h"
+#include "tests/db/TradeDBTestSupport.h"
+#include "tests/trades/EveryMatchFirstStatement.h"
+#include "tests/trades/ListFixtureTrades.h"
+#include "trades/ListQueryBuilders.h"
+
+#include <cwchar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ids = std::vector<int>;
+
+class TradeListPageKeysTest : public daxtest::TradeDBTest {
+protected:
+    void SetUp() override
+    {
+        daxtest::TradeDBTest::SetUp();
+        const wchar_t* statuses[] = {L"WAIT_SELLER_SEND_GOODS", L"WAIT_BUYER_PAY",
+                                     L"TRADE_FINISHED", L"WAIT_SELLER_SEND_GOODS"};
+        // Inserted out of time order, so that ids and times disagree; two
+        // trades each time, so that pages end between trades of one time.
+        for (int i = 0; i < 40; ++i) {
+            const int slot = (i * 17) % 40;
+            wchar_t time[32];
+            std::swprintf(time, 32, L"2023-11-%02d %02d:00:00", 1 + slot / 4, 10 + slot % 2);
+            daxtest::ListFixtureTrade trade{L"T" + std::to_wstring(i), statuses[i % 4], time,
+                                            1 + i % 3};
+            trade.hidden = i % 9 == 0;
+            trade.shop = i % 2 ? L"小店" : L"大店";
+            trade.refund = i % 5 == 0 ? L"WAIT_SELLER_AGREE" : L"NO_REFUND";
+            daxtest::StoreListTrade(m_db, trade);
+        }
+    }
+
+    Ids IdsOf(const std::wstring& statement) { return daxtest::FirstColumnIds(m_db, statement); }
+};
+
+} // namespace
+
+TEST_F(TradeListPageKeysTest, PagesListTheTradesOfTheFormerStatementInItsOrder)
+{
+    const struct {
+        const char* note;
+        void (*change)(TradeSearchParam&);
+    } searches[] = {
+        {"everything, hidden too", [](TradeSearchParam& s) { s.showHidden = 1; }},
+        {"everything live", [](TradeSearchParam&) {}},
+        {"waiting to ship", [](TradeSearchParam& s) { s.status = 2; }},
+        {"one shop", [](TradeSearchParam& s) { s.shops = L"'小店'"; }},
+        {"in refund", [](TradeSearchParam& s) { s.refund = 1; }},
+        {"a fortnight",
+         [](TradeSearchParam& s) {
+             s.timeFrom = L"2023-11-05 00:00:00";
+             s.timeTo = L"2023-11-19 23:59:59";
+         }},
+    };
+    int compared = 0;
+    for (const auto& search : searches)
+        for (int sortOrder : {0, 1, 2})
+            for (int timeColumn : {0, 1})
+                for (int pageNo : {1, 2, 3, 6}) {
+                    TradeSearchParam param;
+                    param.showHidden = 0;
+                    search.change(param);
+                    param.sortOrder = sortOrder;
+                    param.timeColumn = timeColumn;
+                    param.pageNo = pageNo;
+                    param.pageSize = 7;
+                    const std::wstring statement = BuildTradeListStatement(param);
+                    SCOPED_TRACE(testing::Message()
+                                 << search.note << ", order " << sortOrder << ", time "
+                                 << timeColumn << ", page " << pageNo);
+                    const Ids listed = IdsOf(statement);
+                    EXPECT_EQ(listed, IdsOf(daxtest::EveryMatchFirstStatement(statement)));
+                    compared += !listed.empty();
+                }
+    EXPECT_GT(compared, 100) << "most pages have rows";
+}
+
+TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfTheJoinLedBySubOrders)
+{
+    const std::wstring formerFrom =
+        L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
+    int compared = 0;
+    for (int status : {0, 1, 2, 6})
+        for (int sortOrder : {0, 1, 2})
+            for (int timeColumn : {0, 1})
+                for (int pageNo : {1, 2, 5, 9}) {
+                    TradeSearchParam param;
+                    param.status = status;
+                    param.sortOrder = sortOrder;
+                    param.timeColumn = timeColumn;
+                    param.pageNo = pageNo;
+                    param.pageSize = 5;
+                    std::wstring former = BuildOrderListStatement(param);
+                    const size_t from = former.find(kOrderListFrom);
+                    ASSERT_NE(from, std::wstring::npos);
+                    former.replace(from, std::wcslen(kOrderListFrom), formerFrom);
+                    SCOPED_TRACE(testing::Message()
+                                 << "status " << status << ", order " << sortOrder << ", time "
+                                 << timeColumn << ", page " << pageNo);
+                    const Ids listed = IdsOf(BuildOrderListStatement(param));
+                    if (sortOrder == 2) {
+                        // Unordered, a page holds the same number of rows.
+                        EXPECT_EQ(listed.size(), IdsOf(former).size());
+                        continue;
+                    }
+                    EXPECT_EQ(listed, IdsOf(former));
+                    compared += !listed.empty();
+                }
+    EXPECT_GT(compared, 40) << "most pages have rows";
+}
