@@ -352,8 +352,9 @@ class FakeRelay(_ToolPeer):
     def __init__(self, app_key, secret, codes, trades=None, supplement=False, oaid=False,
                  gift=None, shop_secret=None):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
-        sub-orders each; it ships them when asked); calls() then shows a detail
-        or consignment call's tid as its code. supplement: it also parses
+        sub-orders each; it ships them when asked, and confirms every waybill
+        cancellation); calls() then shows a detail or consignment call's tid,
+        or a cancellation's waybill number, as its code. supplement: it also parses
         "name|mobile|phone|province|city|area|detail" receiver texts at
         /dax/rest and issues waybills "SW1", "SW2", ... for every destination.
         oaid: every receiver decryption gives "明文收件人", 13800000000, "明文路8号".

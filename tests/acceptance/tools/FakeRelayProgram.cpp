@@ -2,19 +2,18 @@
 // the platform's relay on 127.0.0.1 for scenarios that drive the program from
 // outside. It knows the application and exchanges the given codes for their
 // shops' tokens. It prints its address ("http://127.0.0.1:PORT") on the first
-// line, then one line per call ("<method>" and its "code" or "tid" where it has
+// line, then one line per call ("<method>" and its "code", "tid" or "waybill_code" where it has
 // one, then " sub_tid=<list>" where it has one), and ends when its input ends. With DAX_FAKE_TRADES
 // set ("<seller nick> <tid> <tid>..."), it also holds those trades of that shop and answers their
-// list, detail and consignment calls. With DAX_FAKE_SUPPLEMENT set, it also
-// answers the vendor's address parser and the Cainiao waybill service for
-// supplementary orders (tests/fakes/SupplementRelayAnswers.h). With
-// DAX_FAKE_OAID set, every receiver decryption answers one plain receiver.
-// With DAX_FAKE_SECRET set (a shop secret of 16 characters), the secret
-// query answers it, Base64, for the version asked.
-// With DAX_FAKE_GIFT set ("<app key>:<secret>" of a gift account), it also
-// runs the gift site (tests/fakes/FakeGiftSite.h) and, as the vendor server,
-// names that site for every site code; the site offers one express with one
-// gift goods, and its calls follow the relay's ("gift.waybill.get <tids>").
+// list, detail and consignment calls, and confirms every e-waybill cancellation. With
+// DAX_FAKE_SUPPLEMENT set, it also answers the vendor's address parser and the Cainiao waybill
+// service for supplementary orders (tests/fakes/SupplementRelayAnswers.h). With DAX_FAKE_OAID set,
+// every receiver decryption answers one plain receiver. With DAX_FAKE_SECRET set (a shop secret of
+// 16 characters), the secret query answers it, Base64, for the version asked. With DAX_FAKE_GIFT
+// set ("<app key>:<secret>" of a gift account), it also runs the gift site
+// (tests/fakes/FakeGiftSite.h) and, as the vendor server, names that site for every site code; the
+// site offers one express with one gift goods, and its calls follow the relay's ("gift.waybill.get
+// <tids>").
 
 #include "tests/fakes/FakeGiftSite.h"
 #include "tests/fakes/FakePlatformRelay.h"
@@ -56,6 +55,11 @@ int main(int argc, char** argv)
             trade.orders = 2;
             world->Put(trade);
         }
+        // The shop's packages carry numbers issued before the scenario began.
+        relay.Respond("cainiao.waybill.ii.cancel", [](const daxfake::RelayCall&) {
+            return daxfake::RelayAnswer{
+                R"({"cainiao_waybill_ii_cancel_response":{"cancel_result":"true"}})"};
+        });
     }
     if (std::getenv("DAX_FAKE_SUPPLEMENT"))
         daxfake::ServeSupplementOrders(relay);
@@ -110,6 +114,8 @@ int main(int argc, char** argv)
             auto code = params.find("code");
             if (code == params.end())
                 code = params.find("tid");
+            if (code == params.end())
+                code = params.find("waybill_code");
             const auto sub = params.find("sub_tid");
             std::printf("%s %s%s%s\n", method == params.end() ? "-" : method->second.c_str(),
                         code == params.end() ? "" : code->second.c_str(),

@@ -3,8 +3,9 @@
 // database (created when missing, with the key of the folder's daxClient.ini)
 // before the program starts.
 // dax_supplement_rows <program folder> packages: prints the stored packages,
-// one "waybill<TAB>receiver<TAB>order number<TAB>memo<TAB>batch code" line
-// each in id order. Exit code 2 when the database cannot be opened or written.
+// one "waybill<TAB>receiver<TAB>order number<TAB>memo<TAB>batch code<TAB>removed flag"
+// line each in id order (the flag is 1 for a removed package). Exit code 2 when the database cannot
+// be opened or written.
 
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
@@ -38,11 +39,12 @@ int main(int argc, char** argv)
             "','77','圆通','YTO','http://tpl/1','','浙江省','杭州市','王五','13900000000');";
         return db.ExecInsert(sql.c_str()) > 0 ? 0 : 2;
     }
-    CppSQLite3Query rows =
-        db.ExecQuery("select p.waybill_code,p.receiver_name,p.tid,p.package_memo,b.code from "
-                     "packageinfo p left join batchpackage b on b.id=p.batch_id order by p.id;");
+    CppSQLite3Query rows = db.ExecQuery(
+        "select p.waybill_code,p.receiver_name,p.tid,p.package_memo,b.code,p.dbflag from "
+        "packageinfo p left join batchpackage b on b.id=p.batch_id order by p.id;");
     for (; !rows.eof(); rows.nextRow())
-        std::printf("%s\t%s\t%s\t%s\t%s\n", rows.getStringField(0), rows.getStringField(1),
-                    rows.getStringField(2), rows.getStringField(3), rows.getStringField(4));
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", rows.getStringField(0), rows.getStringField(1),
+                    rows.getStringField(2), rows.getStringField(3), rows.getStringField(4),
+                    rows.getStringField(5));
     return 0;
 }
