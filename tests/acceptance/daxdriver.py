@@ -407,10 +407,12 @@ class FakePrintComponent(_ToolPeer):
         return int(self.process.stdout.readline())
 
     def print_tasks(self):
-        """The print tasks received so far, each as its number of documents."""
+        """The print tasks received so far, each as (number of documents, printer)."""
         self.process.stdin.write("tasks\n")
         self.process.stdin.flush()
-        return [int(line) for line in iter(self.process.stdout.readline, "end\n")]
+        return [(int(count), printer) for count, printer in
+                (line.rstrip("\n").split("\t") for line in
+                 iter(self.process.stdout.readline, "end\n"))]
 
 
 class Program:

@@ -77,11 +77,12 @@ class BuildPrintConsignChain(unittest.TestCase):
                 answer(program, "面单号已经生成完成", "Yes")
 
                 # The print runs and closes by itself once the component took
-                # the task: one task, one document per package.
+                # the task: one task on the template's printer, one document
+                # per package.
                 answer(program, "面单打印完成", "No")
                 packed = daxdriver.stored_package_orders(program.folder)
                 packages = {waybill for _, waybill, _, _ in packed}
-                self.assertEqual(component.print_tasks(), [len(packages)])
+                self.assertEqual(component.print_tasks(), [(len(packages), PRINTER)])
 
                 # Every listed sub-order in one package, the refunding one in none.
                 self.assertEqual(sorted((tid, oid) for _, _, tid, oid in packed), sorted(LISTED))

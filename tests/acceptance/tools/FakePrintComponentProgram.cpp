@@ -3,8 +3,8 @@
 // the named printers (all usable) to getPrinters and answers print requests
 // with "success". It prints its address ("ws://127.0.0.1:PORT") on the first
 // line; each empty input line is answered with the number of requests so
-// far, each line "tasks" with one line per print task received (its number
-// of documents), then "end"; it ends when its input ends.
+// far, each line "tasks" with one line per print task received ("<number
+// of documents><TAB><printer>"), then "end"; it ends when its input ends.
 
 #include "tests/fakes/FakePrintComponent.h"
 
@@ -17,6 +17,16 @@ namespace {
 
 // Each document of a print task carries its own id.
 constexpr const char* kDocumentKey = "\"documentID\"";
+
+// The text value of a task's "printer" member; empty when it has none.
+std::string PrinterOf(const std::string& frame)
+{
+    const size_t key = frame.find("\"printer\"");
+    const size_t colon = key == std::string::npos ? key : frame.find(':', key);
+    const size_t open = colon == std::string::npos ? colon : frame.find('"', colon);
+    const size_t close = open == std::string::npos ? open : frame.find('"', open + 1);
+    return close == std::string::npos ? "" : frame.substr(open + 1, close - open - 1);
+}
 
 } // namespace
 
@@ -40,7 +50,7 @@ int main(int argc, char** argv)
                     ++documents;
                 // Only a print task carries documents.
                 if (documents > 0)
-                    std::printf("%zu\n", documents);
+                    std::printf("%zu\t%s\n", documents, PrinterOf(frame).c_str());
             }
             std::printf("end\n");
             std::fflush(stdout);
