@@ -407,6 +407,14 @@ class FakePrintComponent(_ToolPeer):
         self._ask()
         return int(self.process.stdout.readline())
 
+    def print_tasks(self):
+        """The print tasks received so far, each as (number of documents, printer)."""
+        self.process.stdin.write("tasks\n")
+        self.process.stdin.flush()
+        return [(int(count), printer) for count, printer in
+                (line.rstrip("\n").split("\t") for line in
+                 iter(self.process.stdout.readline, "end\n"))]
+
 
 class Program:
     """One DaxClient copied alone into a fresh folder and started on its own display.
@@ -778,3 +786,140 @@ def log_in_with_code(program, code, shop):
     program.click_accessible(program.wait_accessible("第三步：开始", root=login))
     screen.wait_window_gone("授权码方式登录", timeout=20)
     wait_until(lambda: program.accessible(shop), what="the shop logged in")
+
+
+def download_trades(program, tids):
+    """Downloads the given trades of the logged-in shop with the tool bar's
+    "下载指定订单号"; returns once the download window closed."""
+    screen = program.display
+    use_tool(program, 1, "下载指定订单号")
+    screen.wait_window("下载指定订单详情")
+    dialog = program.wait_accessible("下载指定订单详情")
+    program.click_accessible(program.wait_accessible(role="text", root=dialog))
+    screen.type(",".join(tids))
+    program.click_accessible(program.wait_accessible("确定", role="push button", root=dialog))
+    screen.wait_window_gone("下载指定订单详情")
+    screen.wait_window_gone("下载指定订单信息", timeout=20)
+
+
+def stored_package_orders(folder):
+    """[(package id, waybill, tid, oid)] of the sub-orders stored in the
+    packages of a folder's trade database (dax_supplement_rows package_oids)."""
+    out = subprocess.run([tool("dax_supplement_rows"), folder, "package_oids"], check=True,
+                         capture_output=True, text=True).stdout
+    return [tuple(line.split("\t")) for line in out.splitlines()]
+
+
+NAVIGATION_WIDTH = 260  # the left bar, as wide as the search panes scenario reads
+
+
+def heading_rows(screen, rect):
+    """The screen rows of the receiver headings in a rectangle: each run of
+    lines holding navy text (the headings' "收件人:"), as its middle line."""
+    x, y, w, h = rect
+    data = screen.pixels(rect)
+    lines = []
+    for row in range(h):
+        for col in range(w):
+            b, g, r = data[(row * w + col) * 4:(row * w + col) * 4 + 3]
+            if 90 < b < 170 and r < 40 and g < 40:
+                lines.append(y + row)
+                break
+    runs = []
+    for line in lines:
+        if runs and line - runs[-1][-1] <= 2:
+            runs[-1].append(line)
+        else:
+            runs.append([line])
+    return [(run[0] + run[-1]) // 2 for run in runs]
+
+
+def open_waiting_list(program, parts):
+    """面单生成, then the first link of its navigation pane; returns the
+    rectangle of the grouped list's left part, where headings are drawn."""
+    screen = program.display
+    buttons = screen.content_spans(parts["workspace_bar"])
+    left, right = buttons[1]
+    screen.click((left + right) // 2, parts["workspace_bar"][1] + parts["workspace_bar"][3] // 2)
+    fx, top, fw, height = parts["workspace"]
+    point = wait_until(
+        lambda: screen.first_link((fx, top, NAVIGATION_WIDTH, height)),
+        what="a link of the navigation pane")
+    screen.click(*point)
+    return (fx + NAVIGATION_WIDTH, top, 300, height)
+
+
+def widen_task_panel(program, parts, width):
+    """The task panel starts narrow at the window's right edge: the seller
+    drags the splitter's sash to the left to read it. Returns its extents."""
+    screen = program.display
+    fx, top, fw, height = parts["workspace"]
+
+    def task_panel():
+        panels = [program.extents(node) for node in program.accessibles(role="panel")]
+        right = [e for e in panels if e[0] + e[2] >= fx + fw - 2 and e[0] > fx + fw // 2
+                 and e[3] > height // 2]
+        return min(right, key=lambda e: e[2]) if right else None
+    panel = wait_until(task_panel, what="the list's task panel")
+    sash_y = panel[1] + panel[3] // 2
+    screen.xdotool("mousemove", panel[0] - 3, sash_y, "mousedown", 1,
+                   "mousemove", panel[0] - 100, sash_y, "mousemove", panel[0] - 200,
+                   sash_y, "mouseup", 1)
+    wait_until(lambda: task_panel()[2] > width, what="the task panel widened")
+    return task_panel()
+
+
+def search_button(program):
+    """The form's "查询" button: the first one below the presets (the pane's
+    own caption button is named "查询" too)."""
+    preset = program.extents(program.wait_accessible("近1个月", role="radio button"))
+    buttons = [program.extents(node) for node in program.accessibles("查询", role="push button")]
+    below = [rect for rect in buttons if rect[1] > preset[1]]
+    return min(below, key=lambda rect: rect[1])
+
+
+def centre(rect):
+    """The centre point of a rectangle (x, y, w, h)."""
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def rows_window(program, task_button):
+    """The grid's rows: the smallest panel left of the task panel that holds
+    a point well inside the list."""
+    bx, by, _, _ = program.extents(task_button)
+    px, py = bx - 150, by + 150
+    panels = [program.extents(node) for node in program.accessibles(role="panel")]
+    holding = [r for r in panels if r[0] <= px < r[0] + r[2] and r[1] <= py < r[1] + r[3]
+               and r[0] + r[2] <= bx]
+    return min(holding, key=lambda r: r[2] * r[3])
+
+
+def waiting_trade(tid, receiver, shop):
+    """A trade of the shop waiting to ship, with one sub-order and a receiver
+    of its own (a buyer with an open uid of its own)."""
+    return {"tid": tid, "status": "WAIT_SELLER_SEND_GOODS", "seller_nick": shop,
+            "buyer_nick": "买家" + tid, "receiver_name": receiver,
+            "receiver_mobile": "13900000000", "receiver_city": "杭州市",
+            "receiver_address": receiver + "路1号", "encrypt_buyer_nick": "uid-" + tid,
+            "order.status": "WAIT_SELLER_SEND_GOODS",
+            "order.tradeinfo": "买家" + tid + ",13900000000," + receiver + "," + receiver + "路1号"}
+
+
+def open_workspace(program, index):
+    """Clicks the workspace bar's button number `index` (0: 订单管理, 1: 面单生成,
+    2: 包裹管理)."""
+    screen = program.display
+    bar = program.main_window_parts()["workspace_bar"]
+    left, right = screen.content_spans(bar)[index]
+    screen.click((left + right) // 2, bar[1] + bar[3] // 2)
+
+
+def list_packages(program, view, task):
+    """Shows the package workspace's list `view` ("显示包裹" or "显示批次")
+    with its "查询"; returns the list's task button `task` and its rows area
+    once the button shows."""
+    program.click_accessible(program.wait_accessible(view, role="radio button"))
+    program.display.click(*centre(search_button(program)))
+    button = program.wait_accessible(task, role="push button")
+    return button, rows_window(program, button)

@@ -17,9 +17,8 @@ import time
 import unittest
 
 import daxdriver
+from daxdriver import heading_rows, open_waiting_list, waiting_trade, widen_task_panel
 from test_cainiao_printer_choice import grid_rows
-from test_grouped_order_commands import trade
-from test_grouped_order_list import heading_rows, open_waiting_list, widen_task_panel
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
 SHOP = "甲店"
@@ -39,7 +38,7 @@ OAID_DECRYPT = "taobao.top.oaid.decrypt"
 
 def masked(tid, receiver):
     """A waiting trade whose receiver the platform masked and named by an OAID."""
-    row = trade(tid, receiver)
+    row = waiting_trade(tid, receiver, SHOP)
     row.update({"receiver_name": receiver[0] + "*", "receiver_mobile": "139****0000",
                 "receiver_address": "***", "encrypt_receiver_address": "OAID-" + tid})
     return row
@@ -48,7 +47,7 @@ def masked(tid, receiver):
 def kept(tid, receiver, protect=None):
     """A waiting trade keeping its receiver's own texts: in plain, or protected
     by `protect` as the download leaves them when it cannot decrypt."""
-    row = trade(tid, receiver)
+    row = waiting_trade(tid, receiver, SHOP)
     for field in ("name", "mobile", "address"):
         text = row["receiver_" + field]
         if protect:

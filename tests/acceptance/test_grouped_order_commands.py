@@ -6,23 +6,15 @@ template manager; closing both builds nothing and the program runs on."""
 import unittest
 
 import daxdriver
-from test_grouped_order_list import heading_rows, open_waiting_list, widen_task_panel
+from daxdriver import heading_rows, open_waiting_list, waiting_trade, widen_task_panel
 
 SHOP = "甲店"
 
 
-def trade(tid, receiver):
-    return {"tid": tid, "status": "WAIT_SELLER_SEND_GOODS", "seller_nick": SHOP,
-            "buyer_nick": "买家" + tid, "receiver_name": receiver,
-            "receiver_mobile": "13900000000", "receiver_city": "杭州市",
-            "receiver_address": receiver + "路1号", "encrypt_buyer_nick": "uid-" + tid,
-            "order.status": "WAIT_SELLER_SEND_GOODS",
-            "order.tradeinfo": "买家" + tid + ",13900000000," + receiver + "," + receiver + "路1号"}
-
-
 class GroupedOrderCommands(unittest.TestCase):
     def test_build_without_template_offers_the_manager(self):
-        with daxdriver.Program(trades=[trade("2001", "张三"), trade("2002", "李四")]) as program:
+        with daxdriver.Program(trades=[waiting_trade("2001", "张三", SHOP),
+                                        waiting_trade("2002", "李四", SHOP)]) as program:
             program.wait_main_window()
             screen = program.display
             parts = program.main_window_parts()

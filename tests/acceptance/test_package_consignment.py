@@ -22,7 +22,7 @@ import subprocess
 import unittest
 
 import daxdriver
-from test_package_lists import centre, rows_window, search_button
+from daxdriver import centre, rows_window, search_button
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
 SHOP = "甲店"

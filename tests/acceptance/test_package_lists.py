@@ -10,33 +10,9 @@ import subprocess
 import unittest
 
 import daxdriver
+from daxdriver import centre, rows_window, search_button
 
 NO_COMPONENT = "检测到菜鸟云打印程序没有启动"
-
-
-def search_button(program):
-    """The form's "查询" button: the first one below the presets (the pane's
-    own caption button is named "查询" too)."""
-    preset = program.extents(program.wait_accessible("近1个月", role="radio button"))
-    buttons = [program.extents(node) for node in program.accessibles("查询", role="push button")]
-    below = [rect for rect in buttons if rect[1] > preset[1]]
-    return min(below, key=lambda rect: rect[1])
-
-
-def centre(rect):
-    x, y, w, h = rect
-    return x + w // 2, y + h // 2
-
-
-def rows_window(program, task_button):
-    """The grid's rows: the smallest panel left of the task panel that holds
-    a point well inside the list."""
-    bx, by, _, _ = program.extents(task_button)
-    px, py = bx - 150, by + 150
-    panels = [program.extents(node) for node in program.accessibles(role="panel")]
-    holding = [r for r in panels if r[0] <= px < r[0] + r[2] and r[1] <= py < r[1] + r[3]
-               and r[0] + r[2] <= bx]
-    return min(holding, key=lambda r: r[2] * r[3])
 
 
 class PackageLists(unittest.TestCase):

@@ -18,7 +18,7 @@ import daxdriver
 from test_cainiao_printer_choice import grid_rows
 from test_delivery_note_templates import MANAGER, SETTINGS, button_described, stored
 from test_package_consignment import APP, SHOP
-from test_package_lists import centre, rows_window, search_button
+from daxdriver import centre, rows_window, search_button
 
 QUEUE = "DaxPDF"
 PRINT_WINDOW = "打印任务栏"
