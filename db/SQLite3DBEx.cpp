@@ -34,11 +34,6 @@ template <typename Result, typename Call> Result CSQLite3DBEx::Guarded(const cha
     std::lock_guard guard(m_lock);
     try {
         return call();
-    } catch (const CppSQLite3Exception& e) {
-        // SQLite's own text names the cause (a lock, a missing column), never a value.
-        LogError("a database read failed: %s", e.errorMessage());
-        LogFailedStatement(sql);
-        return Result();
     } catch (...) {
         LogFailedStatement(sql);
         return Result();
