@@ -40,6 +40,19 @@ def button_described(program, text):
         what="the button " + text)
 
 
+def add_template(program, manager):
+    """Adds a template with the manager's button, keeping the name offered in
+    the new line's editor, and waits until the trade database holds it."""
+    screen = program.display
+    program.wait_accessible("发货单模板:")
+    program.click_accessible(button_described(program, "添加发货单模板"))
+    program.wait_accessible(role="text")
+    screen.focus(manager)
+    screen.key("Return")
+    daxdriver.wait_until(lambda: stored(program) == [("发货单模板_", 0)],
+                         what="the new template in the trade database")
+
+
 class DeliveryNoteTemplates(unittest.TestCase):
     def test_a_new_template_is_stored_and_its_designer_opens(self):
         with daxdriver.Program() as program:
@@ -49,14 +62,7 @@ class DeliveryNoteTemplates(unittest.TestCase):
             manager = screen.wait_window(MANAGER)
             program.wait_accessible("发货单模板:")
             self.assertEqual(stored(program), [])
-
-            program.click_accessible(button_described(program, "添加发货单模板"))
-            # The new line's name is typed in its editor; the offered one is kept.
-            program.wait_accessible(role="text")
-            screen.focus(manager)
-            screen.key("Return")
-            daxdriver.wait_until(lambda: stored(program) == [("发货单模板_", 0)],
-                                 what="the new template in the trade database")
+            add_template(program, manager)
 
             program.click_accessible(program.wait_accessible("设置模板打印内容",
                                                              role="push button"))
@@ -74,13 +80,7 @@ class DeliveryNoteTemplates(unittest.TestCase):
             screen = program.display
             daxdriver.use_tool(program, SETTINGS, "发货单模板配置")
             manager = screen.wait_window(MANAGER)
-            program.wait_accessible("发货单模板:")
-            program.click_accessible(button_described(program, "添加发货单模板"))
-            program.wait_accessible(role="text")
-            screen.focus(manager)
-            screen.key("Return")
-            daxdriver.wait_until(lambda: stored(program) == [("发货单模板_", 0)],
-                                 what="the new template in the trade database")
+            add_template(program, manager)
             program.click_accessible(program.wait_accessible("设置模板打印内容",
                                                              role="push button"))
             designer = screen.wait_window(DESIGNER)

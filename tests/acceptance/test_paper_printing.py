@@ -16,7 +16,7 @@ import unittest
 
 import daxdriver
 from test_cainiao_printer_choice import grid_rows
-from test_delivery_note_templates import MANAGER, SETTINGS, button_described, stored
+from test_delivery_note_templates import MANAGER, SETTINGS, add_template
 from test_package_consignment import APP, SHOP
 from daxdriver import centre, rows_window, search_button
 
@@ -81,14 +81,7 @@ def choose_in_print_dialog(program, grid, printer):
 
 def new_template(program, manager):
     """Adds a template in the manager; the grid that shows it."""
-    screen = program.display
-    program.wait_accessible("发货单模板:")
-    program.click_accessible(button_described(program, "添加发货单模板"))
-    program.wait_accessible(role="text")
-    screen.focus(manager)
-    screen.key("Return")
-    daxdriver.wait_until(lambda: stored(program) == [("发货单模板_", 0)],
-                         what="the new template in the trade database")
+    add_template(program, manager)
     return new_template_grid(program, manager)
 
 
