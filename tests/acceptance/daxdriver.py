@@ -24,7 +24,7 @@ import struct
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 
-DEFAULT_TIMEOUT = 30.0  # generous: a busy machine draws and answers late
+DEFAULT_TIMEOUT = 60.0  # generous: a busy machine draws and answers late
 SCREEN = (1600, 1000)
 # Keeps the program off the network: every server in [endpoints] is a closed port.
 OFFLINE_ENDPOINTS = {
@@ -68,6 +68,13 @@ def _start_accessibility_bus():
         runtime = tempfile.mkdtemp(prefix="dax-acceptance-run-")
         os.environ["XDG_RUNTIME_DIR"] = runtime
         atexit.register(shutil.rmtree, runtime, True)
+        # A query that comes before the launcher owns its name makes the
+        # session bus start a launcher of its own, with the bus's environment:
+        # without this its socket would be ~/.cache/at-spi/bus, shared with
+        # every other scenario on the machine (and removed by the first that
+        # ends).
+        subprocess.run(["dbus-update-activation-environment", f"XDG_RUNTIME_DIR={runtime}"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _a11y_bus = subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -505,7 +512,7 @@ class Program:
                 "tool_bar": strip[2], "status_bar": status,
                 "workspace": (fx, top, fw, status[1] - top)}
 
-    def wait_main_window(self, timeout=20):
+    def wait_main_window(self, timeout=DEFAULT_TIMEOUT):
         window = self.display.wait_window(self.MAIN_TITLE, timeout)
         # The frame is shown before its first paint ends; let it settle.
         wait_until(lambda: self.accessible(self.MAIN_TITLE, role="frame"), timeout,
@@ -784,7 +791,7 @@ def log_in_with_code(program, code, shop):
     program.click_accessible(program.wait_accessible(role="text", root=login))
     screen.type(code)
     program.click_accessible(program.wait_accessible("第三步：开始", root=login))
-    screen.wait_window_gone("授权码方式登录", timeout=20)
+    screen.wait_window_gone("授权码方式登录", timeout=60)
     wait_until(lambda: program.accessible(shop), what="the shop logged in")
 
 
@@ -799,7 +806,7 @@ def download_trades(program, tids):
     screen.type(",".join(tids))
     program.click_accessible(program.wait_accessible("确定", role="push button", root=dialog))
     screen.wait_window_gone("下载指定订单详情")
-    screen.wait_window_gone("下载指定订单信息", timeout=20)
+    screen.wait_window_gone("下载指定订单信息", timeout=60)
 
 
 def stored_package_orders(folder):

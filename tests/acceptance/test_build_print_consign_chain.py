@@ -62,7 +62,7 @@ class BuildPrintConsignChain(unittest.TestCase):
                 # The waiting list, every row ticked, then the build.
                 parts = program.main_window_parts()
                 grid = open_waiting_list(program, parts)
-                daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) >= 2, timeout=20,
+                daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) >= 2, timeout=60,
                                      what="the receivers' headings")
                 program.click_accessible(program.wait_accessible("全选", role="push button"))
                 widen_task_panel(program, parts, 180)
@@ -71,9 +71,9 @@ class BuildPrintConsignChain(unittest.TestCase):
                 screen.wait_window("选择电子面单快递模板")
                 program.click_accessible(program.wait_accessible("确定", role="push button"))
                 screen.wait_window_gone("选择电子面单快递模板")
-                screen.wait_window("审核打印内容", timeout=20)
+                screen.wait_window("审核打印内容", timeout=60)
                 program.click_accessible(program.wait_accessible("下一步", role="push button",
-                                                                 timeout=20))
+                                                                 timeout=60))
                 answer(program, "面单号已经生成完成", "Yes")
 
                 # The print runs and closes by itself once the component took
@@ -116,7 +116,7 @@ class BuildPrintConsignChain(unittest.TestCase):
                 # itself on plain successes.
                 daxdriver.open_workspace(program, 2)
                 consign("显示包裹", "包裹发货", stays_open=False)
-                daxdriver.wait_until(lambda: len(called(SEND)) == 3, timeout=20,
+                daxdriver.wait_until(lambda: len(called(SEND)) == 3, timeout=60,
                                      what="three sends")
                 self.assertEqual(sorted(called(SEND)), ["3001", "3002", "3003"])
                 self.assertEqual(sorted(relay.sub_orders),

@@ -60,7 +60,7 @@ class BuyerDataNotLogged(unittest.TestCase):
                 screen.key("Up", "Return")
                 daxdriver.wait_until(
                     lambda: re.search(r"^level=600$", program.read("daxClient.ini"), re.M),
-                    timeout=20, what="level=600 in daxClient.ini")
+                    timeout=60, what="level=600 in daxClient.ini")
                 screen.focus(settings)
                 daxdriver.wait_until(lambda: screen.key("Escape") or
                                      screen.find_window("系统配置窗口") is None,

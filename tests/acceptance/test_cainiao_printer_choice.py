@@ -65,7 +65,7 @@ class CaiNiaoPrinterChoice(unittest.TestCase):
             chooser = daxdriver.wait_until(row_button, what="the printer item's button")
             program.click_accessible(chooser)
 
-            screen.wait_window(CHOICE, timeout=20)
+            screen.wait_window(CHOICE, timeout=60)
             for name in PRINTERS:
                 program.wait_accessible(name, role="radio button")
             self.assertGreaterEqual(component.requests(), 1)

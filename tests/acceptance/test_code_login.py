@@ -52,7 +52,7 @@ class CodeLogin(unittest.TestCase):
             program.click_accessible(code)
             screen.type("TOP-code-first")
             program.click_accessible(program.wait_accessible("第三步：开始", root=login))
-            screen.wait_window_gone("授权码方式登录", timeout=20)
+            screen.wait_window_gone("授权码方式登录", timeout=60)
 
             self.assertIn(("taobao.top.auth.token.create", "TOP-code-first"), relay.calls())
             daxdriver.wait_until(lambda: program.accessible("甲店"),

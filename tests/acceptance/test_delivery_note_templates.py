@@ -123,7 +123,7 @@ class DeliveryNoteTemplates(unittest.TestCase):
                 box = element()
                 return box if box and round(box[1] * 96 / 2540) != 200 else None
 
-            stored_box = daxdriver.wait_until(saved_resized, timeout=20, interval=1,
+            stored_box = daxdriver.wait_until(saved_resized, timeout=60, interval=1,
                                               what="the resized box in the element file")
             # Hundredths of a millimetre at the screen's 96 pixels an inch.
             self.assertEqual(tuple(round(v * 96 / 2540) for v in stored_box), (100, 281, 20, 90))

@@ -39,18 +39,18 @@ class DownloadGivenTrades(unittest.TestCase):
 
             # Two ids with a doubled comma: both fetched, the log closes itself.
             download("1001,,1002")
-            daxdriver.wait_until(lambda: asked() == ["1001", "1002"], timeout=20,
+            daxdriver.wait_until(lambda: asked() == ["1001", "1002"], timeout=60,
                                  what="both trades fetched")
-            screen.wait_window_gone("下载指定订单信息", timeout=20)
+            screen.wait_window_gone("下载指定订单信息", timeout=60)
 
             # An id the platform does not hold: the log stays open with "关闭".
             download("1002,9999")
-            log = screen.wait_window("下载指定订单信息", timeout=20)
-            daxdriver.wait_until(lambda: asked()[2:4] == ["1002", "9999"], timeout=20,
+            log = screen.wait_window("下载指定订单信息", timeout=60)
+            daxdriver.wait_until(lambda: asked()[2:4] == ["1002", "9999"], timeout=60,
                                  what="the second run's calls")
             node = program.wait_accessible("下载指定订单信息")
             program.click_accessible(program.wait_accessible("关闭", role="push button",
-                                                             root=node, timeout=20))
+                                                             root=node, timeout=60))
             screen.wait_window_gone("下载指定订单信息")
             self.assertIsNotNone(log)
 

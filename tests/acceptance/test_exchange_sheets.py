@@ -82,7 +82,7 @@ def reach_builder(program, receivers=2):
     parts = program.main_window_parts()
 
     grid = open_waiting_list(program, parts)
-    daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == receivers, timeout=20,
+    daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == receivers, timeout=60,
                          what="%d receiver headings" % receivers)
     program.click_accessible(program.wait_accessible("全选", role="push button"))
     panel = widen_task_panel(program, parts, 180)
@@ -192,12 +192,12 @@ class ExchangeSheets(unittest.TestCase):
                 # The template's printer does not exist, so the print asks
                 # whether to choose another; the seller declines and closes.
                 screen.wait_window(PRINT)
-                program.wait_accessible(PRINTER_FAILED, timeout=20)
+                program.wait_accessible(PRINTER_FAILED, timeout=60)
                 program.click_accessible(program.wait_accessible("No", role="push button"))
                 daxdriver.wait_until(lambda: not program.accessible(PRINTER_FAILED),
                                      what="the printer question answered")
                 # Nor the system's default printer.
-                program.wait_accessible(DEFAULT_PRINTER, timeout=20)
+                program.wait_accessible(DEFAULT_PRINTER, timeout=60)
                 program.click_accessible(program.wait_accessible("No", role="push button"))
                 daxdriver.wait_until(lambda: not program.accessible(DEFAULT_PRINTER),
                                      what="the default-printer question answered")

@@ -131,7 +131,7 @@ class GiftShipping(unittest.TestCase):
                 screen = program.display
                 open_trade_list(program)
                 # The bound texts come once the stored account is bound again.
-                program.wait_accessible("礼品站发货", role="push button", timeout=20)
+                program.wait_accessible("礼品站发货", role="push button", timeout=60)
                 box = program.wait_accessible("检验收件人信息", role="check box")
                 self.assertTrue(is_checked(box))
                 for expected in (False, True):
@@ -183,7 +183,7 @@ class GiftShipping(unittest.TestCase):
         screen.type(AUTH_STRING)
         program.click_accessible(program.wait_accessible("绑定授权", role="push button",
                                                          root=dialog))
-        screen.wait_window_gone("输入授权字符串", timeout=20)
+        screen.wait_window_gone("输入授权字符串", timeout=60)
         calls = relay.calls()
         self.assertIn("gift.user.token.test", [method for method, _ in calls])
 
@@ -214,7 +214,7 @@ class GiftShipping(unittest.TestCase):
 
         # Tick the trades and ship them through the gift site.
         daxdriver.wait_until(
-            lambda: daxdriver.tick_all_rows(program, rows_area(program, workspace)), timeout=20,
+            lambda: daxdriver.tick_all_rows(program, rows_area(program, workspace)), timeout=60,
             what="the trade list's rows")
         program.click_accessible(program.wait_accessible("发货", role="push button"))
         daxdriver.wait_until(lambda: len(gift_rows(program, "packages")) == len(TIDS),
@@ -241,7 +241,7 @@ class GiftShipping(unittest.TestCase):
         frame = program.wait_accessible("发货历史订单", role="frame")
         panels = [program.extents(node) for node in program.accessibles(role="panel", root=frame)]
         rows = max((p for p in panels if p[3] > 150 and p[2] > hw // 3), key=lambda p: p[1])
-        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) == len(TIDS), timeout=20,
+        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) == len(TIDS), timeout=60,
                              what="a row per gift parcel")
         screen.request_close(history)
         screen.wait_window_gone("发货历史订单")
@@ -275,7 +275,7 @@ class GiftShipping(unittest.TestCase):
         frame = program.wait_accessible("发货历史订单", role="frame")
         panels = [program.extents(node) for node in program.accessibles(role="panel", root=frame)]
         rows = max((p for p in panels if p[3] > 150 and p[2] > hw // 3), key=lambda p: p[1])
-        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) >= len(TIDS), timeout=20,
+        daxdriver.wait_until(lambda: blue_text_lines(screen, rows) >= len(TIDS), timeout=60,
                              what="the shipped parcels listed")
         # All rows selected, then the list toolbar's 勾选选择.
         screen.click(rows[0] + 150, rows[1] + 10)
@@ -297,7 +297,7 @@ class GiftShipping(unittest.TestCase):
                 return None
             return all(waybill in text for waybill in waybills) or None
 
-        daxdriver.wait_until(exported, timeout=20, what="every parcel's waybill in the file")
+        daxdriver.wait_until(exported, timeout=60, what="every parcel's waybill in the file")
         self.assertIsNone(program.process.poll())
 
 

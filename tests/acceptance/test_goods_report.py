@@ -63,7 +63,7 @@ class GoodsReport(unittest.TestCase):
             screen.click(*cell)
             return program.accessible(role="text", root=frame)
 
-        box = daxdriver.wait_until(editor, timeout=20, what="the short-title editor")
+        box = daxdriver.wait_until(editor, timeout=60, what="the short-title editor")
         screen.type("Cup S1")
         screen.key("Return")
         daxdriver.wait_until(lambda: program.accessible(role="text", root=frame) is None,

@@ -20,7 +20,7 @@ class GroupedOrderCommands(unittest.TestCase):
             parts = program.main_window_parts()
 
             grid = open_waiting_list(program, parts)
-            daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=20,
+            daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=60,
                                  what="two receiver headings")
 
             # Tick every row with the list tool bar's "全选".

@@ -34,7 +34,7 @@ class GroupedOrderList(unittest.TestCase):
             grid = open_waiting_list(program, parts)
 
             # One heading per trade: each trade's buyer has an open uid of its own.
-            daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=20,
+            daxdriver.wait_until(lambda: len(heading_rows(screen, grid)) == 2, timeout=60,
                                  what="two receiver headings")
             headings = heading_rows(screen, grid)
 

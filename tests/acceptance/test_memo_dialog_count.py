@@ -32,7 +32,7 @@ class MemoDialogCount(unittest.TestCase):
             daxdriver.wait_until(lambda: rows_area(program, workspace), what="the trade list")
             daxdriver.wait_until(
                 lambda: daxdriver.tick_all_rows(program, rows_area(program, workspace)),
-                timeout=20, what="the trade list's rows")
+                timeout=60, what="the trade list's rows")
 
             program.click_accessible(program.wait_accessible("修改/追加备注", role="push button"))
             dialog = screen.wait_window("批量修改订单备注")

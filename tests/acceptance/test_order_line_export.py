@@ -48,7 +48,7 @@ def open_ticked_sub_orders(program):
     def tick_all():
         return daxdriver.tick_all_rows(program, rows_area(program, workspace))
 
-    daxdriver.wait_until(tick_all, timeout=20, what="the sub-order list's rows")
+    daxdriver.wait_until(tick_all, timeout=60, what="the sub-order list's rows")
     return workspace, screen
 
 
@@ -91,7 +91,7 @@ class OrderLineExport(unittest.TestCase):
         program.click_accessible(program.wait_accessible("交易商品多功能操作菜单",
                                                          role="menu item"))
         program.click_accessible(program.wait_accessible("按商品ID汇总", role="menu item"))
-        window = screen.wait_window("报表显示窗口", timeout=20)
+        window = screen.wait_window("报表显示窗口", timeout=60)
         node = program.wait_accessible("报表显示窗口", role="frame")
         attempts = []
 
@@ -133,7 +133,7 @@ class OrderLineExport(unittest.TestCase):
         screen.type(path)
         program.click_accessible(program.wait_accessible("开始导出", role="push button",
                                                          root=node))
-        screen.wait_window("提示", timeout=20)
+        screen.wait_window("提示", timeout=60)
         program.wait_accessible("导出交易记录完成", root=program.application())
         program.click_accessible(program.wait_accessible("OK", role="push button",
                                                          root=program.application()))

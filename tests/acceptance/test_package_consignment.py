@@ -119,7 +119,7 @@ class PackageConsignment(unittest.TestCase):
         screen.type(path)
         program.click_accessible(program.wait_accessible("开始导出", role="push button",
                                                          root=node))
-        screen.wait_window("提示", timeout=20)
+        screen.wait_window("提示", timeout=60)
         program.click_accessible(program.wait_accessible("OK", role="push button",
                                                          root=program.application()))
         screen.wait_window_gone("提示")
@@ -161,7 +161,7 @@ class PackageConsignment(unittest.TestCase):
                 rows = rows_window(program, consign)
                 self.tick_first_row(program, rows)
                 ship(consign)
-                daxdriver.wait_until(lambda: len(sent()) == 1, timeout=20, what="one send")
+                daxdriver.wait_until(lambda: len(sent()) == 1, timeout=60, what="one send")
                 shipped = sent()[0]
                 self.assertIn(shipped, ("T1", "T2"))
                 # The shipped package left the list of unshipped ones with its tick.
@@ -186,7 +186,7 @@ class PackageConsignment(unittest.TestCase):
 
                 ship_and_close()
                 other = "T2" if shipped == "T1" else "T1"
-                daxdriver.wait_until(lambda: len(sent()) == 2, timeout=20, what="the second send")
+                daxdriver.wait_until(lambda: len(sent()) == 2, timeout=60, what="the second send")
                 self.assertEqual(sent(), [shipped, other])
                 self.assertEqual(sorted(relay.sub_orders), [("T1", "T1-1"), ("T2", None)])
 
@@ -245,7 +245,7 @@ class PackageConsignment(unittest.TestCase):
                 screen = program.display
                 daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
                 rows = rows_window(program, open_package_list(program))
-                daxdriver.wait_until(lambda: daxdriver.tick_all_rows(program, rows), timeout=20,
+                daxdriver.wait_until(lambda: daxdriver.tick_all_rows(program, rows), timeout=60,
                                      what="both packages ticked")
 
                 program.click_accessible(program.wait_accessible("»", role="push button"))

@@ -56,7 +56,7 @@ class ScanWindows(unittest.TestCase):
             screen.key("Return")
             # The package has no trade here: its consignment window tells so
             # and, closed, the scan window writes the result row.
-            screen.wait_window("包裹订单发货", timeout=20)
+            screen.wait_window("包裹订单发货", timeout=60)
             program.click_accessible(program.wait_accessible("关闭", role="push button",
                                                              root=program.application()))
             screen.wait_window_gone("包裹订单发货")

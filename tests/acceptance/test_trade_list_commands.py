@@ -41,7 +41,7 @@ def open_ticked_trades(program):
     screen.click(*daxdriver.wait_until(lambda: screen.first_link((fx, top, 260, height)),
                                        what="the first link of 已卖出的宝贝"))
     daxdriver.wait_until(lambda: daxdriver.tick_all_rows(program, rows_area(program, workspace)),
-                         timeout=20, what="the trade list's rows")
+                         timeout=60, what="the trade list's rows")
     return workspace
 
 
@@ -69,11 +69,11 @@ class TradeListCommands(unittest.TestCase):
                 calls.extend(relay.calls())
                 return sorted(tid for method, tid in calls if method == DUMMY_SEND)
 
-            daxdriver.wait_until(lambda: sent() == ["1001", "1002"], timeout=20,
+            daxdriver.wait_until(lambda: sent() == ["1001", "1002"], timeout=60,
                                  what="both trades sent")
             # Each confirmed and stored as shipped: the window closes by itself
             # (a red line keeps it open).
-            screen.wait_window_gone("虚拟发货", timeout=20)
+            screen.wait_window_gone("虚拟发货", timeout=60)
             self.assertIsNone(program.process.poll())
 
 
@@ -102,7 +102,7 @@ class TradeListCommands(unittest.TestCase):
                 what="the prompt to close")
             self.assertIsNone(screen.find_window("批量修改订单备注"))
 
-            daxdriver.wait_until(tick_all, timeout=20, what="the trade list's rows")
+            daxdriver.wait_until(tick_all, timeout=60, what="the trade list's rows")
             program.click_accessible(program.wait_accessible("修改/追加备注", role="push button"))
             dialog = screen.wait_window("批量修改订单备注")
             screen.request_close(dialog)

@@ -63,12 +63,12 @@ class WaybillListConsignment(unittest.TestCase):
             window, dialog = open_list("导入快递单发货(可编辑)", title, "waybills.csv")
             program.click_accessible(program.wait_accessible("开始发货", role="push button",
                                                              root=dialog))
-            daxdriver.wait_until(lambda: sent(SEND) == ["1001", "9999"], timeout=20,
+            daxdriver.wait_until(lambda: sent(SEND) == ["1001", "9999"], timeout=60,
                                  what="both rows sent")
             start = program.wait_accessible("开始发货", role="push button", root=dialog)
             # Started again, only the refused row goes out.
             program.click_accessible(start)
-            daxdriver.wait_until(lambda: len(sent(SEND)) >= 3, timeout=20, what="the retry")
+            daxdriver.wait_until(lambda: len(sent(SEND)) >= 3, timeout=60, what="the retry")
             self.assertEqual(sent(SEND), ["1001", "9999", "9999"])
             program.wait_accessible("开始发货", role="push button", root=dialog)
             screen.request_close(window)
@@ -78,7 +78,7 @@ class WaybillListConsignment(unittest.TestCase):
             window, dialog = open_list("修改物流运单号(可编辑)", title, "corrected.csv")
             program.click_accessible(program.wait_accessible("开始发货", role="push button",
                                                              root=dialog))
-            daxdriver.wait_until(lambda: sent(RESEND) == ["1001"], timeout=20,
+            daxdriver.wait_until(lambda: sent(RESEND) == ["1001"], timeout=60,
                                  what="the shipped order's waybill changed")
             program.wait_accessible("开始发货", role="push button", root=dialog)
             self.assertEqual(len(sent(SEND)), 3)
