@@ -52,13 +52,17 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     ApiResult result = kApiOk;
     Contexts contexts;
     std::unordered_set<std::wstring> asked;
+    auto stopped = [&] {
+        if (!m_stop.IsSet())
+            return false;
+        result = kApiCancelled;
+        m_sink.Log(LogSeverity::Info, L"取消下载任务");
+        return true;
+    };
     for (const auto& row : rows) {
         ++m_counters.row;
-        if (m_stop.IsSet()) {
-            result = kApiCancelled;
-            m_sink.Log(LogSeverity::Info, L"取消下载任务");
+        if (stopped())
             break;
-        }
         const std::wstring& timeText = useCreated ? row->created : row->modified;
         // A tid listed twice is asked for once: two inserts would fail the page.
         if (!asked.insert(row->tid).second) {
@@ -80,6 +84,9 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
                                               L" -- 无变化，跳过\r\n");
         } else {
             m_open.WaitBelow(kMaxRequestsInFlight);
+            // A stop may come while waiting for a free slot: nothing is asked after it.
+            if (stopped())
+                break;
             auto context = std::make_unique<FullinfoRequestContext>();
             context->writer = this;
             context->change = change;

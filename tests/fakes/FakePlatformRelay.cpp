@@ -136,6 +136,8 @@ FakePlatformRelay::FakePlatformRelay() : m_impl(std::make_unique<Impl>())
             return true;
         });
         const RelayAnswer answer = m_impl->Answer(request.path, body);
+        if (answer.hold)
+            answer.hold();
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         response.status = answer.status;

@@ -27,6 +27,9 @@ struct RelayAnswer {
     std::string body;
     int status = 200;
     int delayMs = 0; ///< the answer is sent this much later (outside the relay's lock)
+    /// Runs before the answer is sent, outside the relay's lock: a test holds
+    /// answers back until something it waits for has happened.
+    std::function<void()> hold;
 };
 
 struct RelayCall {

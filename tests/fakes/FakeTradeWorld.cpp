@@ -186,6 +186,8 @@ RelayAnswer FakeTradeWorld::Detail(const RelayCall& call)
     RelayAnswer answer =
         trade.detail ? *trade.detail : RelayAnswer{FullinfoAnswer(trade, m_sellerNick)};
     answer.delayMs = std::max(answer.delayMs, trade.detailDelayMs);
+    if (trade.detailHold)
+        answer.hold = trade.detailHold;
     return answer;
 }
 

@@ -24,6 +24,7 @@
 
 #include "tests/fakes/FakePlatformRelay.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,7 @@ struct WorldTrade {
     std::string title = "商品";
     std::optional<RelayAnswer> detail; ///< answers the detail request instead
     int detailDelayMs = 0;
+    std::function<void()> detailHold;         ///< runs before the detail answer is sent
     std::optional<std::string> relayResponse; ///< the relay's "jdp_response" instead
     std::string sellerMemo;
     int sellerFlag = 0;

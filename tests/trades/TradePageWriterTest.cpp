@@ -66,12 +66,18 @@ TEST_F(TradeDownloadTest, StopWithRequestsInFlightWritesWhatAnswered)
 {
     for (int i = 0; i < 100; ++i) {
         daxfake::WorldTrade trade = Trade(std::to_string(13000 + i), "2024-03-07 09:00:00");
+        // No answer comes back before the stop: a slot freed earlier would
+        // rightly start the next request, however late a busy machine stops.
+        trade.detailHold = [this] { m_stop.Wait(std::chrono::seconds(30)); };
         trade.detailDelayMs = 100;
         m_world->Put(trade);
     }
     m_world->SetServedPageSize(100);
     std::thread stopper([this] {
         WaitForCalls(kFullinfo, 1);
+        // Late enough that the writer already waits for a free slot; the
+        // checks below hold for a stop at any moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         m_stop.Set();
     });
     const auto started = std::chrono::steady_clock::now();
