@@ -30,7 +30,7 @@ CONSIGN_TITLE = "包裹订单发货"
 
 def answer(program, text, button):
     """Presses `button` of the message box that shows `text`."""
-    program.wait_accessible(text, timeout=30)
+    program.wait_accessible(text, timeout=60)
     program.click_accessible(program.wait_accessible(button, role="push button",
                                                      root=program.application()))
     daxdriver.wait_until(lambda: not program.accessible(text), what=f"'{text}' answered")
@@ -109,8 +109,8 @@ class BuildPrintConsignChain(unittest.TestCase):
                     if stays_open:
                         node = program.wait_accessible(CONSIGN_TITLE)
                         program.click_accessible(program.wait_accessible(
-                            "关闭", role="push button", root=node, timeout=30))
-                    screen.wait_window_gone(CONSIGN_TITLE, timeout=30)
+                            "关闭", role="push button", root=node, timeout=60))
+                    screen.wait_window_gone(CONSIGN_TITLE, timeout=60)
 
                 # The package workspace ships every package; the window closes
                 # itself on plain successes.

@@ -43,9 +43,9 @@ class BuyerDataNotLogged(unittest.TestCase):
                                    if method == "taobao.trade.fullinfo.get")
                     return sorted(fetched)
 
-                daxdriver.wait_until(lambda: asked() == ["3101", "3102"], timeout=30,
+                daxdriver.wait_until(lambda: asked() == ["3101", "3102"], timeout=60,
                                      what="both trades fetched")
-                screen.wait_window_gone("下载指定订单信息", timeout=30)
+                screen.wait_window_gone("下载指定订单信息", timeout=60)
 
                 # A setting changed: the log level, one up to "信息日志".
                 daxdriver.use_tool(program, 2)

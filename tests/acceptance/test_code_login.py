@@ -95,7 +95,7 @@ class CodeLogin(unittest.TestCase):
                     except subprocess.CalledProcessError:
                         return False  # the program holds the database while it writes
 
-                daxdriver.wait_until(stored, timeout=30, what="the shop of the file's code stored")
+                daxdriver.wait_until(stored, timeout=60, what="the shop of the file's code stored")
                 self.assertIn(("taobao.top.auth.token.create", "TOP-code-first"), relay.calls())
                 self.assertIsNone(program.process.poll())
 

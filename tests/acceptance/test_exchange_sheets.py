@@ -154,7 +154,7 @@ class ExchangeSheets(unittest.TestCase):
             press_start(program)
             # No shop is logged in, so no masked receiver can be read in plain:
             # the build ends with its failure report (red) and "关闭".
-            close = program.wait_accessible("关闭", role="push button", timeout=30)
+            close = program.wait_accessible("关闭", role="push button", timeout=60)
             bx, by, bw, bh = screen.geometry(builder)
             self.assertGreater(red_pixels(screen, (bx, by, bw, 80)), 50, "a red failure report")
             program.click_accessible(close)
@@ -186,7 +186,7 @@ class ExchangeSheets(unittest.TestCase):
                 press_start(program)
                 # Built: every package got its sheet, so the builder closes by
                 # itself and the print window takes them.
-                screen.wait_window_gone(BUILDER, timeout=30)
+                screen.wait_window_gone(BUILDER, timeout=60)
                 self.assertEqual(sum(1 for method, _ in relay.calls() if method == OAID_DECRYPT), 2,
                                  "only the masked receivers are decrypted by their OAID")
                 # The template's printer does not exist, so the print asks

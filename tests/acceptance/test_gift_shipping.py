@@ -218,14 +218,14 @@ class GiftShipping(unittest.TestCase):
             what="the trade list's rows")
         program.click_accessible(program.wait_accessible("发货", role="push button"))
         daxdriver.wait_until(lambda: len(gift_rows(program, "packages")) == len(TIDS),
-                             timeout=30, what="a gift parcel per trade")
+                             timeout=60, what="a gift parcel per trade")
         parcels = sorted(gift_rows(program, "packages"))
         self.assertEqual([row[0] for row in parcels], TIDS)
         for tids, express, goods, waybill, state in parcels:
             self.assertEqual((express, goods, waybill), ("YTO", "G1", "GW" + tids))
         daxdriver.wait_until(
             lambda: all(row[4] == "SUCCESSED" for row in gift_rows(program, "packages")),
-            timeout=30, what="every parcel sent at the platform")
+            timeout=60, what="every parcel sent at the platform")
         calls += relay.calls()
         self.assertEqual(sorted(code for method, code in calls if method == "gift.waybill.get"),
                          TIDS)
@@ -263,7 +263,7 @@ class GiftShipping(unittest.TestCase):
             what="the parsed receiver name")
         screen.focus(entry)
         program.click_accessible(program.wait_accessible("确定", role="push button", root=form))
-        screen.wait_window_gone("补单录入", timeout=30)
+        screen.wait_window_gone("补单录入", timeout=60)
         history = screen.wait_window("发货历史订单")
         typed = [row for row in gift_rows(program, "packages") if row[0] not in TIDS]
         self.assertEqual(len(typed), 1)

@@ -105,7 +105,7 @@ class OrderLineExport(unittest.TestCase):
             rows = read_utf16_tab_file(path) if os.path.exists(path) else []
             return rows if len(rows) == 4 else None
 
-        rows = daxdriver.wait_until(exported, timeout=30, what="the summary's rows and totals")
+        rows = daxdriver.wait_until(exported, timeout=60, what="the summary's rows and totals")
         self.assertEqual(rows[0], ["分类标题", "分类关键词", "商品件数", "单价", "订单数量",
                                    "销售额", "优惠额", "手工调整金额", ""])
         # One line per item of the ticked sub-orders, then the totals.

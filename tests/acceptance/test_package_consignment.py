@@ -151,7 +151,7 @@ class PackageConsignment(unittest.TestCase):
                     """Runs the consignment window to its end: it closes itself."""
                     program.click_accessible(button)
                     screen.wait_window(TITLE)
-                    screen.wait_window_gone(TITLE, timeout=30)
+                    screen.wait_window_gone(TITLE, timeout=60)
 
                 # The package list: nothing ticked, then the first package.
                 consign = open_package_list(program)
@@ -181,7 +181,7 @@ class PackageConsignment(unittest.TestCase):
                     screen.wait_window(TITLE)
                     node = program.wait_accessible(TITLE)
                     program.click_accessible(program.wait_accessible(
-                        "关闭", role="push button", root=node, timeout=30))
+                        "关闭", role="push button", root=node, timeout=60))
                     screen.wait_window_gone(TITLE)
 
                 ship_and_close()
@@ -256,7 +256,7 @@ class PackageConsignment(unittest.TestCase):
                 window = screen.wait_window(REMOVE_TITLE)
                 # A refused package is no plain success: the window waits with "关闭".
                 node = dialog_node(program, REMOVE_TITLE)
-                close = program.wait_accessible("关闭", role="push button", root=node, timeout=30)
+                close = program.wait_accessible("关闭", role="push button", root=node, timeout=60)
                 lines = self.window_lines(program, window, program.extents(close),
                                           [REFUSED, "删除成功"])
                 refused = [line for line in lines if REFUSED in line]

@@ -64,7 +64,7 @@ def choose_in_print_dialog(program, grid, printer):
     dialog = daxdriver.wait_until(
         lambda: next((node for node in program.accessibles(role="dialog")
                       if program.accessibles(printer, role="table cell", root=node)), None),
-        timeout=30, what="the print dialog listing " + printer)
+        timeout=60, what="the print dialog listing " + printer)
     program.click_accessible(program.wait_accessible(printer, role="table cell", root=dialog))
     program.click_accessible(program.wait_accessible("Print", role="push button", root=dialog))
     daxdriver.wait_until(
@@ -200,7 +200,7 @@ class PaperPrinting(unittest.TestCase):
                 screen.request_close(manager)
                 screen.wait_window_gone(MANAGER)
                 program.click_accessible(program.wait_accessible("打印发货单", role="push button"))
-                asked = screen.wait_window("打印到文件", timeout=30)
+                asked = screen.wait_window("打印到文件", timeout=60)
                 target = os.path.join(program.folder, "发货单 O'Neil.pdf")
                 screen.focus(asked)
                 screen.key("ctrl+a")

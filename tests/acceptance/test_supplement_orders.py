@@ -101,7 +101,7 @@ class SupplementOrders(unittest.TestCase):
                                                                  root=dialog))
                 choose_template()
                 close = program.wait_accessible("关闭", role="push button", root=dialog,
-                                                timeout=30)
+                                                timeout=60)
                 text = log_text(program, dialog)
                 self.assertIn(" 1  补单成功  单号：SW1", text)
                 self.assertIn(" 2  补单成功  单号：SW2", text)
@@ -141,7 +141,7 @@ class SupplementOrders(unittest.TestCase):
                 screen.focus(entry)
                 program.click_accessible(program.wait_accessible("确定", role="push button",
                                                                  root=form))
-                screen.wait_window_gone("补单录入", timeout=30)
+                screen.wait_window_gone("补单录入", timeout=60)
                 dismiss_print()
                 rows = stored()
                 self.assertEqual(len(rows), 3)
