@@ -243,8 +243,11 @@ void CProgressOutputDialog::SetStatus(int pane, std::wstring text)
 void CProgressOutputDialog::AlsoSetOnStop(ManualResetEvent& cancel)
 {
     // Bound after the dialog's own handlers, so these run first and pass
-    // the event on.
-    m_stopButton->Bind(wxEVT_BUTTON, [&cancel](wxCommandEvent& event) {
+    // the event on. The job's stop is set before the cancel: a call the cancel
+    // ends returns at once, and its job must then see the stop, not start the
+    // next trade.
+    m_stopButton->Bind(wxEVT_BUTTON, [this, &cancel](wxCommandEvent& event) {
+        m_job.StopEvent().Set();
         cancel.Set();
         event.Skip();
     });
