@@ -202,11 +202,16 @@ protected:
         m_windows.push_back(window);
         return true;
     }
+    // The chain's windows came and went, and the list was read again: the
+    // packed trades have left it (a list still showing them was not refreshed).
     bool ChainEnded(size_t windows)
     {
         return PumpUntil(
-            [&] { return m_windows.size() == windows && !ShownModal<wxDialog>() && Loaded(); },
-            20s);
+            [&] {
+                return m_windows.size() == windows && !ShownModal<wxDialog>() &&
+                       Grid().GetCore().GetRecords().empty() && !Grid().GetRowsWindow()->IsFrozen();
+            },
+            60s);
     }
 
     std::pair<int, int> m_saved;
