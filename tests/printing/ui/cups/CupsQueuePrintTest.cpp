@@ -1,14 +1,19 @@
 // Delivery notes printed through the suite's CUPS queue: read back from the
-// PDF it writes, and with the queue stopped in the middle of the batch,
-// where the job waits for the queue and every way of stopping it ends that
-// wait at once.
+// PDF it writes, a batch as a few jobs of many pages, a job the queue
+// refuses failing its own notes only, and with the queue stopped in the
+// middle of the batch, where the job waits for the queue and every way of
+// stopping it ends that wait at once.
 #include "printing/CupsPrinterLookup.h"
 #include "tests/printing/ui/InvoicePrintDialogFixture.h"
 #include "tests/printing/ui/PdfReadBack.h"
 #include "tests/printing/ui/cups/PrintServer.h"
+#include "ui/DStatusBar.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -34,12 +39,100 @@ private:
     CCupsPrinterLookup m_cups;
 };
 
+// The CUPS lookup that makes the queue refuse jobs once it has answered the
+// batch's second document (the first ask is the printer set-up's): the
+// document is drawn, and its job is refused.
+class RejectingLookup final : public CPrinterLookup {
+public:
+    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
+    {
+        auto printer = m_cups.FindPrinter(name);
+        if (++finds == 3)
+            daxtest::PrintServerCommand(std::string("cupsreject ") + daxtest::kPdfQueue);
+        return printer;
+    }
+    std::optional<PrinterInfo> DefaultPrinter() const override { return m_cups.DefaultPrinter(); }
+    std::vector<PrinterInfo> ListPrinters() const override { return m_cups.ListPrinters(); }
+
+    mutable std::atomic<int> finds{0};
+
+private:
+    CCupsPrinterLookup m_cups;
+};
+
+// The CUPS lookup that removes a package when the batch's first document
+// asks for the queue, after the window listed it.
+class RemovingLookup final : public CPrinterLookup {
+public:
+    RemovingLookup(CUserTradeDB& db, int packageId) : m_db(db), m_packageId(packageId) {}
+    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
+    {
+        if (++finds == 2)
+            m_db.ExecDML("delete from packageinfo where id=" + std::to_string(m_packageId) + ";");
+        return m_cups.FindPrinter(name);
+    }
+    std::optional<PrinterInfo> DefaultPrinter() const override { return m_cups.DefaultPrinter(); }
+    std::vector<PrinterInfo> ListPrinters() const override { return m_cups.ListPrinters(); }
+
+    mutable std::atomic<int> finds{0};
+
+private:
+    CUserTradeDB& m_db;
+    int m_packageId;
+    CCupsPrinterLookup m_cups;
+};
+
+// The PDFs written since `before`, by job number.
+std::vector<std::filesystem::path> NewPdfs(const std::vector<std::filesystem::path>& before)
+{
+    std::map<int, std::filesystem::path> byJob;
+    const std::regex job("job_([0-9]+)\\.pdf$");
+    for (const auto& file : daxtest::WrittenPdfs()) {
+        std::smatch number;
+        const std::string name = file.filename().string();
+        if (std::find(before.begin(), before.end(), file) == before.end() &&
+            std::regex_search(name, number, job))
+            byJob[std::stoi(number[1])] = file;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& [number, file] : byJob)
+        files.push_back(file);
+    return files;
+}
+
+// The package codes on each page of the PDFs, pages in order.
+std::vector<std::string> PackageCodesByPage(const std::vector<std::filesystem::path>& pdfs)
+{
+    std::vector<std::string> codes;
+    for (const auto& pdf : pdfs) {
+        const std::string info = daxtest::CommandOutput("pdfinfo " + daxtest::Quoted(pdf));
+        std::smatch pages;
+        const int count = std::regex_search(info, pages, std::regex("Pages:\\s+([0-9]+)"))
+                              ? std::stoi(pages[1])
+                              : 0;
+        for (int page = 1; page <= count; ++page) {
+            const std::string image = pdf.string() + ".page";
+            daxtest::CommandOutput("pdftoppm -r 300 -gray -singlefile -png -f " +
+                                   std::to_string(page) + " -l " + std::to_string(page) + " " +
+                                   daxtest::Quoted(pdf) + " " + daxtest::Quoted(image));
+            const std::string out = daxtest::CommandOutput("zbarimg -q --raw -Scode128.enable " +
+                                                           daxtest::Quoted(image + ".png"));
+            std::filesystem::remove(image + ".png");
+            std::smatch code;
+            codes.push_back(std::regex_search(out, code, std::regex("P[0-9]+")) ? code.str()
+                                                                                : "(none)");
+        }
+    }
+    return codes;
+}
+
 class CupsQueueTest : public daxtest::InvoiceBatchPrintDlgTest {
 protected:
     void SetUp() override
     {
         daxtest::UsePrintServer();
         ASSERT_EQ(daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue), 0);
+        ASSERT_EQ(daxtest::PrintServerCommand(std::string("cupsaccept ") + daxtest::kPdfQueue), 0);
         ASSERT_TRUE(daxtest::WaitForEmptyQueue());
         InvoiceBatchPrintDlgTest::SetUp();
         ASSERT_GE(m_db.ExecDML("update custom_invoice_print_templates2 set printer_name='DaxPDF';"),
@@ -48,6 +141,7 @@ protected:
     void TearDown() override
     {
         daxtest::PrintServerCommand(std::string("cupsenable ") + daxtest::kPdfQueue);
+        daxtest::PrintServerCommand(std::string("cupsaccept ") + daxtest::kPdfQueue);
         EXPECT_TRUE(daxtest::WaitForEmptyQueue());
         InvoiceBatchPrintDlgTest::TearDown();
     }
@@ -164,4 +258,83 @@ TEST_F(CupsQueueTest, NotesReachTheQueueAndScanBackWithTheirBarcodesAndQrCode)
     // for these fonts: the codes are what can be read back.
     EXPECT_EQ(daxtest::PdfSymbols(written[0]),
               (std::vector<std::string>{"CODE-128:P10", "CODE-128:W10", "QR-Code:" + qrText}));
+}
+
+TEST_F(CupsQueueTest, ABatchGoesAsFewJobsOfOnePagePerNoteInOrderAndEveryNoteIsMarked)
+{
+    std::vector<std::string> ids;
+    std::vector<std::string> codes;
+    for (int id = 21; id <= 26; ++id) {
+        Store(id, 1);
+        ids.push_back(std::to_string(id));
+        codes.push_back("P" + std::to_string(id));
+    }
+    const auto before = daxtest::WrittenPdfs();
+    auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(m_db, daxtest::kInvoiceTemplateId,
+                                                          L" id>=21 and id<=26", nullptr);
+    dialog->SetProgramFolder(m_folder.wstring() + L"/");
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    EXPECT_EQ(Marked(), ids);
+    dialog.reset();
+
+    ASSERT_TRUE(daxtest::WaitForEmptyQueue());
+    const auto pdfs = NewPdfs(before);
+    ASSERT_GE(pdfs.size(), 2u);
+    EXPECT_LT(pdfs.size(), 6u) << "notes share jobs";
+    EXPECT_EQ(PackageCodesByPage({pdfs[0]}), std::vector<std::string>{"P21"})
+        << "the first note goes alone, at once";
+    EXPECT_EQ(PackageCodesByPage(pdfs), codes);
+    const std::string size = daxtest::CommandOutput("pdfinfo " + daxtest::Quoted(pdfs.back()));
+    EXPECT_NE(size.find("283 x 425 pts"), std::string::npos) << "100 × 150 mm: " << size;
+}
+
+TEST_F(CupsQueueTest, ARefusedJobFailsTheRunAndMarksNoneOfItsNotes)
+{
+    for (int id = 31; id <= 34; ++id)
+        Store(id, 1);
+    const auto before = daxtest::WrittenPdfs();
+    RejectingLookup lookup;
+    auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(
+        m_db, daxtest::kInvoiceTemplateId, L" id>=31 and id<=34", nullptr, nullptr, &lookup);
+    dialog->SetProgramFolder(m_folder.wstring() + L"/");
+    std::wstring status;
+    int nextRow = -1;
+    auto driver = CloseAfterFirstRun(*dialog, [&] {
+        status = dialog->GetStatusBar()->GetStatusText(0).ToStdWstring();
+        nextRow = dialog->GetNextRow();
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    dialog.reset();
+    EXPECT_EQ(Marked(), std::vector<std::string>{"31"}) << "only the first job was taken";
+    EXPECT_EQ(nextRow, 1) << "the next run starts with the refused job's first note";
+    EXPECT_EQ(status, L"打印机拒绝了打印文档：DaxPDF");
+    ASSERT_TRUE(daxtest::WaitForEmptyQueue());
+    EXPECT_EQ(PackageCodesByPage(NewPdfs(before)), std::vector<std::string>{"P31"});
+}
+
+TEST_F(CupsQueueTest, APackageGoneInTheMiddleOfAJobFailsItsRowAloneAndTheRunGoesOnPastIt)
+{
+    for (int id = 41; id <= 45; ++id)
+        Store(id, 1);
+    const auto before = daxtest::WrittenPdfs();
+    RemovingLookup lookup(m_db, 43);
+    auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(
+        m_db, daxtest::kInvoiceTemplateId, L" id>=41 and id<=45", nullptr, nullptr, &lookup);
+    dialog->SetProgramFolder(m_folder.wstring() + L"/");
+    std::vector<std::wstring> states;
+    int nextRow = -1;
+    auto driver = CloseAfterFirstRun(*dialog, [&] {
+        states = Column(*dialog, 1);
+        nextRow = dialog->GetNextRow();
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL) << "a failed row keeps the window open";
+    dialog.reset();
+    EXPECT_EQ(Marked(), (std::vector<std::string>{"41", "42", "44", "45"}));
+    ASSERT_EQ(states.size(), 5u);
+    EXPECT_EQ(states[2], CInvoiceBatchPrintDlg::kPackageMissingText);
+    EXPECT_EQ(states[3], L"打印完成");
+    EXPECT_EQ(nextRow, 5);
+    ASSERT_TRUE(daxtest::WaitForEmptyQueue());
+    EXPECT_EQ(PackageCodesByPage(NewPdfs(before)),
+              (std::vector<std::string>{"P41", "P42", "P44", "P45"}));
 }
