@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -20,35 +21,24 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The CUPS lookup that stops the queue just before the batch's second
-// document asks for it (the first ask is the printer set-up's).
-class StoppingLookup final : public CPrinterLookup {
+// The CUPS lookup that takes a step at its n-th ask for a printer (the first
+// ask is the printer set-up's, then one per document), before CUPS answers
+// or after.
+class SteppingLookup final : public CPrinterLookup {
 public:
-    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
+    enum class When { Before, After };
+    SteppingLookup(int at, When when, std::function<void()> step)
+        : m_at(at), m_when(when), m_step(std::move(step))
     {
-        if (++finds == 3)
-            daxtest::PrintServerCommand(std::string("cupsdisable ") + daxtest::kPdfQueue);
-        return m_cups.FindPrinter(name);
     }
-    std::optional<PrinterInfo> DefaultPrinter() const override { return m_cups.DefaultPrinter(); }
-    std::vector<PrinterInfo> ListPrinters() const override { return m_cups.ListPrinters(); }
-
-    mutable std::atomic<int> finds{0};
-
-private:
-    CCupsPrinterLookup m_cups;
-};
-
-// The CUPS lookup that makes the queue refuse jobs once it has answered the
-// batch's second document (the first ask is the printer set-up's): the
-// document is drawn, and its job is refused.
-class RejectingLookup final : public CPrinterLookup {
-public:
     std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
     {
+        const bool now = ++finds == m_at;
+        if (now && m_when == When::Before)
+            m_step();
         auto printer = m_cups.FindPrinter(name);
-        if (++finds == 3)
-            daxtest::PrintServerCommand(std::string("cupsreject ") + daxtest::kPdfQueue);
+        if (now && m_when == When::After)
+            m_step();
         return printer;
     }
     std::optional<PrinterInfo> DefaultPrinter() const override { return m_cups.DefaultPrinter(); }
@@ -57,30 +47,16 @@ public:
     mutable std::atomic<int> finds{0};
 
 private:
+    int m_at;
+    When m_when;
+    std::function<void()> m_step;
     CCupsPrinterLookup m_cups;
 };
 
-// The CUPS lookup that removes a package when the batch's first document
-// asks for the queue, after the window listed it.
-class RemovingLookup final : public CPrinterLookup {
-public:
-    RemovingLookup(CUserTradeDB& db, int packageId) : m_db(db), m_packageId(packageId) {}
-    std::optional<PrinterInfo> FindPrinter(const std::wstring& name) const override
-    {
-        if (++finds == 2)
-            m_db.ExecDML("delete from packageinfo where id=" + std::to_string(m_packageId) + ";");
-        return m_cups.FindPrinter(name);
-    }
-    std::optional<PrinterInfo> DefaultPrinter() const override { return m_cups.DefaultPrinter(); }
-    std::vector<PrinterInfo> ListPrinters() const override { return m_cups.ListPrinters(); }
-
-    mutable std::atomic<int> finds{0};
-
-private:
-    CUserTradeDB& m_db;
-    int m_packageId;
-    CCupsPrinterLookup m_cups;
-};
+void QueueCommand(const char* command)
+{
+    daxtest::PrintServerCommand(std::string(command) + " " + daxtest::kPdfQueue);
+}
 
 // The PDFs written since `before`, by job number.
 std::vector<std::filesystem::path> NewPdfs(const std::vector<std::filesystem::path>& before)
@@ -170,7 +146,8 @@ TEST_F(CupsQueueTest, PauseCloseAndClosingEachEndTheWaitForAStoppedQueue)
             ids += (ids.empty() ? "" : ",") + std::to_string(nextId);
         }
         const int first = nextId - 3;
-        StoppingLookup lookup;
+        // The queue stops just before the batch's second document asks for it.
+        SteppingLookup lookup(3, SteppingLookup::When::Before, [] { QueueCommand("cupsdisable"); });
         auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(m_db, daxtest::kInvoiceTemplateId,
                                                               L" id in(" + Utf8ToWide(ids) + L")",
                                                               nullptr, nullptr, &lookup);
@@ -293,7 +270,9 @@ TEST_F(CupsQueueTest, ARefusedJobFailsTheRunAndMarksNoneOfItsNotes)
     for (int id = 31; id <= 34; ++id)
         Store(id, 1);
     const auto before = daxtest::WrittenPdfs();
-    RejectingLookup lookup;
+    // The queue refuses jobs once it has let the second document start: the
+    // document is drawn, and its job is refused.
+    SteppingLookup lookup(3, SteppingLookup::When::After, [] { QueueCommand("cupsreject"); });
     auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(
         m_db, daxtest::kInvoiceTemplateId, L" id>=31 and id<=34", nullptr, nullptr, &lookup);
     dialog->SetProgramFolder(m_folder.wstring() + L"/");
@@ -317,7 +296,9 @@ TEST_F(CupsQueueTest, APackageGoneInTheMiddleOfAJobFailsItsRowAloneAndTheRunGoes
     for (int id = 41; id <= 45; ++id)
         Store(id, 1);
     const auto before = daxtest::WrittenPdfs();
-    RemovingLookup lookup(m_db, 43);
+    // Removed as the first document starts, after the window listed it.
+    SteppingLookup lookup(2, SteppingLookup::When::Before,
+                          [&] { m_db.ExecDML("delete from packageinfo where id=43;"); });
     auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(
         m_db, daxtest::kInvoiceTemplateId, L" id>=41 and id<=45", nullptr, nullptr, &lookup);
     dialog->SetProgramFolder(m_folder.wstring() + L"/");
