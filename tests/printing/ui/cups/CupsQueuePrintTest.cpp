@@ -319,3 +319,24 @@ TEST_F(CupsQueueTest, APackageGoneInTheMiddleOfAJobFailsItsRowAloneAndTheRunGoes
     EXPECT_EQ(PackageCodesByPage(NewPdfs(before)),
               (std::vector<std::string>{"P41", "P42", "P44", "P45"}));
 }
+
+TEST_F(CupsQueueTest, APackageGoneWhileARefusedJobGathersLeavesTheNextRunAtTheRefusedNote)
+{
+    for (int id = 51; id <= 53; ++id)
+        Store(id, 1);
+    // As the second document (note 52) starts, the queue will refuse its job
+    // and note 53's package goes: its row fails while note 52 waits.
+    SteppingLookup lookup(3, SteppingLookup::When::After, [&] {
+        QueueCommand("cupsreject");
+        m_db.ExecDML("delete from packageinfo where id=53;");
+    });
+    auto dialog = std::make_unique<CInvoiceBatchPrintDlg>(
+        m_db, daxtest::kInvoiceTemplateId, L" id>=51 and id<=53", nullptr, nullptr, &lookup);
+    dialog->SetProgramFolder(m_folder.wstring() + L"/");
+    int nextRow = -1;
+    auto driver = CloseAfterFirstRun(*dialog, [&] { nextRow = dialog->GetNextRow(); });
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    dialog.reset();
+    EXPECT_EQ(Marked(), std::vector<std::string>{"51"});
+    EXPECT_EQ(nextRow, 1) << "note 52 was never taken: the next run starts with it";
+}
