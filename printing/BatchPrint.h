@@ -5,9 +5,8 @@
 // go to the printer in documents: the job's first record alone, then as
 // many records as the device's document span gathers; a record is reported
 // printed once its document was taken, possibly after later records were
-// fetched. A dialog derives
-// from it, implements the three record callbacks and runs a job on its
-// worker thread:
+// fetched. A dialog derives from it, implements the three record callbacks
+// and runs a job on its worker thread:
 //   if (BeginPrinting()) { CancelEvent().Reset(); PrintJob(); EndPrinting(); }
 // The job failed when GetErrorFlag() is set. Any thread may set the cancel
 // event; everything else belongs to the worker.
