@@ -1,5 +1,6 @@
 #include "printing/CupsPdfJob.h"
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 TEST(CupsPdfJobTest, UserPaperGoesAsCustomMediaInMillimetres)
@@ -21,12 +22,11 @@ TEST(CupsPdfJobTest, UserPaperGoesAsCustomMediaInMillimetres)
     }
 }
 
-TEST(CupsPdfJobTest, AQueueThatIsNotThereTakesNoJobAndSaysWhy)
+TEST(CupsPdfJobTest, WithoutAPrintServerNoJobIsMadeAndTheReasonIsKept)
 {
-    // No server at all: the job is refused, nothing waits.
-    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    cupsSetServer("/nonexistent/cups.sock");
     std::string error;
     EXPECT_EQ(SubmitCupsPdfJob({L"DaxPDF", 203, 203}, L"发货单", "%PDF-1.5\n", error), 0);
     EXPECT_FALSE(error.empty());
-    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
 }
