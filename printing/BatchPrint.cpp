@@ -129,10 +129,29 @@ void CBatchPrint::BuildPage(CPrintPage& page, CPrintTextLayout& layout)
     }
 }
 
+bool CBatchPrint::HandOver(std::vector<int>& records)
+{
+    if (records.empty())
+        return true;
+    const bool taken = Device()->EndDocument();
+    if (!taken) {
+        // Reporting its records as printed would lose them.
+        m_errorText = L"打印机拒绝了打印文档：" + GetPrinterName();
+        LogError("print template %ls: the printer refused a document of %zu records",
+                 m_templateName.c_str(), records.size());
+    } else {
+        for (const int record : records)
+            OnRecordPrinted(record);
+    }
+    records.clear();
+    return taken;
+}
+
 bool CBatchPrint::PrintJob()
 {
     m_jobWarnings.clear();
     m_warned.clear();
+    m_errorText.clear();
     CPrintDevice* device = Device();
     if (device == nullptr)
         return false;
@@ -153,29 +172,39 @@ bool CBatchPrint::PrintJob()
         return false;
     CPrintTextLayout layout(*device);
     CPrintPage page;
+    const auto span = device->DocumentSpan();
+    std::vector<int> drawn; // the records whose pages the open document holds
+    std::chrono::steady_clock::time_point opened;
+    // The job's first page goes alone, so that the seller holds the first
+    // note (and sees the paper's fit) at once.
+    bool first = true;
     for (;;) {
-        if (FetchNextRecord() == 0)
-            return true;
+        const int record = FetchNextRecord();
+        if (record == 0)
+            return HandOver(drawn);
         if (FillElementValues(*this) > 0) {
-            while (!device->StartDocument(m_documentName)) {
-                if (m_cancel.Wait(m_retryDelay))
-                    break;
+            if (drawn.empty()) {
+                while (!device->StartDocument(m_documentName)) {
+                    if (m_cancel.Wait(m_retryDelay))
+                        break;
+                }
+                if (m_cancel.IsSet())
+                    return false;
+                opened = std::chrono::steady_clock::now();
             }
-            if (m_cancel.IsSet())
-                return false;
             page.Clear();
             BuildPage(page, layout);
             device->PrintPage(page);
-            if (!device->EndDocument()) {
-                // Reporting the record as printed would lose it.
-                m_errorText = L"打印机拒绝了打印文档：" + GetPrinterName();
-                LogError("print template %ls: the printer refused the document",
-                         m_templateName.c_str());
-                return false;
+            drawn.push_back(record);
+            if (first || std::chrono::steady_clock::now() - opened >= span) {
+                first = false;
+                if (!HandOver(drawn))
+                    return false;
             }
-            OnRecordPrinted();
         }
-        if (m_cancel.IsSet())
+        if (m_cancel.IsSet()) {
+            HandOver(drawn);
             return false;
+        }
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-// The template print engine: prints one document of one page per record,
-// the template's elements filled with the record's values by the owning
-// dialog. A dialog derives from it, implements the three record callbacks and
-// runs a job on its worker thread:
+// The template print engine: prints one page per record, the template's
+// elements filled with the record's values by the owning dialog. The pages
+// go to the printer in documents: the job's first record alone, then as
+// many records as the device's document span gathers; a record is reported
+// printed once its document was taken, possibly after later records were
+// fetched. A dialog derives from it, implements the three record callbacks
+// and runs a job on its worker thread:
 //   if (BeginPrinting()) { CancelEvent().Reset(); PrintJob(); EndPrinting(); }
 // The job failed when GetErrorFlag() is set. Any thread may set the cancel
 // event; everything else belongs to the worker.
@@ -32,8 +35,10 @@ public:
     void SetPaper(int widthMm, int heightMm, const wchar_t* backgroundPath);
 
     /// Prints every remaining record. True when the records ran out; false
-    /// when cancelled, when the template has no elements (error flag and
-    /// text set) or when the printer refused a document (error text set).
+    /// when cancelled (the records already drawn are handed over first),
+    /// when the template has no elements (error flag and text set) or when
+    /// the printer refused a document (error text set; none of its records
+    /// is reported printed).
     bool PrintJob();
 
     ManualResetEvent& CancelEvent() { return m_cancel; }
@@ -41,6 +46,7 @@ public:
     void SetTemplateName(const std::wstring& name) { m_templateName = name; }
     const std::wstring& GetTemplateName() const { return m_templateName; }
     int GetErrorFlag() const { return m_errorFlag; }
+    /// Why the last job failed; empty when it did not.
     const std::wstring& GetErrorText() const { return m_errorText; }
     /// The folder holding "SystemTemplates"; the executable's unless set.
     void SetProgramFolder(const std::wstring& folder) { m_programFolder = folder; }
@@ -51,10 +57,12 @@ public:
     const std::vector<std::wstring>& GetJobWarnings() const { return m_jobWarnings; }
 
 protected:
-    /// Loads the next record; 0 when there is none.
+    /// Loads the next record: a key (> 0) of the dialog's choice that
+    /// OnRecordPrinted gives back; 0 when there is none.
     virtual int FetchNextRecord() = 0;
-    /// The record's document has been handed to the printer.
-    virtual void OnRecordPrinted() = 0;
+    /// The document holding the page of the record fetched with this key has
+    /// been handed to the printer; records are reported in fetch order.
+    virtual void OnRecordPrinted(int record) = 0;
     /// Sets every element's text for the current record; ≤ 0 skips the record.
     virtual int FillElementValues(CPrintElementList& elements) = 0;
 
@@ -62,6 +70,9 @@ private:
     void BuildPage(CPrintPage& page, CPrintTextLayout& layout);
     void AddBarcode(CPrintPage& page, const _tag_PrintElement& element);
     void Warn(const _tag_PrintElement& element, const wchar_t* what);
+    /// Ends the open document and reports its records printed; false (error
+    /// text set) when the printer refused it. Nothing to do without records.
+    bool HandOver(std::vector<int>& records);
 
     ManualResetEvent m_cancel;
     std::wstring m_templateName;

@@ -7,6 +7,7 @@
 
 #include "printing/PrintResolution.h"
 
+#include <chrono>
 #include <string>
 
 class CPrintPage;
@@ -24,9 +25,13 @@ public:
     /// is missing, empty, a folder or not a picture.
     virtual bool LoadPicture(const std::wstring& path) = 0;
 
+    /// How long a document may gather pages before it is handed over: a
+    /// device whose documents each cost a print job of the spooler takes a
+    /// batch's records a span's worth at a time; 0 keeps one page each.
+    virtual std::chrono::milliseconds DocumentSpan() const { return {}; }
     /// Opens one document; false while the printer does not take it yet.
     virtual bool StartDocument(const std::wstring& name) = 0;
-    /// Prints one page of the open document.
+    /// Adds one page to the open document.
     virtual void PrintPage(const CPrintPage& page) = 0;
     /// Closes the document and hands it to the printer; false when the
     /// printer refused it.

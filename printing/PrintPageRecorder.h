@@ -25,6 +25,7 @@ public:
     explicit CPrintPageRecorder(PrintResolution ppi) : resolution(ppi) {}
 
     PrintResolution Resolution() const override { return resolution; }
+    std::chrono::milliseconds DocumentSpan() const override { return documentSpan; }
     int CharWidth(int font, wchar_t c) override;
     int LineHeight(int font) override;
     bool LoadPicture(const std::wstring& path) override;
@@ -38,6 +39,8 @@ public:
     std::function<bool()> acceptDocument;
     /// What EndDocument answers.
     bool endDocumentResult = true;
+    /// What DocumentSpan answers: one page per document unless set.
+    std::chrono::milliseconds documentSpan{};
 
     std::vector<Document> documents;
     int refusedStarts = 0;

@@ -11,7 +11,7 @@ TemplatePrintOutcome RunTemplatePrintJob(CBatchPrint& engine)
     engine.EndPrinting();
     // Judged by this job alone: the engine's error flag, once set by a
     // missing element file, stays set for the jobs after it.
-    if (finished || engine.CancelEvent().IsSet())
+    if (finished || (engine.CancelEvent().IsSet() && engine.GetErrorText().empty()))
         return {1, {}};
     return {0, engine.GetErrorText()};
 }

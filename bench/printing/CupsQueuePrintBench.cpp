@@ -1,23 +1,25 @@
 // A batch of delivery notes (100 × 150 mm, two barcodes, a QR code, the
-// receiver and the goods) printed by the engine to a CUPS queue through GTK,
-// against the same engine drawing the same pages straight into one PDF file.
-// The queue's time is the batch's: every note handed to the spooler (CUPS-PDF
-// turns them into files afterwards, at its own pace).
+// receiver and the goods) printed by the engine to a CUPS queue, against the
+// same engine drawing the same pages straight into one PDF file (cairo's PDF
+// surface). The queue's time is the batch's: every note handed to the
+// spooler (CUPS-PDF turns them into files afterwards, at its own pace). The
+// rounds alternate which side goes first; the counters are the spread of
+// the rounds' time ratios (queue / file, goal at most 1.5).
 //
 //   dir=$(mktemp -d); scripts/cups-test-server start $dir
 //   CUPS_SERVER=$dir/cups.sock xvfb-run -a build/bench/printing/dax_cups_print_bench
 //   scripts/cups-test-server stop $dir
-// DAX_BENCH_NOTES sets the batch's size (1,000), DAX_BENCH_QUEUE the queue (DaxPDF).
+// DAX_BENCH_NOTES sets the batch's size (1,000), DAX_BENCH_QUEUE the queue
+// (DaxPDF), DAX_BENCH_ROUNDS the rounds (3).
+#include "bench/AlternatedRounds.h"
 #include "bench/BenchFolder.h"
-#include "bench/RatioReporter.h"
 #include "bench/WxBench.h"
 #include "common/TextConversion.h"
 #include "printing/BatchPrint.h"
 #include "printing/CupsPrinterLookup.h"
+#include "printing/ui/CupsQueuePrintDevice.h"
 #include "printing/ui/PdfFilePrintDevice.h"
-#include "printing/ui/WxPrinterDevice.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+int Setting(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
 int Notes()
 {
-    const char* notes = std::getenv("DAX_BENCH_NOTES");
-    return notes != nullptr && std::atoi(notes) > 0 ? std::atoi(notes) : 1000;
+    return Setting("DAX_BENCH_NOTES", 1000);
 }
 
 std::wstring Queue()
@@ -76,7 +83,7 @@ public:
     {
         if (!pdfPath.empty())
             return std::make_unique<CPdfFilePrintDevice>(setup, pdfPath);
-        return std::make_unique<CWxPrinterDevice>(setup, m_lookup);
+        return std::make_unique<CCupsQueuePrintDevice>(setup, m_lookup);
     }
     std::string pdfPath;
 
@@ -96,7 +103,7 @@ public:
 
 protected:
     int FetchNextRecord() override { return m_next < m_notes ? ++m_next : 0; }
-    void OnRecordPrinted() override {}
+    void OnRecordPrinted(int) override {}
     int FillElementValues(CPrintElementList& elements) override
     {
         const std::wstring n = std::to_wstring(m_next);
@@ -138,44 +145,25 @@ bool RunBatch(const std::wstring& printer, const std::string& pdfPath)
     return done;
 }
 
-void BM_BatchToCupsQueue(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!RunBatch(Queue(), {}))
-            state.SkipWithError("the queue took no batch (is CUPS_SERVER set?)");
-    state.SetItemsProcessed(state.iterations() * Notes());
-}
-
-void BM_SamePagesIntoPdfFile(benchmark::State& state)
+void BM_BatchToCupsQueueAgainstPdfFile(benchmark::State& state)
 {
     const std::string path = (Folder() / "notes.pdf").string();
-    for (auto _ : state)
-        if (!RunBatch(L"Print to File", path))
-            state.SkipWithError("the PDF file could not be written");
-    state.SetItemsProcessed(state.iterations() * Notes());
+    for (auto _ : state) {
+        daxbench::AlternatedRounds rounds;
+        if (!rounds.Run(
+                Setting("DAX_BENCH_ROUNDS", 3), [] { return RunBatch(Queue(), {}); },
+                [&] { return RunBatch(L"Print to File", path); })) {
+            state.SkipWithError("a batch failed (is CUPS_SERVER set?)");
+            break;
+        }
+        rounds.Report(state, "queue_over_file", daxbench::AlternatedRounds::Ratio::kTime);
+    }
+    state.counters["notes"] = Notes();
 }
-
-double Min(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-double Max(const std::vector<double>& v)
-{
-    return *std::max_element(v.begin(), v.end());
-}
-
-BENCHMARK(BM_BatchToCupsQueue)
-    ->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_BatchToCupsQueueAgainstPdfFile)
     ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
-BENCHMARK(BM_SamePagesIntoPdfFile)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max);
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -186,13 +174,8 @@ int main(int argc, char** argv)
     if (!wx.Started())
         return 1;
     WriteTemplate();
-    daxbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double queue = reporter.Seconds("BM_BatchToCupsQueue/iterations:1/repeats:3_median");
-    const double file = reporter.Seconds("BM_SamePagesIntoPdfFile/iterations:1/repeats:3_median");
-    if (queue > 0 && file > 0)
-        std::printf("CUPS queue / PDF file (medians): %.2fx (goal: at most 1.5x)\n", queue / file);
     fs::remove_all(Folder());
     return 0;
 }

@@ -112,7 +112,7 @@ protected:
         CopyExchangeSheetForPrint(*m_sheets[m_next++], m_current);
         return 1;
     }
-    void OnRecordPrinted() override {}
+    void OnRecordPrinted(int) override {}
     int FillElementValues(CPrintElementList& elements) override
     {
         FillExchangeElementValues(elements, m_current);

@@ -150,7 +150,7 @@ public:
 
 protected:
     int FetchNextRecord() override { return next < kPages ? ++next : 0; }
-    void OnRecordPrinted() override {}
+    void OnRecordPrinted(int) override {}
     int FillElementValues(CPrintElementList& elements) override
     {
         const auto record = RecordAt(next);

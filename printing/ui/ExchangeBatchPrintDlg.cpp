@@ -56,6 +56,7 @@ int CExchangeBatchPrintDlg::LoadRows()
 
 int CExchangeBatchPrintDlg::RunPrintJob(int resume)
 {
+    m_fetchRow = m_nextRow.load();
     const int result = CTemplateBatchPrintDlg::RunPrintJob(resume);
     PostToWindow(m_link, [](wxWindow& window) {
         static_cast<CExchangeBatchPrintDlg&>(window).GetGrid()->GetRowsWindow()->Refresh();
@@ -65,7 +66,7 @@ int CExchangeBatchPrintDlg::RunPrintJob(int resume)
 
 int CExchangeBatchPrintDlg::FetchNextRecord()
 {
-    const int row = m_nextRow.load();
+    const int row = m_fetchRow;
     if (m_rowSheets.empty() || row >= static_cast<int>(m_rowSheets.size()))
         return 0;
     const _tag_ExchangePrintTemplateFieldContent* sheet = m_rowSheets[row];
@@ -74,7 +75,8 @@ int CExchangeBatchPrintDlg::FetchNextRecord()
     if (!sheet)
         return 0;
     CopyExchangeSheetForPrint(*sheet, m_current);
-    return 1;
+    m_fetchRow = row + 1;
+    return row + 1;
 }
 
 int CExchangeBatchPrintDlg::FillElementValues(CPrintElementList& elements)
@@ -83,9 +85,10 @@ int CExchangeBatchPrintDlg::FillElementValues(CPrintElementList& elements)
     return 1;
 }
 
-void CExchangeBatchPrintDlg::OnRecordPrinted()
+void CExchangeBatchPrintDlg::OnRecordPrinted(int record)
 {
-    const int row = m_nextRow.fetch_add(1);
+    const int row = record - 1;
+    m_nextRow = record;
     const std::wstring printedAt = PlatformTimeText();
     PostToWindow(m_link, [row, printedAt](wxWindow& window) {
         auto& dialog = static_cast<CExchangeBatchPrintDlg&>(window);

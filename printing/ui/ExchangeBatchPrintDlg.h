@@ -49,7 +49,8 @@ protected:
     /// The shared job, then the grid redrawn with the last marks.
     int RunPrintJob(int resume) override;
     int FetchNextRecord() override;
-    void OnRecordPrinted() override;
+    /// record: the row's number (row + 1).
+    void OnRecordPrinted(int record) override;
     int FillElementValues(CPrintElementList& elements) override;
 
 private:
@@ -57,6 +58,7 @@ private:
     const CExchangeSheetList* m_sheets;
     _tag_ExchangePrintTemplateFieldContent m_current;
     std::atomic<int> m_nextRow{0};
+    int m_fetchRow = 0; ///< worker; ahead of m_nextRow while a document gathers pages
     int m_templateId;
     std::wstring m_templateName;
     _tag_ExchangePrintTemplate m_template;

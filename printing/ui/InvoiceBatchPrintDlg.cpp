@@ -87,6 +87,7 @@ int CInvoiceBatchPrintDlg::RunPrintJob(int resume)
         return 0;
     }
     m_runFailed = false;
+    m_fetchRow = m_nextRow.load();
     {
         std::lock_guard lock(m_failureMutex);
         m_failure.clear();
@@ -107,23 +108,29 @@ int CInvoiceBatchPrintDlg::FetchNextRecord()
 {
     const int count = static_cast<int>(m_packageIds.size());
     for (;;) {
-        const int row = m_nextRow.load();
+        const int row = m_fetchRow;
         if (row >= count)
             return 0;
         if (IsPauseRequested())
             CancelEvent().Set();
+        m_fetchRow = row + 1;
         const auto package = m_db.LoadPackage(std::to_wstring(m_packageIds[row]));
         if (!package) {
             // Removed since the list was made: skipped, and the run not clean.
+            // The next run starts past it unless notes before it still wait
+            // for their document.
             FailRow(row, kPackageMissingText);
-            m_nextRow = row + 1;
+            int waiting = row;
+            m_nextRow.compare_exchange_strong(waiting, row + 1);
             continue;
         }
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         FillInvoiceFieldContent(*package, local, TaskText(row, count), m_current);
-        return CompleteNote(*package, row) ? 1 : 0;
+        if (!CompleteNote(*package, row))
+            return 0;
+        return row + 1;
     }
 }
 
@@ -135,9 +142,9 @@ int CInvoiceBatchPrintDlg::FillElementValues(CPrintElementList& elements)
     return 1;
 }
 
-void CInvoiceBatchPrintDlg::OnRecordPrinted()
+void CInvoiceBatchPrintDlg::OnRecordPrinted(int record)
 {
-    const int row = m_nextRow.load();
+    const int row = record - 1;
     const std::wstring printedAt = PlatformTimeText();
     const InvoicePrintMark mark{m_packageIds[row], printedAt,        m_templateName,
                                 m_templateId,      GetPrinterName(), AlsoWaybillPrint()};
@@ -146,7 +153,7 @@ void CInvoiceBatchPrintDlg::OnRecordPrinted()
         ShowRow(row, L"打印完成", printedAt, kPrintedColor);
     else
         FailRow(row, L"已打印，但未能记录：" + error);
-    m_nextRow = row + 1;
+    m_nextRow = record;
     if (IsPauseRequested())
         CancelEvent().Set();
 }

@@ -58,7 +58,8 @@ protected:
     /// The shared job; not clean when a row failed during it.
     int RunPrintJob(int resume) override;
     int FetchNextRecord() override;
-    void OnRecordPrinted() override;
+    /// record: the row's number (row + 1).
+    void OnRecordPrinted(int record) override;
     int FillElementValues(CPrintElementList& elements) override;
 
     /// The task text of the row (0-based) among rowCount rows: "%d" of row + 1.
@@ -83,6 +84,7 @@ private:
     std::wstring m_templateName;
     _tag_InvoicePrintTemplate m_template;
     std::atomic<int> m_nextRow{0};
+    int m_fetchRow = 0; ///< worker; ahead of m_nextRow while a document gathers pages
     /// The rows' package ids, fixed once LoadRows has run.
     std::vector<int> m_packageIds;
     std::wstring m_rowsError; ///< why the rows could not be read; set by LoadRows

@@ -5,7 +5,7 @@
 CWindowThreadPrintDevice::CWindowThreadPrintDevice(std::shared_ptr<CPrintDevice> device,
                                                    WindowLinkPtr link, const CStopEvent* stop)
     : m_device(std::move(device)), m_link(std::move(link)), m_stop(stop),
-      m_ppi(m_device->Resolution())
+      m_ppi(m_device->Resolution()), m_span(m_device->DocumentSpan())
 {
 }
 

@@ -19,6 +19,7 @@ public:
     ~CWindowThreadPrintDevice() override;
 
     PrintResolution Resolution() const override { return m_ppi; }
+    std::chrono::milliseconds DocumentSpan() const override { return m_span; }
     int CharWidth(int font, wchar_t c) override;
     int LineHeight(int font) override;
     bool LoadPicture(const std::wstring& path) override;
@@ -33,4 +34,5 @@ private:
     WindowLinkPtr m_link;
     const CStopEvent* m_stop;
     PrintResolution m_ppi;
+    std::chrono::milliseconds m_span;
 };

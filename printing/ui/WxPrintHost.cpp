@@ -2,10 +2,10 @@
 
 #include "common/MainFrameCommands.h"
 #include "printing/PrintToFile.h"
+#include "printing/ui/CupsQueuePrintDevice.h"
 #include "printing/ui/PdfFilePrintDevice.h"
 #include "printing/ui/SystemPrintDialog.h"
 #include "printing/ui/WindowThreadPrintDevice.h"
-#include "printing/ui/WxPrinterDevice.h"
 
 #include <utility>
 #include <wx/filedlg.h>
@@ -59,7 +59,7 @@ std::unique_ptr<CPrintDevice> CWxPrintHost::CreateDevice(const PrinterSetup& set
         m_window,
         [device, setup, lookup, outputFile](wxWindow& window) -> long {
             if (!IsPrintToFile(setup.printerName)) {
-                *device = std::make_shared<CWxPrinterDevice>(setup, *lookup);
+                *device = std::make_shared<CCupsQueuePrintDevice>(setup, *lookup);
                 return 1;
             }
             std::string path = outputFile;

@@ -4,10 +4,12 @@
 #include "printing/MulDiv.h"
 #include "printing/PrintPageRecorder.h"
 #include "printing/PrintToFile.h"
+#include "printing/TemplatePrintJob.h"
 #include "tests/printing/RecordPrint.h"
 #include "tests/printing/ZbarDecode.h"
 #include "tests/support/TestData.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@ public:
     int CharWidth(int font, wchar_t c) override { return m_recorder.CharWidth(font, c); }
     int LineHeight(int font) override { return m_recorder.LineHeight(font); }
     bool LoadPicture(const std::wstring& path) override { return m_recorder.LoadPicture(path); }
+    std::chrono::milliseconds DocumentSpan() const override { return m_recorder.DocumentSpan(); }
     bool StartDocument(const std::wstring& name) override { return m_recorder.StartDocument(name); }
     void PrintPage(const CPrintPage& page) override { m_recorder.PrintPage(page); }
     bool EndDocument() override { return m_recorder.EndDocument(); }
@@ -90,6 +93,7 @@ public:
         setups.push_back(s);
         recorder = std::make_unique<CPrintPageRecorder>(PrintResolution{s.ppiX, s.ppiY});
         recorder->pictures = pictures;
+        recorder->documentSpan = documentSpan;
         return std::make_unique<RecorderDevice>(*recorder);
     }
     std::deque<bool> answers;
@@ -98,6 +102,7 @@ public:
     int dialogs = 0;
     std::vector<PrinterSetup> setups;
     std::set<std::wstring> pictures;
+    std::chrono::milliseconds documentSpan{};
     std::unique_ptr<CPrintPageRecorder> recorder;
 };
 
@@ -190,6 +195,90 @@ TEST_F(BatchPrintTest, PrintsOneDocumentOfOnePagePerRecordInCallbackOrder)
     }
     EXPECT_EQ(m_print.GetErrorFlag(), 0);
     EXPECT_TRUE(m_print.GetJobWarnings().empty());
+}
+
+TEST_F(BatchPrintTest, AfterTheFirstRecordDocumentsGatherPagesAndReportThemOnceTaken)
+{
+    m_host.documentSpan = 1h;
+    AddRecords(4);
+    EXPECT_TRUE(RunJob());
+    EXPECT_EQ(m_print.events, (std::vector<std::string>{"fetch", "fill", "printed", "fetch", "fill",
+                                                        "fetch", "fill", "fetch", "fill", "fetch",
+                                                        "printed", "printed", "printed"}))
+        << "a record is reported only once its document was taken";
+    EXPECT_EQ(m_print.printed, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(Documents().size(), 2u);
+    EXPECT_EQ(Documents()[0].pages.size(), 1u) << "the first note comes out at once";
+    ASSERT_EQ(Documents()[1].pages.size(), 3u);
+    EXPECT_TRUE(Documents()[1].ended);
+    // The pages in record order.
+    for (size_t page = 0; page < 3; ++page) {
+        const auto& calls = Documents()[1].pages[page].Calls();
+        const bool hasName =
+            std::any_of(calls.begin(), calls.end(), [&](const PrintDrawCall& call) {
+                return call.text == L"张三 " + std::to_wstring(page + 1);
+            });
+        EXPECT_TRUE(hasName) << "page " << page;
+    }
+}
+
+TEST_F(BatchPrintTest, ACancelHandsOverTheRecordsDrawnSoFarAndARefusalReportsNoneOfThem)
+{
+    const struct {
+        bool refuse;
+        size_t printed;
+        const char* note;
+    } cases[] = {
+        {false, 3, "paused at the third record: the open document is taken first"},
+        {true, 1, "the second document refused: none of its records printed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_host.documentSpan = 1h;
+        AddRecords(5);
+        m_print.printed.clear();
+        int fills = 0;
+        m_print.onEvent = [&](const std::string& event) {
+            if (event == "printed" && c.refuse)
+                m_host.recorder->endDocumentResult = false;
+            if (event == "fill" && ++fills == 3)
+                m_print.CancelEvent().Set();
+        };
+        ASSERT_TRUE(m_print.BeginPrinting());
+        m_print.CancelEvent().Reset();
+        EXPECT_FALSE(m_print.PrintJob());
+        ASSERT_EQ(m_print.printed.size(), c.printed);
+        for (size_t i = 1; i < c.printed; ++i)
+            EXPECT_EQ(m_print.printed[i], m_print.printed[0] + static_cast<int>(i));
+        ASSERT_EQ(Documents().size(), 2u);
+        EXPECT_EQ(Documents()[1].pages.size(), 2u) << "nothing drawn after the cancel";
+        EXPECT_EQ(m_print.GetErrorText().empty(), !c.refuse);
+        EXPECT_EQ(m_print.records.size(), 2u) << "records 4 and 5 not fetched";
+        m_print.EndPrinting();
+        m_print.records.clear();
+        m_print.onEvent = nullptr;
+    }
+}
+
+TEST_F(BatchPrintTest, APauseEndsTheWindowsJobCleanlyUnlessItsLastDocumentWasRefused)
+{
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "taken");
+        m_host.documentSpan = 1h;
+        AddRecords(4);
+        m_print.onEvent = [&](const std::string& event) {
+            // The third record: the second document holds a page already.
+            if (event == "fill" && m_print.records.size() == 1) {
+                m_host.recorder->endDocumentResult = !refuse;
+                m_print.CancelEvent().Set();
+            }
+        };
+        const TemplatePrintOutcome outcome = RunTemplatePrintJob(m_print);
+        EXPECT_EQ(outcome.result, refuse ? 0 : 1);
+        EXPECT_EQ(outcome.errorText.empty(), !refuse);
+        m_print.records.clear();
+        m_print.onEvent = nullptr;
+    }
 }
 
 TEST_F(BatchPrintTest, DrawsEachKindByItsRuleInListOrder)

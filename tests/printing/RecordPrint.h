@@ -2,7 +2,8 @@
 
 // A print dialog's engine for tests: records are maps from field name to
 // value, filled into the elements of the same field name; the callbacks are
-// logged as "fetch", "fill" and "printed".
+// logged as "fetch", "fill" and "printed". Records are keyed 1, 2, ... in
+// fetch order.
 
 #include "printing/BatchPrint.h"
 
@@ -26,6 +27,8 @@ public:
     int fillResult = 1;
     std::function<void(const std::string&)> onEvent;
     std::vector<std::wstring> chosen;
+    /// The keys OnRecordPrinted was given, in order.
+    std::vector<int> printed;
 
     void OnPrinterChosen(const std::wstring& name) override { chosen.push_back(name); }
 
@@ -37,9 +40,13 @@ protected:
             return 0;
         m_record = records.front();
         records.pop_front();
-        return 1;
+        return ++m_fetched;
     }
-    void OnRecordPrinted() override { Event("printed"); }
+    void OnRecordPrinted(int record) override
+    {
+        printed.push_back(record);
+        Event("printed");
+    }
     int FillElementValues(CPrintElementList& elements) override
     {
         Event("fill");
@@ -59,6 +66,7 @@ private:
             onEvent(name);
     }
     Record m_record;
+    int m_fetched = 0;
 };
 
 /// One "<item>" of a template element file, coordinates in hundredths of a millimetre.

@@ -1,12 +1,14 @@
 #pragma once
 
 // Driving a batch-print window through two runs: the first ends by itself,
-// 重新打印 starts the second, and 关闭 closes the window once it has ended.
+// 重新打印 starts the second, and 关闭 closes the window once it has ended;
+// or the first is paused and 继续打印 starts the second.
 
 #include "printing/ui/BatchPrintDialog.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DStatusBar.h"
 
+#include <functional>
 #include <string>
 #include <wx/button.h>
 
@@ -30,6 +32,19 @@ inline CModalDriver ReprintOnceThenClose(CBatchPrintDialog& dialog, std::wstring
             return false;
         status = dialog.GetStatusBar()->GetStatusText(0).ToStdWstring();
         dialog.OnCancel();
+        return true;
+    });
+}
+
+/// atPause runs once the first run has stopped for a pause, before 继续打印.
+inline CModalDriver ResumeAfterPause(CBatchPrintDialog& dialog, std::function<void()> atPause)
+{
+    return CModalDriver([&dialog, atPause = std::move(atPause)] {
+        if (dialog.GetJobsFinished() != 1 ||
+            !dialog.GetButton(CBatchPrintDialog::kResumeId)->IsEnabled())
+            return false;
+        atPause();
+        dialog.OnResume();
         return true;
     });
 }

@@ -13,6 +13,7 @@
 #include "ui/WindowCall.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,12 +68,12 @@ public:
             return device;
         };
         if (!link)
-            return std::make_unique<CBitmapDeviceRef>(make());
+            return std::make_unique<CBitmapDeviceRef>(make(), documentSpan);
         std::shared_ptr<CPrintDevice> device;
         SendToWindow(
             link,
             [&](wxWindow&) {
-                device = make();
+                device = std::make_shared<CBitmapDeviceRef>(make(), documentSpan);
                 return 1L;
             },
             nullptr);
@@ -82,16 +83,23 @@ public:
     WindowLinkPtr link;
     /// The printer and paper of the last device opened.
     PrinterSetup lastSetup;
+    /// The devices' document span: one page per document unless set.
+    std::chrono::milliseconds documentSpan{};
     /// Runs on the UI thread after each page is scanned.
     std::function<void()> afterPage;
     std::vector<std::vector<std::string>> scanned;
     wxImage lastPage;
 
 private:
-    // Owns a shared device as the engine expects a unique one.
+    // Owns a shared device as the engine expects a unique one, with the
+    // host's document span.
     class CBitmapDeviceRef final : public CPrintDevice {
     public:
-        explicit CBitmapDeviceRef(std::shared_ptr<CBitmapPrintDevice> d) : m_d(std::move(d)) {}
+        CBitmapDeviceRef(std::shared_ptr<CBitmapPrintDevice> d, std::chrono::milliseconds span)
+            : m_d(std::move(d)), m_span(span)
+        {
+        }
+        std::chrono::milliseconds DocumentSpan() const override { return m_span; }
         PrintResolution Resolution() const override { return m_d->Resolution(); }
         int CharWidth(int f, wchar_t c) override { return m_d->CharWidth(f, c); }
         int LineHeight(int f) override { return m_d->LineHeight(f); }
@@ -102,6 +110,7 @@ private:
 
     private:
         std::shared_ptr<CBitmapPrintDevice> m_d;
+        std::chrono::milliseconds m_span;
     };
 };
 

@@ -5,6 +5,7 @@
 #include "printing/ui/PrintReportRecord.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/printing/RecordPrint.h"
+#include "tests/printing/ui/BatchPrintRuns.h"
 #include "tests/printing/ui/BitmapPrintHost.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DReportCtrl.h"
@@ -175,6 +176,41 @@ TEST_F(ExchangeBatchPrintDlgTest, PauseAfterTheThirdOfTenAndResumeGoesOnWithTheF
     EXPECT_EQ(Column(*dialog, 1), (std::vector<std::wstring>(10, L"打印完成")));
     std::vector<std::string> expected;
     for (int i = 1; i <= 10; ++i)
+        expected.push_back("SF00" + std::to_string(1000 + i));
+    EXPECT_EQ(ScannedCodes(), expected) << "every row printed once, in order";
+}
+
+// On a printer whose documents gather sheets (a CUPS queue's), a row is
+// marked once its document was taken, and Resume goes on after the last.
+TEST_F(ExchangeBatchPrintDlgTest, GatheredSheetsAreMarkedOnceTakenAndResumeGoesOnAfterThem)
+{
+    m_host.documentSpan = std::chrono::hours(1);
+    AddSheets(6);
+    auto dialog = MakeDialog();
+    std::vector<std::wstring> atThirdPage;
+    m_host.afterPage = [&] {
+        if (m_host.scanned.size() == 3) {
+            atThirdPage = Column(*dialog, 1);
+            dialog->OnPause();
+        }
+    };
+    std::vector<std::wstring> atPause;
+    int nextAtPause = -1;
+    auto driver = daxtest::ResumeAfterPause(*dialog, [&] {
+        atPause = Column(*dialog, 1);
+        nextAtPause = dialog->GetNextRow();
+        m_host.afterPage = nullptr;
+    });
+    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    ASSERT_EQ(atThirdPage.size(), 6u);
+    EXPECT_EQ(atThirdPage[1], L"") << "the second sheet waits for its document";
+    ASSERT_EQ(atPause.size(), 6u);
+    EXPECT_EQ(atPause[2], L"打印完成") << "the pause hands the gathered sheets over";
+    EXPECT_EQ(atPause[3], L"");
+    EXPECT_EQ(nextAtPause, 3);
+    EXPECT_EQ(Column(*dialog, 1), (std::vector<std::wstring>(6, L"打印完成")));
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 6; ++i)
         expected.push_back("SF00" + std::to_string(1000 + i));
     EXPECT_EQ(ScannedCodes(), expected) << "every row printed once, in order";
 }

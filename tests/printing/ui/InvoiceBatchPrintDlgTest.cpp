@@ -158,9 +158,9 @@ public:
     using CInvoiceBatchPrintDlg::CInvoiceBatchPrintDlg;
 
 protected:
-    void OnRecordPrinted() override
+    void OnRecordPrinted(int record) override
     {
-        CInvoiceBatchPrintDlg::OnRecordPrinted();
+        CInvoiceBatchPrintDlg::OnRecordPrinted(record);
         if (GetNextRow() == 2 && !m_paused) {
             m_paused = true;
             RunOnWindow([](CBatchPrintDialog& window) { window.OnPause(); });

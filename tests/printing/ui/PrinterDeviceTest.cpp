@@ -1,5 +1,4 @@
-#include "printing/ui/WxPrinterDevice.h"
-
+#include "printing/ui/CupsQueuePrintDevice.h"
 #include "printing/ui/PrintDcPainter.h"
 #include "printing/ui/WxPrintHost.h"
 #include "tests/support/TestData.h"
@@ -24,32 +23,16 @@ public:
 
 } // namespace
 
-TEST(WxPrinterDeviceTest, PrintDataCarriesPrinterPaperAndResolution)
-{
-    PrinterSetup setup{L"Label_203", 203, 203, true, 1000, 1500};
-    const wxPrintData data = PrintDataFor(setup);
-    EXPECT_EQ(data.GetPrinterName(), "Label_203");
-    EXPECT_EQ(data.GetPaperId(), wxPAPER_NONE);
-    EXPECT_EQ(data.GetPaperSize(), wxSize(100, 150));
-    EXPECT_EQ(data.GetOrientation(), wxPORTRAIT);
-    EXPECT_EQ(data.GetQuality(), 203) << "modules are whole printer dots";
-
-    setup.userPaper = false;
-    const wxPrintData untouched;
-    EXPECT_EQ(PrintDataFor(setup).GetPaperSize(), untouched.GetPaperSize())
-        << "the printer's own paper";
-    EXPECT_EQ(PrintDataFor(setup).GetPaperId(), untouched.GetPaperId());
-}
-
-TEST(WxPrinterDeviceTest, AMissingPrinterTakesNoDocument)
+TEST(PrinterDeviceTest, AMissingPrinterTakesNoDocument)
 {
     NoPrinters lookup;
-    CWxPrinterDevice device({L"Gone", 300, 300}, lookup);
+    CCupsQueuePrintDevice device({L"Gone", 300, 300}, lookup);
     EXPECT_FALSE(device.StartDocument(L"doc"));
+    EXPECT_FALSE(device.EndDocument()) << "no document is open";
     EXPECT_EQ(device.Resolution().x, 300);
 }
 
-TEST(WxPrinterDeviceTest, PicturesLoadOnlyFromPictureFiles)
+TEST(PrinterDeviceTest, PicturesLoadOnlyFromPictureFiles)
 {
     EnsurePictureHandlers();
     const auto folder = daxtest::MakeTempDir("print-pictures");
@@ -69,7 +52,7 @@ TEST(WxPrinterDeviceTest, PicturesLoadOnlyFromPictureFiles)
     std::filesystem::remove_all(folder);
 }
 
-TEST(WxPrinterDeviceTest, FontsScaleWithTheResolution)
+TEST(PrinterDeviceTest, FontsScaleWithTheResolution)
 {
     CPrintDcPainter low({203, 203});
     CPrintDcPainter high({600, 600});
