@@ -246,19 +246,47 @@ bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
            ok(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
 }
 
+namespace {
+
+// The stoppable transfers of one thread share a multi handle: its connection
+// cache keeps their connections open from one transfer to the next, as the
+// easy interface does for the others.
+class ThreadMultiHandle {
+public:
+    ThreadMultiHandle() = default;
+    ThreadMultiHandle(const ThreadMultiHandle&) = delete;
+    ThreadMultiHandle& operator=(const ThreadMultiHandle&) = delete;
+    ~ThreadMultiHandle()
+    {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+    }
+    CURLM* Get()
+    {
+        if (!m_multi)
+            m_multi = curl_multi_init();
+        return m_multi;
+    }
+
+private:
+    CURLM* m_multi = nullptr;
+};
+
+thread_local ThreadMultiHandle t_multi;
+
+} // namespace
+
 CURLcode HttpClient::PerformStoppable(Transfer& transfer)
 {
     // Driven here in short polls: a peer that accepts and never answers
     // would otherwise hold the caller (a thread joined at exit) for the
     // whole transfer time-out.
     constexpr int kPollMs = 50;
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = t_multi.Get();
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
-    if (curl_multi_add_handle(multi, transfer.easy) != CURLM_OK) {
-        curl_multi_cleanup(multi);
+    if (curl_multi_add_handle(multi, transfer.easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
-    }
     CURLcode result = CURLE_OK;
     for (;;) {
         if (transfer.cancel->IsSet()) {
@@ -285,7 +313,6 @@ CURLcode HttpClient::PerformStoppable(Transfer& transfer)
         }
     }
     curl_multi_remove_handle(multi, transfer.easy);
-    curl_multi_cleanup(multi);
     return result;
 }
 

@@ -508,15 +508,25 @@ TEST_F(HttpsTest, SequentialCallsReuseOneConnection)
         {xnet::kHttpGet, "/missing", false}, {xnet::kHttpPost, "/error", false},
         {xnet::kHttpPut, "/echo", true},     {xnet::kHttpGet, "/redirect", true},
     };
-    for (const FakeHttpServer* server : {&m_server, &m_tls}) {
-        SCOPED_TRACE(server->Url("/"));
+    // A stoppable transfer (one given a cancel event) keeps its connection as well.
+    ManualResetEvent neverSet;
+    FakeHttpServer plain;
+    FakeHttpServer tls{FakeHttpServer::Tls::kTestCa};
+    const struct {
+        const FakeHttpServer* server;
+        const ManualResetEvent* cancel;
+    } peers[] = {{&m_server, nullptr}, {&m_tls, nullptr}, {&plain, &neverSet}, {&tls, &neverSet}};
+    for (const auto& peer : peers) {
+        SCOPED_TRACE(peer.server->Url("/") + (peer.cancel ? " stoppable" : ""));
         for (const auto& call : calls) {
             SCOPED_TRACE(call.path);
-            const auto response = Run(Request(call.type, server->Url(call.path), "a=1"));
+            auto request = Request(call.type, peer.server->Url(call.path), "a=1");
+            request->cancel = peer.cancel;
+            const auto response = Run(request);
             EXPECT_EQ(response->success, call.success) << response->errorText;
         }
-        EXPECT_EQ(server->RequestCount(), 7) << "the redirect is two requests";
-        EXPECT_EQ(server->ConnectionCount(), 1);
+        EXPECT_EQ(peer.server->RequestCount(), 7) << "the redirect is two requests";
+        EXPECT_EQ(peer.server->ConnectionCount(), 1);
     }
 }
 
