@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const wchar_t* kWaiting = L"WAIT_SELLER_SEND_GOODS";
+
 constexpr std::array<DetailColumn, 9> kTradeColumns{{{L"生成日期", L"12%"},
                                                      {L"批次", L"11%"},
                                                      {L"包裹号", L"11%"},
@@ -33,7 +35,10 @@ PackageBatchRecords WaybillsOutsidePackages(const PackageBatchRecords& packages,
 {
     PackageBatchRecords outside;
     for (const auto& order : trade.orders) {
-        if (order->waybill_code.empty() || (oid && order->oid != *oid))
+        // A waiting sub-order may keep the waybill of a removed package:
+        // nothing was sent under it.
+        const bool sent = !order->consign_time.empty() && order->status != kWaiting;
+        if (!sent || order->waybill_code.empty() || (oid && order->oid != *oid))
             continue;
         const auto held = [&](const auto& package) {
             return package->waybill_code == order->waybill_code;

@@ -13,8 +13,8 @@
 #include <string>
 
 /// The trade view's page: nine columns, the sub-orders column included;
-/// then one row per waybill of the trade's sub-orders that no package holds
-/// (its sub-orders, company and consignment time).
+/// then one row per waybill that sent sub-orders of the trade hold and no
+/// package does (its sub-orders, company and consignment time).
 std::wstring BuildTradePackagesPage(const PackageBatchRecords& packages,
                                     const TradeWithOrders& trade);
 /// The sub-order view's page: eight columns, without the sub-orders; the

@@ -67,10 +67,14 @@ TEST(PackagesPages, WaybillsOfSubOrdersOutsidePackagesShowAsRowsOfTheirOwn)
         order.cp_code = L"YTO";
         order.logistics_company = company;
         order.consign_time = L"2026-12-27 10:00:00";
+        order.status = L"WAIT_BUYER_CONFIRM_GOODS";
     };
     ship(0, L"YT'1", L"");
     ship(1, L"YT'1", L"");
     ship(2, L"ZT1", L"中通快递");
+    // Its package removed, a sub-order still waiting keeps the cancelled
+    // waybill: nothing was sent under it.
+    trade.orders.at(3)->waybill_code = L"ZT9";
     PackageBatchRecords packages;
     packages.push_back(Package(1)); // holds ZT1
     const std::wstring outside =
@@ -80,6 +84,7 @@ TEST(PackagesPages, WaybillsOfSubOrdersOutsidePackagesShowAsRowsOfTheirOwn)
     EXPECT_TRUE(Has(tradePage, L"<tr><td></td><td></td><td></td><td>301,302</td>" + outside));
     EXPECT_EQ(CountOf(tradePage, L"<tr>"), 3u) << "head, the package, one row for YT'1";
     EXPECT_EQ(CountOf(tradePage, L"ZT1"), 1u) << "the package's waybill is not repeated";
+    EXPECT_EQ(CountOf(tradePage, L"ZT9"), 0u) << "a waybill nothing left under";
 
     const struct {
         const wchar_t* oid;
