@@ -1,6 +1,7 @@
 """The search pane's province choice "自定义收货省份" opens the area-set
 dialog under that title, with buttons that say what they do; a set made
-there and the dialog closed, the choice shows the new set, not "所有收货省份".
+there and the dialog closed, the choice shows the new set, not "所有收货省份";
+a set whose name is left empty is refused with "名称不能为空".
 The same pane's date boxes show a whole date."""
 
 import unittest
@@ -43,6 +44,19 @@ class AreaSetDialog(unittest.TestCase):
             screen.type("江浙沪")
             screen.key("Return")
             program.wait_accessible("江浙沪", role="label", root=program.application())
+
+            # A new set whose name is left empty is refused and told: no blank line.
+            program.click_accessible(program.wait_accessible("新建", role="push button"))
+            daxdriver.wait_until(lambda: program.accessibles(role="text"),
+                                 what="the name editor")
+            screen.key("ctrl+a")
+            screen.key("BackSpace")
+            screen.key("Return")
+            node = program.application()
+            program.wait_accessible("名称不能为空", root=node)
+            program.click_accessible(program.wait_accessible("OK", role="push button", root=node))
+            daxdriver.wait_until(lambda: not program.accessibles("名称不能为空"),
+                                 what="the refusal closed")
             screen.request_close(dialog)
             screen.wait_window_gone("自定义收货省份")
 
