@@ -63,6 +63,24 @@ bool MakePrivateFolder(const std::filesystem::path& folder)
     return true;
 }
 
+std::error_code MakePrivateFolders(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return {};
+    if (folder.has_relative_path()) {
+        if (const std::error_code outer = MakePrivateFolders(folder.parent_path()))
+            return outer;
+    }
+    if (!MakePrivateFolder(folder)) {
+        const int reason = errno;
+        // Made meanwhile by another thread or program: that is no failure.
+        if (!std::filesystem::is_directory(folder, error))
+            return {reason, std::generic_category()};
+    }
+    return {};
+}
+
 std::error_code ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes)
 {
     std::filesystem::path temporary = file;

@@ -24,6 +24,9 @@ int OpenPrivateFile(const std::filesystem::path& file, int flags);
 std::FILE* OpenPrivateStream(const std::filesystem::path& file, const char* mode);
 /// mkdir() with mode 0700; true when made. An existing folder is left.
 bool MakePrivateFolder(const std::filesystem::path& folder);
+/// Every missing folder of the path made 0700, outermost first; folders
+/// that exist are left as they are. An error code when one could not be made.
+std::error_code MakePrivateFolders(const std::filesystem::path& folder);
 
 /// Writes the bytes as the whole new content of the file: to "<file>.tmp",
 /// 0600, synced, then renamed over the file, so a crash leaves the old

@@ -153,11 +153,11 @@ void GiftSiteClient::Fail(const std::wstring& text, std::wstring* error)
 }
 
 ApiResult GiftSiteClient::GetServerUrl(const std::wstring& code, GiftServerInfo& info,
-                                       std::wstring* error)
+                                       std::wstring* error, ManualResetEvent* cancel)
 {
     JsonItemRef json;
     const ApiResult result =
-        Send(kDaxKindMain, BuildServerUrlRequest(code, m_credentials), nullptr, json, error);
+        Send(kDaxKindMain, BuildServerUrlRequest(code, m_credentials), cancel, json, error);
     if (result != kApiOk)
         return result;
     GiftServerInfo found{JsonGetString(json, "apiurl"), JsonGetString(json, "weburl"),
@@ -173,17 +173,17 @@ ApiResult GiftSiteClient::GetServerUrl(const std::wstring& code, GiftServerInfo&
 }
 
 int GiftSiteClient::VerifyBinding(const std::wstring& code, const std::wstring& appKey,
-                                  const std::wstring& appSecret, std::wstring* error)
+                                  const std::wstring& appSecret, std::wstring* error,
+                                  ManualResetEvent* cancel)
 {
     GiftServerInfo info;
-    if (GetServerUrl(code, info, error) != kApiOk)
+    if (GetServerUrl(code, info, error, cancel) != kApiOk)
         return -1;
     const std::string apiurl = WideToAnsi(info.apiurl);
     WarnPlainHttpOnce(apiurl, "gift-site requests");
     SetDaxServiceUrl(kDaxKindGift, apiurl, Http());
     JsonItemRef json;
-    if (Send(kDaxKindGift, BuildTokenTestRequest(appKey, appSecret), nullptr, json, error) !=
-        kApiOk)
+    if (Send(kDaxKindGift, BuildTokenTestRequest(appKey, appSecret), cancel, json, error) != kApiOk)
         return 0;
     std::lock_guard lock(m_mutex);
     m_batchSupplement = ReadPrice(JsonGetString(json, "batchsupplement"));
@@ -192,7 +192,8 @@ int GiftSiteClient::VerifyBinding(const std::wstring& code, const std::wstring& 
     return 1;
 }
 
-int GiftSiteClient::BindAuthString(const std::wstring& text, std::wstring* error)
+int GiftSiteClient::BindAuthString(const std::wstring& text, std::wstring* error,
+                                   ManualResetEvent* cancel)
 {
     CStringParser parser;
     if (parser.Parse(text, DefaultParserOptions(L':')) < 4)
@@ -204,7 +205,7 @@ int GiftSiteClient::BindAuthString(const std::wstring& text, std::wstring* error
 
     std::lock_guard bindLock(m_bindMutex);
     const std::wstring previousApiurl = ServerInfo().apiurl;
-    const int verified = VerifyBinding(code, appKey, appSecret, error);
+    const int verified = VerifyBinding(code, appKey, appSecret, error, cancel);
     if (verified < 0)
         return -1;
     if (verified == 0) {

@@ -103,16 +103,21 @@ public:
     explicit GiftSiteClient(CDaxHttpClient& http,
                             const CCredentialList& credentials = g_CredentialList);
 
+    // A set cancel event (may be null) ends the binding's requests at once,
+    // as failures: a worker that binds can be stopped and joined promptly.
+
     /// 0 on success, else the transport's failure code. An apiurl other than
     /// http(s) fails the lookup (kApiError).
     ApiResult GetServerUrl(const std::wstring& code, GiftServerInfo& info,
-                           std::wstring* error = nullptr);
+                           std::wstring* error = nullptr, ManualResetEvent* cancel = nullptr);
     /// 1 accepted, 0 rejected by the site, -1 server lookup failed.
     int VerifyBinding(const std::wstring& code, const std::wstring& appKey,
-                      const std::wstring& appSecret, std::wstring* error = nullptr);
+                      const std::wstring& appSecret, std::wstring* error = nullptr,
+                      ManualResetEvent* cancel = nullptr);
     /// "account:appkey:appsecret:code" ('"' quotes): 1 bound, 0 rejected,
     /// -1 server lookup failed, -2 malformed (no request made).
-    int BindAuthString(const std::wstring& text, std::wstring* error = nullptr);
+    int BindAuthString(const std::wstring& text, std::wstring* error = nullptr,
+                       ManualResetEvent* cancel = nullptr);
     /// Always 0; a failure leaves the list as it was and sets the error text.
     int GetExpressList(std::vector<GiftExpressPrice*>& list, std::wstring* error = nullptr);
     /// Fills the reply's second (cp_code) and third (waybill_code) fields.

@@ -43,25 +43,25 @@ ApiResult CDaxHttpClientBase::SendSync(int kind, const std::string& body, const 
     CHttp* http = new ComObject<CHttp>;
     std::string reply;
     std::string transferError;
-    ApiResult code =
-        http->PostUrlRequestAndRecvResponse(GetUrl(kind), header, body, reply, transferError,
-                                            [this, &body] { return RequestLogText(body); });
-    if (code != kApiOk) {
+    ApiResult code = http->PostUrlRequestAndRecvResponse(
+        GetUrl(kind), header, body, reply, transferError,
+        [this, &body] { return RequestLogText(body); }, cancel);
+    if (cancel != nullptr && cancel->IsSet()) {
+        // Stopped before, during or right after the transfer: whatever came
+        // back is not used, and the stop is nobody's failure.
+        code = kApiCancelled;
+    } else if (code != kApiOk) {
         // The failing transfer's own text: a caller on another thread must not
         // report it with whatever the last call left in the shared field.
         std::wstring failure = TransferErrorText(transferError);
         SetLastErrorText(failure);
         errorText = std::move(failure);
     } else {
-        if (cancel != nullptr && cancel->IsSet()) {
-            code = kApiCancelled;
-        } else {
-            std::wstring parseError;
-            code = ParseResult(reply, json, parseError);
-            SetLastErrorText(parseError);
-            errorText = std::move(parseError);
-            LogExchange(code, body, reply);
-        }
+        std::wstring parseError;
+        code = ParseResult(reply, json, parseError);
+        SetLastErrorText(parseError);
+        errorText = std::move(parseError);
+        LogExchange(code, body, reply);
     }
     http->Release();
     return code;

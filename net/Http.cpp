@@ -74,18 +74,23 @@ uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std:
 uint32_t CHttp::PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
                                               const std::string& body, std::string& reply,
                                               std::string& errorText,
-                                              const std::function<std::string()>& loggedBody)
+                                              const std::function<std::string()>& loggedBody,
+                                              const ManualResetEvent* cancel)
 {
-    const auto response = RunHere(BuildRequest(xnet::kHttpPost, url, header, body));
+    auto request = BuildRequest(xnet::kHttpPost, url, header, body);
+    request->cancel = cancel;
+    const auto response = RunHere(request);
     if (response->success) {
         reply = ReplyText(*response);
         return 0;
     }
+    errorText = HttpFailureText(*response);
+    if (response->cancelled)
+        return kHttpFailed;
     const std::string line =
         "CHttp::PostUrlRequestAndRecvResponse error! url:" + MaskCredentialParams(url) +
         " requestData:" + loggedBody() + " error:" + response->errorText;
     LogError("%s", line.c_str());
-    errorText = HttpFailureText(*response);
     return kHttpFailed;
 }
 

@@ -49,11 +49,14 @@ public:
                                            const std::string& body, std::string& reply,
                                            std::string& errorText);
     /// The same post; a failure logs loggedBody() in place of the body (a
-    /// client whose body is not a form masks its own credentials).
+    /// client whose body is not a form masks its own credentials). A set
+    /// cancel event (may be null) ends the transfer within a short poll:
+    /// kHttpFailed, nothing logged.
     uint32_t PostUrlRequestAndRecvResponse(const std::string& url, const std::string& header,
                                            const std::string& body, std::string& reply,
                                            std::string& errorText,
-                                           const std::function<std::string()>& loggedBody);
+                                           const std::function<std::string()>& loggedBody,
+                                           const ManualResetEvent* cancel = nullptr);
     uint32_t PostUrlRequestAndRecvResponseNoHeaders(const std::string& url, const std::string& body,
                                                     std::string& reply) override;
     uint32_t GetUrl(const std::string& url, const std::string& header, std::string& reply) override;

@@ -1,6 +1,7 @@
 #include "net/HttpClient.h"
 
 #include "common/Log.h"
+#include "common/ManualResetEvent.h"
 
 #include <algorithm>
 #include <cctype>
@@ -140,6 +141,8 @@ public:
     ByteSink headerSink;
     std::string currentUrl;
     std::string failure; ///< our own reason, preferred over libcurl's text
+    const ManualResetEvent* cancel = nullptr;
+    bool cancelled = false;
 
 private:
     EasyHandlePool& m_handles;
@@ -243,9 +246,80 @@ bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,
            ok(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
 }
 
+namespace {
+
+// The stoppable transfers of one thread share a multi handle: its connection
+// cache keeps their connections open from one transfer to the next, as the
+// easy interface does for the others.
+class ThreadMultiHandle {
+public:
+    ThreadMultiHandle() = default;
+    ThreadMultiHandle(const ThreadMultiHandle&) = delete;
+    ThreadMultiHandle& operator=(const ThreadMultiHandle&) = delete;
+    ~ThreadMultiHandle()
+    {
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+    }
+    CURLM* Get()
+    {
+        if (!m_multi)
+            m_multi = curl_multi_init();
+        return m_multi;
+    }
+
+private:
+    CURLM* m_multi = nullptr;
+};
+
+thread_local ThreadMultiHandle t_multi;
+
+} // namespace
+
+CURLcode HttpClient::PerformStoppable(Transfer& transfer)
+{
+    // Driven here in short polls: a peer that accepts and never answers
+    // would otherwise hold the caller (a thread joined at exit) for the
+    // whole transfer time-out.
+    constexpr int kPollMs = 50;
+    CURLM* multi = t_multi.Get();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, transfer.easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        if (transfer.cancel->IsSet()) {
+            transfer.cancelled = true;
+            transfer.failure = "transfer stopped";
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            const CURLMsg* message = curl_multi_info_read(multi, &left);
+            result =
+                message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, transfer.easy);
+    return result;
+}
+
 bool HttpClient::Perform(Transfer& transfer, int& status)
 {
-    const CURLcode result = curl_easy_perform(transfer.easy);
+    const CURLcode result =
+        transfer.cancel ? PerformStoppable(transfer) : curl_easy_perform(transfer.easy);
     if (result != CURLE_OK) {
         if (transfer.bodySink.overflowed || transfer.headerSink.overflowed) {
             char text[96];
@@ -350,6 +424,7 @@ void HttpClient::ProcessRequest(const std::shared_ptr<HttpRequest>& request,
     const int type = request->type;
     if (type == kHttpGet || type == kHttpPost || type == kHttpPut || type == kHttpPutFile) {
         Transfer transfer(m_handles, CopySettings());
+        transfer.cancel = request->cancel;
         bool ok = false;
         if (type == kHttpGet)
             ok = ProcessGet(transfer, *request, *response);
@@ -362,7 +437,9 @@ void HttpClient::ProcessRequest(const std::shared_ptr<HttpRequest>& request,
         } else {
             response->errorText =
                 transfer.failure.empty() ? std::string(transfer.errorBuffer) : transfer.failure;
-            if (!response->errorText.empty())
+            response->cancelled = transfer.cancelled;
+            // A stop the caller asked for is no fault of the transfer.
+            if (!response->errorText.empty() && !response->cancelled)
                 LogError("%s", response->errorText.c_str());
         }
     }

@@ -81,6 +81,8 @@ private:
     Settings CopySettings() const;
     bool SetupEasyHandle(Transfer& transfer, const HttpRequest& request, HttpResponse& response);
     bool Perform(Transfer& transfer, int& status);
+    /// curl_easy_perform of a transfer that its cancel event may stop.
+    static CURLcode PerformStoppable(Transfer& transfer);
     bool ProcessGet(Transfer& transfer, const HttpRequest& request, HttpResponse& response);
     bool ProcessPost(Transfer& transfer, const HttpRequest& request, HttpResponse& response);
     bool ProcessPut(Transfer& transfer, const HttpRequest& request, HttpResponse& response);

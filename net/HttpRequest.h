@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class ManualResetEvent;
+
 namespace xnet {
 
 struct HttpResponse;
@@ -33,6 +35,9 @@ struct HttpRequest {
     std::vector<std::string> headers;
     std::string uploadFile;   ///< PUT only; empty: none
     void* userData = nullptr; ///< not read by the transfer layer
+    /// Not owned; outlives the transfer. Once set, the transfer ends within
+    /// a short poll instead of at its time-out (the response is cancelled).
+    const ManualResetEvent* cancel = nullptr;
 };
 
 struct HttpResponse {
@@ -40,7 +45,8 @@ struct HttpResponse {
     std::vector<char> body;
     std::vector<char> headerBytes;
     int status = -1;
-    std::string errorText; ///< empty when only the status was wrong
+    std::string errorText;  ///< empty when only the status was wrong
+    bool cancelled = false; ///< ended by the request's cancel event
 };
 
 } // namespace xnet

@@ -25,8 +25,7 @@ TemplateSaveResult SaveTemplateElementsReplacing(const std::wstring& programFold
 {
     const std::wstring path = TemplateElementsPath(programFolder, name);
     const fs::path target = Utf8Path(path);
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
+    std::error_code error = MakePrivateFolders(target.parent_path());
     if (error)
         return Failed(path, error.message());
     error = ReplaceFileContent(target, TemplateElementsDocument(list, ppiX, ppiY));

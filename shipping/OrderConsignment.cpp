@@ -86,12 +86,17 @@ bool SaveWaybillConsignment(const std::wstring& tid, const std::wstring& waybill
         return false;
     const std::wstring stamp = SqlQuote(PlatformTimeText());
     const std::wstring quotedTid = SqlQuote(tid);
-    const std::wstring sql = L"begin transaction;update tradeorder set waybill_code=" +
-                             SqlQuote(waybillCode) + L",cp_code=" + SqlQuote(companyCode) +
-                             L",consign_time=" + stamp + L",dbmodified=" + stamp + L",status='" +
-                             kShipped + L"' where tid=" + quotedTid + L" and not " +
-                             kSubOrdersLeftOutBySend + L";update trade set status='" + kShipped +
-                             L"' where tid=" + quotedTid + L";commit;";
+    const std::wstring quotedCode = SqlQuote(companyCode);
+    // The company's name as the platform's list gives it, the name a download
+    // stores later too; the code itself while that list lacks it.
+    const std::wstring companyName = L"coalesce((select name from logistics_companies where code=" +
+                                     quotedCode + L" limit 1)," + quotedCode + L")";
+    const std::wstring sql =
+        L"begin transaction;update tradeorder set waybill_code=" + SqlQuote(waybillCode) +
+        L",cp_code=" + quotedCode + L",logistics_company=" + companyName + L",consign_time=" +
+        stamp + L",dbmodified=" + stamp + L",status='" + kShipped + L"' where tid=" + quotedTid +
+        L" and not " + kSubOrdersLeftOutBySend + L";update trade set status='" + kShipped +
+        L"' where tid=" + quotedTid + L";commit;";
     return db->ExecDMLWide(sql) >= 0;
 }
 

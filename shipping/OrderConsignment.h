@@ -61,8 +61,10 @@ std::wstring ConsignmentErrorText();
 
 /// In one transaction stamped with the platform time: every sub-order of the
 /// tid but those a send leaves out (waiting under an active refund, closed)
-/// gets the waybill, the company code and the shipped status; the trade gets the shipped status
-/// (its dbmodified stays). False when the database could not be opened or the transaction failed.
+/// gets the waybill, the company code, the company's name (logistics_company, from the
+/// platform's company list, else the code) and the shipped status; the trade gets the shipped
+/// status (its dbmodified stays). False when the database could not be opened or the transaction
+/// failed.
 bool SaveWaybillConsignment(const std::wstring& tid, const std::wstring& waybillCode,
                             const std::wstring& companyCode,
                             const PlatformCallContext& context = DefaultPlatformCallContext());

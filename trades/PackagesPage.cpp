@@ -2,9 +2,13 @@
 
 #include "trades/DetailPageHtml.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
+
+constexpr const wchar_t* kWaiting = L"WAIT_SELLER_SEND_GOODS";
 
 constexpr std::array<DetailColumn, 9> kTradeColumns{{{L"生成日期", L"12%"},
                                                      {L"批次", L"11%"},
@@ -24,15 +28,53 @@ constexpr std::array<DetailColumn, 8> kOrderColumns{{{L"生成日期", L"13%"},
                                                      {L"快递单打印时间", L"12%"},
                                                      {L"发货单打印时间", L"12%"}}};
 
+/// The waybills the sub-orders (all, or only `oid`'s) hold outside the
+/// packages, one record per waybill with its sub-orders joined by commas.
+PackageBatchRecords WaybillsOutsidePackages(const PackageBatchRecords& packages,
+                                            const TradeWithOrders& trade, const std::wstring* oid)
+{
+    PackageBatchRecords outside;
+    for (const auto& order : trade.orders) {
+        // A waiting sub-order may keep the waybill of a removed package:
+        // nothing was sent under it.
+        const bool sent = !order->consign_time.empty() && order->status != kWaiting;
+        if (!sent || order->waybill_code.empty() || (oid && order->oid != *oid))
+            continue;
+        const auto held = [&](const auto& package) {
+            return package->waybill_code == order->waybill_code;
+        };
+        if (std::any_of(packages.begin(), packages.end(), held))
+            continue;
+        const auto same = std::find_if(outside.begin(), outside.end(), held);
+        if (same != outside.end()) {
+            (*same)->oids += L"," + order->oid;
+            continue;
+        }
+        auto record = std::make_unique<PackageBatchRecord>();
+        record->oids = order->oid;
+        // The platform's company name once a download brought it, else the code sent.
+        record->expressname =
+            order->logistics_company.empty() ? order->cp_code : order->logistics_company;
+        record->waybill_code = order->waybill_code;
+        record->consign_time = order->consign_time;
+        outside.push_back(std::move(record));
+    }
+    return outside;
+}
+
 template <size_t N>
-std::wstring BuildPage(const PackageBatchRecords& packages,
+std::wstring BuildPage(const PackageBatchRecords& packages, const PackageBatchRecords& outside,
                        const std::array<DetailColumn, N>& columns, bool withOids)
 {
     std::wstring out;
     OpenDetailPage(out);
     AppendHeadTable(out, columns);
     OpenRowTable(out, columns);
-    for (const auto& package : packages) {
+    std::vector<const PackageBatchRecord*> rows;
+    for (const auto* list : {&packages, &outside})
+        for (const auto& package : *list)
+            rows.push_back(package.get());
+    for (const PackageBatchRecord* package : rows) {
         out += L"<tr>";
         AppendTextCell(out, package->batch_created);
         AppendTextCell(out, package->batch_name);
@@ -53,12 +95,16 @@ std::wstring BuildPage(const PackageBatchRecords& packages,
 
 } // namespace
 
-std::wstring BuildTradePackagesPage(const PackageBatchRecords& packages)
+std::wstring BuildTradePackagesPage(const PackageBatchRecords& packages,
+                                    const TradeWithOrders& trade)
 {
-    return BuildPage(packages, kTradeColumns, true);
+    return BuildPage(packages, WaybillsOutsidePackages(packages, trade, nullptr), kTradeColumns,
+                     true);
 }
 
-std::wstring BuildOrderPackagesPage(const PackageBatchRecords& packages)
+std::wstring BuildOrderPackagesPage(const PackageBatchRecords& packages,
+                                    const TradeWithOrders& trade, const std::wstring& oid)
 {
-    return BuildPage(packages, kOrderColumns, false);
+    return BuildPage(packages, WaybillsOutsidePackages(packages, trade, &oid), kOrderColumns,
+                     false);
 }

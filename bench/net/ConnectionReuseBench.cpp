@@ -3,7 +3,8 @@
 // so one connection and one TLS handshake).
 //   - 1,000 sequential calls, each a trade request signed anew (sign_each:1)
 //     or signed once (sign_each:0, the transport alone) and posted through
-//     the program's HTTP object, against one reused handle posting the same
+//     the program's HTTP object, plain or stoppable (stoppable:1, a cancel
+//     event with each call), against one reused handle posting the same
 //     signed body;
 //   - 4,000 calls through the program's HTTP pool with 80 of them in flight,
 //     against 80 threads each posting with a handle of its own.
@@ -84,13 +85,19 @@ private:
 
 // signEach: every call signs its request anew, as the clients do; else the
 // body signed once is posted, which leaves the transport alone to compare.
+// A cancel event makes each call a stoppable one, as a job's calls are.
 bool CallsThroughTheProgram(CHttp& http, const std::string& url, const std::string& signedBody,
-                            bool signEach)
+                            bool signEach, const ManualResetEvent* cancel = nullptr)
 {
     for (int i = 0; i < kSequentialCalls; ++i) {
         std::string reply;
+        std::string errorText;
         const std::string body = signEach ? CStringWToA(daxbench::TradeRequest()) : signedBody;
-        if (http.PostUrlRequestAndRecvResponse(url, "", body, reply) != 0)
+        const uint32_t result =
+            cancel ? http.PostUrlRequestAndRecvResponse(
+                         url, "", body, reply, errorText, [] { return std::string(); }, cancel)
+                   : http.PostUrlRequestAndRecvResponse(url, "", body, reply);
+        if (result != 0)
             return false;
     }
     return true;
@@ -103,10 +110,14 @@ void BM_SequentialSignedCallsOverHttps(benchmark::State& state)
     g_HttpThreadPool->SetCaFile(CaFile());
     CHttp* http = new ComObject<CHttp>;
     PlainPoster plain(url, body);
+    // stoppable:1: each call carries a cancel event that is never set.
+    ManualResetEvent neverSet;
+    const ManualResetEvent* cancel = state.range(1) == 1 ? &neverSet : nullptr;
     for (auto _ : state) {
         daxbench::AlternatedRounds rounds;
         const bool ok = rounds.Run(
-            kRounds, [&] { return CallsThroughTheProgram(*http, url, body, state.range(0) == 1); },
+            kRounds,
+            [&] { return CallsThroughTheProgram(*http, url, body, state.range(0) == 1, cancel); },
             [&] {
                 for (int i = 0; i < kSequentialCalls; ++i)
                     if (!plain.Post())
@@ -121,9 +132,10 @@ void BM_SequentialSignedCallsOverHttps(benchmark::State& state)
     http->Release();
 }
 BENCHMARK(BM_SequentialSignedCallsOverHttps)
-    ->ArgName("sign_each")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"sign_each", "stoppable"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

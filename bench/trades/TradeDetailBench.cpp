@@ -133,7 +133,7 @@ void BM_DetailViewPages(benchmark::State& state)
         bytes += BuildTradeViewTradePage(*trade, number, settings, kNow).size();
         PackageBatchRecords packages;
         db.LoadPackagesOfTid(kTid, packages);
-        bytes += BuildTradePackagesPage(packages).size();
+        bytes += BuildTradePackagesPage(packages, *trade).size();
         std::vector<OperLogRow> rows;
         LoadOperLogRows(db, OperLogKey::Tid, kTid, rows);
         bytes += BuildOperLogPage(rows).size();
@@ -142,7 +142,7 @@ void BM_DetailViewPages(benchmark::State& state)
         bytes += BuildOrderViewOrderPage(*trade, oid, settings).size();
         PackageBatchRecords orderPackages;
         db.LoadPackagesOfOid(oid, orderPackages);
-        bytes += BuildOrderPackagesPage(orderPackages).size();
+        bytes += BuildOrderPackagesPage(orderPackages, *trade, oid).size();
         std::vector<OperLogRow> orderRows;
         LoadOperLogRows(db, OperLogKey::Oid, oid, orderRows);
         bytes += BuildOperLogPage(orderRows).size();

@@ -2,6 +2,7 @@
 
 #include "common/FilePath.h"
 #include "common/Log.h"
+#include "common/PrivateFiles.h"
 #include "db/DatabaseGlobals.h"
 #include "db/UserTradeDB.h"
 
@@ -216,11 +217,8 @@ void CExportCSVDlg::OnDrop(wxDataViewEvent& event)
 
 bool CExportCSVDlg::SaveTemplate(const std::wstring& path)
 {
-    const std::string text = BuildExportFieldTemplate(Rows());
-    std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
+    // Replaced whole and private: a failed save keeps the seller's old template.
+    if (ReplaceFileContent(Utf8Path(path), BuildExportFieldTemplate(Rows()))) {
         m_message(wxString::Format(L"无法保存模板文件%s", wxString(path)), L"提示",
                   wxOK | wxICON_ERROR);
         return false;

@@ -435,7 +435,7 @@ class Program:
     MAIN_TITLE = "Orvane软件"
 
     def __init__(self, ini=None, files=None, display=None, folder=None, trades=None,
-                 lang="C.UTF-8", umask=None):
+                 lang="C.UTF-8", umask=None, folder_suffix=""):
         self.lang = lang
         self.umask = umask
         self.executable = os.environ.get("DAX_CLIENT")
@@ -444,7 +444,7 @@ class Program:
         self._own_display = display is None
         self.display = display or Display()
         self._own_folder = folder is None
-        self.folder = folder or tempfile.mkdtemp(prefix="dax-acceptance-")
+        self.folder = folder or tempfile.mkdtemp(prefix="dax-acceptance-", suffix=folder_suffix)
         self.process = None
         # The home folder and the captured output lie outside the program folder.
         self.scratch = tempfile.mkdtemp(prefix="dax-acceptance-home-")

@@ -1,6 +1,7 @@
 """The search pane's province choice "自定义收货省份" opens the area-set
 dialog under that title, with buttons that say what they do; a set made
-there and the dialog closed, the choice shows the new set, not "所有收货省份".
+there and the dialog closed, the choice shows the new set, not "所有收货省份";
+a set whose name is left empty is refused with "名称不能为空".
 The same pane's date boxes show a whole date."""
 
 import unittest
@@ -21,6 +22,20 @@ def choose(program, screen, combo, item):
     program.click_accessible(program.wait_accessible(item, role="menu item"))
 
 
+def new_set(program, name):
+    """"新建", then the new line's name, being edited, replaced by `name`
+    and the edit ended."""
+    screen = program.display
+    program.click_accessible(program.wait_accessible("新建", role="push button"))
+    daxdriver.wait_until(lambda: program.accessibles(role="text"), what="the name editor")
+    screen.key("ctrl+a")
+    if name:
+        screen.type(name)
+    else:
+        screen.key("BackSpace")
+    screen.key("Return")
+
+
 class AreaSetDialog(unittest.TestCase):
     def test_a_set_made_in_the_dialog_is_chosen_after_it_closes(self):
         with daxdriver.Program() as program:
@@ -35,14 +50,16 @@ class AreaSetDialog(unittest.TestCase):
             screen.focus(dialog)
             for label in ("新建", "重命名", "删除"):
                 program.wait_accessible(label, role="push button")
-            program.click_accessible(program.wait_accessible("新建", role="push button"))
-            # The new line's name is being edited: type it and end the edit.
-            daxdriver.wait_until(lambda: program.accessibles(role="text"),
-                                 what="the name editor")
-            screen.key("ctrl+a")
-            screen.type("江浙沪")
-            screen.key("Return")
+            new_set(program, "江浙沪")
             program.wait_accessible("江浙沪", role="label", root=program.application())
+
+            # A new set whose name is left empty is refused and told: no blank line.
+            new_set(program, "")
+            node = program.application()
+            program.wait_accessible("名称不能为空", root=node)
+            program.click_accessible(program.wait_accessible("OK", role="push button", root=node))
+            daxdriver.wait_until(lambda: not program.accessibles("名称不能为空"),
+                                 what="the refusal closed")
             screen.request_close(dialog)
             screen.wait_window_gone("自定义收货省份")
 

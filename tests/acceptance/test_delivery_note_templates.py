@@ -53,6 +53,22 @@ def add_template(program, manager):
                          what="the new template in the trade database")
 
 
+def designer_parts(program):
+    """The open designer's save button, its canvas and the rows of its field
+    table: the canvas is the largest panel under the tool bar; right of it
+    the field table, its rows (25 pixels high) in the panel under its
+    heading, each with its "+" at the left."""
+    node = program.wait_accessible(DESIGNER)
+    save = program.wait_accessible("保存模板打印内容配置", role="push button", root=node)
+    sx, sy, sw, sh = program.extents(save)
+    panels = [program.extents(n) for n in program.accessibles(role="panel", root=node)]
+    canvas = max((p for p in panels if p[1] >= sy + sh), key=lambda p: p[2] * p[3])
+    right = [p for p in panels if p[0] >= canvas[0] + canvas[2]]
+    top = min(p[1] for p in right)
+    rows = min((p for p in right if p[1] > top + 20 and p[3] > 200), key=lambda p: p[1])
+    return save, canvas, rows
+
+
 class DeliveryNoteTemplates(unittest.TestCase):
     def test_a_new_template_is_stored_and_its_designer_opens(self):
         with daxdriver.Program() as program:
@@ -84,17 +100,7 @@ class DeliveryNoteTemplates(unittest.TestCase):
             program.click_accessible(program.wait_accessible("设置模板打印内容",
                                                              role="push button"))
             designer = screen.wait_window(DESIGNER)
-            node = program.wait_accessible(DESIGNER)
-            save = program.wait_accessible("保存模板打印内容配置", role="push button", root=node)
-            # The canvas is the largest panel under the tool bar; right of it
-            # the field table, its rows (25 pixels high) in the panel under
-            # its heading, each with its "+" at the left.
-            sx, sy, sw, sh = program.extents(save)
-            panels = [program.extents(n) for n in program.accessibles(role="panel", root=node)]
-            canvas = max((p for p in panels if p[1] >= sy + sh), key=lambda p: p[2] * p[3])
-            right = [p for p in panels if p[0] >= canvas[0] + canvas[2]]
-            top = min(p[1] for p in right)
-            rows = min((p for p in right if p[1] > top + 20 and p[3] > 200), key=lambda p: p[1])
+            save, canvas, rows = designer_parts(program)
             row_height = 25
             # The fourth row, 收货姓名.
             screen.click(rows[0] + 9, rows[1] + row_height * 3 + row_height // 2)

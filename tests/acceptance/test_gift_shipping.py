@@ -12,7 +12,7 @@ the gift group above its own.
   查看历史发货单 then shows the history window with a row per parcel; a
   receiver typed into 手工补单 gets a gift waybill and a parcel of its own,
   the history window comes back, and its 导出CSV writes the ticked parcels
-  to a file.
+  to a file named in Chinese, with LANG unset as with a UTF-8 locale.
 - Closing the main window while the history window is open ends the
   program with exit code 0."""
 
@@ -157,11 +157,17 @@ class GiftShipping(unittest.TestCase):
                 self.assertEqual(program.wait_exit(), 0)
 
     def test_bind_fill_in_and_ship_the_ticked_trades(self):
+        # The history's export file is named in Chinese: with or without a locale.
+        for lang in (None, "C.UTF-8"):
+            with self.subTest(lang=lang):
+                self.bind_fill_in_and_ship_once(lang)
+
+    def bind_fill_in_and_ship_once(self, lang):
         codes = {"TOP-code-gift": (SHOP, "77", "token-1")}
         with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes, trades=(SHOP, TIDS),
                                  gift=GIFT_ACCOUNT, supplement=True) as relay:
             program = daxdriver.Program(ini=gift_ini(relay), files={PLUGIN: plugin_bytes()},
-                                        trades=TRADES)
+                                        trades=TRADES, lang=lang)
             # A default the site no longer lists: every price line has a box.
             gift_rows(program, "express", "STO", "申通快递", "X9", "别的")
             with program:

@@ -2,9 +2,14 @@
 file consignment: the file typed into its box fills the column choices, and
 without a shop to choose "开始" says so and sends nothing. A file named in
 Chinese, with spaces and an apostrophe, is read the same, as a CSV file and
-as a spreadsheet, with LANG unset as with a UTF-8 locale."""
+as a spreadsheet, with LANG unset as with a UTF-8 locale. With a shop logged
+in, "开始" ships the file's order at the loopback platform, and its
+sub-orders then hold the waybill and the company sent, as the lists and the
+detail view read them."""
 
+import datetime
 import io
+import subprocess
 import unittest
 import zipfile
 
@@ -49,6 +54,37 @@ def workbook(rows):
 
 
 XLSX = workbook([["订单号", "快递单号"], ["1001", "YT1"]])
+APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
+SHOP = "甲店"
+NOW = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
+SEND = "alibaba.ascp.logistics.offline.send"
+
+
+def open_import(program, name):
+    """"导入快递单发货+订单号" of the menu bar's first menu, the file typed
+    into its box and its titles preselected in the two column choices."""
+    screen = program.display
+    bar = program.main_window_parts()["menu_bar"]
+    menus = screen.tool_items(bar)
+    # The trade workspace's menu is the first of the bar.
+    screen.click(menus[0]["x"], bar[1] + bar[3] // 2)
+    program.click_accessible(program.wait_accessible("导入快递单发货+订单号", role="menu item"))
+    dialog = screen.wait_window(TITLE)
+    screen.focus(dialog)
+    box = program.wait_accessible(role="text", root=program.application())
+    program.click_accessible(box)
+    screen.type(program.path(name))
+    daxdriver.wait_choice(program, "订单号")
+    daxdriver.wait_choice(program, "快递单号")
+    return dialog
+
+
+def stored_sub_orders(program):
+    """(trade, sub-order, status, waybill, company code, company) of each
+    stored sub-order."""
+    out = subprocess.run([daxdriver.tool("dax_stored_sub_orders"), program.folder], check=True,
+                         capture_output=True, text=True).stdout
+    return [tuple(line.split("\t")) for line in out.splitlines()]
 
 
 class OrderFileConsignment(unittest.TestCase):
@@ -61,26 +97,43 @@ class OrderFileConsignment(unittest.TestCase):
                 with self.subTest(lang=lang, name=name):
                     self.read_file(name, lang, content)
 
+    def test_the_shipped_sub_orders_hold_the_waybill_sent(self):
+        codes = {"TOP-code-first": (SHOP, "77", "token-1")}
+        trades = [{"tid": "1001", "orders": 2, "seller_nick": SHOP, "order.seller_nick": SHOP,
+                   "created": NOW, "pay_time": NOW}]
+        name = "导入 卖家's 快递单.csv"
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes,
+                                 trades=(SHOP, ["1001"])) as relay, \
+                daxdriver.Program(ini=daxdriver.relay_ini(relay, APP), files={name: CSV},
+                                  trades=trades) as program:
+            program.wait_main_window()
+            screen = program.display
+            daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
+            open_import(program, name)
+            # The logged-in shop and the first company are chosen.
+            daxdriver.wait_choice(program, SHOP)
+            daxdriver.wait_choice(program, "EMS标准快递")
+            program.click_accessible(program.wait_accessible("开始", role="push button"))
+            calls = []
+
+            def sent():
+                calls.extend(relay.calls())
+                return [tid for method, tid in calls if method == SEND]
+
+            daxdriver.wait_until(lambda: sent() == ["1001"], timeout=60, what="the order sent")
+            # Both sub-orders shipped under the waybill and company sent
+            # (named by its code while the platform's company list is not stored).
+            shipped = [("1001", oid, "WAIT_BUYER_CONFIRM_GOODS", "YT1", "EMS", "EMS")
+                       for oid in ("1001-1", "1001-2")]
+            daxdriver.wait_until(lambda: stored_sub_orders(program) == shipped, timeout=60,
+                                 what="the sub-orders stored as shipped with their waybill")
+            self.assertIsNone(program.process.poll())
+
     def read_file(self, name, lang="C.UTF-8", content=CSV):
         with daxdriver.Program(files={name: content}, lang=lang) as program:
             program.wait_main_window()
             screen = program.display
-            bar = program.main_window_parts()["menu_bar"]
-            bar_y = bar[1] + bar[3] // 2
-            menus = screen.tool_items(bar)
-            self.assertGreaterEqual(len(menus), 1)
-            # The trade workspace's menu is the first of the bar.
-            screen.click(menus[0]["x"], bar_y)
-            program.click_accessible(program.wait_accessible("导入快递单发货+订单号",
-                                                             role="menu item"))
-            dialog = screen.wait_window(TITLE)
-            screen.focus(dialog)
-            box = program.wait_accessible(role="text", root=program.application())
-            program.click_accessible(box)
-            screen.type(program.path(name))
-            # The header's titles are preselected in the two column choices.
-            daxdriver.wait_choice(program, "订单号")
-            daxdriver.wait_choice(program, "快递单号")
+            open_import(program, name)
             program.click_accessible(program.wait_accessible("开始", role="push button"))
             node = program.application()
             program.wait_accessible("请选择发货订单的店铺", root=node)

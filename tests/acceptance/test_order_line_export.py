@@ -59,6 +59,29 @@ def read_utf16_tab_file(path):
     return list(csv.reader(io.StringIO(raw.decode("utf-16"), newline=""), delimiter="\t"))
 
 
+def export_in_dialog(program, path):
+    """In the open "导出CSV文件": the path typed (its folder made first),
+    "开始导出", the message "导出交易记录完成" confirmed, the dialog closed;
+    the file's rows."""
+    screen = program.display
+    dialog = screen.wait_window("导出CSV文件")
+    node = program.wait_accessible("导出CSV文件")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    program.click_accessible(program.wait_accessible(role="text", root=node))
+    screen.type(path)
+    program.click_accessible(program.wait_accessible("开始导出", role="push button", root=node))
+    screen.wait_window("提示", timeout=60)
+    program.wait_accessible("导出交易记录完成", root=program.application())
+    program.click_accessible(program.wait_accessible("OK", role="push button",
+                                                     root=program.application()))
+    screen.wait_window_gone("提示")
+    # The button reads "开始导出" again once the export has ended.
+    program.wait_accessible("开始导出", role="push button", root=node)
+    screen.request_close(dialog)
+    screen.wait_window_gone("导出CSV文件")
+    return read_utf16_tab_file(path)
+
+
 # A name as a seller gives it: Chinese characters, spaces and an apostrophe.
 SELLERS_NAME = os.path.join("导出 目录", "导出 卖家's 订单.csv")
 
@@ -82,7 +105,10 @@ class OrderLineExport(unittest.TestCase):
                 self.run_with_shop(lambda program: self.export(program, SELLERS_NAME), lang)
 
     def test_ticked_sub_orders_are_summed_in_a_summary_window(self):
-        self.run_with_shop(self.summary)
+        # The summary's file is named in Chinese too: with or without a locale.
+        for lang in (None, "C.UTF-8"):
+            with self.subTest(lang=lang):
+                self.run_with_shop(self.summary, lang)
 
     def summary(self, program):
         workspace, screen = open_ticked_sub_orders(program)
@@ -125,25 +151,7 @@ class OrderLineExport(unittest.TestCase):
         panel = (x + w + 2, top, fx + fw - (x + w + 2), y + h - top)
         screen.click(*daxdriver.wait_until(lambda: screen.first_link(panel),
                                            what="the link 导出商品记录"))
-        dialog = screen.wait_window("导出CSV文件")
-        node = program.wait_accessible("导出CSV文件")
-        path = os.path.join(program.folder, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        program.click_accessible(program.wait_accessible(role="text", root=node))
-        screen.type(path)
-        program.click_accessible(program.wait_accessible("开始导出", role="push button",
-                                                         root=node))
-        screen.wait_window("提示", timeout=60)
-        program.wait_accessible("导出交易记录完成", root=program.application())
-        program.click_accessible(program.wait_accessible("OK", role="push button",
-                                                         root=program.application()))
-        screen.wait_window_gone("提示")
-        # The button reads "开始导出" again once the export has ended.
-        program.wait_accessible("开始导出", role="push button", root=node)
-        screen.request_close(dialog)
-        screen.wait_window_gone("导出CSV文件")
-
-        rows = read_utf16_tab_file(path)
+        rows = export_in_dialog(program, os.path.join(program.folder, name))
         self.assertEqual(rows[0][:3], ["子订单", "订单号", "商品标题"])
         # 甲店's sub-orders waiting to ship; ids keep the TAB that makes them text.
         self.assertEqual(sorted((row[0], row[1], row[2]) for row in rows[1:]), [

@@ -1,7 +1,8 @@
 """The trade workspace's left bar reaches the search windows: the "查询" pane
 shows its search form, and the custom-query pane's link opens the
-custom-query manager, which closes with its close box. A group of the
-form opens and closes on a click anywhere on its caption row."""
+custom-query manager, whose list title shows whole and which closes with its
+close box. A group of the form opens and closes on a click anywhere on its
+caption row."""
 
 import unittest
 
@@ -27,7 +28,14 @@ class SearchPanes(unittest.TestCase):
                                          what="the link of the custom-query pane")
             screen.click(*point)
             manager = screen.wait_window("高级查询菜单和子条件项管理")
-            program.wait_accessible("自定义查询快捷菜单:")
+            title = program.wait_accessible("自定义查询快捷菜单:")
+            # The list's title is drawn whole, not cut to its first character.
+            import pyatspi
+            text = title.queryText()
+            x, y, w, h = program.extents(title)
+            last = text.getCharacterExtents(text.characterCount - 1, pyatspi.DESKTOP_COORDS)
+            self.assertGreater(last[2], 0, "the title's last character is drawn")
+            self.assertLessEqual(last[0] + last[2], x + w, "the list's title is cut")
             screen.request_close(manager)
             screen.wait_window_gone("高级查询菜单和子条件项管理")
 

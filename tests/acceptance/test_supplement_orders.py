@@ -4,7 +4,8 @@ the loopback relay), and "开始补单" asks for the e-waybill template, gets a
 waybill for every accepted receiver and stores each as a one-package batch,
 then "关闭" goes on to the e-waybill print; the package list's link "手工补单"
 asks for the template, takes one typed receiver, stores its package and
-prints it."""
+prints it. The receiver file, named in Chinese, is read with LANG unset as
+with a UTF-8 locale."""
 
 import subprocess
 import unittest
@@ -31,6 +32,12 @@ def log_text(program, dialog):
 
 class SupplementOrders(unittest.TestCase):
     def test_imported_and_typed_orders_get_waybills_and_go_to_the_print(self):
+        # The receiver file is named in Chinese: read with or without a locale.
+        for lang in (None, "C.UTF-8"):
+            with self.subTest(lang=lang):
+                self.import_and_type(lang)
+
+    def import_and_type(self, lang):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
         with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes,
                                  supplement=True) as relay:
@@ -39,7 +46,7 @@ class SupplementOrders(unittest.TestCase):
             ini["endpoints"]["daxfirst"] = relay.url + "/dax/rest"
             ini["endpoints"]["daxsecond"] = relay.url + "/dax/rest"
             ini["endpoints"]["printcomponent"] = "ws://127.0.0.1:9/"
-            program = daxdriver.Program(files={RECEIVERS_FILE: RECEIVERS}, ini=ini)
+            program = daxdriver.Program(files={RECEIVERS_FILE: RECEIVERS}, ini=ini, lang=lang)
             subprocess.run([daxdriver.tool("dax_supplement_rows"), program.folder, "template",
                             SHOP], check=True, capture_output=True)
             with program:

@@ -66,6 +66,23 @@ TEST_F(PrivateFilesTest, WhatTheProgramMakesOrRewritesIsItsOwn)
     EXPECT_EQ(Mode(m_dir / "lock"), 0600u);
 }
 
+TEST_F(PrivateFilesTest, MissingFoldersOfAPathAreMadePrivateExistingOnesAreLeft)
+{
+    fs::create_directory(m_dir / "已有");
+    fs::permissions(m_dir / "已有", fs::perms(0755));
+    const fs::path deep = m_dir / "已有" / "模板 卖家's" / "元素";
+    EXPECT_FALSE(MakePrivateFolders(deep));
+    EXPECT_FALSE(MakePrivateFolders(deep)) << "all there: nothing to do";
+    EXPECT_EQ(Mode(m_dir / "已有"), 0755u);
+    EXPECT_EQ(Mode(m_dir / "已有" / "模板 卖家's"), 0700u);
+    EXPECT_EQ(Mode(deep), 0700u);
+
+    // A file where a folder must go is told, and nothing is made beneath it.
+    std::ofstream(m_dir / "文件") << "x";
+    EXPECT_TRUE(MakePrivateFolders(m_dir / "文件" / "下层"));
+    EXPECT_FALSE(fs::exists(m_dir / "文件" / "下层"));
+}
+
 TEST_F(PrivateFilesTest, AReplacementThatCannotBeWrittenLeavesTheOldFile)
 {
     const fs::path file = m_dir / "t.xml";

@@ -13,6 +13,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cwchar>
 #include <gtest/gtest.h>
@@ -170,16 +171,49 @@ TEST_F(ApiClientTest, SyncTransferFailureGivesItsOwnTextAndCancelLeavesTheTextsA
         EXPECT_EQ(json.Get(), nullptr);
     }
     {
-        SCOPED_TRACE("cancel event set when the answer arrives");
+        SCOPED_TRACE("cancel event set while the peer holds the request");
+        m_client.SetLastErrorText(L"earlier");
+        ManualResetEvent held;
+        ManualResetEvent release;
+        m_relay.Respond(kMethod, [&](const daxfake::RelayCall&) {
+            held.Set();
+            release.Wait(10s);
+            return RelayAnswer{FakePlatformRelay::SuccessAnswer(kMethod)};
+        });
+        daxtest::LogCapture log;
+        ManualResetEvent cancel;
+        std::atomic<std::chrono::steady_clock::time_point> set{};
+        std::thread stopper([&] {
+            held.Wait(10s);
+            set = std::chrono::steady_clock::now();
+            cancel.Set();
+        });
+        JsonItemRef json;
+        std::wstring errorText = L"mine";
+        EXPECT_EQ(m_client.SendSync(1, Body(), m_client.FormHeader(), &cancel, json, errorText),
+                  kApiCancelled);
+        const auto ended = std::chrono::steady_clock::now();
+        stopper.join();
+        release.Set();
+        EXPECT_TRUE(held.IsSet());
+        EXPECT_LT(ended - set.load(), 500ms) << "the call ends at the stop, not at the answer";
+        EXPECT_EQ(errorText, L"mine");
+        EXPECT_EQ(m_client.LastErrorText(), L"earlier");
+        EXPECT_TRUE(log.Lines().empty()) << "a stop is nobody's failure";
+    }
+    {
+        SCOPED_TRACE("cancel event set before the call: nothing is sent");
         m_client.SetLastErrorText(L"earlier");
         daxtest::LogCapture log;
         ManualResetEvent cancel;
         cancel.Set();
         m_relay.Script(kMethod, {{FakePlatformRelay::ErrorAnswer(7, "limit")}});
+        const int calls = m_relay.CallCount(kMethod);
         JsonItemRef json;
         std::wstring errorText = L"mine";
         EXPECT_EQ(m_client.SendSync(1, Body(), m_client.FormHeader(), &cancel, json, errorText),
                   kApiCancelled);
+        EXPECT_EQ(m_relay.CallCount(kMethod), calls);
         EXPECT_EQ(errorText, L"mine");
         EXPECT_EQ(m_client.LastErrorText(), L"earlier");
         EXPECT_TRUE(log.Lines().empty()) << "the reply was not parsed or logged";

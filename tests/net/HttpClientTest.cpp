@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 using daxfake::FakeHttpServer;
@@ -164,6 +165,63 @@ TEST_F(HttpClientTest, SilentPeerEndsAtTheTransferTimeout)
 
     m_client.SetTimeouts(1000ms, 2000ms);
     EXPECT_TRUE(Run(Request(xnet::kHttpGet, m_server.Url("/slow?ms=50")))->success);
+}
+
+// A transfer given a cancel event: a stop ends it within a short poll even
+// while the peer took the request and never answers; unstopped it behaves
+// as any other, its time-out included.
+TEST_F(HttpClientTest, ACancelEventStopsTheTransferPromptly)
+{
+    m_client.SetTimeouts(2000ms, 30s);
+    daxtest::LogCapture log;
+    ManualResetEvent held;
+    daxfake::RawTcpServer silentPeer([&](daxfake::RawConnection& connection) {
+        connection.ReadUntil("\r\n\r\n", 10s);
+        held.Set();
+        connection.ReadAll(30s); // never answers; ends when the client goes
+    });
+    ManualResetEvent cancel;
+    auto silent =
+        Request(xnet::kHttpGet, "http://127.0.0.1:" + std::to_string(silentPeer.Port()) + "/");
+    silent->cancel = &cancel;
+    std::atomic<std::chrono::steady_clock::time_point> set{};
+    std::thread stopper([&] {
+        held.Wait(10s);
+        set = std::chrono::steady_clock::now();
+        cancel.Set();
+    });
+    const auto stopped = Run(silent);
+    const auto ended = std::chrono::steady_clock::now();
+    stopper.join();
+    EXPECT_TRUE(held.IsSet());
+    EXPECT_LT(ended - set.load(), 500ms);
+    EXPECT_FALSE(stopped->success);
+    EXPECT_TRUE(stopped->cancelled);
+    EXPECT_EQ(stopped->errorText, "transfer stopped");
+    EXPECT_FALSE(log.Contains("transfer stopped")) << "a stop asked for is no error";
+    EXPECT_EQ(m_completions, 1);
+
+    // Already set: nothing is sent at all.
+    auto late = Request(xnet::kHttpPost, m_server.Url("/echo"), "a=1");
+    late->cancel = &cancel;
+    EXPECT_TRUE(Run(late)->cancelled);
+    EXPECT_EQ(m_server.HitsOf("/echo"), 0);
+
+    cancel.Reset();
+    auto echo = Request(xnet::kHttpPost, m_server.Url("/echo"), "a=1&b=2");
+    echo->cancel = &cancel;
+    const auto answered = Run(echo);
+    EXPECT_TRUE(answered->success);
+    EXPECT_FALSE(answered->cancelled);
+    EXPECT_EQ(m_server.LastRequest().body, "a=1&b=2");
+    EXPECT_FALSE(answered->body.empty());
+
+    m_client.SetTimeouts(1000ms, 150ms);
+    auto timedOut = Request(xnet::kHttpGet, m_server.Url("/silent"));
+    timedOut->cancel = &cancel;
+    const auto expired = Run(timedOut);
+    EXPECT_FALSE(expired->cancelled);
+    EXPECT_NE(expired->errorText.find("timed out"), std::string::npos) << expired->errorText;
 }
 
 TEST_F(HttpClientTest, BodyIsCappedBySetting)
@@ -450,15 +508,25 @@ TEST_F(HttpsTest, SequentialCallsReuseOneConnection)
         {xnet::kHttpGet, "/missing", false}, {xnet::kHttpPost, "/error", false},
         {xnet::kHttpPut, "/echo", true},     {xnet::kHttpGet, "/redirect", true},
     };
-    for (const FakeHttpServer* server : {&m_server, &m_tls}) {
-        SCOPED_TRACE(server->Url("/"));
+    // A stoppable transfer (one given a cancel event) keeps its connection as well.
+    ManualResetEvent neverSet;
+    FakeHttpServer plain;
+    FakeHttpServer tls{FakeHttpServer::Tls::kTestCa};
+    const struct {
+        const FakeHttpServer* server;
+        const ManualResetEvent* cancel;
+    } peers[] = {{&m_server, nullptr}, {&m_tls, nullptr}, {&plain, &neverSet}, {&tls, &neverSet}};
+    for (const auto& peer : peers) {
+        SCOPED_TRACE(peer.server->Url("/") + (peer.cancel ? " stoppable" : ""));
         for (const auto& call : calls) {
             SCOPED_TRACE(call.path);
-            const auto response = Run(Request(call.type, server->Url(call.path), "a=1"));
+            auto request = Request(call.type, peer.server->Url(call.path), "a=1");
+            request->cancel = peer.cancel;
+            const auto response = Run(request);
             EXPECT_EQ(response->success, call.success) << response->errorText;
         }
-        EXPECT_EQ(server->RequestCount(), 7) << "the redirect is two requests";
-        EXPECT_EQ(server->ConnectionCount(), 1);
+        EXPECT_EQ(peer.server->RequestCount(), 7) << "the redirect is two requests";
+        EXPECT_EQ(peer.server->ConnectionCount(), 1);
     }
 }
 

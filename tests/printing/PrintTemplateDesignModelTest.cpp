@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -285,6 +286,21 @@ TEST_F(TemplateElementSaveTest, CreatesTheFolderAndReloadsTheSameLayout)
     EXPECT_EQ(back.name, L"O'Brien &<> 𠀀");
     EXPECT_EQ(back.left, 300);
     EXPECT_EQ(back.right, 120);
+}
+
+// Started with umask 000, the program still makes its template folder and
+// file for itself alone.
+TEST_F(TemplateElementSaveTest, TheFolderAndFileAreTheProgramsOwnWhateverTheUmask)
+{
+    CPrintElementList list;
+    list.AddElement(1, L"a", L"receiver_name", 12, 0);
+    const mode_t previous = ::umask(0);
+    const bool saved = SaveTemplateElementsReplacing(m_program, L"t", list, 96, 96).ok;
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions(); };
+    EXPECT_EQ(mode(m_folder / "SystemTemplates"), fs::perms(0700));
+    EXPECT_EQ(mode(m_folder / "SystemTemplates" / "t.xml"), fs::perms(0600));
 }
 
 TEST_F(TemplateElementSaveTest, AGoodsListsColumnsReachTheFileAndComeBack)

@@ -177,6 +177,37 @@ TEST_F(OrderConsignmentTest, WaybillWriteBackCoversTheSentSubOrdersWithPlatformT
     EXPECT_TRUE(SaveWaybillConsignment(L"404", L"X", L"YTO", m_context));
 }
 
+// The lists and the detail view show the company of a file consignment as
+// they show a package's: by the name the platform's list gives its code.
+TEST_F(OrderConsignmentTest, WaybillWriteBackStoresTheCompanysName)
+{
+    ASSERT_GE(m_db.ExecDML("insert into logistics_companies values(1,'YTO','圆通速递','');"
+                           "insert into logistics_companies values(2,'O''K','欧''克','');"),
+              0);
+    const struct {
+        const wchar_t* code;
+        const char* stored;
+    } cases[] = {
+        {L"YTO", "圆通速递"}, {L"O'K", "欧'克"}, {L"SF", "SF"} /* not in the platform's list */};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8A(c.code));
+        const std::string tid = std::to_string(++n);
+        AddTrade(tid, "甲店", {{kWaiting, "NO_REFUND"}});
+        ASSERT_GE(
+            m_db.ExecDML(
+                ("update tradeorder set logistics_company='旧' where tid='" + tid + "';").c_str()),
+            0);
+        ASSERT_TRUE(
+            SaveWaybillConsignment(Utf8ToWide(tid), L"W" + Utf8ToWide(tid), c.code, m_context));
+        EXPECT_EQ(
+            Rows(("select waybill_code,cp_code,logistics_company from tradeorder where tid='" +
+                  tid + "'")
+                     .c_str()),
+            std::vector<std::string>{"W" + tid + "|" + WideToUtf8A(c.code) + "|" + c.stored});
+    }
+}
+
 TEST_F(OrderConsignmentTest, StatusWriteBackUsesLocalTimeAndKeepsWaybills)
 {
     AddTrade("1", "甲店", {{kWaiting, "NO_REFUND"}});

@@ -54,7 +54,7 @@ std::wstring COrderInfoView::BuildTabPage(int index)
         PackageBatchRecords packages;
         if (CUserDB* db = m_services.tradeDB())
             db->LoadPackagesOfOid(m_oid, packages);
-        return BuildOrderPackagesPage(packages);
+        return BuildOrderPackagesPage(packages, *m_trade, m_oid);
     }
     case kOperLogTab: {
         std::vector<OperLogRow> rows;

@@ -27,6 +27,9 @@ CTradeGiftPanel::CTradeGiftPanel(TradeGiftPanelHost host, GiftSiteClient& client
 // The items belong to the task panel's group; the panel goes with the frame.
 CTradeGiftPanel::~CTradeGiftPanel()
 {
+    // A gift site that does not answer must not hold the exit: the renewal's
+    // request ends at the stop, and the thread with it.
+    m_stopBinding.Set();
     if (m_bindingThread.joinable())
         m_bindingThread.join();
 }
@@ -82,15 +85,15 @@ void CTradeGiftPanel::Create(CDTaskPanel& panel)
     m_binding = true;
     if (m_bindingThread.joinable())
         m_bindingThread.join();
-    m_bindingThread =
-        std::thread([&client = m_client, authString, link = CWindowLink::Create(&panel),
-                     alive = std::weak_ptr<int>(m_alive), self = this] {
-            const int result = client.BindAuthString(authString);
-            PostToWindow(link, [result, alive, self](wxWindow&) {
-                if (!alive.expired())
-                    self->OnSilentBindingDone(result);
-            });
+    m_bindingThread = std::thread([&client = m_client, &stop = m_stopBinding, authString,
+                                   link = CWindowLink::Create(&panel),
+                                   alive = std::weak_ptr<int>(m_alive), self = this] {
+        const int result = client.BindAuthString(authString, nullptr, &stop);
+        PostToWindow(link, [result, alive, self](wxWindow&) {
+            if (!alive.expired())
+                self->OnSilentBindingDone(result);
         });
+    });
 }
 
 void CTradeGiftPanel::OnSilentBindingDone(int result)

@@ -11,6 +11,7 @@
 // the unbound texts; the bound texts follow on the UI thread. Owned by the
 // trade list frame; UI thread only.
 
+#include "common/ManualResetEvent.h"
 #include "db/GiftRecords.h"
 #include "goods/GiftBinding.h"
 #include "trades/GiftPanelTexts.h"
@@ -109,6 +110,8 @@ private:
     /// Expires with the panel, so that a late binding result is dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_binding = false;
+    /// Set when the panel goes: the renewal's requests end at once.
+    ManualResetEvent m_stopBinding;
     /// Asks the gift site on the panel's behalf; joined before the panel and
     /// the process-wide client it uses are gone.
     std::thread m_bindingThread;

@@ -56,7 +56,7 @@ std::wstring CTradeInfoView::BuildTabPage(int index)
         PackageBatchRecords packages;
         if (db)
             db->LoadPackagesOfTid(m_tid, packages);
-        return BuildTradePackagesPage(packages);
+        return BuildTradePackagesPage(packages, *m_trade);
     }
     case kOperLogTab: {
         std::vector<OperLogRow> rows;

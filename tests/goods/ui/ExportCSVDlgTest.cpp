@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/textctrl.h>
@@ -125,7 +126,11 @@ TEST_F(ExportCSVDlgTest, TemplatesRestoreChecksAndNamesButNotTheOrder)
     const std::wstring path = WidePath(m_root / "导出 卖家's 模板.xml");
     m_dialog->Grid()->SetToggleValue(false, 1, 0);
     m_dialog->Grid()->SetTextValue(L"单号&<", 0, 2);
-    ASSERT_TRUE(m_dialog->SaveTemplate(path));
+    // Saved under umask 000 as a seller's desktop may start the program: still private.
+    const mode_t umask = ::umask(0);
+    const bool saved = m_dialog->SaveTemplate(path);
+    ::umask(umask);
+    ASSERT_TRUE(saved);
     m_dialog->CheckAll();
     m_dialog->MoveRow(0, 5);
     m_dialog->LoadTemplate(path);
@@ -133,6 +138,8 @@ TEST_F(ExportCSVDlgTest, TemplatesRestoreChecksAndNamesButNotTheOrder)
     EXPECT_EQ(rows[5].fieldId, 0);
     EXPECT_EQ(rows[5].name, L"单号&<");
     EXPECT_FALSE(rows[0].checked); // field 1 moved up to row 0
+    EXPECT_EQ(std::filesystem::status(Utf8Path(path)).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0600));
     std::ofstream(m_root / "bad.xml") << "<giftexportcsv/>";
     m_dialog->LoadTemplate((m_root / "bad.xml").wstring());
     EXPECT_EQ(m_messages, std::vector<std::wstring>{L"该文件不是自定义导出csv文件的配置文件"});

@@ -28,6 +28,7 @@
 #include "ui/TaskPanelLinkItem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <optional>
 
@@ -270,6 +271,34 @@ TEST_F(TradeGiftPanelTest, TheUnboundTextsShowUntilTheStoredAccountIsBoundAgain)
     EXPECT_EQ(static_cast<CDTaskPanelControlItem*>(Item(1301))->Control()->GetToolTipText(),
               wxString(L"勾选的订单，礼品站发货"));
     EXPECT_TRUE(m_giftClient.IsBound());
+}
+
+// The list goes at exit while its renewal waits for a vendor's server that
+// took the request and never answers: the renewal must not hold the exit for
+// the transfer's time-out.
+TEST_F(TradeGiftPanelTest, AListWhoseRenewalGetsNoAnswerClosesAtOnce)
+{
+    InstallPlugIn();
+    StoreAccount(Sender(L"张三", L"13800000000"), Express());
+    m_siteNamed.Reset();
+    ManualResetEvent asked;
+    m_vendor.First().Respond(kServerUrl, [this, &asked](const daxfake::RelayCall&) {
+        asked.Set();
+        m_siteNamed.Wait(std::chrono::seconds(10));
+        return daxfake::RelayAnswer{FakeGiftSite::ServerUrlAnswer(m_site.ApiUrl())};
+    });
+    OpenList();
+    ASSERT_NE(Panel(), nullptr);
+    ASSERT_TRUE(asked.Wait(std::chrono::seconds(10)));
+    ASSERT_TRUE(Panel()->IsBinding());
+
+    wxWeakRef<wxWindow> list(m_list);
+    const auto start = std::chrono::steady_clock::now();
+    m_list->Destroy();
+    m_list = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return !list; }, std::chrono::seconds(20)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(m_giftClient.IsBound());
 }
 
 TEST_F(TradeGiftPanelTest, AStoredAccountThatNoLongerBindsKeepsTheUnboundTexts)
