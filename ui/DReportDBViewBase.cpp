@@ -209,8 +209,13 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
             auto& view = static_cast<CDReportDBViewBase&>(window);
             if (view.m_closing)
                 return 0;
-            if (keepTicks)
+            // A load stopped before its end never put its ticks back: they
+            // are still the ones to keep, not the emptied grid's.
+            if (keepTicks && view.m_heldTicks)
+                *ticks = *view.m_heldTicks;
+            else if (keepTicks)
                 view.GetReportCtrl().GetCheckedRecordKeys(*ticks);
+            view.m_heldTicks = keepTicks ? ticks : nullptr;
             view.ReleasePaints();
             view.m_shownLoad = load;
             view.m_rowsFed = 0;
@@ -380,6 +385,9 @@ void CDReportDBViewBase::EndLoad(const FeedItem& item)
         if (grid.GetRowsWindow())
             grid.GetRowsWindow()->Refresh();
     }
+    // A load stopped for a newer one still to start leaves its ticks to that one.
+    if (item.complete || m_nextLoad == m_shownLoad)
+        m_heldTicks.reset();
     m_progressBar->Hide();
     // A load stopped for a newer one leaves the "loading" text to that one.
     if (item.complete || m_pendingLoads.load() == 0)

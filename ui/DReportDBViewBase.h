@@ -145,6 +145,9 @@ private:
     // UI thread only.
     std::uint64_t m_nextLoad = 0;
     std::uint64_t m_shownLoad = 0;
+    /// The ticks the shown load puts back at its end; until then the grid
+    /// holds none of them.
+    std::shared_ptr<std::vector<std::wstring>> m_heldTicks;
     int m_rowsFed = 0;
     bool m_closing = false;
     CDoorbellQueue<FeedItem> m_feed;
