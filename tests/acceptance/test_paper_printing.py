@@ -105,6 +105,12 @@ def queued_jobs():
     return subprocess.run(["lpstat", "-o", QUEUE], capture_output=True, text=True).stdout.strip()
 
 
+def whole_pdf(path):
+    """Whether the file is a complete PDF (its end written)."""
+    return os.path.exists(path) and subprocess.run(
+        ["pdfinfo", path], capture_output=True).returncode == 0
+
+
 def symbols(pdf):
     """"TYPE:text" of the codes zbarimg reads on the PDF's first page."""
     page = pdf + ".scan"
@@ -128,8 +134,6 @@ class PaperPrinting(unittest.TestCase):
             screen.request_close(manager)
             screen.wait_window_gone(MANAGER)
 
-    @unittest.skip("打印发货单 in the package list does not answer once the template manager it "
-                   "opened has closed: the print window never shows (an open fault)")
     def test_a_ticked_package_prints_its_note_on_the_queue(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
         trades = [{"tid": tid, "seller_nick": SHOP} for tid in ("T1", "T2")]
@@ -175,12 +179,14 @@ class PaperPrinting(unittest.TestCase):
 
                 before = written_pdfs()
                 program.click_accessible(program.wait_accessible("打印发货单", role="push button"))
-                screen.wait_window(PRINT_WINDOW)
-                screen.wait_window_gone(PRINT_WINDOW, timeout=60)
-                # The PDF is complete once the queue holds no job.
+                # One note prints in a blink and its print window closes by
+                # itself, often between two looks at the screen: the job's
+                # PDF is what shows the print. It is complete once the queue
+                # holds no job.
                 new = daxdriver.wait_until(
                     lambda: (not queued_jobs() and written_pdfs() - before) or None,
                     timeout=60, what="the note's PDF")
+                screen.wait_window_gone(PRINT_WINDOW, timeout=60)
                 self.assertEqual(len(new), 1)
                 found = symbols(new.pop())
                 self.assertEqual(len(found), 2, found)
@@ -206,6 +212,9 @@ class PaperPrinting(unittest.TestCase):
                 screen.key("ctrl+a")
                 screen.type(target)
                 screen.key("Return")
+                # The file is there before it is whole: read once it is.
+                daxdriver.wait_until(lambda: whole_pdf(target), timeout=60,
+                                     what="the note written into the file")
                 screen.wait_window_gone(PRINT_WINDOW, timeout=60)
                 self.assertEqual(symbols(target), found)
 
