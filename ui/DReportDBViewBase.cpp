@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <unordered_map>
+#include <unordered_set>
 #include <wx/gauge.h>
 
 struct CDReportDBViewBase::LoadRequest {
@@ -129,6 +130,22 @@ void CDReportDBViewBase::LoadRecords(CSQLite3DBEx* database, const std::wstring&
     m_lastKeepTicks = keepTicks;
     auto* request = new LoadRequest{database, sql, keepTicks, ++m_nextLoad};
     PostJob(WorkKey::Start, 0, request);
+}
+
+void CDReportDBViewBase::GetTickedKeys(std::vector<std::wstring>& keys) const
+{
+    if (!m_heldTicks) {
+        GetReportCtrl().GetCheckedRecordKeys(keys);
+        return;
+    }
+    keys.insert(keys.end(), m_heldTicks->begin(), m_heldTicks->end());
+    // Rows the refresh has shown may be ticked already; each key once.
+    std::unordered_set<std::wstring> held(m_heldTicks->begin(), m_heldTicks->end());
+    std::vector<std::wstring> shown;
+    GetReportCtrl().GetCheckedRecordKeys(shown);
+    for (std::wstring& key : shown)
+        if (!held.contains(key))
+            keys.push_back(std::move(key));
 }
 
 std::unique_ptr<CDReportRowData> CDReportDBViewBase::ReadRow(CppSQLite3Table&)

@@ -74,6 +74,9 @@ public:
     void LoadRecords(CSQLite3DBEx* database, const std::wstring& sql, bool keepTicks);
     /// Stops a running load and ends the worker; safe to call twice.
     void StopLoader();
+    /// Appends the keys of the ticked records: while a refresh keeping the
+    /// ticks runs (the grid emptied), the ones it puts back at its end too.
+    void GetTickedKeys(std::vector<std::wstring>& keys) const;
 
     /// The last non-empty request (the frame's refresh re-runs it).
     CSQLite3DBEx* GetLastDatabase() const { return m_lastDatabase; }

@@ -204,6 +204,9 @@ TEST_F(DReportDBViewTest, TicksOutliveARefreshStoppedByTheNextOne)
     // second one stops it.
     view->LoadRecords(&db.Db(), sql, true);
     ASSERT_TRUE(PumpUntil([&] { return view->GetReportCtrl().GetCore().GetRecords().empty(); }));
+    Keys during;
+    view->GetTickedKeys(during);
+    EXPECT_EQ(during, (Keys{L"t2", L"t19990"})) << "a refresh's ticks count while it runs";
     ASSERT_TRUE(LoadAndWait(sql, true, 20000));
     EXPECT_EQ(view->Ticked(), (Keys{L"t2", L"t19990"}));
 
