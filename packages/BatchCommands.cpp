@@ -45,7 +45,7 @@ std::vector<std::wstring> QueryPackageValuesOfBatches(CSQLite3DBEx& db, const st
 {
     const std::wstring sql = L"select " + Utf8ToWide(field) +
                              L" from packageinfo where dbflag=0 and batch_id in(" + ids + L");";
-    CppSQLite3Table table = db.GetTableWide(sql);
+    CppSQLite3Table table = db.GetReadOnlyTableWide(sql); // no fields: the read failed
     if (table.numFields() == 0) {
         LogError("batch list: the %s values of the batches could not be read", field);
         return {};

@@ -51,7 +51,8 @@ std::wstring BuildBatchDetailHtml(const BatchPackageRow& batch)
 
 std::wstring LoadBatchDetailHtml(CSQLite3DBEx& db, int batchId)
 {
-    CppSQLite3Table table = db.GetTableWide(BuildBatchDetailStatement(batchId));
+    // No fields: the read failed; no row: no such batch.
+    CppSQLite3Table table = db.GetReadOnlyTableWide(BuildBatchDetailStatement(batchId));
     if (table.numFields() == 0) {
         LogError("batch list: the details of batch %d could not be read", batchId);
         return {};

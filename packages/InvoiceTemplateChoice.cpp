@@ -5,8 +5,10 @@
 
 std::vector<InvoiceTemplateEntry> LoadInvoiceTemplateEntries(CSQLite3DBEx& db)
 {
-    CppSQLite3Table table =
-        db.GetTable("select id,name from custom_invoice_print_templates2 order by position asc;");
+    // A read-only load keeps its columns when no row comes, so a table
+    // without fields is a failed read, never an empty list.
+    CppSQLite3Table table = db.GetReadOnlyTableWide(
+        L"select id,name from custom_invoice_print_templates2 order by position asc;");
     if (table.numFields() == 0) {
         LogError("delivery-note templates could not be read");
         return {};

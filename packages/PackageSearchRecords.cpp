@@ -88,9 +88,9 @@ PackageSearchParam PackageQuickSearchParam(int id, TimeValue now, int pageSize)
 
 std::vector<std::wstring> LoadPackageExpressNames(CSQLite3DBEx& db)
 {
-    CppSQLite3Table table = db.GetTable("select id,logistics_name from "
-                                        "custom_express_print_templates GROUP BY cp_code order by "
-                                        "id asc;");
+    CppSQLite3Table table =
+        db.GetReadOnlyTableWide(L"select id,logistics_name from custom_express_print_templates "
+                                L"GROUP BY cp_code order by id asc;"); // no fields: the read failed
     if (table.numFields() == 0) {
         LogError("package search: the express companies could not be read");
         return {};

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <unordered_map>
+#include <unordered_set>
 #include <wx/gauge.h>
 
 struct CDReportDBViewBase::LoadRequest {
@@ -131,6 +132,22 @@ void CDReportDBViewBase::LoadRecords(CSQLite3DBEx* database, const std::wstring&
     PostJob(WorkKey::Start, 0, request);
 }
 
+void CDReportDBViewBase::GetTickedKeys(std::vector<std::wstring>& keys) const
+{
+    if (!m_heldTicks) {
+        GetReportCtrl().GetCheckedRecordKeys(keys);
+        return;
+    }
+    keys.insert(keys.end(), m_heldTicks->begin(), m_heldTicks->end());
+    // Rows the refresh has shown may be ticked already; each key once.
+    std::unordered_set<std::wstring> held(m_heldTicks->begin(), m_heldTicks->end());
+    std::vector<std::wstring> shown;
+    GetReportCtrl().GetCheckedRecordKeys(shown);
+    for (std::wstring& key : shown)
+        if (!held.contains(key))
+            keys.push_back(std::move(key));
+}
+
 std::unique_ptr<CDReportRowData> CDReportDBViewBase::ReadRow(CppSQLite3Table&)
 {
     return nullptr;
@@ -209,8 +226,13 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
             auto& view = static_cast<CDReportDBViewBase&>(window);
             if (view.m_closing)
                 return 0;
-            if (keepTicks)
+            // A load stopped before its end never put its ticks back: they
+            // are still the ones to keep, not the emptied grid's.
+            if (keepTicks && view.m_heldTicks)
+                *ticks = *view.m_heldTicks;
+            else if (keepTicks)
                 view.GetReportCtrl().GetCheckedRecordKeys(*ticks);
+            view.m_heldTicks = keepTicks ? ticks : nullptr;
             view.ReleasePaints();
             view.m_shownLoad = load;
             view.m_rowsFed = 0;
@@ -380,6 +402,9 @@ void CDReportDBViewBase::EndLoad(const FeedItem& item)
         if (grid.GetRowsWindow())
             grid.GetRowsWindow()->Refresh();
     }
+    // A load stopped for a newer one still to start leaves its ticks to that one.
+    if (item.complete || m_nextLoad == m_shownLoad)
+        m_heldTicks.reset();
     m_progressBar->Hide();
     // A load stopped for a newer one leaves the "loading" text to that one.
     if (item.complete || m_pendingLoads.load() == 0)

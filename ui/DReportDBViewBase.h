@@ -74,6 +74,9 @@ public:
     void LoadRecords(CSQLite3DBEx* database, const std::wstring& sql, bool keepTicks);
     /// Stops a running load and ends the worker; safe to call twice.
     void StopLoader();
+    /// Appends the keys of the ticked records: while a refresh keeping the
+    /// ticks runs (the grid emptied), the ones it puts back at its end too.
+    void GetTickedKeys(std::vector<std::wstring>& keys) const;
 
     /// The last non-empty request (the frame's refresh re-runs it).
     CSQLite3DBEx* GetLastDatabase() const { return m_lastDatabase; }
@@ -145,6 +148,9 @@ private:
     // UI thread only.
     std::uint64_t m_nextLoad = 0;
     std::uint64_t m_shownLoad = 0;
+    /// The ticks the shown load puts back at its end; until then the grid
+    /// holds none of them.
+    std::shared_ptr<std::vector<std::wstring>> m_heldTicks;
     int m_rowsFed = 0;
     bool m_closing = false;
     CDoorbellQueue<FeedItem> m_feed;

@@ -160,7 +160,7 @@ std::wstring CBatchPackageReportFrame::TickedBatchIds(const wchar_t* nothingTick
 {
     std::vector<std::wstring> keys;
     if (GetView())
-        GetView()->GetReportCtrl().GetCheckedRecordKeys(keys);
+        GetView()->GetTickedKeys(keys);
     const std::wstring ids = JoinBatchIds(keys);
     if (ids.empty() && GetPackageListServices().tell)
         GetPackageListServices().tell(this, nothingTicked);

@@ -246,7 +246,7 @@ std::vector<std::wstring> CPackageReportFrame::TickedKeys(const wchar_t* nothing
 {
     std::vector<std::wstring> keys;
     if (GetView())
-        GetView()->GetReportCtrl().GetCheckedRecordKeys(keys);
+        GetView()->GetTickedKeys(keys);
     std::erase(keys, std::wstring());
     if (keys.empty() && GetPackageListServices().tell)
         GetPackageListServices().tell(this, nothingTicked);

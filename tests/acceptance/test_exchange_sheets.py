@@ -11,7 +11,10 @@ protected ones (decrypted with the shop's secret) and plain ones (as stored)
 gets a sheet for every package: the builder closes by itself and the print
 window ("打印任务栏") takes them; the relay is asked to decrypt by OAID only
 for the masked ones. The template's printer does not exist, so the seller
-declines the printer questions and closes it."""
+declines the printer questions and closes it. A template given the suite's
+CUPS queue instead prints the sheets there: the queue's PDF carries each
+sheet's running number (from the start number on) as a Code 128 barcode and
+its receiver as a QR code."""
 
 import time
 import unittest
@@ -19,6 +22,8 @@ import unittest
 import daxdriver
 from daxdriver import heading_rows, open_waiting_list, waiting_trade, widen_task_panel
 from test_cainiao_printer_choice import grid_rows
+from test_paper_printing import (QUEUE, barcode_item, holds_exactly, qr_item, queued_jobs,
+                                 read_codes, write_template_elements, written_pdfs)
 
 APP = {"appkey": "12345678", "appsecret": "main-secret", "random_num": "main-random"}
 SHOP = "甲店"
@@ -72,11 +77,11 @@ def red_pixels(screen, rect):
                if data[i + 2] > 200 and data[i + 1] < 60 and data[i] < 60)
 
 
-def reach_builder(program, receivers=2):
+def reach_builder(program, receivers=2, printer=PRINTER):
     """From the main window to the sheet builder: the grouped list's trades
     (one heading per receiver) ticked, 传统面单打印, a template added and
-    completed in the manager the chooser runs, then the start number and 确定.
-    Returns the builder."""
+    completed in the manager the chooser runs (`printer` typed into its
+    printer item), then the start number and 确定. Returns the builder."""
     program.wait_main_window()
     screen = program.display
     parts = program.main_window_parts()
@@ -120,7 +125,7 @@ def reach_builder(program, receivers=2):
     printer_y = rows[categories[0] + 6][1]
     screen.click(grid[0] + grid[2] * 2 // 3, printer_y)
     screen.click(grid[0] + grid[2] * 2 // 3, printer_y)
-    screen.type(PRINTER)
+    screen.type(printer)
     screen.key("Return")
     daxdriver.wait_until(lambda: red_pixels(screen, caption) == 0,
                          what="the completed template's caption")
@@ -203,6 +208,40 @@ class ExchangeSheets(unittest.TestCase):
                                      what="the default-printer question answered")
                 program.click_accessible(program.wait_accessible("关闭", role="push button"))
                 screen.wait_window_gone(PRINT)
+                self.assertIsNone(program.process.poll())
+
+    def test_sheets_given_the_queue_print_there_with_their_numbers_and_receivers(self):
+        codes = {"TOP-code-first": (SHOP, "77", "token-1")}
+        trades = [kept("4001", "王五"), kept("4002", "赵六 O'Neil")]
+        for row in trades:
+            row["order.seller_nick"] = SHOP
+        with daxdriver.FakeRelay(APP["appkey"], APP["appsecret"], codes) as relay:
+            program = daxdriver.Program(ini=daxdriver.relay_ini(relay, APP), trades=trades)
+            # The template about to be made (the first: id 1) prints the
+            # sheet's number as a barcode and its receiver as a QR code.
+            write_template_elements(program, "exchange_printtemplate_1",
+                                    barcode_item(1, "waybill_code", "运单号"),
+                                    qr_item(2, "receiver_name", "收件人", 4000))
+            with program:
+                program.wait_main_window()
+                screen = program.display
+                daxdriver.log_in_with_code(program, "TOP-code-first", SHOP)
+                before = written_pdfs()
+                reach_builder(program, receivers=len(trades), printer=QUEUE)
+                press_start(program)
+                screen.wait_window_gone(BUILDER, timeout=30)
+                # The print window takes the sheets and closes by itself once
+                # they are printed (maybe between two looks at the screen):
+                # the queue's output shows the print, whole once no job is left.
+                new = daxdriver.wait_until(
+                    lambda: (not queued_jobs() and written_pdfs() - before) or None,
+                    timeout=60, what="the sheets' PDF")
+                screen.wait_window_gone(PRINT, timeout=60)
+                read = [read_codes(pdf) for pdf in sorted(new)]
+                barcodes = "".join(found["CODE-128"] for found in read)
+                receivers = "".join(found["QR-Code"] for found in read)
+                self.assertTrue(holds_exactly(barcodes, [START_NUMBER, "SF0100"]), read)
+                self.assertTrue(holds_exactly(receivers, ["王五", "赵六 O'Neil"]), read)
                 self.assertIsNone(program.process.poll())
 
 

@@ -4,9 +4,10 @@ system print dialog, which lists the suite's CUPS queue "DaxPDF" and GTK's
 stored template's printer, and so does the file target, as "Print to File".
 From the package list, a ticked package's "打印发货单" first opens the
 manager (no template yet), where a template gets the queue; the second press
-prints the note on the queue, whose PDF holds the package's waybill number
-as a Code 128 barcode and the template's QR code, and the package is marked
-note-printed. Switched to "Print to File", the next print asks for the file
+prints the note on the queue, whose PDF (a raster page, no text layer)
+holds the package's waybill number as a Code 128 barcode, the template's QR
+code and QR codes of the receiver and the goods lines, and the package is
+marked note-printed. Switched to "Print to File", the next print asks for the file
 and writes the same note into it. No GTK warning or critical is printed on
 the way."""
 
@@ -105,17 +106,78 @@ def queued_jobs():
     return subprocess.run(["lpstat", "-o", QUEUE], capture_output=True, text=True).stdout.strip()
 
 
-def symbols(pdf):
-    """"TYPE:text" of the codes zbarimg reads on the PDF's first page."""
-    page = pdf + ".scan"
-    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-singlefile", "-png", pdf, page],
-                   check=True, capture_output=True)
-    run = subprocess.run(["zbarimg", "-q", page + ".png"], capture_output=True, text=True)
-    os.remove(page + ".png")
-    return sorted(run.stdout.splitlines())
+def whole_pdf(path):
+    """Whether the file is a complete PDF (its end written)."""
+    return os.path.exists(path) and subprocess.run(
+        ["pdfinfo", path], capture_output=True).returncode == 0
+
+
+def read_codes(pdf):
+    """{"CODE-128": ..., "QR-Code": ...}: what zbarimg reads of each kind on the
+    PDF's rendered pages, each code's text followed by a line break (a text
+    may hold line breaks itself). QR texts are taken as the bytes printed."""
+    prefix = pdf + ".scan"
+    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-png", pdf, prefix], check=True,
+                   capture_output=True)
+    folder, name = os.path.split(prefix)
+    pages = sorted(os.path.join(folder, page) for page in os.listdir(folder)
+                   if page.startswith(name + "-") and page.endswith(".png"))
+    read = {}
+    for kind, only in (("CODE-128", "code128"), ("QR-Code", "qrcode")):
+        run = subprocess.run(["zbarimg", "-q", "--raw", "-Sdisable", "-S%s.enable" % only,
+                              "-Sqrcode.binary", *pages], capture_output=True)
+        read[kind] = run.stdout.decode("utf-8", "replace")
+    for page in pages:
+        os.remove(page)
+    return read
+
+
+def holds_exactly(read, texts):
+    """Whether zbarimg's output for one kind is these texts, in any order."""
+    rest = read
+    for text in sorted(texts, key=len, reverse=True):
+        at = rest.find(text + "\n")
+        if at < 0:
+            return False
+        rest = rest[:at] + rest[at + len(text) + 1:]
+    return rest == ""
+
+
+def element_item(number, kind, field, name, box, font_size=10):
+    """A template element; box = (left, right, top, bottom) in hundredths of a mm."""
+    return ("<item><name>" + name.replace("&", "&amp;") + "</name><fieldname>" + field
+            + "</fieldname><left>%d</left><right>%d</right><top>%d</top><bottom>%d</bottom>"
+            % box + "<id>%d</id><fontsize>%d</fontsize><type>%d</type><content></content>"
+            "</item>" % (number, font_size, kind))
+
+
+def barcode_item(number, field, name):
+    """A Code 128 element at the page's top with 6-dot modules, wide enough on
+    any queue."""
+    return element_item(number, 1, field, name, (1000, 20000, 1000, 3000), font_size=13)
+
+
+def qr_item(number, field, name, top):
+    """A QR-code element, 50 mm square, `top` in hundredths of a mm."""
+    return element_item(number, 5, field, name, (1000, 6000, top, top + 5000))
+
+
+def write_template_elements(program, name, *items):
+    """Writes SystemTemplates/<name>.xml, the elements a template of that name takes."""
+    os.makedirs(program.path("SystemTemplates"), exist_ok=True)
+    with open(program.path("SystemTemplates/" + name + ".xml"), "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0" encoding="utf-8"?><elements>' + "".join(items)
+                  + "</elements>")
 
 
 class PaperPrinting(unittest.TestCase):
+    def assert_note_of_pk2(self, found):
+        """The note's codes: package PK2's waybill, the template's QR text, the
+        receiver and the goods line (circled number, title, quantity)."""
+        self.assertEqual(found["CODE-128"], "ZT2\n")
+        self.assertTrue(holds_exactly(found["QR-Code"], [
+            QR_TEXT, "张*", "①手工皂2号 O'Neil， 1， \r\n"]), found)
+
     def test_the_print_dialogs_queue_and_file_target_become_the_templates_printer(self):
         with daxdriver.Program() as program:
             program.wait_main_window()
@@ -128,8 +190,6 @@ class PaperPrinting(unittest.TestCase):
             screen.request_close(manager)
             screen.wait_window_gone(MANAGER)
 
-    @unittest.skip("打印发货单 in the package list does not answer once the template manager it "
-                   "opened has closed: the print window never shows (an open fault)")
     def test_a_ticked_package_prints_its_note_on_the_queue(self):
         codes = {"TOP-code-first": (SHOP, "77", "token-1")}
         trades = [{"tid": tid, "seller_nick": SHOP} for tid in ("T1", "T2")]
@@ -138,18 +198,12 @@ class PaperPrinting(unittest.TestCase):
             program = daxdriver.Program(ini=daxdriver.relay_ini(relay, APP), trades=trades)
             subprocess.run([daxdriver.tool("dax_store_package_batch"), program.folder, SHOP],
                            check=True, capture_output=True)
-            os.makedirs(program.path("SystemTemplates"))
-            # The waybill barcode with 6-dot modules, wide enough on any queue.
-            with open(program.path("SystemTemplates/invoice_printtemplate_1.xml"), "w") as out:
-                out.write('<?xml version="1.0" encoding="utf-8"?><elements>'
-                          "<item><name>面单号</name><fieldname>waybill_code</fieldname>"
-                          "<left>1000</left><right>20000</right><top>1000</top>"
-                          "<bottom>3000</bottom><id>1</id><fontsize>13</fontsize><type>1</type>"
-                          "<content></content></item>"
-                          "<item><name>" + QR_TEXT.replace("&", "&amp;") + "</name>"
-                          "<fieldname>qrbarcode</fieldname><left>1000</left><right>6000</right>"
-                          "<top>4000</top><bottom>9000</bottom><id>2</id><fontsize>10</fontsize>"
-                          "<type>5</type><content></content></item></elements>")
+            write_template_elements(
+                program, "invoice_printtemplate_1", barcode_item(1, "waybill_code", "面单号"),
+                qr_item(2, "qrbarcode", QR_TEXT, 4000),
+                # The raster page has no text to read: the receiver and the
+                # goods lines are printed as codes too.
+                qr_item(3, "receiver_name", "收件人", 10000), qr_item(4, "goodslist", "商品", 16000))
             with program:
                 program.wait_main_window()
                 screen = program.display
@@ -175,21 +229,21 @@ class PaperPrinting(unittest.TestCase):
 
                 before = written_pdfs()
                 program.click_accessible(program.wait_accessible("打印发货单", role="push button"))
-                screen.wait_window(PRINT_WINDOW)
-                screen.wait_window_gone(PRINT_WINDOW, timeout=60)
-                # The PDF is complete once the queue holds no job.
+                # One note prints in a blink and its print window closes by
+                # itself, often between two looks at the screen: the job's
+                # PDF is what shows the print. It is complete once the queue
+                # holds no job.
                 new = daxdriver.wait_until(
                     lambda: (not queued_jobs() and written_pdfs() - before) or None,
                     timeout=60, what="the note's PDF")
+                screen.wait_window_gone(PRINT_WINDOW, timeout=60)
                 self.assertEqual(len(new), 1)
-                found = symbols(new.pop())
-                self.assertEqual(len(found), 2, found)
-                self.assertTrue(found[0].startswith("CODE-128:ZT"), found)
-                self.assertEqual(found[1], "QR-Code:" + QR_TEXT)
+                # The ticked package is the list's first row, the newest: PK2.
+                self.assert_note_of_pk2(read_codes(new.pop()))
                 # The package whose waybill the note shows is marked note-printed.
                 printed = subprocess.run([daxdriver.tool("dax_note_printed_packages"),
                                           program.folder], capture_output=True, text=True)
-                self.assertEqual(printed.stdout.splitlines(), [found[0][len("CODE-128:"):]])
+                self.assertEqual(printed.stdout.splitlines(), ["ZT2"])
 
                 # The same template on "Print to File": the print asks for the file.
                 daxdriver.use_tool(program, SETTINGS, "发货单模板配置")
@@ -206,8 +260,11 @@ class PaperPrinting(unittest.TestCase):
                 screen.key("ctrl+a")
                 screen.type(target)
                 screen.key("Return")
+                # The file is there before it is whole: read once it is.
+                daxdriver.wait_until(lambda: whole_pdf(target), timeout=60,
+                                     what="the note written into the file")
                 screen.wait_window_gone(PRINT_WINDOW, timeout=60)
-                self.assertEqual(symbols(target), found)
+                self.assert_note_of_pk2(read_codes(target))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
 #include "packages/BatchCommands.h"
 #include "packages/BatchDetailHtml.h"
+#include "packages/InvoiceTemplateChoice.h"
 #include "packages/PackageListQueries.h"
 #include "packages/PackageListRows.h"
+#include "packages/PackageSearchRecords.h"
 #include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/packages/PackageListFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +264,49 @@ TEST_F(PackageListsOnDbTest, CopiedFieldsOfBatchesAreTheLiveNonEmptyValues)
     EXPECT_EQ(JoinBatchIds({L"3", L"", L"5"}), L"'3','5'");
     daxtest::LogCapture log;
     EXPECT_EQ(QueryPackageFieldOfBatches(m_db, both, "no_such_column"), L"");
+}
+
+// A read that finds no row is an empty answer, not a failure: only a read
+// that fails (its table gone) logs that it could not be read. (The batch
+// detail reads the package table too, so it breaks before the values.)
+TEST_F(PackageListsOnDbTest, ReadsFindingNoRowAreNoFailure)
+{
+    const std::wstring emptyBatch = Ids({m_c}); // deleted: no live package
+    const struct {
+        const char* name;
+        std::function<size_t()> load;
+        const char* empty;  ///< leaves the read without rows
+        const char* breaks; ///< makes the read fail
+        const char* failure;
+    } cases[] = {
+        {"templates", [&] { return LoadInvoiceTemplateEntries(m_db).size(); },
+         "delete from custom_invoice_print_templates2;",
+         "drop table custom_invoice_print_templates2;",
+         "delivery-note templates could not be read"},
+        {"express names", [&] { return LoadPackageExpressNames(m_db).size(); },
+         "delete from custom_express_print_templates;",
+         "drop table custom_express_print_templates;", "the express companies could not be read"},
+        {"batch detail", [&] { return LoadBatchDetailHtml(m_db, 999).size(); }, "",
+         "alter table batchpackage rename to batchpackage_gone;",
+         "the details of batch 999 could not be read"},
+        {"batch values",
+         [&] { return QueryPackageValuesOfBatches(m_db, emptyBatch, "tid").size(); }, "",
+         "alter table packageinfo rename to packageinfo_gone;",
+         "the tid values of the batches could not be read"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_GE(m_db.ExecDML(row.empty), -1);
+        {
+            daxtest::LogCapture log;
+            EXPECT_EQ(row.load(), 0u);
+            EXPECT_FALSE(log.Contains("could not be read")) << log.All();
+        }
+        ASSERT_GE(m_db.ExecDML(row.breaks), 0);
+        daxtest::LogCapture log;
+        EXPECT_EQ(row.load(), 0u);
+        EXPECT_TRUE(log.Contains(row.failure)) << log.All();
+    }
 }
 
 TEST_F(PackageListsOnDbTest, DetailPageEscapesEveryValue)

@@ -194,6 +194,28 @@ TEST_F(DReportDBViewTest, RefreshKeepsTheTicksOfRecordsStillFound)
     EXPECT_EQ(view->Ticked(), Keys{});
 }
 
+TEST_F(DReportDBViewTest, TicksOutliveARefreshStoppedByTheNextOne)
+{
+    db.Fill(20000);
+    const std::wstring sql = L"select tid, name from t order by rowid";
+    ASSERT_TRUE(LoadAndWait(sql, false, 20000));
+    Tick({L"t2", L"t19990"});
+    // The first refresh has emptied the grid (holding the ticks) when the
+    // second one stops it.
+    view->LoadRecords(&db.Db(), sql, true);
+    ASSERT_TRUE(PumpUntil([&] { return view->GetReportCtrl().GetCore().GetRecords().empty(); }));
+    Keys during;
+    view->GetTickedKeys(during);
+    EXPECT_EQ(during, (Keys{L"t2", L"t19990"})) << "a refresh's ticks count while it runs";
+    ASSERT_TRUE(LoadAndWait(sql, true, 20000));
+    EXPECT_EQ(view->Ticked(), (Keys{L"t2", L"t19990"}));
+
+    // Once a refresh has put them back, the grid's own ticks count again.
+    view->GetReportCtrl().CheckAllRows(kTickNone);
+    ASSERT_TRUE(LoadAndWait(sql, true, 20000));
+    EXPECT_EQ(view->Ticked(), Keys{});
+}
+
 TEST_F(DReportDBViewTest, EmptyRequestsAndFailingQueriesShowTheirTexts)
 {
     db.Fill(3);

@@ -8,8 +8,10 @@
 #include "ui/TaskPanelItems.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -181,6 +183,47 @@ TEST_F(TaskPanel, ButtonMouseDownNotifiesThePanelOwner)
     button->GetEventHandler()->ProcessEvent(down);
     EXPECT_EQ(targetLog.got.size(), 1u);
     EXPECT_EQ(parentLog.got.size(), 1u);
+}
+
+// A button whose press runs a modal dialog once the press is handled (as a
+// delivery-note print that first opens the template manager does) answers
+// real presses again once the dialog has closed.
+TEST_F(TaskPanel, AButtonAnswersAgainAfterTheModalDialogItsPressOpened)
+{
+    auto* owner = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 400));
+    auto* panel = new CDTaskPanel(owner);
+    panel->SetSize(0, 0, 300, 300);
+    CDTaskPanelGroup* group = panel->AddGroup("包裹操作");
+    auto* button = new CTaskPanelButtonItem;
+    ASSERT_TRUE(button->Create(group, L"打印发货单", wxRect(0, 0, 120, 28), 3));
+    int presses = 0, dialogsClosed = 0;
+    owner->Bind(DAX_EVT_WINDOW_MESSAGE, [&](CWindowMessageEvent&) {
+        if (++presses > 1)
+            return;
+        owner->CallAfter([&] {
+            wxDialog dialog(m_frame, wxID_ANY, "发货单模板管理");
+            daxtest::CModalDriver close([&] {
+                if (!dialog.IsShown())
+                    return false;
+                dialog.EndModal(wxID_CANCEL);
+                return true;
+            });
+            dialog.ShowModal();
+            ++dialogsClosed;
+        });
+    });
+    ASSERT_TRUE(daxtest::PumpUntil([&] { return button->IsShownOnScreen(); }));
+    m_frame->Raise();
+    daxtest::PumpUntil([] { return false; }, 100ms);
+
+    wxUIActionSimulator mouse;
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        const wxRect rect = button->GetScreenRect();
+        mouse.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        mouse.MouseClick();
+        EXPECT_TRUE(daxtest::PumpUntil([&] { return presses == press && dialogsClosed == 1; }));
+    }
 }
 
 TEST_F(TaskPanel, DrawnItemsTakeTheGroupWidthAndTheirHeight)

@@ -2,7 +2,8 @@
 // folder's trade database (created when missing, with the key of the folder's
 // daxClient.ini) one batch built now, "验收批次", with two live packages not
 // yet shipped or printed, as package building leaves them: package n carries
-// sub-order "T<n>-1" of trade "T<n>" (the trades of dax_write_trade_fixture).
+// sub-order "T<n>-1" of trade "T<n>" (the trades of dax_write_trade_fixture),
+// one piece of the goods "手工皂<n>号 O'Neil".
 // Given a seller nick, the packages are that shop's, their waybills applied
 // for under its account, and name their trades in tidex, so they can be
 // consigned or removed. Prints the batch id. Exit code 2 when the
@@ -49,14 +50,15 @@ int main(int argc, char** argv)
         if (db.ExecInsertWide(
                 L"insert into packageinfo(dbflag,type,batch_id,packagecode,"
                 L"waybill_code,cp_code,expressname,cainiao_username,seller_nick,receiver_name,"
-                L"receiver_state,tid,oids,tidex,oidcount,goods_num,is_consign,"
+                L"receiver_state,tid,oids,tidex,oidcount,titles,nums,goods_num,is_consign,"
                 L"is_express_print,is_invoice_print,consign_time,"
                 L"express_print_time,invoice_print_time) values(0,0," +
                 std::to_wstring(batch) + L",'PK" + n + L"','ZT" + n +
                 L"','ZTO',"
                 L"'中通'," +
                 SqlQuote(seller) + L"," + SqlQuote(seller) + L",'张*','北京','T" + n + L"','T" + n +
-                L"-1'," + SqlQuote(tidex) + L",1,1,0,0,0,'','','');") <= 0)
+                L"-1'," + SqlQuote(tidex) + L",1," + SqlQuote(L"手工皂" + n + L"号 O'Neil") +
+                L",'1',1,0,0,0,'','','');") <= 0)
             return 2;
     }
     std::printf("%d\n", batch);

@@ -1085,6 +1085,12 @@ TEST_F(PackageListWindowsTest, DeliveryNotePrintsChooseATemplateOrOpenTheManager
     EXPECT_FALSE(m_packages->PrintDeliveryNotes());
     EXPECT_EQ(prints, (Texts{L"7:" + filter, L"7:" + filter + L" partner", L"7:" + filter}));
 
+    // The prints that ended with OK refresh the list, which is empty (its
+    // ticks held by the refresh) until the rows are back: a print asked for
+    // meanwhile takes the held ticks.
+    m_told.clear();
+    PumpUntil([&] { return Grid(m_packages).GetCore().GetRecords().empty(); }, 5s);
+
     // The panel's button and link; each click is followed until what it
     // does has happened.
     const auto click = [](CListReportFrame* frame, int id, const std::function<bool()>& done) {
@@ -1098,6 +1104,8 @@ TEST_F(PackageListWindowsTest, DeliveryNotePrintsChooseATemplateOrOpenTheManager
     EXPECT_EQ(managed, 2);
     click(m_packages, CPackageReportFrame::kPrintInvoicesItem, [&] { return prints.size() == 4u; });
     EXPECT_EQ(prints.size(), 4u);
+    EXPECT_TRUE(m_told.empty()) << m_told.front();
+    ASSERT_TRUE(Loaded(m_packages, 3));
 
     // The batch list stamps the chosen template's name after OK.
     PackageSearchParam search;
