@@ -15,6 +15,7 @@
 #include "shipping/PackageSendRecords.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -189,6 +190,46 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
         m_sink.Log(LogSeverity::Error, kNoTradesLine);
         clean = false;
     }
+    // An accepted send's write-back waits for the next trade's send record
+    // and shares its commit: one commit per trade instead of two. Killed
+    // before that commit, the run leaves the send's own record, which the
+    // next run settles with the platform.
+    struct Accepted {
+        std::wstring tid;
+        std::vector<std::wstring> oids;
+        std::wstring consignTime;
+        std::wstring loggedAt;
+        bool markPackage = false;
+    };
+    std::optional<Accepted> accepted;
+    const auto written = [&](const Accepted& trade) {
+        ++sent;
+        marked = marked || trade.markPackage;
+        lastConsignTime = trade.consignTime;
+        m_sink.Log(LogSeverity::Info, L"订单号:" + trade.tid + L" 发货");
+    };
+    // Writes the waiting write-back with `next` (the next send's record;
+    // empty: alone); false when `next` was not written.
+    const auto flush = [&](const std::wstring& next) {
+        if (!accepted)
+            return next.empty() || RunInOneTransaction(db, next);
+        const Accepted trade = std::move(*accepted);
+        accepted.reset();
+        if (!next.empty() &&
+            RunInOneTransaction(db, BuildTradeConsignedSql(package, trade.tid, trade.oids,
+                                                           trade.consignTime, trade.loggedAt,
+                                                           trade.markPackage) +
+                                        next)) {
+            written(trade);
+            return true;
+        }
+        // Apart, so a failure is told for the part that failed.
+        if (WriteBack(db, package, trade.tid, trade.oids, trade.consignTime, trade.markPackage))
+            written(trade);
+        else
+            clean = false;
+        return next.empty() || RunInOneTransaction(db, next);
+    };
     for (int index = 0; index < total; ++index) {
         const std::wstring& tid = tids[index];
         if (tid.empty()) {
@@ -212,10 +253,11 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
             clean = false;
             continue;
         }
-        const bool lastOfAll = sent == total - 1;
         std::wstring reconciledAt;
         if (HasPackageSendRecord(db, package.id, tid)) {
             // An earlier run sent it and never learnt the answer.
+            flush(L"");
+            const bool lastOfAll = sent == total - 1;
             const TradeOutcome outcome =
                 Reconcile(db, package, tid, plan.oids, lastOfAll, reconciledAt);
             if (outcome == TradeOutcome::Written) {
@@ -237,12 +279,13 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
                                                std::to_wstring(plan.valid) +
                                                L" 请核对当前交易，有退换货订单");
         }
-        if (!RunInOneTransaction(db,
-                                 BuildPackageSendRecordSql(package, tid, plan.oids, FormatNow()))) {
+        if (!flush(BuildPackageSendRecordSql(package, tid, plan.oids, FormatNow()))) {
             clean = false;
             m_sink.Log(LogSeverity::Error, L"订单号:" + tid + L" " + kRecordFailed);
             continue;
         }
+        // Every earlier trade of the package is written by now.
+        const bool lastOfAll = sent == total - 1;
         const ApiResult code = LogisticsOfflineSend(
             package.seller_nick, tid, plan.subTid.empty() ? nullptr : plan.subTid.c_str(),
             package.waybill_code, package.cp_code, m_sendCancel, m_context);
@@ -264,16 +307,9 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
             }
             continue;
         }
-        const std::wstring consignTime = PlatformTimeText();
-        if (!WriteBack(db, package, tid, plan.oids, consignTime, lastOfAll)) {
-            clean = false;
-            continue;
-        }
-        ++sent;
-        marked = marked || lastOfAll;
-        lastConsignTime = consignTime;
-        m_sink.Log(LogSeverity::Info, L"订单号:" + tid + L" 发货");
+        accepted = Accepted{tid, plan.oids, PlatformTimeText(), FormatNow(), lastOfAll};
     }
+    flush(L"");
     bool complete = total > 0 && sent == total;
     if (complete && !marked && !MarkConsigned(db, package, lastConsignTime)) {
         clean = false;
