@@ -7,6 +7,7 @@
 #include "db/CppSQLite3.h"
 #include "db/DatabaseGlobals.h"
 #include "goods/GiftPlatformSend.h"
+#include "packages/UnstoredWaybills.h"
 
 #include <iterator>
 
@@ -222,7 +223,8 @@ public:
         FillRow(row, trade, tid, reply);
         row.id = m_giftDB.InsertGiftPackage(L"", row);
         if (row.id <= 0)
-            return Fail(L"保存礼品包裹失败，未发货，" + named);
+            return Fail(L"保存礼品包裹失败，未发货，" + named + L"；" +
+                        KeepUnstoredGiftWaybill(m_tradeDB, reply.position2, reply.position3));
         bool ok = true;
         if (!StoreTradeExpand(m_tradeDB, tid, waybill))
             ok = Fail(L"保存面单号到订单失败，" + named);

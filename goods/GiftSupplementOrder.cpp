@@ -2,10 +2,12 @@
 
 #include "common/Log.h"
 #include "common/ManualResetEvent.h"
+#include "common/TextConversion.h"
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
 #include "goods/GiftSiteClient.h"
 #include "packages/PackageStore.h"
+#include "packages/UnstoredWaybills.h"
 
 GiftSupplementOrder
 TypedGiftSupplementOrder(const std::wstring& orderNo, const SupplementReceiver& receiver,
@@ -117,11 +119,14 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
     const int id = services.db->InsertGiftPackage(
         L"", BuildGiftSupplementRow(order, express, reply, FormatNow()));
     if (id <= 0) {
-        LogError("gift supplementary order %ls with waybill %ls could not be stored: the waybill "
-                 "must be cancelled",
-                 order.orderNo.c_str(), result.waybillCode.c_str());
+        LogError("gift supplementary order %s with waybill %s could not be stored",
+                 WideToUtf8A(order.orderNo).c_str(), WideToUtf8A(result.waybillCode).c_str());
         result.outcome = GiftSupplementOutcome::NotStored;
-        result.errorText = PackageNotStoredText(result.waybillCode);
+        result.errorText = services.tradeDB != nullptr
+                               ? std::wstring(kPackageNotStoredText) + L"；" +
+                                     KeepUnstoredGiftWaybill(*services.tradeDB, reply.position2,
+                                                             result.waybillCode)
+                               : PackageNotStoredText(result.waybillCode);
         return result;
     }
     result.outcome = GiftSupplementOutcome::Stored;

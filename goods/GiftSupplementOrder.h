@@ -4,9 +4,9 @@
 // platform order. The gift site issues (and charges) one waybill for it and
 // the parcel is recorded in the gift database as never to be sent at the
 // platform. A paid waybill is never dropped silently: when the parcel cannot
-// be stored, the result names the waybill (and the log records it) so it can
-// be cancelled at the gift site. Any thread; the database serialises the
-// statements.
+// be stored, it is kept among the uncancelled waybills of the trade database
+// (the gift site cannot take it back) and the result names it. Any thread; the database serialises
+// the statements.
 
 #include "db/GiftRecords.h"
 #include "goods/GiftWaybillRequest.h"
@@ -77,6 +77,9 @@ struct GiftSupplementServices {
     /// Passed to the gift-site call (may be null). A call stopped by it may
     /// still have been charged: the error text then names the order.
     ManualResetEvent* cancel = nullptr;
+    /// The trade database, where a waybill no parcel could hold is kept
+    /// among the uncancelled ones; none: the message only names it.
+    CUserDB* tradeDB = nullptr;
 };
 
 /// Gets the waybill and stores the parcel. The database is opened before

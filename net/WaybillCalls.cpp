@@ -114,15 +114,17 @@ ApiResult ReapplyCloudPrintWaybills(const std::wstring& sellerNick, const std::w
 }
 
 ApiResult CancelWaybillNumber(const std::wstring& sellerNick, const std::wstring& cpCode,
-                              const std::wstring& waybillCode, const PlatformCallContext& context)
+                              const std::wstring& waybillCode, const PlatformCallContext& context,
+                              ManualResetEvent* cancel)
 {
     JsonItemRef json;
-    const ApiResult code = Execute(
-        context, sellerNick,
-        BuildWaybillIiCancelRequest(sellerNick, cpCode, waybillCode, *context.credentials), json);
+    const ApiResult code =
+        Execute(context, sellerNick,
+                BuildWaybillIiCancelRequest(sellerNick, cpCode, waybillCode, *context.credentials),
+                json, cancel);
     if (code != kApiOk)
         return code;
-    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, nullptr);
+    CountShopApiCall(context, sellerNick, TopApiCounter::ItemImg, cancel);
     if (JsonGetStringAEx(json, "cancel_result", kJsonUnlimitedDepth) != "true")
         return Refuse(kApiBadAnswer, kWaybillCancelNotConfirmedText);
     return kApiOk;

@@ -70,7 +70,8 @@ ApiResult ReapplyCloudPrintWaybills(const std::wstring& sellerNick, const std::w
 /// whenever the platform answered).
 ApiResult CancelWaybillNumber(const std::wstring& sellerNick, const std::wstring& cpCode,
                               const std::wstring& waybillCode,
-                              const PlatformCallContext& context = DefaultPlatformCallContext());
+                              const PlatformCallContext& context = DefaultPlatformCallContext(),
+                              ManualResetEvent* cancel = nullptr);
 
 /// kReachable (1) when the company serves the receiver or the check itself
 /// failed, so a build is never stopped by a failed check; kApiCancelled with

@@ -45,6 +45,17 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
            (kept ? L"；已记入未取消面单，请在包裹管理中取消" : L"；请在平台取消该面单");
 }
 
+std::wstring KeepUnstoredGiftWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
+                                     const std::wstring& waybillCode)
+{
+    const bool kept =
+        KeepUncancelledWaybill(tradeDB, {0, kGiftSiteWaybillAccount, waybillCode, cpCode, L""});
+    LogError("gift waybill %s was not stored (%s)", WideToUtf8A(waybillCode).c_str(),
+             kept ? "kept" : "NOT kept");
+    return L"面单号" + waybillCode + L"未能保存，礼品站不能取消面单" +
+           (kept ? L"；已记入未取消面单，请到礼品网取消该面单" : L"；请到礼品网取消该面单");
+}
+
 int SettleLostWaybillApplications(CUserDB& db, const PlatformCallContext& context)
 {
     int settled = 0;
@@ -66,6 +77,8 @@ int RetryUncancelledWaybills(CUserDB& db, const PlatformCallContext& context)
 {
     int cancelled = 0;
     for (const UncancelledWaybill& kept : LoadUncancelledWaybills(db)) {
+        if (kept.account == kGiftSiteWaybillAccount)
+            continue;
         if (IsHeldByPackage(db, kept.waybillCode) ||
             CancelWaybillNumber(kept.account, kept.cpCode, kept.waybillCode, context) == kApiOk) {
             ForgetUncancelledWaybill(db, kept.waybillCode);

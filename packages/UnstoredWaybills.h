@@ -25,11 +25,23 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
                                    const std::wstring& cpCode, const std::wstring& waybillCode,
                                    const PlatformCallContext& context);
 
+/// The account of a kept gift-site number. The gift site has no call that
+/// takes a waybill back, so such a number is only kept and listed (the
+/// seller cancels it at the gift site) and never goes to the waybill
+/// service's cancellation.
+inline constexpr const wchar_t* kGiftSiteWaybillAccount = L"礼品站";
+
+/// Keeps a gift-site number no parcel could hold among the uncancelled
+/// ones; the seller's text names it and what to do.
+std::wstring KeepUnstoredGiftWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
+                                     const std::wstring& waybillCode);
+
 /// Every saved application is asked again under its own package code; the
 /// service answers with the number it issued then, which is settled as
 /// above. An application the service refuses issued nothing and is dropped;
 /// one that gets no answer stays for the next run. The count settled.
 int SettleLostWaybillApplications(CUserDB& db, const PlatformCallContext& context);
 
-/// Tries the kept numbers' cancellation again; the count cancelled.
+/// Tries the kept numbers' cancellation again (gift-site numbers stay as
+/// they are); the count cancelled.
 int RetryUncancelledWaybills(CUserDB& db, const PlatformCallContext& context);

@@ -15,6 +15,7 @@
 #include "shipping/PackageSendRecords.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -158,42 +159,81 @@ int CPackageConsignmentJob::ConsignPackages(const std::wstring& filter)
     }
     int result = 1;
     int rowNumber = 1;
+    std::optional<PackageRun> open;
+    const auto finishOpen = [&] {
+        if (open && !FinishPackage(*db, *open))
+            result = 0;
+        open.reset();
+    };
     // Every package is reported, also after a stop: the lines say which
     // trades went out and which did not.
     for (const PackageTaskRow& row : SelectPackageTaskRows(*db, filter, RemovedPackages::Skipped)) {
         if (row.isConsign == 1) {
+            finishOpen();
             m_sink.Log(LogSeverity::Info,
                        LongPackageHead(rowNumber, row.info) + L"\t该包裹已发货，不执行重复发货");
             // Not a plain success: the window stays open so the line is read.
             result = 0;
-        } else if (!ConsignPackage(*db, row, rowNumber))
-            result = 0;
+        } else
+            ConsignPackage(*db, row, rowNumber, open, result);
         ++rowNumber;
     }
+    finishOpen();
     return result;
 }
 
-bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& row, int rowNumber)
+// An accepted send's write-back waits for the next send's record and shares
+// its commit, also across packages: one commit per trade instead of two. A
+// run killed before that commit leaves the send's own record, which the next
+// run settles with the platform; the package is ended (its line, its mark)
+// once that write-back is written.
+void CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& row, int rowNumber,
+                                            std::optional<PackageRun>& open, int& result)
 {
-    const CPackageInfo& package = row.info;
-    m_sink.Log(LogSeverity::Info, LongPackageHead(rowNumber, package) + L"\t开始执行发货");
+    PackageRun run;
+    run.package = row.info;
+    run.rowNumber = rowNumber;
+    const CPackageInfo& package = run.package;
+    bool begun = false;
+    // Ends the package before (its waiting write-back in one commit with
+    // `next`, this package's first send record) and opens this one; false
+    // when `next` was not written.
+    const auto begin = [&](const std::wstring& next) {
+        bool written = true;
+        if (open) {
+            written = Flush(db, *open, next);
+            if (!FinishPackage(db, *open))
+                result = 0;
+            open.reset();
+        } else if (!next.empty())
+            written = RunInOneTransaction(db, next);
+        m_sink.Log(LogSeverity::Info, LongPackageHead(rowNumber, package) + L"\t开始执行发货");
+        begun = true;
+        return written;
+    };
+    // Before this package says anything.
+    const auto opened = [&] {
+        if (!begun)
+            begin(L"");
+    };
+    const auto record = [&](const std::wstring& sql) {
+        return begun ? Flush(db, run, sql) : begin(sql);
+    };
     CTidOidMap map;
     map.FromJson(package.tidex);
     std::vector<std::wstring> tids;
-    const int total = map.GetTids(tids);
-    bool clean = true;
-    int sent = 0;
-    bool marked = false;
-    std::wstring lastConsignTime;
-    if (total == 0) {
+    run.total = map.GetTids(tids);
+    if (run.total == 0) {
+        opened();
         m_sink.Log(LogSeverity::Error, kNoTradesLine);
-        clean = false;
+        run.clean = false;
     }
-    for (int index = 0; index < total; ++index) {
+    for (int index = 0; index < run.total; ++index) {
         const std::wstring& tid = tids[index];
         if (tid.empty()) {
+            opened();
             m_sink.Log(LogSeverity::Error, kNoTidLine);
-            clean = false;
+            run.clean = false;
             continue;
         }
         std::vector<std::wstring> carried;
@@ -201,53 +241,60 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
         const TradeSendPlan plan = PlanTradeSend(package, carried, LoadStoredOrders(db, tid));
         if (plan.oids.empty()) {
             // Shipped under this package's waybill by an earlier run.
-            ++sent;
-            lastConsignTime = std::max(lastConsignTime, plan.shippedAt);
+            opened();
+            ++run.sent;
+            run.lastConsignTime = std::max(run.lastConsignTime, plan.shippedAt);
             m_sink.Log(LogSeverity::Info, L"订单号:" + tid + L" 已随本包裹发货");
             continue;
         }
         if (m_stop.IsSet()) {
+            opened();
             m_sink.Log(LogSeverity::Error,
                        L"订单号:" + tid + L" 发货失败，错误信息:" + kStoppedReason);
-            clean = false;
+            run.clean = false;
             continue;
         }
-        const bool lastOfAll = sent == total - 1;
         std::wstring reconciledAt;
         if (HasPackageSendRecord(db, package.id, tid)) {
             // An earlier run sent it and never learnt the answer.
+            opened();
+            Flush(db, run, L"");
+            const bool lastOfAll = run.sent == run.total - 1;
             const TradeOutcome outcome =
                 Reconcile(db, package, tid, plan.oids, lastOfAll, reconciledAt);
             if (outcome == TradeOutcome::Written) {
-                ++sent;
-                marked = marked || lastOfAll;
-                lastConsignTime = std::max(lastConsignTime, reconciledAt);
+                ++run.sent;
+                run.marked = run.marked || lastOfAll;
+                run.lastConsignTime = std::max(run.lastConsignTime, reconciledAt);
                 continue;
             }
             if (outcome == TradeOutcome::Failed) {
-                clean = false;
+                run.clean = false;
                 continue;
             }
         }
         ProduceQimenEvent(package.seller_nick, tid, L"QIMEN_CP_OUT", m_context);
+        const bool recorded =
+            record(BuildPackageSendRecordSql(package, tid, plan.oids, FormatNow()));
         if (plan.valid < static_cast<int>(plan.oids.size())) {
-            clean = false;
+            run.clean = false;
             m_sink.Log(LogSeverity::Error, L"订单号:" + tid + L" 当前发货子订单数:" +
                                                std::to_wstring(plan.oids.size()) + L" 有效订单数:" +
                                                std::to_wstring(plan.valid) +
                                                L" 请核对当前交易，有退换货订单");
         }
-        if (!RunInOneTransaction(db,
-                                 BuildPackageSendRecordSql(package, tid, plan.oids, FormatNow()))) {
-            clean = false;
+        if (!recorded) {
+            run.clean = false;
             m_sink.Log(LogSeverity::Error, L"订单号:" + tid + L" " + kRecordFailed);
             continue;
         }
+        // Every earlier trade of the package is written by now.
+        const bool lastOfAll = run.sent == run.total - 1;
         const ApiResult code = LogisticsOfflineSend(
             package.seller_nick, tid, plan.subTid.empty() ? nullptr : plan.subTid.c_str(),
             package.waybill_code, package.cp_code, m_sendCancel, m_context);
         if (code != kLogisticsSent) {
-            clean = false;
+            run.clean = false;
             if (code == kApiCancelled && m_stop.IsSet()) {
                 m_sink.Log(LogSeverity::Error,
                            L"订单号:" + tid + L" 发货失败，错误信息:" + kStoppedInFlightReason);
@@ -258,30 +305,62 @@ bool CPackageConsignmentJob::ConsignPackage(CUserDB& db, const PackageTaskRow& r
             const std::wstring reason = g_LogisticsErrorText.Get();
             if (Reconcile(db, package, tid, plan.oids, lastOfAll, reconciledAt, &reason) ==
                 TradeOutcome::Written) {
-                ++sent;
-                marked = marked || lastOfAll;
-                lastConsignTime = std::max(lastConsignTime, reconciledAt);
+                ++run.sent;
+                run.marked = run.marked || lastOfAll;
+                run.lastConsignTime = std::max(run.lastConsignTime, reconciledAt);
             }
             continue;
         }
-        const std::wstring consignTime = PlatformTimeText();
-        if (!WriteBack(db, package, tid, plan.oids, consignTime, lastOfAll)) {
-            clean = false;
-            continue;
-        }
-        ++sent;
-        marked = marked || lastOfAll;
-        lastConsignTime = consignTime;
-        m_sink.Log(LogSeverity::Info, L"订单号:" + tid + L" 发货");
+        run.accepted = AcceptedSend{tid, plan.oids, PlatformTimeText(), FormatNow(), lastOfAll};
     }
-    bool complete = total > 0 && sent == total;
-    if (complete && !marked && !MarkConsigned(db, package, lastConsignTime)) {
-        clean = false;
+    opened();
+    if (run.accepted) {
+        open = std::move(run);
+        return;
+    }
+    if (!FinishPackage(db, run))
+        result = 0;
+}
+
+bool CPackageConsignmentJob::Flush(CUserDB& db, PackageRun& run, const std::wstring& next)
+{
+    if (!run.accepted)
+        return next.empty() || RunInOneTransaction(db, next);
+    const AcceptedSend trade = std::move(*run.accepted);
+    run.accepted.reset();
+    const auto written = [&] {
+        ++run.sent;
+        run.marked = run.marked || trade.markPackage;
+        run.lastConsignTime = trade.consignTime;
+        m_sink.Log(LogSeverity::Info, L"订单号:" + trade.tid + L" 发货");
+    };
+    if (!next.empty() &&
+        RunInOneTransaction(db, BuildTradeConsignedSql(run.package, trade.tid, trade.oids,
+                                                       trade.consignTime, trade.loggedAt,
+                                                       trade.markPackage) +
+                                    next)) {
+        written();
+        return true;
+    }
+    // Apart, so a failure is told for the part that failed.
+    if (WriteBack(db, run.package, trade.tid, trade.oids, trade.consignTime, trade.markPackage))
+        written();
+    else
+        run.clean = false;
+    return next.empty() || RunInOneTransaction(db, next);
+}
+
+bool CPackageConsignmentJob::FinishPackage(CUserDB& db, PackageRun& run)
+{
+    Flush(db, run, L"");
+    bool complete = run.total > 0 && run.sent == run.total;
+    if (complete && !run.marked && !MarkConsigned(db, run.package, run.lastConsignTime)) {
+        run.clean = false;
         complete = false;
     }
-    m_sink.Log(LogSeverity::Info,
-               PackageHead(rowNumber, package) + (complete ? L"\t发货成功" : L"  发货失败"));
-    return clean && complete;
+    m_sink.Log(LogSeverity::Info, PackageHead(run.rowNumber, run.package) +
+                                      (complete ? L"\t发货成功" : L"  发货失败"));
+    return run.clean && complete;
 }
 
 CPackageConsignmentJob::TradeOutcome

@@ -23,7 +23,9 @@
 #include "net/PlatformCallContext.h"
 #include "shipping/PackageTaskRows.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class ManualResetEvent;
 
@@ -55,8 +57,39 @@ public:
 private:
     enum class TradeOutcome { Written, NotSent, Failed };
 
-    /// Sends one package's trades; false when any warned or failed.
-    bool ConsignPackage(CUserDB& db, const PackageTaskRow& row, int rowNumber);
+    /// An accepted send whose write-back waits to share the next send
+    /// record's commit.
+    struct AcceptedSend {
+        std::wstring tid;
+        std::vector<std::wstring> oids;
+        std::wstring consignTime;
+        std::wstring loggedAt;
+        bool markPackage = false;
+    };
+    /// One package's consignment so far.
+    struct PackageRun {
+        CPackageInfo package;
+        int rowNumber = 0;
+        int total = 0;
+        int sent = 0;
+        bool marked = false;
+        bool clean = true;
+        std::wstring lastConsignTime;
+        std::optional<AcceptedSend> accepted;
+    };
+
+    /// Sends one package's trades. The package before it (`open`, when its
+    /// last write-back still waits) is ended first; this one is left in
+    /// `open` when its own last write-back waits. `result` becomes 0 for
+    /// each package ended that warned or failed.
+    void ConsignPackage(CUserDB& db, const PackageTaskRow& row, int rowNumber,
+                        std::optional<PackageRun>& open, int& result);
+    /// Writes the run's waiting write-back with `next` in the same commit
+    /// (empty: alone); false when `next` was not written.
+    bool Flush(CUserDB& db, PackageRun& run, const std::wstring& next);
+    /// The package's end line once its last write-back is written; false
+    /// when any of its trades warned or failed.
+    bool FinishPackage(CUserDB& db, PackageRun& run);
     /// The trade's write-back, with the package's mark when `markPackage`.
     bool WriteBack(CUserDB& db, const CPackageInfo& package, const std::wstring& tid,
                    const std::vector<std::wstring>& oids, const std::wstring& consignTime,

@@ -1,20 +1,13 @@
 #include "shipping/PackageRemoveJob.h"
 
-#include "common/JsonReadHelpers.h"
 #include "db/SqlText.h"
 #include "db/TidOidMap.h"
 #include "db/UserDB.h"
-#include "net/CallErrorText.h"
-#include "net/TaobaoClient.h"
-#include "net/TopApiUse.h"
-#include "net/WaybillRequests.h"
+#include "net/WaybillCalls.h"
 #include "shipping/PackageSendRecords.h"
 
 namespace {
 
-// A cancellation the service answered without confirming leaves no reason
-// of its own.
-constexpr const wchar_t* kCancelNotConfirmed = L"平台未确认取消运单";
 constexpr const wchar_t* kCancelled = L"取消成功";
 
 } // namespace
@@ -90,19 +83,9 @@ int CPackageRemoveJob::RemovePackages(const std::wstring& filter)
 
 std::wstring CPackageRemoveJob::CancelWaybill(const CPackageInfo& package)
 {
-    const std::wstring& account = package.cainiao_username;
-    CCallErrorText reason;
-    JsonItemRef json;
-    const ApiResult code =
-        ExecuteTopRequest(reason, account,
-                          BuildWaybillIiCancelRequest(account, package.cp_code,
-                                                      package.waybill_code, *m_context.credentials),
-                          m_sendCancel, json, *m_context.top);
-    if (code != kApiOk)
-        return L"取消失败" + reason.Get();
-    CountShopApiCall(m_context, account, TopApiCounter::ItemImg, m_sendCancel);
-    if (JsonGetStringAEx(json, "cancel_result", kJsonUnlimitedDepth) != "true")
-        return std::wstring(L"取消失败") + kCancelNotConfirmed;
+    if (CancelWaybillNumber(package.cainiao_username, package.cp_code, package.waybill_code,
+                            m_context, m_sendCancel) != kApiOk)
+        return L"取消失败" + g_WaybillErrorText.Get();
     return kCancelled;
 }
 

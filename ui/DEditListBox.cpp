@@ -3,9 +3,11 @@
 #include "common/EditListNames.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 CDEditListBox::CDEditListBox(wxWindow* parent, wxWindowID id, const wxString& label,
                              const wxPoint& pos, const wxSize& size, long style)
@@ -16,6 +18,11 @@ CDEditListBox::CDEditListBox(wxWindow* parent, wxWindowID id, const wxString& la
 {
     // Bound on the children so they run before the base class's handlers.
     m_listCtrl->Bind(wxEVT_LIST_END_LABEL_EDIT, &CDEditListBox::OnEndLabelEdit, this);
+    // The list makes its editor after this event.
+    m_listCtrl->Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, [this](wxListEvent& event) {
+        event.Skip();
+        CallAfter(&CDEditListBox::KeepEditWhileWindowInactive);
+    });
     m_listCtrl->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
         event.Skip();
         // The blank entry for new items names nothing.
@@ -102,6 +109,26 @@ void CDEditListBox::StartNewItem()
     m_listCtrl->SetItemState(blank, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_listCtrl->EditLabel(blank);
+}
+
+void CDEditListBox::KeepEditWhileWindowInactive()
+{
+    wxTextCtrl* editor = m_listCtrl->GetEditControl();
+    if (editor == nullptr)
+        return;
+    // The list ends an edit, keeping its text, whenever the editor loses the
+    // focus, also when the whole window does: a seller who switches windows
+    // while naming an entry (or whose window is only now given the focus)
+    // would find the offered name stored and the rest of the typing lost.
+    // The editor's pushed handler is the list's; a handler bound on it runs
+    // before the list's own.
+    editor->GetEventHandler()->Bind(wxEVT_KILL_FOCUS, [editor](wxFocusEvent& event) {
+        // The toolkit's window has lost the keyboard by the time its focused
+        // control hears of it; its active flags follow later.
+        const wxWindow* window = wxGetTopLevelParent(editor);
+        if (window == nullptr || gtk_window_has_toplevel_focus(GTK_WINDOW(window->GetHandle())))
+            event.Skip();
+    });
 }
 
 void CDEditListBox::DeleteSelected()

@@ -2,7 +2,8 @@
 
 // The edit list box of the manage dialogs: wxEditableListBox with duplicate
 // protection (no two entries equal without regard to case), new entries named
-// apart from the existing ones, and a confirmation before a deletion.
+// apart from the existing ones, a confirmation before a deletion, and an
+// entry's edit that outlasts its window losing the focus to another window.
 
 #include <functional>
 #include <string>
@@ -51,6 +52,7 @@ public:
 
 private:
     void OnEndLabelEdit(wxListEvent& event);
+    void KeepEditWhileWindowInactive();
     long SelectedIndex() const;
 
     wxString m_newItemText;

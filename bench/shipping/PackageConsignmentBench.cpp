@@ -1,12 +1,16 @@
 // Package consignment on an encrypted trade database of 100,000 trades and
 // 300,000 sub-orders, against the loopback relay:
 //   build/bench/shipping/dax_shipping_bench
-// 1. The job over 1,000 packages of 2 trades x 3 sub-orders, beside the same
-//    2,000 platform sends alone plus 4,000 single-row commits (the job makes
-//    two commits per trade: the send's record before it goes out, so a kill
-//    cannot lose it, and the write-back after); prints the ratio (at most 1.5).
-//    The job's lookups of valid sub-orders and its queued QIMEN events are
-//    measured alone beside it.
+// 1. The job over 1,000 packages of 2 trades x 3 sub-orders beside its floor:
+//    the same 2,000 platform sends alone plus one durable single-row commit
+//    per trade that changes its row (an update that rewrites a row with its
+//    own values writes nothing). One commit per trade is what a send that a
+//    kill cannot lose needs at least: its record committed before it leaves,
+//    the write-back after it sharing the next record's commit. The disk's
+//    sync time drifts by multiples under other work, so the two take turns in
+//    ten slices of 100 packages (every other slice the floor first); prints
+//    job / floor (at most 1.5). The job's lookups of valid sub-orders and its
+//    queued QIMEN events are measured alone beside it.
 // 2. The write-back of those 2,000 trades, one transaction per trade, beside
 //    the same statements each in its own implicit transaction; prints the
 //    speed-up (at least 4).
@@ -26,6 +30,7 @@
 #include "tests/fakes/FakePlatformRelay.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -40,6 +45,8 @@ constexpr int kTrades = 100000;
 constexpr int kOrdersPerTrade = 3;
 constexpr int kPackages = 1000;
 constexpr int kTradesPerPackage = 2;
+constexpr int kSlices = 10;
+constexpr int kSlicePackages = kPackages / kSlices;
 constexpr const wchar_t* kShop = L"店铺";
 
 struct NullSink : IJobSink {
@@ -137,39 +144,67 @@ Bench& Shared()
     return *bench;
 }
 
-void BM_ConsignmentJob(benchmark::State& state)
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double g_jobSeconds = 0;
+double g_floorSeconds = 0;
+
+void BM_ConsignmentJobBesideItsFloor(benchmark::State& state)
 {
     Bench& bench = Shared();
     NullSink sink;
     CStopEvent stop;
+    long long commits = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.Reset();
         state.ResumeTiming();
-        CPackageConsignmentJob job(sink, stop, nullptr, bench.context);
-        if (job.ConsignPackages(L"") != 1)
-            state.SkipWithError("consignment failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);
-}
-BENCHMARK(BM_ConsignmentJob)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_SendsAndSingleRowCommits(benchmark::State& state)
-{
-    Bench& bench = Shared();
-    for (auto _ : state) {
-        for (int trade = 0; trade < kPackages * kTradesPerPackage; ++trade) {
-            if (LogisticsOfflineSend(kShop, Tid(trade), nullptr, L"YT1", L"YTO", nullptr,
-                                     bench.context) != kLogisticsSent)
-                state.SkipWithError("send failed");
-            for (int commit = 0; commit < 2; ++commit)
-                bench.db.ExecDMLWide(L"update tradeorder set dbmodified='" + FormatNow() +
-                                     L"' where oid='" + Oid(trade, 0) + L"';");
+        double job = 0;
+        double floor = 0;
+        for (int slice = 0; slice < kSlices && !state.error_occurred(); ++slice) {
+            const int first = slice * kSlicePackages;
+            const auto consign = [&] {
+                const auto start = std::chrono::steady_clock::now();
+                CPackageConsignmentJob run(sink, stop, nullptr, bench.context);
+                if (run.ConsignPackages(L"id between " + std::to_wstring(first + 1) + L" and " +
+                                        std::to_wstring(first + kSlicePackages)) != 1)
+                    state.SkipWithError("consignment failed");
+                job += SecondsSince(start);
+            };
+            const auto sendAndCommit = [&] {
+                const auto start = std::chrono::steady_clock::now();
+                for (int trade = first * kTradesPerPackage;
+                     trade < (first + kSlicePackages) * kTradesPerPackage; ++trade)
+                    if (LogisticsOfflineSend(kShop, Tid(trade), nullptr, L"YT1", L"YTO", nullptr,
+                                             bench.context) != kLogisticsSent ||
+                        bench.db.ExecDMLWide(L"update tradeorder set dbmodified='" +
+                                             std::to_wstring(++commits) + L"' where oid='" +
+                                             Oid(trade, 0) + L"';") != 1) {
+                        state.SkipWithError("a send or commit failed");
+                        break;
+                    }
+                floor += SecondsSince(start);
+            };
+            if (slice % 2 == 0) {
+                consign();
+                sendAndCommit();
+            } else {
+                sendAndCommit();
+                consign();
+            }
         }
+        g_jobSeconds = job;
+        g_floorSeconds = floor;
+        state.counters["job_s"] = job;
+        state.counters["floor_s"] = floor;
+        state.counters["ratio"] = job / floor;
     }
     state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);
 }
-BENCHMARK(BM_SendsAndSingleRowCommits)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConsignmentJobBesideItsFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The job's other costs per trade, for reading the ratio above.
 void BM_CountValidOrders(benchmark::State& state)
@@ -261,9 +296,9 @@ int main(int argc, char** argv)
 {
     daxbench::RatioReporter reporter;
     daxbench::RunSpecifiedBenchmarks(argc, argv, reporter);
-    daxbench::PrintRatio(reporter, "job / (sends + single-row commits)",
-                         "BM_ConsignmentJob/iterations:1",
-                         "BM_SendsAndSingleRowCommits/iterations:1", "at most 1.50");
+    if (g_jobSeconds > 0 && g_floorSeconds > 0)
+        std::printf("job / (sends + single-row commits) = %.2f (at most 1.50)\n",
+                    g_jobSeconds / g_floorSeconds);
     daxbench::PrintRatio(reporter, "statement by statement / one transaction per trade",
                          "BM_WriteBack/statement_by_statement:1/iterations:1",
                          "BM_WriteBack/statement_by_statement:0/iterations:1", "at least 4");

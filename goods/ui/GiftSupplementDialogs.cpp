@@ -3,6 +3,7 @@
 #include "common/AppUserList.h"
 #include "db/DatabaseGlobals.h"
 #include "goods/GiftSiteClient.h"
+#include "net/PlatformCallContext.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 
 #include <wx/msgdlg.h>
@@ -12,6 +13,12 @@ namespace {
 std::wstring AppUserIdOfNick(const std::wstring& nick)
 {
     return g_AppUserList.GetAppUserIdByNick(nick);
+}
+
+/// Where a waybill no parcel could hold is kept; opened when first needed.
+CUserDB* ProgramTradeDB()
+{
+    return OpenTradeDB(DefaultPlatformCallContext());
 }
 
 /// What a failed order says in the typed order's box and an import row's preview.
@@ -62,7 +69,8 @@ bool CGiftSupplementDialog::Apply()
     GiftSupplementResult result;
     bool ran = false;
     m_run(this, [&](ManualResetEvent* cancel) {
-        result = ApplyGiftSupplementOrder(order, express, sender, {m_site, m_db, cancel});
+        result = ApplyGiftSupplementOrder(order, express, sender,
+                                          {m_site, m_db, cancel, ProgramTradeDB()});
         ran = true;
     });
     if (!ran)
@@ -101,7 +109,7 @@ bool CImportAddressTxtDlg::ProcessRow(size_t position)
 
     const GiftSupplementResult result =
         ApplyGiftSupplementOrder(ImportedGiftSupplementOrder(row.orderNo, row.receiver), express,
-                                 sender, {m_site, m_db, &StopEvent()});
+                                 sender, {m_site, m_db, &StopEvent(), ProgramTradeDB()});
     const SupplementReceiver& to = row.receiver;
     AppendLog(RowLogText(static_cast<int>(position) + 1, result) + to.name + to.state + to.city +
               to.mobile + L"\r\n");

@@ -7,9 +7,12 @@
 #include "printing/ui/PrintCustomContentManageDlg.h"
 #include "ui/GoodsFrame.h"
 
+#include <memory>
+#include <optional>
 #include <wx/button.h>
 #include <wx/combo.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -63,6 +66,36 @@ void SetChoiceItem(wxPGProperty* item, const Entries& entries, int chosen, Label
         item->SetValueToUnspecified();
 }
 
+// The grid makes a row's editor on the click that selects the row and
+// leaves its list closed: a seller who clicks a choice's value once would
+// see no choice at all. A click on the value of a row with a list opens it.
+void OpenChoicesOnValueClick(wxPropertyGridManager* manager)
+{
+    wxPropertyGrid* grid = manager->GetGrid();
+    // Where the click being handled fell; the grid selects the row while it
+    // handles the click.
+    auto click = std::make_shared<std::optional<wxPoint>>();
+    grid->Bind(wxEVT_LEFT_DOWN, [grid, click](wxMouseEvent& event) {
+        event.Skip();
+        *click = grid->CalcUnscrolledPosition(event.GetPosition());
+        grid->CallAfter([click] { click->reset(); });
+    });
+    // The grid's events go to its manager.
+    manager->Bind(wxEVT_PG_SELECTED, [grid, click](wxPropertyGridEvent& event) {
+        event.Skip();
+        if (!*click)
+            return; // chosen with the keyboard
+        const wxPropertyGridHitTestResult hit = grid->HitTest(**click);
+        if (hit.GetProperty() != event.GetProperty() || hit.GetColumn() != 1)
+            return;
+        grid->CallAfter([grid, property = event.GetProperty()] {
+            auto* list = dynamic_cast<wxComboCtrl*>(grid->GetEditorControl());
+            if (list && grid->GetSelection() == property && !list->IsPopupShown())
+                list->Popup();
+        });
+    });
+}
+
 } // namespace
 
 const std::vector<std::pair<const wchar_t*, int>>& CExpressTemplagePropertyGrid::PrintItemBits()
@@ -92,6 +125,7 @@ CExpressTemplagePropertyGrid::CExpressTemplagePropertyGrid(wxWindow* parent, wxW
     m_manager->SetDescBoxHeight(kDescriptionHeight);
     BuildItems();
     m_manager->GetGrid()->SetSplitterPosition(size.GetWidth() / 4);
+    OpenChoicesOnValueClick(m_manager);
 
     auto* refresh = new wxButton(this, RefreshVerb, L"[刷新当前帐号面单服务商信息]",
                                  wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);

@@ -352,12 +352,19 @@ class _ToolPeer:
         self.close()
 
 
+# What FakeRelay(waybill_accounts=True) offers for e-waybill templates.
+WAYBILL_COMPANY = "圆通速递"
+WAYBILL_BRANCH = "杭州西湖网点"
+WAYBILL_ADDRESS = "文一西路969号"
+WAYBILL_TEMPLATE = "圆通标准面单"
+
+
 class FakeRelay(_ToolPeer):
     """The platform's relay on 127.0.0.1 (dax_fake_relay): it knows one
     application and exchanges the given codes ({code: (nick, user id, token)})."""
 
     def __init__(self, app_key, secret, codes, trades=None, supplement=False, oaid=False,
-                 gift=None, shop_secret=None):
+                 gift=None, shop_secret=None, waybill_accounts=False):
         """trades: (seller nick, [tid, ...]) the platform holds (full details, two
         sub-orders each; it ships them when asked, and confirms every waybill
         cancellation); calls() then shows a detail or consignment call's tid,
@@ -370,7 +377,11 @@ class FakeRelay(_ToolPeer):
         site's calls follow in calls() ("gift.waybill.get", tids).
         shop_secret: a 16-character secret the relay hands out for every
         version the program asks ("taobao.top.secret.get"), so protected values
-        made with it (protected_value) decrypt."""
+        made with it (protected_value) decrypt.
+        waybill_accounts: every shop subscribes one waybill company (WAYBILL_COMPANY,
+        code "YTO") with one branch (WAYBILL_BRANCH) shipping from one address
+        (WAYBILL_ADDRESS), whose standard template is WAYBILL_TEMPLATE: what
+        the e-waybill template manager offers after a login."""
         args = [tool("dax_fake_relay"), app_key, secret]
         for code, (nick, user_id, token) in codes.items():
             args += [code, nick, user_id, token]
@@ -386,6 +397,8 @@ class FakeRelay(_ToolPeer):
         self.sub_orders = []
         if shop_secret:
             env["DAX_FAKE_SECRET"] = shop_secret
+        if waybill_accounts:
+            env["DAX_FAKE_WAYBILL_ACCOUNTS"] = "1"
         super().__init__(args, env)
 
     def calls(self):
@@ -541,11 +554,18 @@ class Program:
         """[(name, state, separator)] of the e-waybill templates in the folder's
         trade database, in list order (dax_stored_templates); [] before the
         program created the database."""
+        return [(name, state, separator)
+                for name, state, separator, _ in self.stored_template_gaps()]
+
+    def stored_template_gaps(self):
+        """[(name, state, separator, [caption of each required item without
+        a value])] of the e-waybill templates, as stored_templates."""
         run = subprocess.run([tool("dax_stored_templates"), self.folder],
                              capture_output=True, text=True)
         if run.returncode != 0:
             return []
-        return [(name, int(state), separator) for name, state, separator in
+        return [(name, int(state), separator, missing.split("、") if missing else [])
+                for name, state, separator, missing in
                 (line.split("\t") for line in run.stdout.splitlines())]
 
     def gtk_warnings(self):

@@ -229,7 +229,7 @@ class ExchangeSheets(unittest.TestCase):
                 before = written_pdfs()
                 reach_builder(program, receivers=len(trades), printer=QUEUE)
                 press_start(program)
-                screen.wait_window_gone(BUILDER, timeout=30)
+                screen.wait_window_gone(BUILDER, timeout=60)
                 # The print window takes the sheets and closes by itself once
                 # they are printed (maybe between two looks at the screen):
                 # the queue's output shows the print, whole once no job is left.

@@ -262,26 +262,49 @@ TEST_F(GiftConsignmentJobTest, FailedWriteIsARedLineWithTheWaybill)
         std::string trigger;
         std::wstring line;
         size_t sends;
-        std::string trade;   ///< status|trade_expand afterwards
-        std::string package; ///< consign_status of the parcel, "" for none
+        std::string trade;             ///< status|trade_expand afterwards
+        std::string package;           ///< consign_status of the parcel, "" for none
+        std::vector<std::string> kept; ///< the uncancelled waybills afterwards
     } cases[] = {
-        {"trade_expand: the parcel is still recorded and sent", false,
+        {"trade_expand: the parcel is still recorded and sent",
+         false,
          "before update of trade_expand on trade",
-         L"保存面单号到订单失败，订单号：1 面单号：YTO:GW1", 1, std::string(kShipped) + "|",
-         "SUCCESSED"},
-        {"gift row: no platform send, and no trade_expand either", true, "before insert on package",
-         L"保存礼品包裹失败，未发货，订单号：1 面单号：YTO:GW1", 0, "WAIT_SELLER_SEND_GOODS|", ""},
-        {"write-back of the shipped trade", false, "before update of status on trade",
-         L"平台发货成功，本地更新失败，订单号：1 面单号：YTO:GW1", 1,
-         "WAIT_SELLER_SEND_GOODS|YTO:GW1", "SUCCESSED"},
-        {"sending result of the parcel", true, "before update on package",
-         L"保存发货结果失败，订单号：1 面单号：YTO:GW1", 1, std::string(kShipped) + "|YTO:GW1",
-         "WAIT_SELLER_SEND_GOODS"},
+         L"保存面单号到订单失败，订单号：1 面单号：YTO:GW1",
+         1,
+         std::string(kShipped) + "|",
+         "SUCCESSED",
+         {}},
+        // The gift site takes no waybill back: the number is kept and shown.
+        {"gift row: no platform send, and no trade_expand either",
+         true,
+         "before insert on package",
+         L"保存礼品包裹失败，未发货，订单号：1 面单号：YTO:GW1；面单号GW1未能保存，礼品站不能取消"
+         L"面单；已记入未取消面单，请到礼品网取消该面单",
+         0,
+         "WAIT_SELLER_SEND_GOODS|",
+         "",
+         {"礼品站|GW1|YTO"}},
+        {"write-back of the shipped trade",
+         false,
+         "before update of status on trade",
+         L"平台发货成功，本地更新失败，订单号：1 面单号：YTO:GW1",
+         1,
+         "WAIT_SELLER_SEND_GOODS|YTO:GW1",
+         "SUCCESSED",
+         {}},
+        {"sending result of the parcel",
+         true,
+         "before update on package",
+         L"保存发货结果失败，订单号：1 面单号：YTO:GW1",
+         1,
+         std::string(kShipped) + "|YTO:GW1",
+         "WAIT_SELLER_SEND_GOODS",
+         {}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
-        ASSERT_GE(m_db.ExecDML("delete from trade;delete from tradeorder;drop trigger if exists "
-                               "fail_write;"),
+        ASSERT_GE(m_db.ExecDML("delete from trade;delete from tradeorder;delete from "
+                               "waybill_uncancelled;drop trigger if exists fail_write;"),
                   0);
         ASSERT_GE(m_gift.ExecDML("delete from package;drop trigger if exists fail_write;"), 0);
         AddGiftTrade({"1"});
@@ -298,6 +321,9 @@ TEST_F(GiftConsignmentJobTest, FailedWriteIsARedLineWithTheWaybill)
         EXPECT_EQ(Packages("consign_status"), row.package.empty()
                                                   ? std::vector<std::string>{}
                                                   : std::vector<std::string>{row.package});
+        EXPECT_EQ(JoinedRows(m_db, "select seller_nick,waybill_code,cp_code from "
+                                   "waybill_uncancelled"),
+                  row.kept);
         if (row.trade.starts_with("WAIT_SELLER")) {
             EXPECT_EQ(Rows("select count(*) from tradeorder where waybill_code is not null"),
                       (std::vector<std::string>{"0"}))

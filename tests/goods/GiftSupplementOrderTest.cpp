@@ -161,6 +161,48 @@ TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredNamesItsPaidWaybill)
     EXPECT_EQ(WaybillCalls().size(), 1u);
 }
 
+// The gift site takes no waybill back: with the trade database at hand the
+// number is kept among the uncancelled ones, which the package workspace
+// lists, or the message says it could not be kept either.
+TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredKeepsItsPaidWaybill)
+{
+    CUserTradeDB trade;
+    ASSERT_EQ(trade.Open(L"tbtrade", 1), 1);
+    m_gift.ExecDML("drop table package;");
+    const struct {
+        const char* note;
+        const char* breakTable; ///< run on the trade database first
+        std::wstring error;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"kept",
+         "",
+         L"保存包裹失败；面单号GWL1未能保存，礼品站不能取消面单；已记入未取消面单，请到礼品网取消"
+         L"该面单",
+         {"礼品站|GWL1|YTO"}},
+        {"the table refuses it too",
+         "create trigger refuse before insert on waybill_uncancelled begin "
+         "select raise(abort,'refused'); end;",
+         L"保存包裹失败；面单号GWL2未能保存，礼品站不能取消面单；请到礼品网取消该面单",
+         {"礼品站|GWL1|YTO"}},
+    };
+    int order = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        if (*row.breakTable != '\0')
+            ASSERT_GE(trade.ExecDML(row.breakTable), 0);
+        const std::wstring orderNo = L"L" + std::to_wstring(++order);
+        const GiftSupplementResult result = ApplyGiftSupplementOrder(
+            ImportedGiftSupplementOrder(orderNo, kReceiver), SampleGiftExpress(),
+            SampleGiftSender(), {&m_client, &m_gift, nullptr, &trade});
+        EXPECT_EQ(result.outcome, GiftSupplementOutcome::NotStored);
+        EXPECT_EQ(result.errorText, row.error);
+        EXPECT_EQ(JoinedRows(trade, "select seller_nick,waybill_code,cp_code from "
+                                    "waybill_uncancelled order by id"),
+                  row.kept);
+    }
+}
+
 TEST_F(GiftSupplementOrderTest, StopDuringTheCallNamesTheOrderThatMayBeCharged)
 {
     m_site.Relay().Script(

@@ -4,6 +4,7 @@
 #include "net/CloudPrintApplyJson.h"
 #include "net/WaybillCalls.h"
 #include "packages/BuildPackageMarkup.h"
+#include "packages/UnstoredWaybills.h"
 #include "packages/WaybillLedger.h"
 #include "tests/fakes/FakeWaybillService.h"
 #include "tests/packages/PackageBuildFixture.h"
@@ -458,18 +459,24 @@ TEST_F(PackageBuildLedgerTest, AKeptNumberStaysUntilALaterCancellationOrAPackage
     ASSERT_TRUE(KeepUncancelledWaybill(m_db, {0, daxtest::kShop, L"YT1", L"YTO", L""}));
     // A number the service will issue next, kept by a run that then lost it.
     ASSERT_TRUE(KeepUncancelledWaybill(m_db, {0, daxtest::kShop, L"YT2", L"YTO", L""}));
-    EXPECT_EQ(Count("waybill_uncancelled"), "2") << "one row per number";
+    // The gift site's numbers are not the service's to cancel.
+    ASSERT_TRUE(KeepUncancelledWaybill(m_db, {0, kGiftSiteWaybillAccount, L"GW7", L"YTO", L""}));
+    EXPECT_EQ(Count("waybill_uncancelled"), "3") << "one row per number";
 
     m_service.RefuseCancels(true);
     EXPECT_TRUE(BuildNew(0, 1)->succeeded);
     EXPECT_EQ(Rows("select waybill_code from packageinfo"), std::vector<std::string>{"YT2"});
-    EXPECT_EQ(Rows("select waybill_code from waybill_uncancelled"), std::vector<std::string>{"YT1"})
+    EXPECT_EQ(Rows("select waybill_code from waybill_uncancelled order by id"),
+              (std::vector<std::string>{"YT1", "GW7"}))
         << "YT2 is used by the package; YT1 was refused and is still shown";
 
     m_service.RefuseCancels(false);
     EXPECT_TRUE(BuildNew(1, 1)->succeeded);
     EXPECT_EQ(Sorted(m_service.Cancelled()), std::vector<std::string>{"YT1"});
-    EXPECT_EQ(Count("waybill_uncancelled"), "0");
+    EXPECT_EQ(Rows("select seller_nick||'|'||waybill_code from waybill_uncancelled"),
+              std::vector<std::string>{WideToUtf8A(kGiftSiteWaybillAccount) + "|GW7"});
+    for (const auto& cancel : Sent("cainiao.waybill.ii.cancel"))
+        EXPECT_NE(cancel.at("waybill_code"), "GW7");
 }
 
 TEST_F(PackageBuildLedgerTest, ACodeAnEarlierRunSentIsNotSentAgain)

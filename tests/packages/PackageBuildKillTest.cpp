@@ -59,22 +59,6 @@ protected:
     {
         return StartKilledChild("PackageBuildKillChild.Run", m_root, m_relay.Url(""));
     }
-    /// Waits until the service saw `calls` applications in all, or the child ended.
-    bool WaitForApplicationsOrEnd(pid_t child, int calls, int& status)
-    {
-        using namespace std::chrono_literals;
-        for (auto until = std::chrono::steady_clock::now() + 60s;
-             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(200us)) {
-            if (m_relay.CallCount(kWaybillGet) >= calls)
-                return true;
-            if (waitpid(child, &status, WNOHANG) == child)
-                return false;
-        }
-        ADD_FAILURE() << "the child neither asked nor ended";
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return false;
-    }
 };
 
 TEST_F(PackageBuildKill, EveryIssuedNumberEndsStoredInOnePackageOrCancelled)
@@ -92,26 +76,10 @@ TEST_F(PackageBuildKill, EveryIssuedNumberEndsStoredInOnePackageOrCancelled)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    int kills = 0;
-    while (kills < kKills) {
-        const pid_t child = StartChild();
-        ASSERT_GT(child, 0);
-        // Somewhere among the next few applications, at a random point of
-        // the exchange or the store that follows it.
-        const int target =
-            m_relay.CallCount(kWaybillGet) + std::uniform_int_distribution<int>(1, 10)(random);
-        int status = 0;
-        if (!WaitForApplicationsOrEnd(child, target, status))
-            break; // the build finished before the moment came
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
-        kill(child, SIGKILL);
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            ++kills;
-        else
-            break;
-    }
+    // Somewhere among the next few applications, at a random point of the
+    // exchange or the store that follows it.
+    const int kills = KillAtRandomMoments([&] { return StartChild(); }, m_relay, kWaybillGet,
+                                          kKills, 10, std::chrono::microseconds(4000), random);
     EXPECT_GE(kills, 20) << "killed during the build";
 
     const pid_t last = StartChild();

@@ -7,14 +7,13 @@
 
 #include "shipping/PackageConsignmentJob.h"
 #include "tests/fakes/FakeTradeWorld.h"
+#include "tests/net/KilledChildRun.h"
 #include "tests/shipping/PackageJobFixture.h"
-#include "tests/support/SelfChild.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <random>
-#include <sys/wait.h>
+#include <thread>
 
 namespace daxtest {
 namespace {
@@ -31,17 +30,12 @@ std::string TidOf(int package)
 // The child: consigns every package of the database root it is given.
 TEST(PackageConsignmentKillChild, Run)
 {
-    const char* root = std::getenv("DAX_KILL_ROOT");
-    const char* relay = std::getenv("DAX_KILL_RELAY");
-    if (root == nullptr || relay == nullptr)
+    KilledChildRun child;
+    if (!child.Open())
         GTEST_SKIP() << "started by PackageConsignmentKill only";
-    SetDatabaseRootFolder(root);
-    CUserTradeDB db;
-    ASSERT_EQ(db.Open(L"tbtrade", 1), 1);
-    ChildPlatform platform(relay, db);
     RecordingSink sink;
     CStopEvent stop;
-    CPackageConsignmentJob job(sink, stop, nullptr, platform.context);
+    CPackageConsignmentJob job(sink, stop, nullptr, child.context);
     job.RunJob(L"");
     std::_Exit(0);
 }
@@ -50,16 +44,7 @@ class PackageConsignmentKill : public PackageJobTest {
 protected:
     pid_t StartChild()
     {
-        return SpawnSelfForTest(
-            "PackageConsignmentKillChild.Run",
-            {"DAX_KILL_ROOT=" + m_root.string(), "DAX_KILL_RELAY=" + m_relay.Url("")});
-    }
-    /// Waits for the child; true when it ended by itself.
-    static bool Reap(pid_t child)
-    {
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        return WIFEXITED(status);
+        return StartKilledChild("PackageConsignmentKillChild.Run", m_root, m_relay.Url(""));
     }
     /// The relay's sends per trade id.
     std::map<std::string, int> SendsPerTrade() const
@@ -90,28 +75,21 @@ TEST_F(PackageConsignmentKill, EveryTradeThePlatformShippedEndsShippedLocallyAnd
     Exec(L"commit;");
     m_db.close(); // the child has the file to itself while it runs
 
-    std::mt19937 random(20260301);
-    int kills = 0;
-    for (int round = 0; round < kKills; ++round) {
-        const int before = m_relay.CallCount(kSend);
-        const pid_t child = StartChild();
-        ASSERT_GT(child, 0);
-        // Killed right after a random send reached the platform: its answer
-        // may or may not have been read, its write-back done or not.
-        const int at = before + std::uniform_int_distribution<int>(1, 12)(random);
-        // A child starts slowly on a busy machine: a generous wait.
-        if (WaitForCalls(kSend, at, std::chrono::seconds(60))) {
-            kill(child, SIGKILL);
-            ++kills;
-        }
-        if (Reap(child))
-            break; // everything was sent before the kill landed
-    }
-    EXPECT_GE(kills, 20);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // After one of the next few sends reached the platform: in its exchange,
+    // the write-back of its answer, the record before the next send or the
+    // next send itself.
+    const int kills = KillAtRandomMoments([&] { return StartChild(); }, m_relay, kSend, kKills, 12,
+                                          std::chrono::microseconds(3000), random);
+    EXPECT_GE(kills, 20) << "killed during the consignment";
 
     const pid_t last = StartChild();
     ASSERT_GT(last, 0);
-    ASSERT_TRUE(Reap(last)) << "the last run ends by itself";
+    int status = 0;
+    ASSERT_EQ(waitpid(last, &status, 0), last);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the last run ends by itself";
 
     ASSERT_EQ(m_db.Open(L"tbtrade", 1), 1);
     EXPECT_EQ(Rows("pragma integrity_check;"), std::vector<std::string>{"ok"});

@@ -1,10 +1,12 @@
 #include "tests/ui/ReportGridTestSupport.h"
+#include "tests/ui/UiTestPump.h"
 #include "ui/DEditListBox.h"
 #include "ui/DMaskEdit.h"
 #include "ui/DReportRows.h"
 #include "ui/DatePickerCombo.h"
 #include "ui/ReportRecordItemCustom.h"
 
+#include <gtk/gtk.h>
 #include <wx/calctrl.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -241,6 +243,46 @@ TEST_F(EditorsTest, EditListBoxRefusesDuplicatesNamesNewEntriesAndConfirmsDeleti
     answer = wxOK;
     box->DeleteSelected();
     EXPECT_EQ(box->GetEntries(), std::vector<std::wstring>{L"新建_1"});
+}
+
+/// Gives a window the X input focus, as a window manager does when the
+/// seller clicks it (the suite runs without one).
+void GiveFocus(wxTopLevelWindow* window)
+{
+    gdk_window_focus(gtk_widget_get_window(window->GetHandle()), GDK_CURRENT_TIME);
+    ASSERT_TRUE(daxtest::PumpUntil([window] { return window->IsActive(); }));
+}
+
+// The seller names a new entry, another window takes the focus (or the
+// entry's own window is only now given it) and the typing goes on: the name
+// typed is the entry's, not the one offered.
+TEST_F(EditorsTest, AnEntrysEditOutlastsItsWindowLosingTheFocus)
+{
+    auto* box =
+        new CDEditListBox(frame, wxID_ANY, "templates", wxDefaultPosition, wxSize(300, 200));
+    box->SetNewItemText(wxString::FromUTF8("新建"));
+    std::vector<std::wstring> added;
+    box->SetHandlers({.added = [&](long, const std::wstring& text) { added.push_back(text); }});
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(700, 0), wxSize(200, 100));
+    other->Show();
+    ASSERT_NO_FATAL_FAILURE(GiveFocus(frame));
+
+    box->StartNewItem();
+    wxListCtrl* list = box->GetListCtrl();
+    ASSERT_TRUE(daxtest::PumpUntil([list] {
+        return list->GetEditControl() && wxWindow::FindFocus() == list->GetEditControl();
+    }));
+    ASSERT_NO_FATAL_FAILURE(GiveFocus(other));
+    EXPECT_TRUE(list->GetEditControl()) << "the edit goes on";
+    EXPECT_TRUE(added.empty());
+    ASSERT_NO_FATAL_FAILURE(GiveFocus(frame));
+    ASSERT_TRUE(list->GetEditControl());
+    list->GetEditControl()->SetValue(L"O'Neil 圆通");
+    list->EndEditLabel(false);
+    ASSERT_TRUE(daxtest::PumpUntil([&] { return !added.empty(); }));
+    EXPECT_EQ(added, std::vector<std::wstring>{L"O'Neil 圆通"});
+    EXPECT_EQ(box->GetEntries(), std::vector<std::wstring>{L"O'Neil 圆通"});
+    other->Destroy();
 }
 
 } // namespace

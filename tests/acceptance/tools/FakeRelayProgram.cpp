@@ -7,7 +7,10 @@
 // set ("<seller nick> <tid> <tid>..."), it also holds those trades of that shop and answers their
 // list, detail and consignment calls, and confirms every e-waybill cancellation. With
 // DAX_FAKE_SUPPLEMENT set, it also answers the vendor's address parser and the Cainiao waybill
-// service for supplementary orders (tests/fakes/SupplementRelayAnswers.h). With DAX_FAKE_OAID set,
+// service for supplementary orders (tests/fakes/SupplementRelayAnswers.h). With
+// DAX_FAKE_WAYBILL_ACCOUNTS set, it also answers what an e-waybill template is made of: the shops'
+// waybill subscriptions, the standard templates and the logistics companies
+// (tests/fakes/WaybillAccountRelayAnswers.h). With DAX_FAKE_OAID set,
 // every receiver decryption answers one plain receiver. With DAX_FAKE_SECRET set (a shop secret of
 // 16 characters), the secret query answers it, Base64, for the version asked. With DAX_FAKE_GIFT
 // set ("<app key>:<secret>" of a gift account), it also runs the gift site
@@ -21,6 +24,7 @@
 #include "tests/fakes/FakeTradeWorld.h"
 #include "tests/fakes/SupplementRelayAnswers.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
+#include "tests/fakes/WaybillAccountRelayAnswers.h"
 #include "tests/net/ProtectedCipherText.h"
 
 #include <cstdio>
@@ -63,6 +67,8 @@ int main(int argc, char** argv)
     }
     if (std::getenv("DAX_FAKE_SUPPLEMENT"))
         daxfake::ServeSupplementOrders(relay);
+    if (std::getenv("DAX_FAKE_WAYBILL_ACCOUNTS"))
+        daxfake::ServeWaybillAccounts(relay);
     // Every receiver reads in plain as the same person.
     if (std::getenv("DAX_FAKE_OAID"))
         relay.Respond("taobao.top.oaid.decrypt", [](const daxfake::RelayCall&) {

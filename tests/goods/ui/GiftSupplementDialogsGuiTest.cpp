@@ -1,3 +1,4 @@
+#include "db/DatabaseGlobals.h"
 #include "goods/ui/GiftSupplementDialogs.h"
 #include "net/ui/PlatformCallProgressDlg.h"
 #include "shipping/ui/AddressReportCtrl.h"
@@ -38,6 +39,18 @@ protected:
     {
         std::filesystem::remove_all(m_dir);
         GiftSupplementTest::TearDown();
+    }
+
+    /// A paid waybill whose parcel could not be stored: kept in the
+    /// program's trade database, where the package workspace lists it.
+    static std::wstring KeptText(const std::wstring& waybill)
+    {
+        return L"保存包裹失败；面单号" + waybill +
+               L"未能保存，礼品站不能取消面单；已记入未取消面单，请到礼品网取消该面单";
+    }
+    static std::vector<std::string> KeptWaybills()
+    {
+        return JoinedRows(g_TradeDB, "select waybill_code from waybill_uncancelled order by id");
     }
 
     /// The typed dialog as the gift panel opens it, on the test's services.
@@ -179,13 +192,14 @@ TEST_F(GiftSupplementDialogsGuiTest, TypedOrderRefusedOrNotStoredSaysSoAndStaysO
                 },
                 [&] { return m_boxes.size() == 2; },
                 [&] {
-                    EXPECT_EQ(m_boxes[1].text, L"保存包裹失败，面单号GWT-2未使用，请取消该面单");
+                    EXPECT_EQ(m_boxes[1].text, KeptText(L"GWT-2"));
                     EXPECT_TRUE(dialog.IsModal());
                     dialog.EndModal(wxID_CANCEL);
                     return true;
                 }},
                [&] { EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL); });
     EXPECT_EQ(WaybillCalls().size(), 2u);
+    EXPECT_EQ(KeptWaybills(), std::vector<std::string>{"GWT-2"});
 }
 
 TEST_F(GiftSupplementDialogsGuiTest, CancelledTypedOrderNamesTheOrderToCheck)
@@ -327,11 +341,11 @@ TEST_F(GiftSupplementDialogsGuiTest, ImportedParcelThatCannotBeStoredShowsItsWay
     Prepare(dialog, path);
     RunImport(dialog, {}, {}, [&] {
         const CImportAddressRecord& record = *dialog.Records()[0];
-        const std::wstring text =
-            L"保存包裹失败，面单号GW" + record.order_no + L"未使用，请取消该面单";
+        const std::wstring text = KeptText(L"GW" + record.order_no);
         EXPECT_EQ(record.waybill_code.GetValue(), L"失败");
         EXPECT_EQ(record.m_previewText, text);
         EXPECT_TRUE(Has(Value(dialog.LogBox()), L"补单失败 1，" + text))
             << WideToUtf8A(Value(dialog.LogBox()));
+        EXPECT_EQ(KeptWaybills(), std::vector<std::string>{"GW" + WideToUtf8A(record.order_no)});
     });
 }

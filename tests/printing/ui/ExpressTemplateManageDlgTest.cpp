@@ -7,6 +7,7 @@
 #include "printing/ui/XTPPropertyGridItemRect.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/printing/ExpressTemplateFixture.h"
+#include "tests/ui/UiTestPump.h"
 #include "ui/DEditListBox.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
 
 using namespace ExpressTemplateItem;
 
@@ -118,6 +120,43 @@ TEST_F(ExpressTemplateManageDlgTest, TheAccountRowsButtonOffersTheAccountsUntilO
     EXPECT_TRUE(list->IsPopupShown()) << "the row's button shows the accounts";
     list->Dismiss();
     EXPECT_EQ(refreshes, 0);
+}
+
+// One click on a choice's value opens its list, as the seller expects; a
+// click on the caption or a row chosen with the keyboard only selects it.
+TEST_F(ExpressTemplateManageDlgTest, AClickOnAChoicesValueOpensItsList)
+{
+    wxPropertyGrid* grid = m_dialog->Grid()->Manager()->GetGrid();
+    const auto click = [&](int id, bool onValue) {
+        grid->ClearSelection(false);
+        Pump();
+        const wxRect row = grid->GetPropertyRect(Item(id), Item(id));
+        const wxPoint at = grid->CalcScrolledPosition(
+            wxPoint(onValue ? grid->GetSplitterPosition() + 20 : 20, row.y + row.height / 2));
+        wxUIActionSimulator input;
+        input.MouseMove(grid->ClientToScreen(at));
+        input.MouseClick();
+        EXPECT_TRUE(daxtest::PumpUntil([&] { return grid->GetSelection() == Item(id); }));
+        return dynamic_cast<wxComboCtrl*>(grid->GetEditorControl());
+    };
+    for (const int id : {Account, Provider}) {
+        SCOPED_TRACE(id);
+        wxComboCtrl* list = click(id, true);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(daxtest::PumpUntil([list] { return list->IsPopupShown(); }));
+        list->Dismiss();
+        Pump();
+        list = click(id, false);
+        ASSERT_NE(list, nullptr);
+        Pump();
+        EXPECT_FALSE(list->IsPopupShown()) << "the caption only selects the row";
+    }
+    grid->ClearSelection(false);
+    ASSERT_TRUE(grid->SelectProperty(Item(Account), true));
+    Pump();
+    auto* list = dynamic_cast<wxComboCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsPopupShown()) << "chosen with the keyboard";
 }
 
 TEST_F(ExpressTemplateManageDlgTest, TheChainOffersOnlyWhatFitsAndEveryChangeIsSaved)
