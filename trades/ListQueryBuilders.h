@@ -33,8 +33,9 @@ std::wstring BuildOrderQueryCondition(const TradeSearchParam& search);
 std::wstring BuildOrderListStatement(const TradeSearchParam& search);
 
 /// The grouped sub-order list's tail: conditions on the sub-order `a` (its
-/// shop, status and print marks) and its trade `b`, the time column's bounds
-/// and ordering, the page and the final ";".
+/// shop, status and print marks) and its trade `b` and the time column's
+/// bounds (ordered, inside a sub-select of the page's keys), the ordering
+/// (sub-orders of one time by id), the page and the final ";".
 std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search);
 /// "select " + the grouped list's 70 columns + the FROM text + its tail.
 std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search);

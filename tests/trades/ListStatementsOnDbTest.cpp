@@ -237,16 +237,37 @@ TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
                 EXPECT_EQ(SortsIn(plan), 0) << plan;
                 EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
             }
-        for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
-            SCOPED_TRACE(testing::Message()
-                         << "grouped, time " << timeColumn << ", order " << sortOrder);
-            PrintExpressSearchParam search;
-            search.sortOrder = sortOrder;
-            search.timeColumn = timeColumn;
-            search.pageSize = 100;
-            const std::string plan =
-                daxtest::QueryPlanOf(m_db, BuildGroupOrderListStatement(search));
-            EXPECT_EQ(SortsIn(plan), 0) << plan;
-        }
+        // The grouped list picks its page's keys in the time column's index
+        // order, whatever shop or status it asks for (with a status, a second
+        // branch sorts the keys of a status with few sub-orders); only the
+        // page's rows are sorted after.
+        for (int status : {0, 1, 2, 4, 6})
+            for (const wchar_t* shops : {L"", L"'小店','大店'"})
+                for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "grouped, status " << status << ", shops " << (*shops != 0)
+                                 << ", time " << timeColumn << ", order " << sortOrder);
+                    PrintExpressSearchParam search;
+                    search.status = status;
+                    search.shops = shops;
+                    search.sortOrder = sortOrder;
+                    search.timeColumn = timeColumn;
+                    search.pageSize = 100;
+                    const std::string plan =
+                        daxtest::QueryPlanOf(m_db, BuildGroupOrderListStatement(search));
+                    EXPECT_EQ(SortsIn(plan), status ? 2 : 1) << plan;
+                    EXPECT_NE(plan.find("SEARCH a USING INTEGER PRIMARY KEY (rowid=?)"),
+                              std::string::npos)
+                        << plan;
+                    const bool tradeTime = timeColumn <= 3;
+                    EXPECT_NE(plan.find(tradeTime ? "SCAN b USING INDEX index_trade_"
+                                                  : "SCAN a USING INDEX index_tradeorder_"),
+                              std::string::npos)
+                        << plan;
+                    if (status)
+                        EXPECT_NE(plan.find("index_tradeorder_status (status=?)\nSEARCH b"),
+                                  std::string::npos)
+                            << plan;
+                }
     }
 }

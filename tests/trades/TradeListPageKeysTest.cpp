@@ -5,6 +5,7 @@
 
 #include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
+#include "tests/trades/EveryGroupedMatchFirstStatement.h"
 #include "tests/trades/EveryMatchFirstStatement.h"
 #include "tests/trades/ListFixtureTrades.h"
 #include "trades/ListQueryBuilders.h"
@@ -115,4 +116,58 @@ TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfTheJoinLedBySubOrders)
                     compared += !listed.empty();
                 }
     EXPECT_GT(compared, 40) << "most pages have rows";
+}
+
+namespace {
+
+// The statement with the branch of a status with many sub-orders taken
+// whatever the count.
+std::wstring ManyStatusOrdersBranch(std::wstring statement)
+{
+    for (const auto& [from, to] :
+         {std::pair<std::wstring, std::wstring>{L"count(*)>=100000", L"count(*)>=0"},
+          {L"count(*)<100000", L"count(*)<0"}}) {
+        const size_t at = statement.find(from);
+        if (at != std::wstring::npos)
+            statement.replace(at, from.size(), to);
+    }
+    return statement;
+}
+
+} // namespace
+
+// Both ways to the page's keys (the walk in time order, the sort of a
+// status's few sub-orders) list the rows of the plain statement in its
+// order, page by page, for a trade's time and for a sub-order's own time
+// (print times that many sub-orders share, empty ones among them).
+TEST_F(TradeListPageKeysTest, GroupedPagesListTheRowsOfThePlainStatement)
+{
+    ASSERT_GT(m_db.ExecDML("update tradeorder set printexpress_time=case when id%3=0 then '' "
+                           "else '2023-12-0'||(id%4+1)||' 08:00:00' end;"),
+              0);
+    int compared = 0;
+    for (int status : {0, 1, 2, 6})
+        for (const wchar_t* shops : {L"", L"'小店'"})
+            for (int sortOrder : {0, 1})
+                for (int timeColumn : {0, 1, 4})
+                    for (int pageNo : {1, 2, 5}) {
+                        PrintExpressSearchParam param;
+                        param.status = status;
+                        param.shops = shops;
+                        param.sortOrder = sortOrder;
+                        param.timeColumn = timeColumn;
+                        param.pageNo = pageNo;
+                        param.pageSize = 4;
+                        const std::wstring statement = BuildGroupOrderListStatement(param);
+                        SCOPED_TRACE(testing::Message()
+                                     << "status " << status << ", shops " << (*shops != 0)
+                                     << ", order " << sortOrder << ", time " << timeColumn
+                                     << ", page " << pageNo);
+                        const Ids plain =
+                            IdsOf(daxtest::EveryGroupedMatchFirstStatement(statement));
+                        EXPECT_EQ(IdsOf(statement), plain);
+                        EXPECT_EQ(IdsOf(ManyStatusOrdersBranch(statement)), plain);
+                        compared += !plain.empty();
+                    }
+    EXPECT_GT(compared, 100) << "most pages have rows";
 }
