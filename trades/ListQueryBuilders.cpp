@@ -8,13 +8,12 @@
 const wchar_t* const kTradeListFrom =
     L" from trade c where c.id in(select distinct b.id from trade b left outer join tradeorder a "
     L"on a.tid=b.tid where 1=1";
-// The trades lead the sub-order list's join, so that a time index gives the
-// page in order; led by the sub-orders' status index, a search by status
-// sorted every sub-order of the status before the first row.
-const wchar_t* const kOrderListFrom =
-    L" from trade b cross join tradeorder a on a.tid=b.tid where b.dbflag=0";
-const wchar_t* const kGroupOrderListFrom =
+namespace {
+constexpr wchar_t kSubOrderListFrom[] =
     L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
+}
+const wchar_t* const kOrderListFrom = kSubOrderListFrom;
+const wchar_t* const kGroupOrderListFrom = kSubOrderListFrom;
 
 namespace {
 
@@ -283,30 +282,6 @@ std::wstring BuildTradeListStatement(const TradeSearchParam& search)
            BuildTradeQueryCondition(search);
 }
 
-std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
-{
-    std::wstring sql;
-    sql.reserve(256 + search.shops.size() + search.states.size());
-    AppendCountKind(sql, search.kind);
-    AppendInList(sql, L"b.seller_nick", search.shops);
-    sql += OrderStatusCondition(search.status);
-    AppendRefund(sql, search.refund);
-    AppendFlag(sql, search.flag);
-    AppendInList(sql, L"b.receiver_state", search.states);
-    AppendBuyerMessage(sql, search.buyerMessage);
-    const std::wstring column = std::wstring(L"b.") + TimeColumn(search.timeColumn);
-    AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
-    // Sub-orders of one time (those of one trade, at least) by ascending id.
-    AppendOrderAndPage(sql, column, search, search.pageNo > 1, L"a.id");
-    return sql;
-}
-
-std::wstring BuildOrderListStatement(const TradeSearchParam& search)
-{
-    return std::wstring(L"select ") + kOrderListSelectColumns + kOrderListFrom +
-           BuildOrderQueryCondition(search);
-}
-
 namespace {
 
 // The grouped list's conditions, from the kind to the time bounds; the
@@ -353,13 +328,15 @@ std::wstring StatusCountLimit(const wchar_t* status, bool few, long long keys)
            std::to_wstring(kFewStatusOrders) + L"))";
 }
 
-// The keys of the grouped list's page and of the rows before it, in the
+// The keys of a sub-order list's page and of the rows before it, in the
 // list's order. The joins are in a fixed order so that the time column's
 // index leads: led by the sub-orders' status index or their shop, every
 // matching sub-order was read and sorted before the first row.
-std::wstring GroupOrderPageKeys(const PrintExpressSearchParam& search, const std::wstring& order)
+template <class Search>
+std::wstring SubOrderPageKeys(const Search& search, bool tradeTime,
+                              std::wstring (*filters)(const Search&, const std::wstring&),
+                              const std::wstring& order)
 {
-    const bool tradeTime = IsTradeTime(search.timeColumn);
     const wchar_t* ordersFirst =
         L"select a.id from tradeorder a cross join trade b on a.tid=b.tid where b.dbflag=0";
     const wchar_t* timeLed =
@@ -370,45 +347,85 @@ std::wstring GroupOrderPageKeys(const PrintExpressSearchParam& search, const std
         search.pageSize > 0 ? search.pageSize + RowsBeforePage(search) : search.pageSize;
     const wchar_t* status = OrderStatusName(search.status);
     if (!status)
-        return timeLed + GroupOrderFilters(search, L"") + order + L" limit " +
-               std::to_wstring(keys);
+        return timeLed + filters(search, L"") + order + L" limit " + std::to_wstring(keys);
     // Led by the sub-orders, the status must not pick its index in the walk
     // in time order: "+" keeps the column out of every index.
     const std::wstring statusCondition = OrderStatusCondition(search.status);
     const std::wstring walkedStatus =
         tradeTime ? statusCondition : L" and +a.status='" + std::wstring(status) + L"'";
-    return L"select id from (" + std::wstring(timeLed) + GroupOrderFilters(search, walkedStatus) +
-           order + StatusCountLimit(status, false, keys) + L") union all select id from (" +
-           ordersFirst + GroupOrderFilters(search, statusCondition) + order +
-           StatusCountLimit(status, true, keys) + L")";
+    return L"select id from (" + std::wstring(timeLed) + filters(search, walkedStatus) + order +
+           StatusCountLimit(status, false, keys) + L") union all select id from (" + ordersFirst +
+           filters(search, statusCondition) + order + StatusCountLimit(status, true, keys) + L")";
 }
 
-} // namespace
-
-std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search)
+// A sub-order list's tail: unordered, its conditions; ordered, its page's
+// keys, then the ordering of the page's rows. Sub-orders of one time (those
+// of one trade, at least) by id: ascending after a trade's time, in the
+// list's direction after a sub-order's own time, as its index holds them (a
+// time most sub-orders share, such as an empty print time, is then not
+// sorted whole).
+template <class Search>
+std::wstring SubOrderListTail(const Search& search, const std::wstring& column, bool tradeTime,
+                              std::wstring (*filters)(const Search&, const std::wstring&),
+                              bool withOffset)
 {
-    // A page number is taken as unsigned here.
-    const bool withOffset = static_cast<unsigned>(search.pageNo) > 1u;
-    const std::wstring column = GroupOrderTimeColumn(search.timeColumn);
     if (search.sortOrder != 0 && search.sortOrder != 1) {
-        std::wstring sql = GroupOrderFilters(search, OrderStatusCondition(search.status));
+        std::wstring sql = filters(search, OrderStatusCondition(search.status));
         AppendOrderAndPage(sql, column, search, withOffset);
         return sql;
     }
-    // Sub-orders of one time (those of one trade, at least) by id: ascending
-    // after a trade's time, in the list's direction after a sub-order's own
-    // time, as its index holds them (a time most sub-orders share, such as
-    // an empty print time, is then not sorted whole).
     const wchar_t* direction = search.sortOrder == 0 ? L" desc" : L" asc";
-    const std::wstring order = L" order by " + column + direction + L",a.id" +
-                               (IsTradeTime(search.timeColumn) ? L" asc" : direction);
-    std::wstring sql = L" and a.id in (" + GroupOrderPageKeys(search, order) + L")" + order;
+    const std::wstring order =
+        L" order by " + column + direction + L",a.id" + (tradeTime ? L" asc" : direction);
+    std::wstring sql =
+        L" and a.id in (" + SubOrderPageKeys(search, tradeTime, filters, order) + L")" + order;
     sql += L" limit " + std::to_wstring(search.pageSize);
     if (withOffset)
         sql += L" offset " +
                std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
     sql += L";";
     return sql;
+}
+
+// The sub-order list's conditions: its trade's shop, flag, provinces and
+// times, its own status and refund. It reads neither show-hidden nor the
+// condition.
+std::wstring OrderListFilters(const TradeSearchParam& search, const std::wstring& statusCondition)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.shops.size() + search.states.size());
+    AppendCountKind(sql, search.kind);
+    AppendInList(sql, L"b.seller_nick", search.shops);
+    sql += statusCondition;
+    AppendRefund(sql, search.refund);
+    AppendFlag(sql, search.flag);
+    AppendInList(sql, L"b.receiver_state", search.states);
+    AppendBuyerMessage(sql, search.buyerMessage);
+    AppendSqlTimeRange(sql, std::wstring(L"b.") + TimeColumn(search.timeColumn), search.timeFrom,
+                       search.timeTo);
+    return sql;
+}
+
+} // namespace
+
+std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
+{
+    return SubOrderListTail(search, std::wstring(L"b.") + TimeColumn(search.timeColumn), true,
+                            OrderListFilters, search.pageNo > 1);
+}
+
+std::wstring BuildOrderListStatement(const TradeSearchParam& search)
+{
+    return std::wstring(L"select ") + kOrderListSelectColumns + kOrderListFrom +
+           BuildOrderQueryCondition(search);
+}
+
+std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search)
+{
+    // A page number is taken as unsigned here.
+    return SubOrderListTail(search, GroupOrderTimeColumn(search.timeColumn),
+                            IsTradeTime(search.timeColumn), GroupOrderFilters,
+                            static_cast<unsigned>(search.pageNo) > 1u);
 }
 
 std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search)

@@ -17,7 +17,8 @@
 /// however many of its sub-orders match. The tail closes the sub-select.
 extern const wchar_t* const kTradeListFrom;
 /// The FROM texts of the sub-order list and of the grouped sub-order list:
-/// sub-orders `a` of live trades `b` (the trades lead the sub-order list).
+/// sub-orders `a` of live trades `b`. Ordered, their tails pick the page's
+/// keys first in a sub-select that the time column's index leads.
 extern const wchar_t* const kOrderListFrom;
 extern const wchar_t* const kGroupOrderListFrom;
 

@@ -1,6 +1,6 @@
 // The first page (2,000 rows) of the other lists on a seller's year, ordered
-// by each of their time columns: the sub-order list (beside its former join
-// led by the sub-orders), the waybill workspace's grouped sub-order list, the
+// by each of their time columns: the sub-order list (beside its former
+// statement, every match sorted), the waybill workspace's grouped sub-order list, the
 // package list (by batch creation beside its former statement) and the
 // batch list (beside its former statement); then every list under the
 // common filters (one shop, one month, a status, a typed condition), for
@@ -17,7 +17,7 @@
 #include "common/TextConversion.h"
 #include "packages/PackageListQueries.h"
 #include "tests/packages/EveryPackageFirstStatement.h"
-#include "tests/trades/EveryGroupedMatchFirstStatement.h"
+#include "tests/trades/EverySubOrderMatchFirstStatement.h"
 #include "trades/ListQueryBuilders.h"
 
 #include <benchmark/benchmark.h>
@@ -115,7 +115,7 @@ void AddGroupedFilters(std::vector<Statement>& list)
     search.status = 2;
     list.push_back(
         {"grouped sub-orders, status 2, every match sorted (former)",
-         daxtest::EveryGroupedMatchFirstStatement(BuildGroupOrderListStatement(search))});
+         daxtest::EverySubOrderMatchFirstStatement(BuildGroupOrderListStatement(search))});
     search.status = 2;
     search.shops = shop;
     search.printState = 2;
@@ -168,13 +168,11 @@ const std::vector<Statement>& Statements()
             orders.pageSize = kPage;
             list.push_back({"sub-orders, status " + std::to_string(status) + ", pay time",
                             BuildOrderListStatement(orders)});
-            // The former join, led by the sub-orders, as the baseline.
-            std::wstring former = BuildOrderListStatement(orders);
-            former.replace(former.find(kOrderListFrom), std::wcslen(kOrderListFrom),
-                           kGroupOrderListFrom);
-            list.push_back({"sub-orders, status " + std::to_string(status) +
-                                ", pay time, led by sub-orders (former)",
-                            former});
+            // The former statement, every match sorted, as the baseline.
+            list.push_back(
+                {"sub-orders, status " + std::to_string(status) +
+                     ", pay time, every match sorted (former)",
+                 daxtest::EverySubOrderMatchFirstStatement(BuildOrderListStatement(orders))});
         }
         for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
             PrintExpressSearchParam grouped;

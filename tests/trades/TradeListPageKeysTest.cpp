@@ -1,15 +1,16 @@
 // The trade list's statement picks the page's keys in its sub-select; the
 // statement that picked every match first and ordered only the outer select
 // must list the same trades in the same order, page by page. Likewise the
-// sub-order list, led by the trades, against the join led by the sub-orders.
+// two sub-order lists, which pick their page's keys first too.
 
 #include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
-#include "tests/trades/EveryGroupedMatchFirstStatement.h"
 #include "tests/trades/EveryMatchFirstStatement.h"
+#include "tests/trades/EverySubOrderMatchFirstStatement.h"
 #include "tests/trades/ListFixtureTrades.h"
 #include "trades/ListQueryBuilders.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <gtest/gtest.h>
 
@@ -84,40 +85,6 @@ TEST_F(TradeListPageKeysTest, PagesListTheTradesOfTheFormerStatementInItsOrder)
     EXPECT_GT(compared, 100) << "most pages have rows";
 }
 
-TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfTheJoinLedBySubOrders)
-{
-    const std::wstring formerFrom =
-        L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
-    int compared = 0;
-    for (int status : {0, 1, 2, 6})
-        for (int sortOrder : {0, 1, 2})
-            for (int timeColumn : {0, 1})
-                for (int pageNo : {1, 2, 5, 9}) {
-                    TradeSearchParam param;
-                    param.status = status;
-                    param.sortOrder = sortOrder;
-                    param.timeColumn = timeColumn;
-                    param.pageNo = pageNo;
-                    param.pageSize = 5;
-                    std::wstring former = BuildOrderListStatement(param);
-                    const size_t from = former.find(kOrderListFrom);
-                    ASSERT_NE(from, std::wstring::npos);
-                    former.replace(from, std::wcslen(kOrderListFrom), formerFrom);
-                    SCOPED_TRACE(testing::Message()
-                                 << "status " << status << ", order " << sortOrder << ", time "
-                                 << timeColumn << ", page " << pageNo);
-                    const Ids listed = IdsOf(BuildOrderListStatement(param));
-                    if (sortOrder == 2) {
-                        // Unordered, a page holds the same number of rows.
-                        EXPECT_EQ(listed.size(), IdsOf(former).size());
-                        continue;
-                    }
-                    EXPECT_EQ(listed, IdsOf(former));
-                    compared += !listed.empty();
-                }
-    EXPECT_GT(compared, 40) << "most pages have rows";
-}
-
 namespace {
 
 // The statement with the branch of a status with many sub-orders taken
@@ -135,6 +102,51 @@ std::wstring ManyStatusOrdersBranch(std::wstring statement)
 }
 
 } // namespace
+
+TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfThePlainStatement)
+{
+    int compared = 0;
+    for (int status : {0, 1, 2, 6})
+        for (int sortOrder : {0, 1})
+            for (int timeColumn : {0, 1})
+                for (int pageNo : {1, 2, 5, 9}) {
+                    TradeSearchParam param;
+                    param.status = status;
+                    param.sortOrder = sortOrder;
+                    param.timeColumn = timeColumn;
+                    param.pageNo = pageNo;
+                    param.pageSize = 5;
+                    const std::wstring statement = BuildOrderListStatement(param);
+                    SCOPED_TRACE(testing::Message()
+                                 << "status " << status << ", order " << sortOrder << ", time "
+                                 << timeColumn << ", page " << pageNo);
+                    const Ids plain = IdsOf(daxtest::EverySubOrderMatchFirstStatement(statement));
+                    EXPECT_EQ(IdsOf(statement), plain);
+                    EXPECT_EQ(IdsOf(ManyStatusOrdersBranch(statement)), plain);
+                    compared += !plain.empty();
+                }
+    EXPECT_GT(compared, 40) << "most pages have rows";
+}
+
+TEST_F(TradeListPageKeysTest, UnorderedSubOrderPagesHoldThePageSize)
+{
+    for (int status : {0, 2})
+        for (int pageNo : {1, 2, 9}) {
+            SCOPED_TRACE(testing::Message() << "status " << status << ", page " << pageNo);
+            TradeSearchParam param;
+            param.status = status;
+            param.sortOrder = 2;
+            param.pageNo = pageNo;
+            param.pageSize = 5;
+            const std::wstring statement = BuildOrderListStatement(param);
+            EXPECT_EQ(statement.find(L" order by "), std::wstring::npos);
+            const int matches = Scalar(
+                "select count(*) from tradeorder a join trade b on a.tid=b.tid where b.dbflag=0" +
+                std::string(status ? " and a.status='WAIT_SELLER_SEND_GOODS'" : ""));
+            EXPECT_EQ(IdsOf(statement).size(),
+                      size_t(std::clamp(matches - (pageNo - 1) * 5, 0, 5)));
+        }
+}
 
 // Both ways to the page's keys (the walk in time order, the sort of a
 // status's few sub-orders) list the rows of the plain statement in its
@@ -164,7 +176,7 @@ TEST_F(TradeListPageKeysTest, GroupedPagesListTheRowsOfThePlainStatement)
                                      << ", order " << sortOrder << ", time " << timeColumn
                                      << ", page " << pageNo);
                         const Ids plain =
-                            IdsOf(daxtest::EveryGroupedMatchFirstStatement(statement));
+                            IdsOf(daxtest::EverySubOrderMatchFirstStatement(statement));
                         EXPECT_EQ(IdsOf(statement), plain);
                         EXPECT_EQ(IdsOf(ManyStatusOrdersBranch(statement)), plain);
                         compared += !plain.empty();

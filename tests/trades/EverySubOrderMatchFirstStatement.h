@@ -1,17 +1,17 @@
 #pragma once
 
-// The grouped sub-order list's former statement, made from today's, which
-// picks the page's keys first. The equality tests and the list plans bench
-// put the two side by side.
+// The former statement of the sub-order list or of the grouped sub-order
+// list, made from today's, which picks the page's keys first. The equality tests and the list plans
+// bench put the two side by side.
 
 #include <string>
 
 namespace daxtest {
 
-// The grouped list's statement without the page keys: the
+// The ordered statement without the page keys: the
 // conditions of the keys' last branch (the one led by the sub-orders, the
 // status as it stands) straight in the outer select.
-inline std::wstring EveryGroupedMatchFirstStatement(const std::wstring& statement)
+inline std::wstring EverySubOrderMatchFirstStatement(const std::wstring& statement)
 {
     const size_t keys = statement.find(L" and a.id in (");
     const std::wstring lead = L"on a.tid=b.tid where b.dbflag=0";
