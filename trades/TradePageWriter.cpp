@@ -10,8 +10,6 @@
 #include "net/SecurityEvents.h"
 #include "net/TradeFullinfoCalls.h"
 
-#include <unordered_set>
-
 namespace {
 
 constexpr const wchar_t* kWaitSellerSendGoods = L"WAIT_SELLER_SEND_GOODS";
@@ -65,6 +63,10 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
             m_progress.StepProgress();
             continue;
         }
+        if (m_waitingTids.contains(row->tid) && FlushWrites() != kApiOk) {
+            result = kTradePageNotStored;
+            break;
+        }
         const TradeChange change = db->CheckTradeChanged(row->tid, row->modified, row->status);
         if (change == TradeChange::Failed) {
             // Unknown is not "new": an insert could duplicate a stored trade.
@@ -108,8 +110,29 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // Also after a stop: no callback may outlive its context.
     m_open.WaitAll();
-    const ApiResult written = WritePage(*db, contexts);
-    return written != kApiOk ? written : result;
+    if (m_waitingDB != db && FlushWrites() != kApiOk && result == kApiOk)
+        result = kTradePageNotStored;
+    m_waitingDB = db;
+    for (auto& context : contexts)
+        if (context->success == 1) {
+            m_waitingTids.insert(context->tid);
+            m_waiting.push_back(std::move(context));
+        }
+    if (result != kApiOk || m_waiting.size() >= kTradesPerTransaction) {
+        const ApiResult written = FlushWrites();
+        return written != kApiOk ? written : result;
+    }
+    return result;
+}
+
+ApiResult CTradePageWriter::FlushWrites()
+{
+    if (m_waiting.empty())
+        return kApiOk;
+    const Contexts waiting = std::move(m_waiting);
+    m_waiting.clear();
+    m_waitingTids.clear();
+    return WritePage(*m_waitingDB, waiting);
 }
 
 ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
