@@ -47,10 +47,23 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     const std::wstring windowLabel =
         L"[" + Counter(m_counters.window) + L"/" + Counter(m_counters.windows) + L"]";
+    // A trade still waiting to be written is compared with what it will be.
+    for (const auto& row : rows)
+        if (m_waitingTids.contains(row->tid)) {
+            if (FlushWrites() != kApiOk)
+                return kTradePageNotStored;
+            break;
+        }
+    std::vector<CUserDB::ListedTrade> listed;
+    listed.reserve(rows.size());
+    for (const auto& row : rows)
+        listed.push_back({row->tid, row->modified, row->status});
+    const std::vector<TradeChange> changes = db->CheckTradesChanged(listed);
     ApiResult result = kApiOk;
     Contexts contexts;
     std::unordered_set<std::wstring> asked;
-    for (const auto& row : rows) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const auto& row = rows[index];
         ++m_counters.row;
         if (m_stop.IsSet()) {
             result = kApiCancelled;
@@ -63,11 +76,7 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
             m_progress.StepProgress();
             continue;
         }
-        if (m_waitingTids.contains(row->tid) && FlushWrites() != kApiOk) {
-            result = kTradePageNotStored;
-            break;
-        }
-        const TradeChange change = db->CheckTradeChanged(row->tid, row->modified, row->status);
+        const TradeChange change = changes[index];
         if (change == TradeChange::Failed) {
             // Unknown is not "new": an insert could duplicate a stored trade.
             m_sink.Log(LogSeverity::Error,
