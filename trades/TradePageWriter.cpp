@@ -65,6 +65,11 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     for (size_t index = 0; index < rows.size(); ++index) {
         const auto& row = rows[index];
         ++m_counters.row;
+        const TradeChange change = changes[index];
+        // A detail request waits for its slot before the stop is read: none
+        // goes out once the stop is set.
+        if (change == TradeChange::NotStored || change == TradeChange::Changed)
+            m_open.WaitBelow(kMaxRequestsInFlight);
         if (m_stop.IsSet()) {
             result = kApiCancelled;
             m_sink.Log(LogSeverity::Info, L"取消下载任务");
@@ -76,7 +81,6 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
             m_progress.StepProgress();
             continue;
         }
-        const TradeChange change = changes[index];
         if (change == TradeChange::Failed) {
             // Unknown is not "new": an insert could duplicate a stored trade.
             m_sink.Log(LogSeverity::Error,
@@ -90,7 +94,6 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
                                               L"-- " + row->tid + L" -- " + timeText +
                                               L" -- 无变化，跳过\r\n");
         } else {
-            m_open.WaitBelow(kMaxRequestsInFlight);
             auto context = std::make_unique<FullinfoRequestContext>();
             context->writer = this;
             context->change = change;
