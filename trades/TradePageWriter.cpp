@@ -10,6 +10,8 @@
 #include "net/SecurityEvents.h"
 #include "net/TradeFullinfoCalls.h"
 
+#include <future>
+
 namespace {
 
 constexpr const wchar_t* kWaitSellerSendGoods = L"WAIT_SELLER_SEND_GOODS";
@@ -48,17 +50,27 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     const std::wstring windowLabel =
         L"[" + Counter(m_counters.window) + L"/" + Counter(m_counters.windows) + L"]";
     // A trade still waiting to be written is compared with what it will be.
+    bool flush = m_waitingDB != db;
     for (const auto& row : rows)
-        if (m_waitingTids.contains(row->tid)) {
-            if (FlushWrites() != kApiOk)
-                return kTradePageNotStored;
-            break;
-        }
+        flush = flush || m_waitingTids.contains(row->tid);
+    if (flush && FlushWrites() != kApiOk)
+        return kTradePageNotStored;
+    m_waitingDB = db;
     std::vector<CUserDB::ListedTrade> listed;
     listed.reserve(rows.size());
     for (const auto& row : rows)
         listed.push_back({row->tid, row->modified, row->status});
     const std::vector<TradeChange> changes = db->CheckTradesChanged(listed);
+    // Enough trades wait: they are written while this page's details are
+    // asked for, the page's rows having been compared already.
+    std::future<ApiResult> writing;
+    if (m_waiting.size() >= kTradesPerTransaction) {
+        m_waitingTids.clear();
+        writing = std::async(std::launch::async, [this, db, batch = std::move(m_waiting)] {
+            return WritePage(*db, batch);
+        });
+        m_waiting.clear();
+    }
     ApiResult result = kApiOk;
     Contexts contexts;
     std::unordered_set<std::wstring> asked;
@@ -122,15 +134,14 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // Also after a stop: no callback may outlive its context.
     m_open.WaitAll();
-    if (m_waitingDB != db && FlushWrites() != kApiOk && result == kApiOk)
+    if (writing.valid() && writing.get() != kApiOk)
         result = kTradePageNotStored;
-    m_waitingDB = db;
     for (auto& context : contexts)
         if (context->success == 1) {
             m_waitingTids.insert(context->tid);
             m_waiting.push_back(std::move(context));
         }
-    if (result != kApiOk || m_waiting.size() >= kTradesPerTransaction) {
+    if (result != kApiOk) {
         const ApiResult written = FlushWrites();
         return written != kApiOk ? written : result;
     }

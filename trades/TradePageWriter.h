@@ -3,12 +3,13 @@
 // CTradePageWriter: stores listed pages of trades. Each row is compared
 // with the stored copy; unchanged trades are skipped, the others' full
 // details are asked for on the HTTP pool (at most kMaxRequestsInFlight at a
-// time, one request per tid). The trades that arrived wait until about
-// kTradesPerTransaction have, and are then written in one transaction
-// (no transaction stays open while the platform answers): a commit waits
-// for the disk, once per page it held up the download more than the
-// platform did. New trades that wait to be sent are announced to QIMEN only
-// after their commit.
+// time, one request per tid). The trades that arrived wait until
+// kTradesPerTransaction have, and are then written in one transaction on a
+// thread of their own while the next page's details are asked for (no
+// transaction stays open while the platform answers): a commit waits for
+// the disk, once per page written in turn it held up the download more than
+// the platform did. New trades that wait to be sent are announced to QIMEN
+// only after their commit.
 //
 // Threads: SaveTradePage runs on the job's worker; OnFullinfoReceived runs
 // on pool threads and touches only its own context, the sink (any thread)
@@ -56,12 +57,13 @@ public:
     /// Handles one listed page (useCreated: the lines show the rows' created,
     /// else their modified). 0; kApiCancelled when stopped; the first refusal
     /// of a detail request; kTradePageNotStored. Every request made has
-    /// answered when it returns. What arrived is written with the trades
-    /// waiting before it once they are kTradesPerTransaction, at once when
-    /// the result is not 0, or by FlushWrites; kTradePageNotStored when
-    /// such a write failed (none of its trades is stored). A listed trade
-    /// still waiting to be written has the waiting trades written first, so
-    /// that it is compared with what it will be.
+    /// answered when it returns. Once kTradesPerTransaction trades wait,
+    /// they are written during the next page's requests (the write has ended
+    /// when that call returns); what waits is written at once when the
+    /// result is not 0, or by FlushWrites; kTradePageNotStored when such a
+    /// write failed (none of its trades is stored). A listed trade still
+    /// waiting to be written has the waiting trades written first, so that
+    /// it is compared with what it will be.
     ApiResult SaveTradePage(const std::wstring& nick, const TradeListRows& rows, bool useCreated);
 
     /// Writes the trades that arrived and wait, in one transaction, then
@@ -105,7 +107,8 @@ private:
     TradeDownloadCounters& m_counters;
     COpenCallbackCount m_open;
     std::atomic<bool> m_lostTrades{false};
-    /// Arrived and not yet written, in the order asked for; their tids.
+    /// Arrived and not yet written, in the order asked for; their tids and
+    /// their database. Only the job's thread touches them.
     Contexts m_waiting;
     std::unordered_set<std::wstring> m_waitingTids;
     CUserDB* m_waitingDB = nullptr;

@@ -194,5 +194,22 @@ TEST_F(TradeDownloadTest, TradeListedAgainWhileItWaitsIsUpdatedOnce)
               std::vector<std::string>{"2024-03-07 10:00:00 WAIT_BUYER_CONFIRM_GOODS"});
 }
 
+// The write of the first 400 trades runs during the sixth page's requests;
+// refused there, the window ends unstored as a refused page ends it.
+TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
+{
+    StoreDownloadTime(L"2024-03-07 08:00:00");
+    for (int i = 0; i < 500; ++i)
+        m_world->Put(Trade(std::to_string(14000 + i), "2024-03-07 09:00:00"));
+    RefuseInsertOf("14010");
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 0);
+
+    EXPECT_EQ(Rows("select tid from trade where tid<'14400';"), std::vector<std::string>{});
+    EXPECT_TRUE(m_sink.HasErrorWith(L"保存订单到数据库失败，本页订单未保存"));
+    EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 08:00:00");
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 480) << "no page after the refused write";
+}
+
 } // namespace
 } // namespace daxtest
