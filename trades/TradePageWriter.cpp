@@ -31,6 +31,12 @@ CTradePageWriter::CTradePageWriter(IJobSink& sink, IJobProgress& progress, Manua
 {
 }
 
+CTradePageWriter::~CTradePageWriter()
+{
+    if (m_announcing.valid())
+        m_announcing.wait();
+}
+
 std::wstring CTradePageWriter::TradeLine(const FullinfoRequestContext& context,
                                          const std::wstring& outcome)
 {
@@ -150,12 +156,16 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
 
 ApiResult CTradePageWriter::FlushWrites()
 {
-    if (m_waiting.empty())
-        return kApiOk;
-    const Contexts waiting = std::move(m_waiting);
-    m_waiting.clear();
-    m_waitingTids.clear();
-    return WritePage(*m_waitingDB, waiting);
+    ApiResult result = kApiOk;
+    if (!m_waiting.empty()) {
+        const Contexts waiting = std::move(m_waiting);
+        m_waiting.clear();
+        m_waitingTids.clear();
+        result = WritePage(*m_waitingDB, waiting);
+    }
+    if (m_announcing.valid())
+        m_announcing.get();
+    return result;
 }
 
 ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
@@ -175,11 +185,22 @@ ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
                                            L" 保存订单到数据库失败，本页订单未保存\r\n");
         return kTradePageNotStored;
     }
+    std::vector<std::pair<std::wstring, std::wstring>> announced;
     for (const auto& context : contexts)
-        if (context->success == 1 && context->announce) {
-            ProduceQimenEvent(context->nick, context->tid, L"QIMEN_ERP_TRANSFER", m_context);
-            ProduceQimenEvent(context->nick, context->tid, L"QIMEN_ERP_CHECK", m_context);
+        if (context->success == 1 && context->announce)
+            announced.emplace_back(context->nick, context->tid);
+    if (announced.empty())
+        return kApiOk;
+    // Building and signing two requests per trade held up the next write:
+    // they are queued on a thread of their own, after the earlier trades'.
+    if (m_announcing.valid())
+        m_announcing.get();
+    m_announcing = std::async(std::launch::async, [this, announced = std::move(announced)] {
+        for (const auto& [nick, tid] : announced) {
+            ProduceQimenEvent(nick, tid, L"QIMEN_ERP_TRANSFER", m_context);
+            ProduceQimenEvent(nick, tid, L"QIMEN_ERP_CHECK", m_context);
         }
+    });
     return kApiOk;
 }
 

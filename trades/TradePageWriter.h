@@ -9,7 +9,7 @@
 // transaction stays open while the platform answers): a commit waits for
 // the disk, once per page written in turn it held up the download more than
 // the platform did. New trades that wait to be sent are announced to QIMEN
-// only after their commit.
+// only after their commit, on a thread of their own.
 //
 // Threads: SaveTradePage runs on the job's worker; OnFullinfoReceived runs
 // on pool threads and touches only its own context, the sink (any thread)
@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cjson/cJSON.h>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -53,6 +54,8 @@ public:
     /// All references must outlive the writer.
     CTradePageWriter(IJobSink& sink, IJobProgress& progress, ManualResetEvent& stop,
                      const PlatformCallContext& context, TradeDownloadCounters& counters);
+    /// Waits until the announcements of the written trades are queued.
+    ~CTradePageWriter();
 
     /// Handles one listed page (useCreated: the lines show the rows' created,
     /// else their modified). 0; kApiCancelled when stopped; the first refusal
@@ -67,7 +70,8 @@ public:
     ApiResult SaveTradePage(const std::wstring& nick, const TradeListRows& rows, bool useCreated);
 
     /// Writes the trades that arrived and wait, in one transaction, then
-    /// announces the new ones. 0, or kTradePageNotStored when the database
+    /// announces the new ones (every announcement of a written trade is
+    /// queued when it returns). 0, or kTradePageNotStored when the database
     /// refused them (none is stored). The downloader calls it at the end of
     /// each window, before it reads TakeLostTrades or stores a time; trades
     /// still waiting when the writer ends are not written, as if their page
@@ -112,4 +116,7 @@ private:
     Contexts m_waiting;
     std::unordered_set<std::wstring> m_waitingTids;
     CUserDB* m_waitingDB = nullptr;
+    /// The QIMEN announcements of the last write, queued off the writes'
+    /// thread; the writes (never two at once) wait for them in turn.
+    std::future<void> m_announcing;
 };
