@@ -262,7 +262,7 @@ int main(int argc, char** argv)
     const double engine = reporter.Seconds("BM_EngineDownload/iterations:3/real_time");
     const double client = reporter.Seconds("BM_ClientCallsOnly/iterations:3/real_time");
     if (engine > 0 && client > 0)
-        std::printf("engine/client throughput ratio: %.3f (%.0f vs %.0f trades/s, target >= 0.5)\n",
+        std::printf("engine/client throughput ratio: %.3f (%.0f vs %.0f trades/s, target >= 0.8)\n",
                     client / engine, kTrades / engine, kTrades / client);
     const double relay = reporter.Seconds("BM_RelayDownload/iterations:3/real_time");
     const double pages = reporter.Seconds("BM_ClientPagesOnly/iterations:3/real_time");
