@@ -12,7 +12,9 @@
 #include <functional>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/sizer.h>
 
 namespace daxbench {
 
@@ -29,6 +31,20 @@ inline std::chrono::steady_clock::duration DispatchUntil(wxGUIEventLoop& loop,
         longest = std::max(longest, Clock::now() - start);
     }
     return longest;
+}
+
+/// A list frame filling a shown top window of the size the workspaces give
+/// it; destroying `top` ends both.
+template <class Frame> Frame* ShowInTopWindow(wxFrame*& top)
+{
+    top = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
+    auto* frame = new Frame;
+    frame->CreateFrame(top, wxID_ANY);
+    top->SetSizer(new wxBoxSizer(wxVERTICAL));
+    top->GetSizer()->Add(frame, 1, wxEXPAND);
+    top->Show();
+    top->Layout();
+    return frame;
 }
 
 /// wx started for a window benchmark's main: an application object that does

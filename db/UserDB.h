@@ -99,6 +99,15 @@ public:
     /// Compares the platform's modified text and status with the stored trade.
     TradeChange CheckTradeChanged(const std::wstring& tid, const std::wstring& modified,
                                   const std::wstring& status);
+    /// A trade as a listed page gives it.
+    struct ListedTrade {
+        std::wstring tid;
+        std::wstring modified;
+        std::wstring status;
+    };
+    /// CheckTradeChanged for each listed trade, in order, by one lookup of
+    /// all their tids (every one Failed when that lookup fails).
+    std::vector<TradeChange> CheckTradesChanged(const std::vector<ListedTrade>& listed);
     /// The time up to which the shop's trades were downloaded through the
     /// platform API (resp. the own server); empty when never.
     std::wstring GetLastTopDownloadTime(const std::wstring& sellerNick);

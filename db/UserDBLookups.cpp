@@ -1,5 +1,6 @@
 // Single trades and sub-orders, a trade's stored state and the download times.
 
+#include "common/SqlLiteral.h"
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
 #include "db/OrderStatements.h"
@@ -7,6 +8,8 @@
 #include "db/SqlText.h"
 #include "db/TradeStatements.h"
 #include "db/UserDB.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -96,6 +99,19 @@ std::wstring CUserDB::GetSubTitle(const std::wstring& numIid)
                      "short title");
 }
 
+namespace {
+
+// A stored trade older than the listed one, or in another status, changed.
+TradeChange ChangeFromStored(const std::wstring& storedModified, const std::wstring& storedStatus,
+                             const std::wstring& modified, const std::wstring& status)
+{
+    if (CompareDateTime(storedModified.c_str(), modified.c_str()) < 0)
+        return TradeChange::Changed;
+    return storedStatus == status ? TradeChange::Unchanged : TradeChange::Changed;
+}
+
+} // namespace
+
 TradeChange CUserDB::CheckTradeChanged(const std::wstring& tid, const std::wstring& modified,
                                        const std::wstring& status)
 {
@@ -113,9 +129,36 @@ TradeChange CUserDB::CheckTradeChanged(const std::wstring& tid, const std::wstri
         return TradeChange::Failed;
     if (rows == 0)
         return TradeChange::NotStored;
-    if (CompareDateTime(storedModified.c_str(), modified.c_str()) < 0)
-        return TradeChange::Changed;
-    return storedStatus == status ? TradeChange::Unchanged : TradeChange::Changed;
+    return ChangeFromStored(storedModified, storedStatus, modified, status);
+}
+
+std::vector<TradeChange> CUserDB::CheckTradesChanged(const std::vector<ListedTrade>& listed)
+{
+    if (listed.empty())
+        return {};
+    std::wstring sql = L"select tid,modified,status from trade where tid in (";
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0)
+            sql += L',';
+        AppendSqlQuoted(sql, listed[i].tid);
+    }
+    sql += L");";
+    std::unordered_map<std::wstring, std::pair<std::wstring, std::wstring>> stored;
+    const int rows = ForEachRow(*this, sql, "trade states", [&](const CppSQLite3Query& query, int) {
+        stored.try_emplace(Utf8ToWide(query.getStringField(0)), Utf8ToWide(query.getStringField(1)),
+                           Utf8ToWide(query.getStringField(2)));
+    });
+    std::vector<TradeChange> changes;
+    changes.reserve(listed.size());
+    for (const ListedTrade& trade : listed) {
+        const auto found = stored.find(trade.tid);
+        changes.push_back(rows < 0 ? TradeChange::Failed
+                          : found == stored.end()
+                              ? TradeChange::NotStored
+                              : ChangeFromStored(found->second.first, found->second.second,
+                                                 trade.modified, trade.status));
+    }
+    return changes;
 }
 
 std::wstring CUserDB::GetLastTopDownloadTime(const std::wstring& sellerNick)

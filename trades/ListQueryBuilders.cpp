@@ -8,13 +8,12 @@
 const wchar_t* const kTradeListFrom =
     L" from trade c where c.id in(select distinct b.id from trade b left outer join tradeorder a "
     L"on a.tid=b.tid where 1=1";
-// The trades lead the sub-order list's join, so that a time index gives the
-// page in order; led by the sub-orders' status index, a search by status
-// sorted every sub-order of the status before the first row.
-const wchar_t* const kOrderListFrom =
-    L" from trade b cross join tradeorder a on a.tid=b.tid where b.dbflag=0";
-const wchar_t* const kGroupOrderListFrom =
+namespace {
+constexpr wchar_t kSubOrderListFrom[] =
     L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
+}
+const wchar_t* const kOrderListFrom = kSubOrderListFrom;
+const wchar_t* const kGroupOrderListFrom = kSubOrderListFrom;
 
 namespace {
 
@@ -183,21 +182,28 @@ const wchar_t* TradeStatusCondition(int status)
     }
 }
 
-// The sub-order list tests only the sub-order's own status.
-const wchar_t* OrderStatusCondition(int status)
+// The sub-order statuses the sub-order lists search for; none for other values.
+const wchar_t* OrderStatusName(int status)
 {
     switch (status) {
     case 1:
-        return L" and a.status='WAIT_BUYER_PAY'";
+        return L"WAIT_BUYER_PAY";
     case 2:
-        return L" and a.status='WAIT_SELLER_SEND_GOODS'";
+        return L"WAIT_SELLER_SEND_GOODS";
     case 4:
-        return L" and a.status='WAIT_BUYER_CONFIRM_GOODS'";
+        return L"WAIT_BUYER_CONFIRM_GOODS";
     case 6:
-        return L" and a.status='TRADE_FINISHED'";
+        return L"TRADE_FINISHED";
     default:
-        return L"";
+        return nullptr;
     }
+}
+
+// The sub-order list tests only the sub-order's own status.
+std::wstring OrderStatusCondition(int status)
+{
+    const wchar_t* name = OrderStatusName(status);
+    return name ? L" and a.status='" + std::wstring(name) + L"'" : std::wstring();
 }
 
 const wchar_t* PrintStateCondition(int printState)
@@ -276,22 +282,136 @@ std::wstring BuildTradeListStatement(const TradeSearchParam& search)
            BuildTradeQueryCondition(search);
 }
 
-std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
+namespace {
+
+// The grouped list's conditions, from the kind to the time bounds; the
+// status condition as given.
+std::wstring GroupOrderFilters(const PrintExpressSearchParam& search,
+                               const std::wstring& statusCondition)
+{
+    std::wstring sql;
+    sql.reserve(256 + search.shops.size() + search.states.size() + search.condition.size());
+    AppendKind(sql, search.kind, search.condition);
+    AppendInList(sql, L"a.seller_nick", search.shops);
+    sql += statusCondition;
+    sql += PrintStateCondition(search.printState);
+    AppendRefund(sql, search.refund);
+    AppendFlag(sql, search.flag);
+    AppendInList(sql, L"b.receiver_state", search.states);
+    AppendBuyerMessage(sql, search.buyerMessage);
+    AppendSqlTimeRange(sql, GroupOrderTimeColumn(search.timeColumn), search.timeFrom,
+                       search.timeTo);
+    return sql;
+}
+
+// Whether the grouped list's time column is the trade's (else the sub-order's).
+bool IsTradeTime(int timeColumn)
+{
+    return GroupOrderTimeColumn(timeColumn)[0] == L'b';
+}
+
+// Below this many sub-orders of a status, the page's keys come from the
+// status index and are sorted (a few milliseconds per ten thousand); from
+// it on, the time index gives them in order, since a walk in time order
+// would pass through the whole year to find a rare status.
+constexpr int kFewStatusOrders = 100000;
+
+// The limit of a branch of the page's keys: `keys` when the status has
+// fewer sub-orders than kFewStatusOrders (or, with `few` false, when it has
+// that many), else 0, so that the other branch is not even read; counted
+// along the status index up to that number only.
+std::wstring StatusCountLimit(const wchar_t* status, bool few, long long keys)
+{
+    return L" limit (select case when count(*)" + std::wstring(few ? L"<" : L">=") +
+           std::to_wstring(kFewStatusOrders) + L" then " + std::to_wstring(keys) +
+           L" else 0 end from (select 1 from tradeorder where status='" + status + L"' limit " +
+           std::to_wstring(kFewStatusOrders) + L"))";
+}
+
+// The keys of a sub-order list's page and of the rows before it, in the
+// list's order. The joins are in a fixed order so that the time column's
+// index leads: led by the sub-orders' status index or their shop, every
+// matching sub-order was read and sorted before the first row.
+template <class Search>
+std::wstring SubOrderPageKeys(const Search& search, bool tradeTime,
+                              std::wstring (*filters)(const Search&, const std::wstring&),
+                              const std::wstring& order)
+{
+    const wchar_t* ordersFirst =
+        L"select a.id from tradeorder a cross join trade b on a.tid=b.tid where b.dbflag=0";
+    const wchar_t* timeLed =
+        tradeTime ? L"select a.id from trade b cross join tradeorder a on a.tid=b.tid where "
+                    L"b.dbflag=0"
+                  : ordersFirst;
+    const long long keys =
+        search.pageSize > 0 ? search.pageSize + RowsBeforePage(search) : search.pageSize;
+    const wchar_t* status = OrderStatusName(search.status);
+    if (!status)
+        return timeLed + filters(search, L"") + order + L" limit " + std::to_wstring(keys);
+    // Led by the sub-orders, the status must not pick its index in the walk
+    // in time order: "+" keeps the column out of every index.
+    const std::wstring statusCondition = OrderStatusCondition(search.status);
+    const std::wstring walkedStatus =
+        tradeTime ? statusCondition : L" and +a.status='" + std::wstring(status) + L"'";
+    return L"select id from (" + std::wstring(timeLed) + filters(search, walkedStatus) + order +
+           StatusCountLimit(status, false, keys) + L") union all select id from (" + ordersFirst +
+           filters(search, statusCondition) + order + StatusCountLimit(status, true, keys) + L")";
+}
+
+// A sub-order list's tail: unordered, its conditions; ordered, its page's
+// keys, then the ordering of the page's rows. Sub-orders of one time (those
+// of one trade, at least) by id: ascending after a trade's time, in the
+// list's direction after a sub-order's own time, as its index holds them (a
+// time most sub-orders share, such as an empty print time, is then not
+// sorted whole).
+template <class Search>
+std::wstring SubOrderListTail(const Search& search, const std::wstring& column, bool tradeTime,
+                              std::wstring (*filters)(const Search&, const std::wstring&),
+                              bool withOffset)
+{
+    if (search.sortOrder != 0 && search.sortOrder != 1) {
+        std::wstring sql = filters(search, OrderStatusCondition(search.status));
+        AppendOrderAndPage(sql, column, search, withOffset);
+        return sql;
+    }
+    const wchar_t* direction = search.sortOrder == 0 ? L" desc" : L" asc";
+    const std::wstring order =
+        L" order by " + column + direction + L",a.id" + (tradeTime ? L" asc" : direction);
+    std::wstring sql =
+        L" and a.id in (" + SubOrderPageKeys(search, tradeTime, filters, order) + L")" + order;
+    sql += L" limit " + std::to_wstring(search.pageSize);
+    if (withOffset)
+        sql += L" offset " +
+               std::to_wstring((long long)(search.pageNo - 1) * (long long)search.pageSize);
+    sql += L";";
+    return sql;
+}
+
+// The sub-order list's conditions: its trade's shop, flag, provinces and
+// times, its own status and refund. It reads neither show-hidden nor the
+// condition.
+std::wstring OrderListFilters(const TradeSearchParam& search, const std::wstring& statusCondition)
 {
     std::wstring sql;
     sql.reserve(256 + search.shops.size() + search.states.size());
     AppendCountKind(sql, search.kind);
     AppendInList(sql, L"b.seller_nick", search.shops);
-    sql += OrderStatusCondition(search.status);
+    sql += statusCondition;
     AppendRefund(sql, search.refund);
     AppendFlag(sql, search.flag);
     AppendInList(sql, L"b.receiver_state", search.states);
     AppendBuyerMessage(sql, search.buyerMessage);
-    const std::wstring column = std::wstring(L"b.") + TimeColumn(search.timeColumn);
-    AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
-    // Sub-orders of one time (those of one trade, at least) by ascending id.
-    AppendOrderAndPage(sql, column, search, search.pageNo > 1, L"a.id");
+    AppendSqlTimeRange(sql, std::wstring(L"b.") + TimeColumn(search.timeColumn), search.timeFrom,
+                       search.timeTo);
     return sql;
+}
+
+} // namespace
+
+std::wstring BuildOrderQueryCondition(const TradeSearchParam& search)
+{
+    return SubOrderListTail(search, std::wstring(L"b.") + TimeColumn(search.timeColumn), true,
+                            OrderListFilters, search.pageNo > 1);
 }
 
 std::wstring BuildOrderListStatement(const TradeSearchParam& search)
@@ -302,21 +422,10 @@ std::wstring BuildOrderListStatement(const TradeSearchParam& search)
 
 std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search)
 {
-    std::wstring sql;
-    sql.reserve(256 + search.shops.size() + search.states.size() + search.condition.size());
-    AppendKind(sql, search.kind, search.condition);
-    AppendInList(sql, L"a.seller_nick", search.shops);
-    sql += OrderStatusCondition(search.status);
-    sql += PrintStateCondition(search.printState);
-    AppendRefund(sql, search.refund);
-    AppendFlag(sql, search.flag);
-    AppendInList(sql, L"b.receiver_state", search.states);
-    AppendBuyerMessage(sql, search.buyerMessage);
-    const std::wstring column = GroupOrderTimeColumn(search.timeColumn);
-    AppendSqlTimeRange(sql, column, search.timeFrom, search.timeTo);
     // A page number is taken as unsigned here.
-    AppendOrderAndPage(sql, column, search, static_cast<unsigned>(search.pageNo) > 1u);
-    return sql;
+    return SubOrderListTail(search, GroupOrderTimeColumn(search.timeColumn),
+                            IsTradeTime(search.timeColumn), GroupOrderFilters,
+                            static_cast<unsigned>(search.pageNo) > 1u);
 }
 
 std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search)

@@ -17,7 +17,8 @@
 /// however many of its sub-orders match. The tail closes the sub-select.
 extern const wchar_t* const kTradeListFrom;
 /// The FROM texts of the sub-order list and of the grouped sub-order list:
-/// sub-orders `a` of live trades `b` (the trades lead the sub-order list).
+/// sub-orders `a` of live trades `b`. Ordered, their tails pick the page's
+/// keys first in a sub-select that the time column's index leads.
 extern const wchar_t* const kOrderListFrom;
 extern const wchar_t* const kGroupOrderListFrom;
 
@@ -33,8 +34,9 @@ std::wstring BuildOrderQueryCondition(const TradeSearchParam& search);
 std::wstring BuildOrderListStatement(const TradeSearchParam& search);
 
 /// The grouped sub-order list's tail: conditions on the sub-order `a` (its
-/// shop, status and print marks) and its trade `b`, the time column's bounds
-/// and ordering, the page and the final ";".
+/// shop, status and print marks) and its trade `b` and the time column's
+/// bounds (ordered, inside a sub-select of the page's keys), the ordering
+/// (sub-orders of one time by id), the page and the final ";".
 std::wstring BuildGroupOrderQueryCondition(const PrintExpressSearchParam& search);
 /// "select " + the grouped list's 70 columns + the FROM text + its tail.
 std::wstring BuildGroupOrderListStatement(const PrintExpressSearchParam& search);

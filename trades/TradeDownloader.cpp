@@ -194,6 +194,10 @@ CTradeDownloader::WalkResult CTradeDownloader::WalkWindows(ListKind kind, const 
             query.page_size = kPageSize;
             result = ListWindow(kind, nick, query, total);
         }
+        // The window's trades are all written before it counts as stored.
+        const ApiResult written = m_writer.FlushWrites();
+        if (result == kApiOk)
+            result = written;
         if (m_writer.TakeLostTrades() && walk.firstLostStart.empty())
             walk.firstLostStart = winStart;
         if (result != kApiOk) {

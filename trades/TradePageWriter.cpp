@@ -10,7 +10,7 @@
 #include "net/SecurityEvents.h"
 #include "net/TradeFullinfoCalls.h"
 
-#include <unordered_set>
+#include <future>
 
 namespace {
 
@@ -31,6 +31,12 @@ CTradePageWriter::CTradePageWriter(IJobSink& sink, IJobProgress& progress, Manua
 {
 }
 
+CTradePageWriter::~CTradePageWriter()
+{
+    if (m_announcing.valid())
+        m_announcing.wait();
+}
+
 std::wstring CTradePageWriter::TradeLine(const FullinfoRequestContext& context,
                                          const std::wstring& outcome)
 {
@@ -49,27 +55,50 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     const std::wstring windowLabel =
         L"[" + Counter(m_counters.window) + L"/" + Counter(m_counters.windows) + L"]";
+    // A trade still waiting to be written is compared with what it will be.
+    bool flush = m_waitingDB != db;
+    for (const auto& row : rows)
+        flush = flush || m_waitingTids.contains(row->tid);
+    if (flush && FlushWrites() != kApiOk)
+        return kTradePageNotStored;
+    m_waitingDB = db;
+    std::vector<CUserDB::ListedTrade> listed;
+    listed.reserve(rows.size());
+    for (const auto& row : rows)
+        listed.push_back({row->tid, row->modified, row->status});
+    const std::vector<TradeChange> changes = db->CheckTradesChanged(listed);
+    // Enough trades wait: they are written while this page's details are
+    // asked for, the page's rows having been compared already.
+    std::future<ApiResult> writing;
+    if (m_waiting.size() >= kTradesPerTransaction) {
+        m_waitingTids.clear();
+        writing = std::async(std::launch::async, [this, db, batch = std::move(m_waiting)] {
+            return WritePage(*db, batch);
+        });
+        m_waiting.clear();
+    }
     ApiResult result = kApiOk;
     Contexts contexts;
     std::unordered_set<std::wstring> asked;
-    auto stopped = [&] {
-        if (!m_stop.IsSet())
-            return false;
-        result = kApiCancelled;
-        m_sink.Log(LogSeverity::Info, L"取消下载任务");
-        return true;
-    };
-    for (const auto& row : rows) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const auto& row = rows[index];
         ++m_counters.row;
-        if (stopped())
+        const TradeChange change = changes[index];
+        // A detail request waits for its slot before the stop is read: none
+        // goes out once the stop is set.
+        if (change == TradeChange::NotStored || change == TradeChange::Changed)
+            m_open.WaitBelow(kMaxRequestsInFlight);
+        if (m_stop.IsSet()) {
+            result = kApiCancelled;
+            m_sink.Log(LogSeverity::Info, L"取消下载任务");
             break;
+        }
         const std::wstring& timeText = useCreated ? row->created : row->modified;
         // A tid listed twice is asked for once: two inserts would fail the page.
         if (!asked.insert(row->tid).second) {
             m_progress.StepProgress();
             continue;
         }
-        const TradeChange change = db->CheckTradeChanged(row->tid, row->modified, row->status);
         if (change == TradeChange::Failed) {
             // Unknown is not "new": an insert could duplicate a stored trade.
             m_sink.Log(LogSeverity::Error,
@@ -83,10 +112,6 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
                                               L"-- " + row->tid + L" -- " + timeText +
                                               L" -- 无变化，跳过\r\n");
         } else {
-            m_open.WaitBelow(kMaxRequestsInFlight);
-            // A stop may come while waiting for a free slot: nothing is asked after it.
-            if (stopped())
-                break;
             auto context = std::make_unique<FullinfoRequestContext>();
             context->writer = this;
             context->change = change;
@@ -115,8 +140,32 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // Also after a stop: no callback may outlive its context.
     m_open.WaitAll();
-    const ApiResult written = WritePage(*db, contexts);
-    return written != kApiOk ? written : result;
+    if (writing.valid() && writing.get() != kApiOk)
+        result = kTradePageNotStored;
+    for (auto& context : contexts)
+        if (context->success == 1) {
+            m_waitingTids.insert(context->tid);
+            m_waiting.push_back(std::move(context));
+        }
+    if (result != kApiOk) {
+        const ApiResult written = FlushWrites();
+        return written != kApiOk ? written : result;
+    }
+    return result;
+}
+
+ApiResult CTradePageWriter::FlushWrites()
+{
+    ApiResult result = kApiOk;
+    if (!m_waiting.empty()) {
+        const Contexts waiting = std::move(m_waiting);
+        m_waiting.clear();
+        m_waitingTids.clear();
+        result = WritePage(*m_waitingDB, waiting);
+    }
+    if (m_announcing.valid())
+        m_announcing.get();
+    return result;
 }
 
 ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
@@ -136,11 +185,22 @@ ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
                                            L" 保存订单到数据库失败，本页订单未保存\r\n");
         return kTradePageNotStored;
     }
+    std::vector<std::pair<std::wstring, std::wstring>> announced;
     for (const auto& context : contexts)
-        if (context->success == 1 && context->announce) {
-            ProduceQimenEvent(context->nick, context->tid, L"QIMEN_ERP_TRANSFER", m_context);
-            ProduceQimenEvent(context->nick, context->tid, L"QIMEN_ERP_CHECK", m_context);
+        if (context->success == 1 && context->announce)
+            announced.emplace_back(context->nick, context->tid);
+    if (announced.empty())
+        return kApiOk;
+    // Building and signing two requests per trade held up the next write:
+    // they are queued on a thread of their own, after the earlier trades'.
+    if (m_announcing.valid())
+        m_announcing.get();
+    m_announcing = std::async(std::launch::async, [this, announced = std::move(announced)] {
+        for (const auto& [nick, tid] : announced) {
+            ProduceQimenEvent(nick, tid, L"QIMEN_ERP_TRANSFER", m_context);
+            ProduceQimenEvent(nick, tid, L"QIMEN_ERP_CHECK", m_context);
         }
+    });
     return kApiOk;
 }
 

@@ -18,8 +18,6 @@
 #include <filesystem>
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/frame.h>
-#include <wx/sizer.h>
 
 namespace {
 
@@ -39,13 +37,8 @@ void LoadList(benchmark::State& state, const Search& search, size_t rows)
     for (auto _ : state) {
         state.PauseTiming();
         CDReportDBViewBase::SharedRowCounter() = 0;
-        auto* top = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
-        auto* frame = new Frame;
-        frame->CreateFrame(top, wxID_ANY);
-        top->SetSizer(new wxBoxSizer(wxVERTICAL));
-        top->GetSizer()->Add(frame, 1, wxEXPAND);
-        top->Show();
-        top->Layout();
+        wxFrame* top = nullptr;
+        auto* frame = daxbench::ShowInTopWindow<Frame>(top);
         wxGUIEventLoop loop;
         wxEventLoopActivator activator(&loop);
         // The detail view's browser engine settles before the load starts.

@@ -113,9 +113,18 @@ TEST_F(TradeLookupsTest, CheckTradeChangedComparesModifiedThenStatus)
         {L"T1' or '1'='1", L"2023-11-01 10:00:00", L"WAIT_SELLER_SEND_GOODS",
          TradeChange::NotStored},
     };
+    std::vector<CUserDB::ListedTrade> listed;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.modified) + L" " + c.status));
         EXPECT_EQ(m_db.CheckTradeChanged(c.tid, c.modified, c.status), c.expected);
+        listed.push_back({c.tid, c.modified, c.status});
+    }
+    // A listed page at once, the stored trade listed several times among others.
+    const std::vector<TradeChange> changes = m_db.CheckTradesChanged(listed);
+    ASSERT_EQ(changes.size(), std::size(cases));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(changes[i], cases[i].expected);
     }
 }
 
@@ -151,6 +160,9 @@ TEST(TradeLookupsClosedTest, FailedSelectsNeitherRaiseNorReadAsAbsentTrade)
     // A download must not take the trade for new and insert it again.
     EXPECT_EQ(closed.CheckTradeChanged(L"T1", L"2023-11-01 10:00:00", L"TRADE_FINISHED"),
               TradeChange::Failed);
+    EXPECT_EQ(closed.CheckTradesChanged({{L"T1", L"2023-11-01 10:00:00", L"TRADE_FINISHED"},
+                                         {L"T2", L"2023-11-01 10:00:00", L"TRADE_FINISHED"}}),
+              (std::vector<TradeChange>{TradeChange::Failed, TradeChange::Failed}));
 }
 
 } // namespace

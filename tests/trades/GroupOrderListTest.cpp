@@ -346,9 +346,20 @@ TEST(GroupOrderQueryTest, TailFromSearchRecords)
              s.pageSize = 500;
              s.pageNo = 2;
          }),
-         L" and a.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and "
-         L"a.printexpress_flag=0 and b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc "
-         L"limit 500 offset 500;"},
+         // The keys of pages 1 and 2: walked in time order when the status has
+         // many sub-orders, else sorted from the status index.
+         L" and a.id in (select id from (select a.id from trade b cross join tradeorder a on "
+         L"a.tid=b.tid where b.dbflag=0 and a.seller_nick in ('a','b') and "
+         L"a.status='WAIT_SELLER_SEND_GOODS' and a.printexpress_flag=0 and b.pay_time>='2023-11-01 "
+         L"00:00:00' order by b.pay_time desc,a.id asc limit (select case when count(*)>=100000 "
+         L"then 1000 else 0 end from (select 1 from tradeorder where "
+         L"status='WAIT_SELLER_SEND_GOODS' limit 100000))) union all select id from (select a.id "
+         L"from tradeorder a cross join trade b on a.tid=b.tid where b.dbflag=0 and "
+         L"a.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and "
+         L"a.printexpress_flag=0 and b.pay_time>='2023-11-01 00:00:00' order by b.pay_time "
+         L"desc,a.id asc limit (select case when count(*)<100000 then 1000 else 0 end from (select "
+         L"1 from tradeorder where status='WAIT_SELLER_SEND_GOODS' limit 100000)))) order by "
+         L"b.pay_time desc,a.id asc limit 500 offset 500;"},
         {"advanced kind with low bits 3", search([](auto& s) {
              s.kind = int(0xF0000003u);
              s.condition = L"a.num>1";
@@ -383,18 +394,38 @@ TEST(GroupOrderQueryTest, TailFromSearchRecords)
              s.timeColumn = 4;
              s.sortOrder = 1;
          }),
-         L" and a.printexpress_time>='x'' or ''1''=''1' and a.printexpress_time <= 'y''' order "
-         L"by a.printexpress_time asc limit 100;"},
+         L" and a.id in (select a.id from tradeorder a cross join trade b on a.tid=b.tid where "
+         L"b.dbflag=0 and a.printexpress_time>='x'' or ''1''=''1' and a.printexpress_time <= 'y''' "
+         L"order by a.printexpress_time asc,a.id asc limit 100) order by a.printexpress_time "
+         L"asc,a.id asc limit 100;"},
         {"time column 2 is the pay time", search([](auto& s) {
              s.timeColumn = 2;
              s.sortOrder = 0;
          }),
-         L" order by b.pay_time desc limit 100;"},
+         L" and a.id in (select a.id from trade b cross join tradeorder a on a.tid=b.tid where "
+         L"b.dbflag=0 order by b.pay_time desc,a.id asc limit 100) order by b.pay_time desc,a.id "
+         L"asc limit 100;"},
         {"time columns 1, 3, 5, 6", search([](auto& s) {
              s.timeColumn = 6;
              s.sortOrder = 1;
          }),
-         L" order by a.consign_time asc limit 100;"},
+         L" and a.id in (select a.id from tradeorder a cross join trade b on a.tid=b.tid where "
+         L"b.dbflag=0 order by a.consign_time asc,a.id asc limit 100) order by a.consign_time "
+         L"asc,a.id asc limit 100;"},
+        {"a sub-order's time, newest first: its ids too", search([](auto& s) {
+             s.timeColumn = 5;
+             s.sortOrder = 0;
+             s.status = 1;
+         }),
+         L" and a.id in (select id from (select a.id from tradeorder a cross join trade b on "
+         L"a.tid=b.tid where b.dbflag=0 and +a.status='WAIT_BUYER_PAY' order by "
+         L"a.printinvoice_time desc,a.id desc limit (select case when count(*)>=100000 then 100 "
+         L"else 0 end from (select 1 from tradeorder where status='WAIT_BUYER_PAY' limit "
+         L"100000))) union all select id from (select a.id from tradeorder a cross join trade b "
+         L"on a.tid=b.tid where b.dbflag=0 and a.status='WAIT_BUYER_PAY' order by "
+         L"a.printinvoice_time desc,a.id desc limit (select case when count(*)<100000 then 100 "
+         L"else 0 end from (select 1 from tradeorder where status='WAIT_BUYER_PAY' limit "
+         L"100000)))) order by a.printinvoice_time desc,a.id desc limit 100;"},
         {"page 3 of 200", search([](auto& s) {
              s.pageSize = 200;
              s.pageNo = 3;
@@ -435,7 +466,10 @@ TEST_F(GroupOrderStatementTest, ReadsSeventyColumnsOfLiveTradesOnly)
     const std::wstring sql = BuildGroupOrderListStatement(search);
     EXPECT_TRUE(sql.starts_with(std::wstring(L"select ") + kGroupOrderSelectColumns +
                                 L" from tradeorder a left outer join trade b on a.tid=b.tid "
-                                L"where b.dbflag=0 order by b.pay_time asc limit 100;"));
+                                L"where b.dbflag=0 and a.id in (select a.id from trade b "
+                                L"cross join tradeorder a on a.tid=b.tid where b.dbflag=0 order "
+                                L"by b.pay_time asc,a.id asc limit 100) order by b.pay_time "
+                                L"asc,a.id asc limit 100;"));
     EXPECT_NE(sql.find(L"b.receiver_city, b.receiver_district"), std::wstring::npos);
     CppSQLite3Table table = m_db.GetReadOnlyTableWide(sql);
     ASSERT_EQ(table.numFields(), kGroupOrderSelectColumnCount);

@@ -43,8 +43,17 @@ std::vector<TailCase> TailCases()
         L" and b.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and b.dbflag=0 and "
         L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc,b.id asc limit 500) order by "
         L"c.pay_time desc,c.id asc limit 500;",
-        L" and b.seller_nick in ('a','b') and a.status='WAIT_SELLER_SEND_GOODS' and "
-        L"b.pay_time>='2023-11-01 00:00:00' order by b.pay_time desc,a.id asc limit 500;");
+        L" and a.id in (select id from (select a.id from trade b cross join tradeorder a on "
+        L"a.tid=b.tid where b.dbflag=0 and b.seller_nick in ('a','b') and "
+        L"a.status='WAIT_SELLER_SEND_GOODS' and b.pay_time>='2023-11-01 00:00:00' order by "
+        L"b.pay_time desc,a.id asc limit (select case when count(*)>=100000 then 500 else 0 end "
+        L"from (select 1 from tradeorder where status='WAIT_SELLER_SEND_GOODS' limit 100000))) "
+        L"union all select id from (select a.id from tradeorder a cross join trade b on "
+        L"a.tid=b.tid where b.dbflag=0 and b.seller_nick in ('a','b') and "
+        L"a.status='WAIT_SELLER_SEND_GOODS' and b.pay_time>='2023-11-01 00:00:00' order by "
+        L"b.pay_time desc,a.id asc limit (select case when count(*)<100000 then 500 else 0 end "
+        L"from (select 1 from tradeorder where status='WAIT_SELLER_SEND_GOODS' limit 100000)))) "
+        L"order by b.pay_time desc,a.id asc limit 500;");
     add(
         "kind 2 with status 2: both conditions",
         [](TradeSearchParam& s) {
@@ -152,8 +161,10 @@ std::vector<TailCase> TailCases()
         L" and b.created>='2023-11-01 00:00:00'' or ''1''=''1' and b.created <= '2023-11-30 "
         L"23:59:59''' order by b.created asc,b.id asc limit 500) order by c.created asc,c.id asc "
         L"limit 500;",
-        L" and b.created>='2023-11-01 00:00:00'' or ''1''=''1' and b.created <= '2023-11-30 "
-        L"23:59:59''' order by b.created asc,a.id asc limit 500;");
+        L" and a.id in (select a.id from trade b cross join tradeorder a on a.tid=b.tid where "
+        L"b.dbflag=0 and b.created>='2023-11-01 00:00:00'' or ''1''=''1' and b.created <= "
+        L"'2023-11-30 23:59:59''' order by b.created asc,a.id asc limit 500) order by b.created "
+        L"asc,a.id asc limit 500;");
     add(
         "to without from: the upper bound alone; modified time",
         [](TradeSearchParam& s) {
@@ -163,7 +174,9 @@ std::vector<TailCase> TailCases()
         },
         L" and b.modified <= '2023-11-30 23:59:59' order by b.modified desc,b.id asc limit 500) "
         L"order by c.modified desc,c.id asc limit 500;",
-        L" and b.modified <= '2023-11-30 23:59:59' order by b.modified desc,a.id asc limit 500;");
+        L" and a.id in (select a.id from trade b cross join tradeorder a on a.tid=b.tid where "
+        L"b.dbflag=0 and b.modified <= '2023-11-30 23:59:59' order by b.modified desc,a.id asc "
+        L"limit 500) order by b.modified desc,a.id asc limit 500;");
     add(
         "consign time",
         [](TradeSearchParam& s) {
@@ -219,7 +232,7 @@ TEST(ListQueryBuilders, WholeStatementsStartWithTheColumnsAndTheFixedFromText)
 
     const std::wstring order = BuildOrderListStatement(search);
     EXPECT_EQ(order.rfind(L"select a.id,a.oid,a.tid,a.title,", 0), 0u);
-    EXPECT_NE(order.find(L"a.custom3,a.dbstate from trade b cross join tradeorder a on "
+    EXPECT_NE(order.find(L"a.custom3,a.dbstate from tradeorder a left outer join trade b on "
                          L"a.tid=b.tid where b.dbflag=0 and b.seller_nick in ('a') limit 500;"),
               std::wstring::npos);
 }

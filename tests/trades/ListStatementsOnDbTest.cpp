@@ -205,12 +205,28 @@ int SortsIn(const std::string& plan)
     return sorts;
 }
 
+// A sub-order list's plan: the page's keys in the time column's index order
+// (with a status, a second branch sorts the keys of a status with few
+// sub-orders); only the page's rows are sorted after.
+void ExpectSubOrderKeysByIndex(const std::string& plan, int status, bool tradeTime)
+{
+    EXPECT_EQ(SortsIn(plan), status ? 2 : 1) << plan;
+    EXPECT_NE(plan.find("SEARCH a USING INTEGER PRIMARY KEY (rowid=?)"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(tradeTime ? "SCAN b USING INDEX index_trade_"
+                                  : "SCAN a USING INDEX index_tradeorder_"),
+              std::string::npos)
+        << plan;
+    if (status)
+        EXPECT_NE(plan.find("index_tradeorder_status (status=?)\nSEARCH b"), std::string::npos)
+            << plan;
+}
+
 } // namespace
 
 // A search every row meets reads its first page in the order of an index on
 // the time column, whichever column orders the list; the trade list sorts
-// only the page's rows, after its sub-select, the sub-order list only rows of
-// one time.
+// only the page's rows, after its sub-select; so do the sub-order lists,
+// whatever shop or status they ask for.
 TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
 {
     for (int sortOrder : {0, 1}) {
@@ -224,29 +240,33 @@ TEST_F(ListStatementsOnDbTest, EveryTimeColumnOrdersThePageByAnIndex)
             EXPECT_LE(SortsIn(plan), 1) << plan;
             EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
         }
-        // The sub-order list, whatever status it asks for.
         for (int status : {0, 1, 2, 4, 6})
-            for (int timeColumn : {0, 1, 3, 6}) {
-                SCOPED_TRACE(testing::Message() << "sub-orders, status " << status << ", time "
-                                                << timeColumn << ", order " << sortOrder);
-                TradeSearchParam search = Search(status);
-                search.sortOrder = sortOrder;
-                search.timeColumn = timeColumn;
-                const std::string plan =
-                    daxtest::QueryPlanOf(m_db, BuildOrderListStatement(search));
-                EXPECT_EQ(SortsIn(plan), 0) << plan;
-                EXPECT_NE(plan.find("SCAN b USING INDEX index_trade_"), std::string::npos) << plan;
+            for (const wchar_t* shops : {L"", L"'小店','大店'"}) {
+                for (int timeColumn : {0, 1, 3, 6}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "sub-orders, status " << status << ", shops " << (*shops != 0)
+                                 << ", time " << timeColumn << ", order " << sortOrder);
+                    TradeSearchParam search = Search(status);
+                    search.shops = shops;
+                    search.sortOrder = sortOrder;
+                    search.timeColumn = timeColumn;
+                    ExpectSubOrderKeysByIndex(
+                        daxtest::QueryPlanOf(m_db, BuildOrderListStatement(search)), status, true);
+                }
+                for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "grouped, status " << status << ", shops " << (*shops != 0)
+                                 << ", time " << timeColumn << ", order " << sortOrder);
+                    PrintExpressSearchParam search;
+                    search.status = status;
+                    search.shops = shops;
+                    search.sortOrder = sortOrder;
+                    search.timeColumn = timeColumn;
+                    search.pageSize = 100;
+                    ExpectSubOrderKeysByIndex(
+                        daxtest::QueryPlanOf(m_db, BuildGroupOrderListStatement(search)), status,
+                        timeColumn <= 3);
+                }
             }
-        for (int timeColumn : {0, 1, 3, 4, 5, 6}) {
-            SCOPED_TRACE(testing::Message()
-                         << "grouped, time " << timeColumn << ", order " << sortOrder);
-            PrintExpressSearchParam search;
-            search.sortOrder = sortOrder;
-            search.timeColumn = timeColumn;
-            search.pageSize = 100;
-            const std::string plan =
-                daxtest::QueryPlanOf(m_db, BuildGroupOrderListStatement(search));
-            EXPECT_EQ(SortsIn(plan), 0) << plan;
-        }
     }
 }

@@ -1,14 +1,16 @@
 // The trade list's statement picks the page's keys in its sub-select; the
 // statement that picked every match first and ordered only the outer select
 // must list the same trades in the same order, page by page. Likewise the
-// sub-order list, led by the trades, against the join led by the sub-orders.
+// two sub-order lists, which pick their page's keys first too.
 
 #include "tests/db/StatementResults.h"
 #include "tests/db/TradeDBTestSupport.h"
 #include "tests/trades/EveryMatchFirstStatement.h"
+#include "tests/trades/EverySubOrderMatchFirstStatement.h"
 #include "tests/trades/ListFixtureTrades.h"
 #include "trades/ListQueryBuilders.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <gtest/gtest.h>
 
@@ -83,13 +85,29 @@ TEST_F(TradeListPageKeysTest, PagesListTheTradesOfTheFormerStatementInItsOrder)
     EXPECT_GT(compared, 100) << "most pages have rows";
 }
 
-TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfTheJoinLedBySubOrders)
+namespace {
+
+// The statement with the branch of a status with many sub-orders taken
+// whatever the count.
+std::wstring ManyStatusOrdersBranch(std::wstring statement)
 {
-    const std::wstring formerFrom =
-        L" from tradeorder a left outer join trade b on a.tid=b.tid where b.dbflag=0";
+    for (const auto& [from, to] :
+         {std::pair<std::wstring, std::wstring>{L"count(*)>=100000", L"count(*)>=0"},
+          {L"count(*)<100000", L"count(*)<0"}}) {
+        const size_t at = statement.find(from);
+        if (at != std::wstring::npos)
+            statement.replace(at, from.size(), to);
+    }
+    return statement;
+}
+
+} // namespace
+
+TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfThePlainStatement)
+{
     int compared = 0;
     for (int status : {0, 1, 2, 6})
-        for (int sortOrder : {0, 1, 2})
+        for (int sortOrder : {0, 1})
             for (int timeColumn : {0, 1})
                 for (int pageNo : {1, 2, 5, 9}) {
                     TradeSearchParam param;
@@ -98,21 +116,70 @@ TEST_F(TradeListPageKeysTest, SubOrderPagesListTheRowsOfTheJoinLedBySubOrders)
                     param.timeColumn = timeColumn;
                     param.pageNo = pageNo;
                     param.pageSize = 5;
-                    std::wstring former = BuildOrderListStatement(param);
-                    const size_t from = former.find(kOrderListFrom);
-                    ASSERT_NE(from, std::wstring::npos);
-                    former.replace(from, std::wcslen(kOrderListFrom), formerFrom);
+                    const std::wstring statement = BuildOrderListStatement(param);
                     SCOPED_TRACE(testing::Message()
                                  << "status " << status << ", order " << sortOrder << ", time "
                                  << timeColumn << ", page " << pageNo);
-                    const Ids listed = IdsOf(BuildOrderListStatement(param));
-                    if (sortOrder == 2) {
-                        // Unordered, a page holds the same number of rows.
-                        EXPECT_EQ(listed.size(), IdsOf(former).size());
-                        continue;
-                    }
-                    EXPECT_EQ(listed, IdsOf(former));
-                    compared += !listed.empty();
+                    const Ids plain = IdsOf(daxtest::EverySubOrderMatchFirstStatement(statement));
+                    EXPECT_EQ(IdsOf(statement), plain);
+                    EXPECT_EQ(IdsOf(ManyStatusOrdersBranch(statement)), plain);
+                    compared += !plain.empty();
                 }
     EXPECT_GT(compared, 40) << "most pages have rows";
+}
+
+TEST_F(TradeListPageKeysTest, UnorderedSubOrderPagesHoldThePageSize)
+{
+    for (int status : {0, 2})
+        for (int pageNo : {1, 2, 9}) {
+            SCOPED_TRACE(testing::Message() << "status " << status << ", page " << pageNo);
+            TradeSearchParam param;
+            param.status = status;
+            param.sortOrder = 2;
+            param.pageNo = pageNo;
+            param.pageSize = 5;
+            const std::wstring statement = BuildOrderListStatement(param);
+            EXPECT_EQ(statement.find(L" order by "), std::wstring::npos);
+            const int matches = Scalar(
+                "select count(*) from tradeorder a join trade b on a.tid=b.tid where b.dbflag=0" +
+                std::string(status ? " and a.status='WAIT_SELLER_SEND_GOODS'" : ""));
+            EXPECT_EQ(IdsOf(statement).size(),
+                      size_t(std::clamp(matches - (pageNo - 1) * 5, 0, 5)));
+        }
+}
+
+// Both ways to the page's keys (the walk in time order, the sort of a
+// status's few sub-orders) list the rows of the plain statement in its
+// order, page by page, for a trade's time and for a sub-order's own time
+// (print times that many sub-orders share, empty ones among them).
+TEST_F(TradeListPageKeysTest, GroupedPagesListTheRowsOfThePlainStatement)
+{
+    ASSERT_GT(m_db.ExecDML("update tradeorder set printexpress_time=case when id%3=0 then '' "
+                           "else '2023-12-0'||(id%4+1)||' 08:00:00' end;"),
+              0);
+    int compared = 0;
+    for (int status : {0, 1, 2, 6})
+        for (const wchar_t* shops : {L"", L"'小店'"})
+            for (int sortOrder : {0, 1})
+                for (int timeColumn : {0, 1, 4})
+                    for (int pageNo : {1, 2, 5}) {
+                        PrintExpressSearchParam param;
+                        param.status = status;
+                        param.shops = shops;
+                        param.sortOrder = sortOrder;
+                        param.timeColumn = timeColumn;
+                        param.pageNo = pageNo;
+                        param.pageSize = 4;
+                        const std::wstring statement = BuildGroupOrderListStatement(param);
+                        SCOPED_TRACE(testing::Message()
+                                     << "status " << status << ", shops " << (*shops != 0)
+                                     << ", order " << sortOrder << ", time " << timeColumn
+                                     << ", page " << pageNo);
+                        const Ids plain =
+                            IdsOf(daxtest::EverySubOrderMatchFirstStatement(statement));
+                        EXPECT_EQ(IdsOf(statement), plain);
+                        EXPECT_EQ(IdsOf(ManyStatusOrdersBranch(statement)), plain);
+                        compared += !plain.empty();
+                    }
+    EXPECT_GT(compared, 100) << "most pages have rows";
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <set>
+#include <sqlite3.h>
 #include <thread>
 
 namespace daxtest {
@@ -140,6 +141,80 @@ TEST_F(TradeDownloadTest, RefusedRequestEndsThePageAfterWritingTheOthers)
     EXPECT_TRUE(m_downloader->PageWriter().TakeLostTrades());
     EXPECT_TRUE(m_sink.HasErrorWith(L"taobao_trade_fullinfo_get下载订单返回错误："));
     EXPECT_EQ(TradeRows(), 0);
+}
+
+// The fetched trades of several pages share one commit, each commit waiting
+// for the disk: 500 trades in pages of 80 take two transactions, not seven.
+TEST_F(TradeDownloadTest, PagesShareATransactionUpToFourHundredTrades)
+{
+    for (int i = 0; i < 500; ++i)
+        m_world->Put(Trade(std::to_string(13000 + i), "2024-03-07 09:00:00"));
+    struct Commits {
+        bool tradeWritten = false;
+        int withTrades = 0;
+    } commits;
+    sqlite3_update_hook(
+        m_db.handle(),
+        [](void* data, int, const char*, const char* table, sqlite3_int64) {
+            if (std::string(table) == "trade")
+                static_cast<Commits*>(data)->tradeWritten = true;
+        },
+        &commits);
+    sqlite3_commit_hook(
+        m_db.handle(),
+        [](void* data) {
+            auto& seen = *static_cast<Commits*>(data);
+            seen.withTrades += seen.tradeWritten;
+            seen.tradeWritten = false;
+            return 0;
+        },
+        &commits);
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 1);
+
+    sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
+    sqlite3_commit_hook(m_db.handle(), nullptr, nullptr);
+    EXPECT_EQ(TradeRows(), 500);
+    EXPECT_EQ(OrderRows(), 500);
+    EXPECT_EQ(commits.withTrades, 2);
+}
+
+// A trade listed again while its first copy waits to be written is compared
+// with that copy: written first, it is updated by the second, not inserted
+// twice (which would refuse the whole transaction).
+TEST_F(TradeDownloadTest, TradeListedAgainWhileItWaitsIsUpdatedOnce)
+{
+    m_world->Put(Trade("1701", "2024-03-07 09:00:00"));
+    CTradePageWriter& writer = m_downloader->PageWriter();
+    EXPECT_EQ(writer.SaveTradePage(kShop, ListedRows({{L"1701", L"2024-03-07 09:00:00"}}), true),
+              kApiOk);
+    m_world->Change("1701", "WAIT_BUYER_CONFIRM_GOODS", "2024-03-07 10:00:00");
+    auto second = ListedRows({{L"1701", L"2024-03-07 10:00:00"}});
+    EXPECT_EQ(writer.SaveTradePage(kShop, second, false), kApiOk);
+    EXPECT_EQ(writer.FlushWrites(), kApiOk);
+
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 2);
+    EXPECT_EQ(TradeRows(), 1);
+    EXPECT_EQ(OrderRows(), 1);
+    EXPECT_EQ(Rows("select modified||' '||status from trade;"),
+              std::vector<std::string>{"2024-03-07 10:00:00 WAIT_BUYER_CONFIRM_GOODS"});
+}
+
+// The write of the first 400 trades runs during the sixth page's requests;
+// refused there, the window ends unstored as a refused page ends it.
+TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
+{
+    StoreDownloadTime(L"2024-03-07 08:00:00");
+    for (int i = 0; i < 500; ++i)
+        m_world->Put(Trade(std::to_string(14000 + i), "2024-03-07 09:00:00"));
+    RefuseInsertOf("14010");
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 0);
+
+    EXPECT_EQ(Rows("select tid from trade where tid<'14400';"), std::vector<std::string>{});
+    EXPECT_TRUE(m_sink.HasErrorWith(L"保存订单到数据库失败，本页订单未保存"));
+    EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 08:00:00");
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 480) << "no page after the refused write";
 }
 
 } // namespace
