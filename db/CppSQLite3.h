@@ -126,6 +126,29 @@ private:
     int m_currentRow = 0;
 };
 
+/// Stored values of a connection that work still under way has not yet
+/// brought to what their readers must get (the opening's reset of the row
+/// states). The connection consults it while the work is pending: a list
+/// read gets the covered columns answered row by row, any other statement
+/// that reads them has the work finished first, on its own thread.
+class PendingStoredValues {
+public:
+    virtual ~PendingStoredValues() = default;
+    virtual bool Pending() const = 0;
+    /// Whether the column of the table is one the work rewrites.
+    virtual bool Covers(const char* table, const char* column) const = 0;
+    /// Whether the text may read a covered column (a cheap check of its words).
+    virtual bool Mentions(const char* sql) const = 0;
+    /// Whether the covered value of row `rowId` of `table` reads as `answer`
+    /// instead of the stored one.
+    virtual bool Answers(const char* table, int64_t rowId) const = 0;
+    virtual const char* Answer() const = 0;
+    /// Does the rest of the work on the calling thread.
+    virtual void Finish() = 0;
+    /// Ends a worker thread; the connection is about to close.
+    virtual void Stop() = 0;
+};
+
 /// One SQLite connection.
 class CppSQLite3DB {
 public:
@@ -171,6 +194,13 @@ public:
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return m_db; }
 
+    /// The connection's pending work on stored values; the one it replaces
+    /// is stopped. close() stops it too.
+    void setPendingValues(std::shared_ptr<PendingStoredValues> pending);
+    /// Finishes the pending work now, for a caller about to read or write
+    /// the covered values in any way (the SQL tool).
+    void finishPendingValues();
+
 protected:
     void checkDB() const;
 
@@ -178,5 +208,12 @@ protected:
     int m_busyTimeoutMs = 60000;
 
 private:
+    /// The pending work when the statement(s) of the text read covered
+    /// values; null otherwise. `byWords`: only texts that name a covered
+    /// column are compiled to find out.
+    PendingStoredValues* pendingReaderOf(const char* sql, bool byWords);
+    sqlite3_stmt* prepareCounting(const char* sql, const char** tail, int& coveredReads);
+
     StatementCache m_statements;
+    std::shared_ptr<PendingStoredValues> m_pending;
 };
