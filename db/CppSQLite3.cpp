@@ -44,14 +44,6 @@ int CountCoveredReads(void* context, int action, const char* table, const char* 
     return SQLITE_OK;
 }
 
-// A result column answered for pending work: the value and the row id it
-// belongs to.
-struct AnsweredColumn {
-    int column;
-    int rowIdColumn;
-    std::string table;
-};
-
 // The result columns that show covered values, each with the id column of
 // its table; empty when any covered column has no single id beside it.
 std::vector<AnsweredColumn> AnsweredColumns(sqlite3_stmt* statement,
@@ -110,8 +102,29 @@ sqlite3_stmt* CppSQLite3Query::release()
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
-      m_eof(std::exchange(other.m_eof, true)), m_columns(std::exchange(other.m_columns, 0))
+      m_eof(std::exchange(other.m_eof, true)), m_columns(std::exchange(other.m_columns, 0)),
+      m_pending(std::move(other.m_pending)), m_answered(std::move(other.m_answered))
 {
+}
+
+void CppSQLite3Query::answerFor(std::shared_ptr<const PendingStoredValues> pending,
+                                std::vector<AnsweredColumn> columns)
+{
+    m_pending = std::move(pending);
+    m_answered = std::move(columns);
+}
+
+// The answer does not depend on how far the work got, so the rows may be
+// stepped while it goes on.
+bool CppSQLite3Query::answered(int field) const
+{
+    if (!m_pending)
+        return false;
+    for (const AnsweredColumn& a : m_answered)
+        if (a.column == field)
+            return m_pending->Answers(a.table.c_str(),
+                                      sqlite3_column_int64(m_statement, a.rowIdColumn));
+    return false;
 }
 
 CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
@@ -121,6 +134,8 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
         m_statement = std::exchange(other.m_statement, nullptr);
         m_eof = std::exchange(other.m_eof, true);
         m_columns = std::exchange(other.m_columns, 0);
+        m_pending = std::move(other.m_pending);
+        m_answered = std::move(other.m_answered);
     }
     return *this;
 }
@@ -169,6 +184,8 @@ const char* CppSQLite3Query::fieldName(int field) const
 const char* CppSQLite3Query::fieldValue(int field) const
 {
     checkField(field);
+    if (answered(field))
+        return m_pending->Answer();
     return reinterpret_cast<const char*>(sqlite3_column_text(m_statement, field));
 }
 
@@ -180,11 +197,13 @@ const char* CppSQLite3Query::fieldValue(const char* name) const
 bool CppSQLite3Query::fieldIsNull(int field) const
 {
     checkField(field);
-    return sqlite3_column_type(m_statement, field) == SQLITE_NULL;
+    return !answered(field) && sqlite3_column_type(m_statement, field) == SQLITE_NULL;
 }
 
 int CppSQLite3Query::getIntField(int field, int nullValue) const
 {
+    if (answered(field))
+        return AsInt(m_pending->Answer(), nullValue);
     return fieldIsNull(field) ? nullValue : sqlite3_column_int(m_statement, field);
 }
 
@@ -195,11 +214,15 @@ int CppSQLite3Query::getIntField(const char* name, int nullValue) const
 
 int64_t CppSQLite3Query::getInt64Field(int field, int64_t nullValue) const
 {
+    if (answered(field))
+        return AsInt(m_pending->Answer(), 0);
     return fieldIsNull(field) ? nullValue : sqlite3_column_int64(m_statement, field);
 }
 
 double CppSQLite3Query::getFloatField(int field, double nullValue) const
 {
+    if (answered(field))
+        return AsInt(m_pending->Answer(), 0);
     return fieldIsNull(field) ? nullValue : sqlite3_column_double(m_statement, field);
 }
 
@@ -463,6 +486,25 @@ sqlite3_stmt* CppSQLite3DB::prepareCounting(const char* sql, const char** tail, 
     return statement;
 }
 
+sqlite3_stmt* CppSQLite3DB::prepareAnswered(const char* sql, const char** tail,
+                                            std::vector<AnsweredColumn>& answered)
+{
+    int reads = 0;
+    sqlite3_stmt* statement = prepareCounting(sql, tail, reads);
+    if (reads == 0 || !statement)
+        return statement;
+    // A list or a record shows the covered columns: answered row by row.
+    // Read in a condition, an order or an expression, they are needed up to
+    // date.
+    answered = AnsweredColumns(statement, *m_pending);
+    if (answered.size() == size_t(reads))
+        return statement;
+    answered.clear();
+    sqlite3_finalize(statement);
+    m_pending->Finish();
+    return prepareCounting(sql, tail, reads);
+}
+
 PendingStoredValues* CppSQLite3DB::pendingReaderOf(const char* sql, bool byWords)
 {
     if (!m_pending || !m_pending->Pending() || !sql || (byWords && !m_pending->Mentions(sql)))
@@ -501,21 +543,17 @@ int CppSQLite3DB::execDML(const char* sql)
 CppSQLite3Query CppSQLite3DB::execQuery(const char* sql)
 {
     checkDB();
-    int reads = 0;
-    sqlite3_stmt* statement = prepareCounting(sql, nullptr, reads);
-    if (reads > 0) {
-        // The rows may be stepped outside any lock while the work goes on:
-        // they are read only once it is done.
-        sqlite3_finalize(statement);
-        m_pending->Finish();
-        statement = prepareCounting(sql, nullptr, reads);
-    }
-    int rc = SQLITE_OK;
+    std::vector<AnsweredColumn> answered;
+    sqlite3_stmt* statement = prepareAnswered(sql, nullptr, answered);
     if (!statement)
         ThrowWrapperError("Empty statement");
-    rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return CppSQLite3Query(statement, rc == SQLITE_DONE);
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        CppSQLite3Query query(statement, rc == SQLITE_DONE);
+        if (!answered.empty())
+            query.answerFor(m_pending, std::move(answered));
+        return query;
+    }
     rc = sqlite3_finalize(statement);
     ThrowSqliteError(rc, m_db);
 }
@@ -551,20 +589,8 @@ bool CppSQLite3DB::readOnlyTableChunks(const char* sql, int chunkRows, const Tab
 {
     checkDB();
     const char* tail = nullptr;
-    int reads = 0;
-    sqlite3_stmt* statement = prepareCounting(sql, &tail, reads);
     std::vector<AnsweredColumn> answered;
-    if (reads > 0 && statement) {
-        // A list shows the covered columns: answered row by row. Read in a
-        // condition, an order or an expression, they are needed up to date.
-        answered = AnsweredColumns(statement, *m_pending);
-        if (answered.size() != size_t(reads)) {
-            answered.clear();
-            sqlite3_finalize(statement);
-            m_pending->Finish();
-            statement = prepareCounting(sql, &tail, reads);
-        }
-    }
+    sqlite3_stmt* statement = prepareAnswered(sql, &tail, answered);
     int rc = SQLITE_OK;
     if (!statement)
         ThrowWrapperError("Empty statement");

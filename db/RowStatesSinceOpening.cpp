@@ -62,15 +62,12 @@ void IgnoreWritten(sqlite3_context* context, int, sqlite3_value**)
 
 RowStatesSinceOpening::RowStatesSinceOpening(CSQLite3DBEx& db) : m_db(db) {}
 
+// A query may hold the work past its connection: only the thread is ended here.
 RowStatesSinceOpening::~RowStatesSinceOpening()
 {
-    Stop();
-    if (sqlite3* db = m_db.handle()) {
-        sqlite3_create_function_v2(db, "dax_row_state_written", 2, SQLITE_UTF8, nullptr,
-                                   IgnoreWritten, nullptr, nullptr, nullptr);
-        sqlite3_commit_hook(db, nullptr, nullptr);
-        sqlite3_rollback_hook(db, nullptr, nullptr);
-    }
+    m_stop = true;
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 std::shared_ptr<RowStatesSinceOpening>
@@ -89,6 +86,7 @@ RowStatesSinceOpening::Begin(CSQLite3DBEx& db, const std::string& openingSql, bo
         Exec(handle, "commit;");
     } catch (...) {
         RollBackOpenTransaction(handle);
+        states->Stop();
         throw;
     }
     if (startWorker && states->Pending())
@@ -235,8 +233,14 @@ void RowStatesSinceOpening::Work()
 void RowStatesSinceOpening::Stop()
 {
     m_stop = true;
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+    if (m_worker.joinable())
         m_worker.join();
+    if (sqlite3* db = m_db.handle()) {
+        sqlite3_create_function_v2(db, "dax_row_state_written", 2, SQLITE_UTF8, nullptr,
+                                   IgnoreWritten, nullptr, nullptr, nullptr);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        sqlite3_rollback_hook(db, nullptr, nullptr);
+    }
 }
 
 void RowStatesSinceOpening::MarkWritten(sqlite3_context* context, int, sqlite3_value** argv)

@@ -52,6 +52,19 @@ std::string Rows(CppSQLite3DB& db, const std::string& sql)
     return text;
 }
 
+/// Read as a record is read: a stepped query, the fields as numbers.
+std::string RecordRows(CSQLite3DBEx& db, const std::string& sql)
+{
+    std::string text;
+    for (CppSQLite3Query rows = db.ExecQuery(sql); !rows.eof(); rows.nextRow()) {
+        for (int f = 0; f < rows.numFields(); ++f)
+            text += (f ? "|" : "") + (rows.fieldIsNull(f) ? std::string("-")
+                                                          : std::to_string(rows.getInt64Field(f)));
+        text += '\n';
+    }
+    return text;
+}
+
 /// Read as a list reads its rows, in chunks.
 std::string ListRows(CSQLite3DBEx& db, const std::wstring& sql)
 {
@@ -121,11 +134,12 @@ protected:
     static void Write(CSQLite3DBEx& db)
     {
         ASSERT_EQ(db.ExecDML("update trade set status='TRADE_FINISHED',dbstate=2 where tid in "
-                             "('T2','T4');"),
-                  2);
+                             "('T2','T4','T5998');"),
+                  3);
         ASSERT_EQ(db.ExecDML("insert into trade(tid,status,dbflag,dbstate) values('N1','x',0,3);"),
                   1);
-        ASSERT_EQ(db.ExecDML("update trade set seller_memo='备注''s' where tid='T3';"), 1);
+        ASSERT_EQ(db.ExecDML("update trade set seller_memo='备注''s' where tid in ('T3','T5997');"),
+                  2);
         ASSERT_EQ(db.ExecDML("update tradeorder set dbstate=2 where oid='T5-1';"), 1);
         // A transaction that fails takes its state back.
         ASSERT_GE(db.ExecDML("begin;update trade set dbstate=2 where tid='T6';rollback;"), 0);
@@ -137,53 +151,78 @@ protected:
 TEST_F(RowStatesSinceOpeningTest, EveryReaderGetsWhatTheResetAtOnceGives)
 {
     auto atOnce = OpenResetAtOnce();
-    auto pending = OpenPending();
     Write(*atOnce);
-    Write(*pending);
 
+    enum class Read { List, Record, Table };
     struct Reader {
         const char* name;
-        std::wstring list; ///< read as a list reads its rows
-        std::string query; ///< read by a plain statement
+        Read read;
+        std::string sql;
     };
     const Reader readers[] = {
-        {"trade list colours", L"select c.id,c.tid,c.dbstate from trade c where c.dbflag=0 "
-                               L"order by c.id desc limit 3000;"},
-        {"sub-order list colours", L"select a.id,a.oid,a.dbstate from tradeorder a where "
-                                   L"a.dbflag=0 order by a.id;"},
-        {"grouped list colours", L"select a.id,a.oid,a.dbstate,b.status from tradeorder a "
-                                 L"cross join trade b on a.tid=b.tid order by a.id limit 500;"},
-        {"every column", L"select * from trade where id<20;"},
-        {"stored condition on the state",
-         L"select c.id,c.tid,c.dbstate from trade c where c.dbflag=0 and (c.dbstate=2 or "
-         L"c.dbstate=3) order by c.id;"},
-        {"list sorted by the state",
-         L"select c.id,c.tid,c.dbstate from trade c order by c.dbstate desc,c.id limit 20;"},
-        {"state without the row id", L"select tid,dbstate from trade order by tid limit 50;"},
-        {"state in an expression", L"select id,dbstate+10 from tradeorder order by id limit 50;"},
-        {"count by state", {}, "select dbstate,count(*) from trade group by dbstate;"},
-        {"changed sub-orders", {}, "select oid from tradeorder where dbstate<>1 order by oid;"},
-        {"one trade", {}, "select tid,dbstate from trade where tid='T3';"},
+        {"trade list colours", Read::List,
+         "select c.id,c.tid,c.dbstate from trade c where c.dbflag=0 order by c.id desc limit "
+         "3000;"},
+        {"sub-order list colours", Read::List,
+         "select a.id,a.oid,a.dbstate from tradeorder a where a.dbflag=0 order by a.id;"},
+        {"grouped list colours", Read::List,
+         "select a.id,a.oid,a.dbstate,b.status from tradeorder a cross join trade b on "
+         "a.tid=b.tid order by a.id limit 500;"},
+        {"every column", Read::List, "select * from trade where id<20;"},
+        {"stored condition on the state", Read::List,
+         "select c.id,c.tid,c.dbstate from trade c where c.dbflag=0 and (c.dbstate=2 or "
+         "c.dbstate=3) order by c.id;"},
+        {"list sorted by the state", Read::List,
+         "select c.id,c.tid,c.dbstate from trade c order by c.dbstate desc,c.id limit 20;"},
+        {"state without the row id", Read::List,
+         "select tid,dbstate from trade order by tid limit 50;"},
+        {"state in an expression", Read::List,
+         "select id,dbstate+10 from tradeorder order by id limit 50;"},
+        {"trade records", Read::Record,
+         "select id,dbstate from trade where tid in ('T2','T3','T5990','T5997','T5998') order by "
+         "id;"},
+        {"sub-order records", Read::Record,
+         "select dbstate,id from tradeorder where tid in ('T5','T7') order by id;"},
+        {"record found by its state", Read::Record,
+         "select id,dbstate from tradeorder where dbstate=3 order by id limit 5;"},
+        {"count by state", Read::Table, "select dbstate,count(*) from trade group by dbstate;"},
+        {"changed sub-orders", Read::Table,
+         "select oid from tradeorder where dbstate<>1 order by oid;"},
+        {"one trade", Read::Table, "select tid,dbstate from trade where tid='T3';"},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.name);
-        if (!r.list.empty())
-            EXPECT_EQ(ListRows(*pending, r.list), ListRows(*atOnce, r.list));
-        else
-            EXPECT_EQ(Rows(*pending, r.query), Rows(*atOnce, r.query));
+        // Each reader on its own opening: one that finishes the work must
+        // not do it for the next.
+        auto pending = OpenPending();
+        Write(*pending);
+        switch (r.read) {
+        case Read::List: {
+            const std::wstring sql(r.sql.begin(), r.sql.end());
+            EXPECT_EQ(ListRows(*pending, sql), ListRows(*atOnce, sql));
+            break;
+        }
+        case Read::Record:
+            EXPECT_EQ(RecordRows(*pending, r.sql), RecordRows(*atOnce, r.sql));
+            break;
+        case Read::Table:
+            EXPECT_EQ(Rows(*pending, r.sql), Rows(*atOnce, r.sql));
+            break;
+        }
+        // The work done, the file holds the states the reset at once stored.
+        pending->finishPendingValues();
+        const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
+                                   "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
+        EXPECT_EQ(Rows(*pending, states), Rows(*atOnce, states));
     }
-    // The lists above were answered without waiting for the work.
-    pending->finishPendingValues();
-    const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
-                               "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
-    EXPECT_EQ(Rows(*pending, states), Rows(*atOnce, states));
 }
 
-TEST_F(RowStatesSinceOpeningTest, ListReadsDoNotWaitForTheWork)
+TEST_F(RowStatesSinceOpeningTest, ListAndRecordReadsDoNotWaitForTheWork)
 {
     auto pending = OpenPending();
     ListRows(*pending, L"select c.id,c.dbstate from trade c order by c.id;");
     ListRows(*pending, L"select a.id,a.oid,a.dbstate from tradeorder a;");
+    RecordRows(*pending, "select dbstate,id from tradeorder;");
     // Still pending: the stored states were not rewritten for the lists.
     for (const char* table : {"trade", "tradeorder"}) {
         SCOPED_TRACE(table);
@@ -244,7 +283,7 @@ TEST_F(RowStatesSinceOpeningTest, WorkerFinishesAndTheFileHoldsTheResetStates)
         sqlite3_step(statement);
         const int changed = sqlite3_column_int(statement, 0);
         sqlite3_finalize(statement);
-        if (changed <= 4) // T2, T4, N1 and T5-1, written after the opening
+        if (changed <= 5) // T2, T4, T5998, N1 and T5-1, written after the opening
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
