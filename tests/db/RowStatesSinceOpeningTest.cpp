@@ -52,6 +52,21 @@ std::string Rows(CppSQLite3DB& db, const std::string& sql)
     return text;
 }
 
+/// Rows of both tables whose stored state is not 1, as the file holds them.
+int StoredChangedRows(CSQLite3DBEx& db)
+{
+    std::lock_guard guard(db.StatementLock());
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.handle(),
+                       "select (select count(*) from trade where dbstate<>1)+(select count(*) "
+                       "from tradeorder where dbstate<>1)",
+                       -1, &statement, nullptr);
+    const int changed =
+        sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return changed;
+}
+
 /// Read as a record is read: a stepped query, the fields as numbers.
 std::string RecordRows(CSQLite3DBEx& db, const std::string& sql)
 {
@@ -272,21 +287,12 @@ TEST_F(RowStatesSinceOpeningTest, WorkerFinishesAndTheFileHoldsTheResetStates)
     ASSERT_EQ(db.Open(L"tbtrade", 1), 1);
     Write(db);
     Write(*atOnce);
-    // Waits for the worker through a reader that does not finish the work.
-    for (int i = 0; i < 6000; ++i) {
-        sqlite3_stmt* statement = nullptr;
-        std::lock_guard guard(db.StatementLock());
-        sqlite3_prepare_v2(db.handle(),
-                           "select (select count(*) from trade where dbstate<>1)+(select "
-                           "count(*) from tradeorder where dbstate<>1)",
-                           -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const int changed = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-        if (changed <= 5) // T2, T4, T5998, N1 and T5-1, written after the opening
-            break;
+    // Waits for the worker through a reader that does not finish the work:
+    // only T2, T4, T5998, N1 and T5-1, written after the opening, stay changed.
+    int changed = 0;
+    for (int i = 0; i < 6000 && (changed = StoredChangedRows(db)) > 5; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_EQ(changed, 5);
     const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
                                "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
     EXPECT_EQ(Rows(db, states), Rows(*atOnce, states));
@@ -322,28 +328,48 @@ TEST_F(RowStatesSinceOpeningTest, FileStaysOneAnOlderVersionOpens)
     EXPECT_EQ(Rows(older, "PRAGMA integrity_check;"), "ok\n");
 }
 
+long g_killAtChange = 0;
+
+void KillAtChange(sqlite3* db)
+{
+    sqlite3_update_hook(
+        db,
+        [](void*, int, const char*, const char*, sqlite3_int64) {
+            if (--g_killAtChange == 0)
+                raise(SIGKILL);
+        },
+        nullptr);
+}
+
+// Counts the row changes from the opening's own first batch on.
+class KilledInTheOpening : public CUserTradeDB {
+public:
+    int CreateTables() override
+    {
+        KillAtChange(handle());
+        return CUserTradeDB::CreateTables();
+    }
+};
+
 // The child: opens the trade database under the given root and is killed
-// outright at the given row change of the worker's rewrites.
+// outright at the given row change of the opening's or the worker's
+// rewrites.
 TEST(RowStatesKillChild, Run)
 {
     const char* root = std::getenv("DAX_KILL_ROOT");
     const char* at = std::getenv("DAX_KILL_AT_CHANGE");
     if (root == nullptr || at == nullptr)
         GTEST_SKIP() << "started by RowStatesSinceOpeningTest only";
-    static long killAtChange = std::atol(at);
+    g_killAtChange = std::atol(at);
     SetDatabaseRootFolder(root);
-    CUserTradeDB db;
+    const bool inOpening = std::getenv("DAX_KILL_IN_OPENING") != nullptr;
+    auto db = inOpening ? std::make_unique<KilledInTheOpening>() : std::make_unique<CUserTradeDB>();
     {
         // Set before the worker's first batch can start.
-        std::lock_guard guard(db.StatementLock());
-        ASSERT_EQ(db.Open(L"tbtrade", 1), 1);
-        sqlite3_update_hook(
-            db.handle(),
-            [](void*, int, const char*, const char*, sqlite3_int64) {
-                if (--killAtChange == 0)
-                    raise(SIGKILL);
-            },
-            nullptr);
+        std::lock_guard guard(db->StatementLock());
+        ASSERT_EQ(db->Open(L"tbtrade", 1), 1);
+        if (!inOpening)
+            KillAtChange(db->handle());
     }
     std::this_thread::sleep_for(std::chrono::seconds(60));
     std::_Exit(0); // not killed: the parent sees it by the status
@@ -359,21 +385,25 @@ TEST_F(RowStatesSinceOpeningTest, KilledDuringTheWorkNextOpeningIsRight)
     const fs::path file = root / "tbtrade" / "tborder2.db";
     struct Case {
         const char* name;
-        long atChange; ///< counted from the worker's first rewrite
+        bool inOpening; ///< counted from the opening's first rewrite, else the worker's
+        long atChange;
     };
     const Case cases[] = {
-        {"first rewrite of the worker", 1},
-        {"inside a batch", RowStatesSinceOpening::kBatchRows / 2},
-        {"first rewrite after a commit", RowStatesSinceOpening::kBatchRows + 1},
+        {"inside the opening's batch", true, RowStatesSinceOpening::kBatchRows / 2},
+        {"first rewrite of the worker", false, 1},
+        {"inside a batch", false, RowStatesSinceOpening::kBatchRows / 2},
+        {"first rewrite after a commit", false, RowStatesSinceOpening::kBatchRows + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
         fs::create_directories(file.parent_path());
         fs::copy_file(m_file, file);
-        const pid_t child = daxtest::SpawnSelfForTest(
-            "RowStatesKillChild.Run",
-            {"DAX_KILL_ROOT=" + root.string(), "DAX_KILL_AT_CHANGE=" + std::to_string(c.atChange)});
+        std::vector<std::string> env{"DAX_KILL_ROOT=" + root.string(),
+                                     "DAX_KILL_AT_CHANGE=" + std::to_string(c.atChange)};
+        if (c.inOpening)
+            env.push_back("DAX_KILL_IN_OPENING=1");
+        const pid_t child = daxtest::SpawnSelfForTest("RowStatesKillChild.Run", env);
         ASSERT_NE(child, 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
