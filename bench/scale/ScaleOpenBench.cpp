@@ -23,6 +23,7 @@
 #include "db/DatabaseFolders.h"
 #include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
+#include "tests/db/StoredChangedRows.h"
 #include "trades/ListQueryBuilders.h"
 
 #include <algorithm>
@@ -206,19 +207,6 @@ const std::wstring& FirstPageStatement()
 // the longest wait for the connection while the work went on.
 std::vector<double> g_rounds[5];
 
-int ChangedRows(sqlite3* db)
-{
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select (select count(*) from trade where dbstate<>1)+(select count(*) "
-                       "from tradeorder where dbstate<>1)",
-                       -1, &statement, nullptr);
-    const int changed =
-        sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return changed;
-}
-
 void StartProgram(benchmark::State& state)
 {
     const auto start = Clock::now();
@@ -246,7 +234,7 @@ void StartProgram(benchmark::State& state)
             const auto asked = Clock::now();
             std::lock_guard guard(db.StatementLock());
             longestWait = std::max(longestWait, SecondsSince(asked));
-            changed = ChangedRows(db.handle());
+            changed = daxtest::StoredChangedRows(db.handle());
         }
         if (changed <= 0)
             break;

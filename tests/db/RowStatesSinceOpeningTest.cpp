@@ -12,6 +12,7 @@
 #include "db/TradeDBSchema.h"
 #include "db/UserTradeDB.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/db/StoredChangedRows.h"
 #include "tests/support/SelfChild.h"
 
 #include <chrono>
@@ -52,19 +53,10 @@ std::string Rows(CppSQLite3DB& db, const std::string& sql)
     return text;
 }
 
-/// Rows of both tables whose stored state is not 1, as the file holds them.
 int StoredChangedRows(CSQLite3DBEx& db)
 {
     std::lock_guard guard(db.StatementLock());
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db.handle(),
-                       "select (select count(*) from trade where dbstate<>1)+(select count(*) "
-                       "from tradeorder where dbstate<>1)",
-                       -1, &statement, nullptr);
-    const int changed =
-        sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return changed;
+    return daxtest::StoredChangedRows(db.handle());
 }
 
 /// Read as a record is read: a stepped query, the fields as numbers.
