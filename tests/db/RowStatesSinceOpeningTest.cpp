@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 
 // Half the trades and two thirds of the sub-orders changed: more than the
 // opening's first batch, so work is left in both tables.
-constexpr int kTrades = 3 * static_cast<int>(RowStatesSinceOpening::kBatchRows);
+constexpr int kTrades = 6000;
+static_assert(kTrades / 2 > RowStatesSinceOpening::kBatchRows);
 
 void AppendRows(CppSQLite3Table& table, std::string& text)
 {
