@@ -27,6 +27,53 @@ namespace {
     throw CppSQLite3Exception(code, std::move(text));
 }
 
+// Counts, while a statement compiles, the columns it reads that pending work
+// covers; reads inside triggers and views are not the statement's own.
+struct CoveredReads {
+    const PendingStoredValues* pending;
+    int count = 0;
+};
+
+int CountCoveredReads(void* context, int action, const char* table, const char* column, const char*,
+                      const char* trigger)
+{
+    auto* reads = static_cast<CoveredReads*>(context);
+    if (action == SQLITE_READ && trigger == nullptr && table && column &&
+        reads->pending->Covers(table, column))
+        ++reads->count;
+    return SQLITE_OK;
+}
+
+// The result columns that show covered values, each with the id column of
+// its table; empty when any covered column has no single id beside it.
+std::vector<AnsweredColumn> AnsweredColumns(sqlite3_stmt* statement,
+                                            const PendingStoredValues& pending)
+{
+    std::vector<AnsweredColumn> answered;
+    const int columns = sqlite3_column_count(statement);
+    for (int i = 0; i < columns; ++i) {
+        const char* table = sqlite3_column_table_name(statement, i);
+        const char* column = sqlite3_column_origin_name(statement, i);
+        if (!table || !column || !pending.Covers(table, column))
+            continue;
+        int rowId = -1;
+        for (int j = 0; j < columns; ++j) {
+            const char* other = sqlite3_column_table_name(statement, j);
+            const char* origin = sqlite3_column_origin_name(statement, j);
+            if (other && origin && std::strcmp(other, table) == 0 &&
+                sqlite3_stricmp(origin, "id") == 0) {
+                if (rowId >= 0)
+                    return {};
+                rowId = j;
+            }
+        }
+        if (rowId < 0)
+            return {};
+        answered.push_back({i, rowId, table});
+    }
+    return answered;
+}
+
 int AsInt(const char* text, int nullValue)
 {
     return text ? static_cast<int>(std::strtoll(text, nullptr, 10)) : nullValue;
@@ -55,8 +102,29 @@ sqlite3_stmt* CppSQLite3Query::release()
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
-      m_eof(std::exchange(other.m_eof, true)), m_columns(std::exchange(other.m_columns, 0))
+      m_eof(std::exchange(other.m_eof, true)), m_columns(std::exchange(other.m_columns, 0)),
+      m_pending(std::move(other.m_pending)), m_answered(std::move(other.m_answered))
 {
+}
+
+void CppSQLite3Query::answerFor(std::shared_ptr<const PendingStoredValues> pending,
+                                std::vector<AnsweredColumn> columns)
+{
+    m_pending = std::move(pending);
+    m_answered = std::move(columns);
+}
+
+// The answer does not depend on how far the work got, so the rows may be
+// stepped while it goes on.
+bool CppSQLite3Query::answered(int field) const
+{
+    if (!m_pending)
+        return false;
+    for (const AnsweredColumn& a : m_answered)
+        if (a.column == field)
+            return m_pending->Answers(a.table.c_str(),
+                                      sqlite3_column_int64(m_statement, a.rowIdColumn));
+    return false;
 }
 
 CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
@@ -66,6 +134,8 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
         m_statement = std::exchange(other.m_statement, nullptr);
         m_eof = std::exchange(other.m_eof, true);
         m_columns = std::exchange(other.m_columns, 0);
+        m_pending = std::move(other.m_pending);
+        m_answered = std::move(other.m_answered);
     }
     return *this;
 }
@@ -114,6 +184,8 @@ const char* CppSQLite3Query::fieldName(int field) const
 const char* CppSQLite3Query::fieldValue(int field) const
 {
     checkField(field);
+    if (answered(field))
+        return m_pending->Answer();
     return reinterpret_cast<const char*>(sqlite3_column_text(m_statement, field));
 }
 
@@ -125,11 +197,13 @@ const char* CppSQLite3Query::fieldValue(const char* name) const
 bool CppSQLite3Query::fieldIsNull(int field) const
 {
     checkField(field);
-    return sqlite3_column_type(m_statement, field) == SQLITE_NULL;
+    return !answered(field) && sqlite3_column_type(m_statement, field) == SQLITE_NULL;
 }
 
 int CppSQLite3Query::getIntField(int field, int nullValue) const
 {
+    if (answered(field))
+        return AsInt(m_pending->Answer(), nullValue);
     return fieldIsNull(field) ? nullValue : sqlite3_column_int(m_statement, field);
 }
 
@@ -140,11 +214,15 @@ int CppSQLite3Query::getIntField(const char* name, int nullValue) const
 
 int64_t CppSQLite3Query::getInt64Field(int field, int64_t nullValue) const
 {
+    if (answered(field))
+        return AsInt(m_pending->Answer(), 0);
     return fieldIsNull(field) ? nullValue : sqlite3_column_int64(m_statement, field);
 }
 
 double CppSQLite3Query::getFloatField(int field, double nullValue) const
 {
+    if (answered(field))
+        return AsInt(m_pending->Answer(), 0);
     return fieldIsNull(field) ? nullValue : sqlite3_column_double(m_statement, field);
 }
 
@@ -348,6 +426,7 @@ void CppSQLite3DB::open(const char* file)
 
 void CppSQLite3DB::close()
 {
+    setPendingValues(nullptr);
     if (m_db) {
         m_statements.Clear();
         // Queries a caller still holds keep the connection alive until finalized.
@@ -377,9 +456,84 @@ void CppSQLite3DB::key(const std::string& passphrase)
         ThrowSqliteError(rc, message);
 }
 
+void CppSQLite3DB::setPendingValues(std::shared_ptr<PendingStoredValues> pending)
+{
+    if (m_pending)
+        m_pending->Stop();
+    m_pending = std::move(pending);
+}
+
+void CppSQLite3DB::finishPendingValues()
+{
+    if (m_pending && m_pending->Pending())
+        m_pending->Finish();
+}
+
+sqlite3_stmt* CppSQLite3DB::prepareCounting(const char* sql, const char** tail, int& coveredReads)
+{
+    CoveredReads reads{m_pending.get()};
+    const bool counting = m_pending && m_pending->Pending();
+    if (counting)
+        sqlite3_set_authorizer(m_db, CountCoveredReads, &reads);
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql ? sql : "", -1, &statement, tail);
+    std::string message = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(m_db);
+    if (counting)
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    coveredReads = reads.count;
+    if (rc != SQLITE_OK)
+        throw CppSQLite3Exception(rc, std::move(message));
+    return statement;
+}
+
+sqlite3_stmt* CppSQLite3DB::prepareAnswered(const char* sql, const char** tail,
+                                            std::vector<AnsweredColumn>& answered)
+{
+    int reads = 0;
+    sqlite3_stmt* statement = prepareCounting(sql, tail, reads);
+    if (reads == 0 || !statement)
+        return statement;
+    // A list or a record shows the covered columns: answered row by row.
+    // Read in a condition, an order or an expression, they are needed up to
+    // date.
+    answered = AnsweredColumns(statement, *m_pending);
+    if (answered.size() == size_t(reads))
+        return statement;
+    answered.clear();
+    sqlite3_finalize(statement);
+    m_pending->Finish();
+    return prepareCounting(sql, tail, reads);
+}
+
+PendingStoredValues* CppSQLite3DB::pendingReaderOf(const char* sql, bool byWords)
+{
+    if (!m_pending || !m_pending->Pending() || !sql || (byWords && !m_pending->Mentions(sql)))
+        return nullptr;
+    // Compiling runs nothing. A statement that cannot compile before the
+    // ones ahead of it ran (a table they create) ends the look.
+    int reads = 0;
+    try {
+        for (const char* next = sql; next && *next && reads == 0;) {
+            const char* tail = nullptr;
+            int statementReads = 0;
+            sqlite3_finalize(prepareCounting(next, &tail, statementReads));
+            reads += statementReads;
+            if (!tail || tail == next)
+                break;
+            next = tail;
+        }
+    } catch (const CppSQLite3Exception&) {
+    }
+    return reads > 0 ? m_pending.get() : nullptr;
+}
+
 int CppSQLite3DB::execDML(const char* sql)
 {
     checkDB();
+    // Writers name the states only to set them: a text that does not name
+    // them is not compiled twice.
+    if (PendingStoredValues* pending = pendingReaderOf(sql, true))
+        pending->Finish();
     std::string message;
     if (const int rc = m_statements.Exec(m_db, sql, message); rc != SQLITE_OK)
         throw CppSQLite3Exception(rc, std::move(message));
@@ -389,15 +543,17 @@ int CppSQLite3DB::execDML(const char* sql)
 CppSQLite3Query CppSQLite3DB::execQuery(const char* sql)
 {
     checkDB();
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
-    if (rc != SQLITE_OK)
-        ThrowSqliteError(rc, m_db);
+    std::vector<AnsweredColumn> answered;
+    sqlite3_stmt* statement = prepareAnswered(sql, nullptr, answered);
     if (!statement)
         ThrowWrapperError("Empty statement");
-    rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return CppSQLite3Query(statement, rc == SQLITE_DONE);
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        CppSQLite3Query query(statement, rc == SQLITE_DONE);
+        if (!answered.empty())
+            query.answerFor(m_pending, std::move(answered));
+        return query;
+    }
     rc = sqlite3_finalize(statement);
     ThrowSqliteError(rc, m_db);
 }
@@ -405,6 +561,8 @@ CppSQLite3Query CppSQLite3DB::execQuery(const char* sql)
 CppSQLite3Table CppSQLite3DB::getTable(const char* sql)
 {
     checkDB();
+    if (PendingStoredValues* pending = pendingReaderOf(sql, false))
+        pending->Finish();
     char** results = nullptr;
     int rows = 0;
     int columns = 0;
@@ -430,11 +588,10 @@ CppSQLite3Table CppSQLite3DB::getReadOnlyTable(const char* sql)
 bool CppSQLite3DB::readOnlyTableChunks(const char* sql, int chunkRows, const TableChunkSink& sink)
 {
     checkDB();
-    sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql ? sql : "", -1, &statement, &tail);
-    if (rc != SQLITE_OK)
-        ThrowSqliteError(rc, m_db);
+    std::vector<AnsweredColumn> answered;
+    sqlite3_stmt* statement = prepareAnswered(sql, &tail, answered);
+    int rc = SQLITE_OK;
     if (!statement)
         ThrowWrapperError("Empty statement");
     CppSQLite3Query guard(statement, true); // finalizes the statement on every way out
@@ -480,9 +637,18 @@ bool CppSQLite3DB::readOnlyTableChunks(const char* sql, int chunkRows, const Tab
     startTable();
     int rows = 0;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const size_t rowStart = values.size();
         for (int i = 0; i < columns; ++i) {
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
             append(value, value ? size_t(sqlite3_column_bytes(statement, i)) : 0);
+        }
+        for (const AnsweredColumn& a : answered) {
+            if (m_pending->Answers(a.table.c_str(),
+                                   sqlite3_column_int64(statement, a.rowIdColumn))) {
+                values[rowStart + a.column] = std::ptrdiff_t(text.size());
+                const char* answer = m_pending->Answer();
+                text.insert(text.end(), answer, answer + std::strlen(answer) + 1);
+            }
         }
         if (++rows == chunkRows) {
             if (!handOver(rows))

@@ -36,6 +36,38 @@ private:
     std::string m_message;
 };
 
+/// Stored values of a connection that work still under way has not yet
+/// brought to what their readers must get (the opening's reset of the row
+/// states). The connection consults it while the work is pending: a list
+/// read gets the covered columns answered row by row, any other statement
+/// that reads them has the work finished first, on its own thread.
+class PendingStoredValues {
+public:
+    virtual ~PendingStoredValues() = default;
+    virtual bool Pending() const = 0;
+    /// Whether the column of the table is one the work rewrites.
+    virtual bool Covers(const char* table, const char* column) const = 0;
+    /// Whether the text may read a covered column (a cheap check of its words).
+    virtual bool Mentions(const char* sql) const = 0;
+    /// Whether the covered value of row `rowId` of `table` reads as `answer`
+    /// instead of the stored one.
+    virtual bool Answers(const char* table, int64_t rowId) const = 0;
+    virtual const char* Answer() const = 0;
+    /// Does the rest of the work on the calling thread.
+    virtual void Finish() = 0;
+    /// Ends the work on this connection (it is about to close or to get
+    /// other work); what answers were given stay valid.
+    virtual void Stop() = 0;
+};
+
+/// A result column whose values pending work answers for, with the result
+/// column of the row id they belong to.
+struct AnsweredColumn {
+    int column;
+    int rowIdColumn;
+    std::string table;
+};
+
 /// The rows of a compiled statement, stepped one at a time. A query without a
 /// statement (what a failed compile leaves) raises on every question.
 class CppSQLite3Query {
@@ -68,13 +100,20 @@ public:
     /// Gives the statement back to the caller, who keeps it prepared.
     sqlite3_stmt* release();
 
+    /// The columns' values are answered by the pending work as rows are read.
+    void answerFor(std::shared_ptr<const PendingStoredValues> pending,
+                   std::vector<AnsweredColumn> columns);
+
 private:
     void checkVM() const;
     void checkField(int field) const;
+    bool answered(int field) const;
 
     sqlite3_stmt* m_statement = nullptr;
     bool m_eof = true;
     int m_columns = 0;
+    std::shared_ptr<const PendingStoredValues> m_pending;
+    std::vector<AnsweredColumn> m_answered;
 };
 
 /// A whole result held as text (SQLite's get-table form). The empty table of
@@ -171,6 +210,13 @@ public:
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return m_db; }
 
+    /// The connection's pending work on stored values; the one it replaces
+    /// is stopped. close() stops it too.
+    void setPendingValues(std::shared_ptr<PendingStoredValues> pending);
+    /// Finishes the pending work now, for a caller about to read or write
+    /// the covered values in any way (the SQL tool).
+    void finishPendingValues();
+
 protected:
     void checkDB() const;
 
@@ -178,5 +224,17 @@ protected:
     int m_busyTimeoutMs = 60000;
 
 private:
+    /// The pending work when the statement(s) of the text read covered
+    /// values; null otherwise. `byWords`: only texts that name a covered
+    /// column are compiled to find out.
+    PendingStoredValues* pendingReaderOf(const char* sql, bool byWords);
+    sqlite3_stmt* prepareCounting(const char* sql, const char** tail, int& coveredReads);
+    /// Compiles the first statement of the text. One that reads covered
+    /// values only as result columns beside their row ids gets them in
+    /// `answered`; one that reads them otherwise has the work finished first.
+    sqlite3_stmt* prepareAnswered(const char* sql, const char** tail,
+                                  std::vector<AnsweredColumn>& answered);
+
     StatementCache m_statements;
+    std::shared_ptr<PendingStoredValues> m_pending;
 };

@@ -62,6 +62,9 @@ DBQueryOutcome RunDBQuery(int index, const std::wstring& text, const QueryDataba
     CSQLite3DBEx* db = databaseFor ? databaseFor(index) : nullptr;
     if (!db)
         return {};
+    // The tool's text reads and writes anything (a state through a view,
+    // an update by state): the row states it meets are the opening's.
+    db->finishPendingValues();
     if (kind == SqlStatementKind::Query)
         return RunQuery(*db, sql);
 

@@ -14,7 +14,12 @@ constexpr int kBackupKind = 999;
 // Copies every page in one step; true when the copy is complete.
 bool CopyDatabase(CUserTradeDB& source, CUserTradeDB& target)
 {
+    // The copy holds the states the opening's reset gives, and no rewrite of
+    // the target's own opening runs under it.
+    source.finishPendingValues();
+    target.finishPendingValues();
     std::lock_guard guard(source.StatementLock());
+    std::lock_guard targetGuard(target.StatementLock());
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup) {
         LogError("trade backup cannot start: %s", sqlite3_errmsg(target.handle()));

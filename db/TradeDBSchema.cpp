@@ -261,6 +261,17 @@ std::span<const TableSchema> TradeDBTables()
 
 void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
 {
+    CreateTradeDBTables(db, addDefaultExchangeTemplate);
+    ResetRowStates(db);
+}
+
+const char* TradeDBOpeningIndexes()
+{
+    return kOpeningIndexes;
+}
+
+void CreateTradeDBTables(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
+{
     std::vector<TableSchema> tables(std::begin(kTradeDBTables), std::end(kTradeDBTables));
     if (addDefaultExchangeTemplate) {
         // Runs only when the template table is created, so a table the user
@@ -272,7 +283,6 @@ void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
     }
     CreateMissingTables(db, tables);
     MigratePackageInfoTable(db);
-    ResetRowStates(db);
 }
 
 void ResetRowStates(CSQLite3DBEx& db)

@@ -13,9 +13,18 @@
 /// The tables in the order they are created, each with its indexes.
 std::span<const TableSchema> TradeDBTables();
 
-/// Every step of an opening. `addDefaultExchangeTemplate` adds the default
-/// delivery-note template row when its table is created.
+/// Every step of an opening, the reset of the row states included, in the
+/// calling thread (CUserTradeDB leaves most of the reset to a worker).
+/// `addDefaultExchangeTemplate` adds the default delivery-note template row
+/// when its table is created.
 void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
+
+/// The missing tables and the package table's migration: the opening's
+/// steps before its indexes and the reset.
+void CreateTradeDBTables(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
+
+/// The indexes every opening makes when missing, as one SQL text.
+const char* TradeDBOpeningIndexes();
 
 /// Sets dbstate to 1 (unchanged) on every trade and sub-order that has
 /// another state, so 2 and 3 mean changed or added since this opening. The

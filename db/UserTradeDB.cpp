@@ -1,10 +1,12 @@
 #include "db/UserTradeDB.h"
 
+#include "db/RowStatesSinceOpening.h"
 #include "db/TradeDBSchema.h"
 #include "platform/SystemSettings.h"
 
 int CUserTradeDB::CreateTables()
 {
-    CreateTradeDBSchema(*this, g_Settings.m_pelkPlug == 1);
+    CreateTradeDBTables(*this, g_Settings.m_pelkPlug == 1);
+    setPendingValues(RowStatesSinceOpening::Begin(*this, TradeDBOpeningIndexes()));
     return 1;
 }

@@ -6,26 +6,38 @@
 //   - 200,000 trades (and their sub-orders) changed since the last opening;
 //   - nothing changed;
 //   - every row changed (run with --every-row; it writes a second cached file).
-// Then the file's size against an unencrypted copy vacuumed from it.
+// Then the start as the seller sees it: the opening and the trade list's
+// first page (every trade, newest first, 100 rows), against raw SQLite
+// doing the old reset in one transaction and reading the same page; each
+// round on a fresh copy, min / median / max of the rounds, and when the
+// opening's background work was done. Then the file's size against an
+// unencrypted copy vacuumed from it.
 //   nice build/bench/scale/dax_scale_open_bench [--every-row]
 // The cached year lives in build/bench-cache (or $DAX_BENCH_CACHE); each
 // iteration works on a fresh copy of it beside the cache.
 
 #include "bench/RatioReporter.h"
 #include "bench/scale/ScaleTradeDB.h"
+#include "common/TextConversion.h"
 #include "db/CipherVfs.h"
 #include "db/DatabaseFolders.h"
 #include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
+#include "tests/db/StoredChangedRows.h"
+#include "trades/ListQueryBuilders.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -83,6 +95,12 @@ fs::path FreshCopy(bool everyRow)
     fs::create_directories(folder);
     const fs::path file = folder / "tborder2.db";
     fs::copy_file(CachedYear(everyRow), file);
+    // On the disk before the clock starts: a file the seller opens was not
+    // written a moment ago, and the opening's first sync would flush the copy.
+    if (const int fd = open(file.c_str(), O_RDONLY); fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
     return file;
 }
 
@@ -93,19 +111,25 @@ void OpenProgram(benchmark::State& state)
         state.SkipWithError("the program's opening failed");
 }
 
-/// Raw SQLite's share of an opening: open, key, reset the states.
-void OpenRaw(benchmark::State& state, const fs::path& file)
+/// Raw SQLite's share of an opening: open, key, reset the states in one
+/// transaction. False when a step failed; `db` is to be closed either way.
+bool OpenAndResetRaw(const fs::path& file, sqlite3*& db)
 {
-    sqlite3* db = nullptr;
     RegisterCipherVfs();
     bool ok =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, kCipherVfsName) == SQLITE_OK;
     const std::string key = DatabaseKey();
     ok = ok && CipherKeyDatabase(db, "main", key.data(), static_cast<int>(key.size())) == SQLITE_OK;
-    ok = ok && sqlite3_exec(db,
-                            "begin;update trade set dbstate=1 where dbstate<>1;"
-                            "update tradeorder set dbstate=1 where dbstate<>1;commit;",
-                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    return ok && sqlite3_exec(db,
+                              "begin;update trade set dbstate=1 where dbstate<>1;"
+                              "update tradeorder set dbstate=1 where dbstate<>1;commit;",
+                              nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void OpenRaw(benchmark::State& state, const fs::path& file)
+{
+    sqlite3* db = nullptr;
+    const bool ok = OpenAndResetRaw(file, db);
     sqlite3_close(db);
     if (!ok)
         state.SkipWithError("the raw opening failed");
@@ -159,6 +183,118 @@ BENCHMARK(BM_OpenUnchanged)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+constexpr int kFirstPageRows = 100;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const std::wstring& FirstPageStatement()
+{
+    static const std::wstring sql = [] {
+        TradeSearchParam everything;
+        everything.pageNo = 1;
+        everything.pageSize = kFirstPageRows;
+        return BuildTradeListStatement(everything);
+    }();
+    return sql;
+}
+
+// Seconds of each round: [0] the program's start, [1] raw SQLite's, [2]
+// the program's background work done, [3] the program's opening alone, [4]
+// the longest wait for the connection while the work went on.
+std::vector<double> g_rounds[5];
+
+void StartProgram(benchmark::State& state)
+{
+    const auto start = Clock::now();
+    CUserTradeDB db;
+    if (db.Open(L"tbtrade", 1) != 1) {
+        state.SkipWithError("the program's opening failed");
+        return;
+    }
+    g_rounds[3].push_back(SecondsSince(start));
+    int rows = 0;
+    db.ReadOnlyTableChunksWide(FirstPageStatement(), kFirstPageRows, [&](CppSQLite3Table& page) {
+        rows += page.numRows();
+        return true;
+    });
+    g_rounds[0].push_back(SecondsSince(start));
+    if (rows != kFirstPageRows)
+        state.SkipWithError("the first page is short");
+    // The worker goes on after the page: polled as the file shows it (the
+    // rows written since the opening are none here).
+    state.PauseTiming();
+    double longestWait = 0;
+    for (;;) {
+        int changed = 0;
+        {
+            const auto asked = Clock::now();
+            std::lock_guard guard(db.StatementLock());
+            longestWait = std::max(longestWait, SecondsSince(asked));
+            changed = daxtest::StoredChangedRows(db.handle());
+        }
+        if (changed <= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    g_rounds[2].push_back(SecondsSince(start));
+    g_rounds[4].push_back(longestWait);
+    state.ResumeTiming();
+}
+
+/// Raw SQLite: open, key, the old reset in one transaction, the same page.
+void StartRaw(benchmark::State& state, const fs::path& file)
+{
+    const auto start = Clock::now();
+    sqlite3* db = nullptr;
+    bool ok = OpenAndResetRaw(file, db);
+    sqlite3_stmt* page = nullptr;
+    const std::string sql = WideToUtf8A(FirstPageStatement());
+    ok = ok && sqlite3_prepare_v2(db, sql.c_str(), -1, &page, nullptr) == SQLITE_OK;
+    int rows = 0;
+    while (ok && sqlite3_step(page) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(page); ++i)
+            sqlite3_column_text(page, i);
+        ++rows;
+    }
+    sqlite3_finalize(page);
+    sqlite3_close(db);
+    g_rounds[1].push_back(SecondsSince(start));
+    if (!ok || rows != kFirstPageRows)
+        state.SkipWithError("the raw start failed");
+}
+
+// Arg 0: the program, 1: raw SQLite. Each round starts on a fresh copy.
+void BM_StartToFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path file = FreshCopy(false);
+        state.ResumeTiming();
+        if (state.range(0) == 0)
+            StartProgram(state);
+        else
+            StartRaw(state, file);
+    }
+}
+BENCHMARK(BM_StartToFirstPage)
+    ->ArgName("raw")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void PrintRounds(const char* label, std::vector<double> rounds, const char* goal)
+{
+    if (rounds.empty())
+        return;
+    std::sort(rounds.begin(), rounds.end());
+    std::printf("%s: min %.2f s, median %.2f s, max %.2f s over %zu rounds%s\n", label,
+                rounds.front(), rounds[rounds.size() / 2], rounds.back(), rounds.size(), goal);
+}
 
 /// The opened year's size against an unencrypted copy vacuumed from it.
 void PrintSizeRatio()
@@ -222,6 +358,17 @@ int main(int argc, char** argv)
     daxbench::PrintRatio(reporter, "  program / raw, nothing changed",
                          "BM_OpenUnchanged/raw:0/iterations:3",
                          "BM_OpenUnchanged/raw:1/iterations:3", "near 1");
+    PrintRounds("start to the first page, 200,000 trades changed", g_rounds[0], " (under 3 s)");
+    PrintRounds("  of it the opening", g_rounds[3], "");
+    PrintRounds("  raw SQLite, the reset in one transaction and the same page", g_rounds[1], "");
+    PrintRounds("  the opening's background work done", g_rounds[2], "");
+    PrintRounds("  longest wait for the connection meanwhile", g_rounds[4], " (under 0.1 s)");
+    if (!g_rounds[0].empty() && !g_rounds[1].empty()) {
+        std::sort(g_rounds[0].begin(), g_rounds[0].end());
+        std::sort(g_rounds[1].begin(), g_rounds[1].end());
+        std::printf("  program / raw (medians) = %.2f (at most 1)\n",
+                    g_rounds[0][g_rounds[0].size() / 2] / g_rounds[1][g_rounds[1].size() / 2]);
+    }
     PrintSizeRatio();
     fs::remove_all(WorkFolder());
     return 0;

@@ -1,6 +1,8 @@
 #include "db/TradeBackup.h"
 
 #include "db/DatabaseKey.h"
+#include "db/RowStatesSinceOpening.h"
+#include "db/TradeDBSchema.h"
 #include "db/UserTradeDB.h"
 #include "tests/db/DbTestSupport.h"
 
@@ -59,6 +61,31 @@ TEST_F(TradeBackupTest, TradesMoveIntoATimeStampedBackup)
     EXPECT_EQ(Count(backup, "trade"), 2);
     EXPECT_EQ(Count(backup, "tradeorder"), 1);
     EXPECT_EQ(Count(backup, "keep"), 1);
+}
+
+// Rows still waiting for the opening's reset reach the backup reset.
+TEST_F(TradeBackupTest, BackupHoldsTheStatesOfTheOpening)
+{
+    const int changed = 2 * static_cast<int>(RowStatesSinceOpening::kBatchRows);
+    ASSERT_EQ(m_trades.ExecDML("with recursive n(i) as (select 1 union all select i+1 from n "
+                               "where i<" +
+                               std::to_string(changed) +
+                               ") insert into trade(tid,dbstate) select 'c'||i,2 from n;"),
+              changed);
+    // As an opening of these rows leaves them, with no worker to race.
+    auto states = RowStatesSinceOpening::Begin(m_trades, TradeDBOpeningIndexes(), false);
+    ASSERT_TRUE(states->Pending());
+    m_trades.setPendingValues(states);
+    ASSERT_EQ(m_trades.ExecDML("update trade set dbstate=2 where tid='t1';"), 1);
+
+    ASSERT_TRUE(BackupAndClearTradeDB(m_trades));
+    const auto backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    CSQLite3DBEx backup;
+    backup.open(backups[0].string().c_str());
+    backup.key(DatabaseKey());
+    EXPECT_EQ(backup.execScalar("select count(*) from trade where dbstate=2;"), 1);
+    EXPECT_EQ(backup.execScalar("select count(*) from trade where tid='t1' and dbstate=2;"), 1);
 }
 
 // A disk that fills during the copy must not cost the trades.

@@ -1,0 +1,82 @@
+#pragma once
+
+// The row states of the trade database (dbstate of trade and tradeorder: 1
+// unchanged, 2 updated, 3 added since the opening). Every opening marks all
+// stored rows unchanged; rewriting the rows a year's downloads changed takes
+// seconds, so the opening notes those rows, rewrites the first of them and
+// leaves the rest to a worker thread in short transactions. Until the work
+// is done the connection answers for it: a list shows 1 for a noted row,
+// and any other statement that reads the states has the rest rewritten on
+// its own thread first. A row whose state a writer sets after the opening
+// keeps what the writer stored. Nothing of this is stored in the file: a
+// file left half rewritten is marked again by the next opening, and older
+// versions see an ordinary file.
+
+#include "db/SQLite3DBEx.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+struct sqlite3_context;
+struct sqlite3_value;
+
+class RowStatesSinceOpening : public PendingStoredValues {
+public:
+    /// Rows rewritten per transaction.
+    static constexpr size_t kBatchRows = 2000;
+
+    /// Runs `openingSql` (the opening's indexes) and rewrites the first
+    /// batch in one transaction, then starts the worker. Raises
+    /// CppSQLite3Exception when that transaction fails; the file is then as
+    /// it was. `startWorker` false leaves the rest to Finish (tests).
+    static std::shared_ptr<RowStatesSinceOpening>
+    Begin(CSQLite3DBEx& db, const std::string& openingSql, bool startWorker = true);
+
+    explicit RowStatesSinceOpening(CSQLite3DBEx& db);
+    ~RowStatesSinceOpening() override;
+    RowStatesSinceOpening(const RowStatesSinceOpening&) = delete;
+    RowStatesSinceOpening& operator=(const RowStatesSinceOpening&) = delete;
+
+    bool Pending() const override { return !m_done; }
+    bool Covers(const char* table, const char* column) const override;
+    bool Mentions(const char* sql) const override;
+    bool Answers(const char* table, int64_t rowId) const override;
+    const char* Answer() const override { return "1"; }
+    void Finish() override;
+    void Stop() override;
+
+private:
+    enum : int { kTrade = 0, kOrder = 1, kTables = 2 };
+
+    void Prepare();
+    void NoteRows();
+    /// One transaction of the work, or a part of the caller's open one;
+    /// under the statement lock. False when nothing is left or it failed.
+    bool RunBatch();
+    void Work();
+    bool Written(int table, int64_t rowId) const;
+
+    static void MarkWritten(sqlite3_context* context, int argc, sqlite3_value** argv);
+    static int Committed(void* self);
+    static void RolledBack(void* self);
+
+    CSQLite3DBEx& m_db;
+    mutable std::mutex m_stateLock;       // innermost: never held while taking the statement lock
+    std::vector<int64_t> m_rows[kTables]; ///< noted at the opening, ascending
+    size_t m_next[kTables] = {0, 0};
+    /// Rows whose state a writer set since the opening; m_writing holds
+    /// those of the transaction still open.
+    std::unordered_set<int64_t> m_written[kTables];
+    std::unordered_set<int64_t> m_writing[kTables];
+    bool m_workInOpenTransaction = false;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_worker;
+};
