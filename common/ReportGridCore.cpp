@@ -508,9 +508,14 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
             m_records[i]->m_recordIndex = int(i);
     std::vector<CDReportRecordBase*> visible;
     visible.reserve(m_records.size() - (merge ? m_populatedRecords : 0));
-    for (size_t i = merge ? m_populatedRecords : 0; i < m_records.size(); ++i)
+    const size_t firstNew = merge ? m_populatedRecords : 0;
+    for (size_t i = firstNew; i < m_records.size(); ++i) {
         if (PassesFilter(*m_records[i], keywords, inputs.searchedItems))
             visible.push_back(m_records[i].get());
+        // The filter read every searched cell: a long list must not make
+        // every item of every record at once.
+        m_records[i]->ReleaseCellItems();
+    }
     SortReportRecords(visible, SortKeyList());
     bool rowsPlaced = false;
     if (merge) {
@@ -535,6 +540,9 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
         IndexRecordRows();
     }
     RebuildDisplayedRows();
+    // Sorting and grouping are done with the items they read.
+    for (size_t i = firstNew; i < m_records.size(); ++i)
+        m_records[i]->ReleaseCellItems();
 
     m_selected.assign(m_rows.size(), 0);
     m_focusedRow = -1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -150,64 +151,81 @@ void CSortedReportRecords::Assign(std::vector<CDReportRecordBase*> records,
 {
     m_keys = std::move(keys);
     m_records = std::move(records);
-    m_firstKeys.resize(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
-        m_firstKeys[i] = FirstKeyText(*m_records[i]);
+    m_firstKeys.assign(m_keys.empty() ? 0 : m_records.size(), std::wstring());
+    m_hasFirstKey.assign(m_firstKeys.size(), 0);
+    for (size_t i = 0; i < m_firstKeys.size(); ++i)
+        m_hasFirstKey[i] = FirstKeyText(*m_records[i], m_firstKeys[i]);
 }
 
 void CSortedReportRecords::Clear()
 {
     m_records.clear();
     m_firstKeys.clear();
+    m_hasFirstKey.clear();
 }
 
-const std::wstring* CSortedReportRecords::FirstKeyText(const CDReportRecordBase& record) const
+bool CSortedReportRecords::FirstKeyText(const CDReportRecordBase& record, std::wstring& text) const
 {
-    return m_keys.empty() ? nullptr : KeyText(record.GetItem(m_keys[0].item), m_keys[0]);
+    const std::wstring* key =
+        m_keys.empty() ? nullptr : KeyText(record.GetItem(m_keys[0].item), m_keys[0]);
+    if (key)
+        text = *key;
+    return key != nullptr;
 }
 
 void CSortedReportRecords::Merge(const std::vector<CDReportRecordBase*>& added,
                                  std::vector<CDReportRecordBase*>& previous,
                                  std::vector<size_t>& gaps)
 {
-    const std::vector<ReportSortKey> laterKeys(m_keys.empty() ? m_keys.begin() : m_keys.begin() + 1,
-                                               m_keys.end());
+    gaps.clear();
+    gaps.reserve(added.size());
+    if (m_keys.empty()) {
+        // Without keys every added record goes after the ones shown.
+        previous = m_records;
+        gaps.assign(added.size(), m_records.size());
+        m_records.insert(m_records.end(), added.begin(), added.end());
+        return;
+    }
+    const std::vector<ReportSortKey> laterKeys(m_keys.begin() + 1, m_keys.end());
     // Whether the added record (with its first key's text) sorts before shown record i.
     auto before = [&](const CDReportRecordBase& record, const std::wstring* text, size_t i) {
-        if (m_keys.empty())
-            return false;
-        const std::wstring* shownText = m_firstKeys[i];
-        if (!text || !shownText)
+        if (!text || !m_hasFirstKey[i])
             return ReportRecordLess(record, *m_records[i], m_keys);
-        if (const int c = text->compare(*shownText))
+        if (const int c = text->compare(m_firstKeys[i]))
             return m_keys[0].ascending ? c < 0 : c > 0;
         return ReportRecordLess(record, *m_records[i], laterKeys);
     };
     std::vector<CDReportRecordBase*> merged;
-    std::vector<const std::wstring*> mergedKeys;
+    std::vector<std::wstring> mergedKeys;
+    std::vector<char> mergedHas;
     merged.reserve(m_records.size() + added.size());
     mergedKeys.reserve(merged.capacity());
-    gaps.clear();
-    gaps.reserve(added.size());
+    mergedHas.reserve(merged.capacity());
     const size_t count = m_records.size();
+    auto keep = [&](size_t from, size_t to) {
+        merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from),
+                      m_records.begin() + std::ptrdiff_t(to));
+        std::move(m_firstKeys.begin() + std::ptrdiff_t(from),
+                  m_firstKeys.begin() + std::ptrdiff_t(to), std::back_inserter(mergedKeys));
+        mergedHas.insert(mergedHas.end(), m_hasFirstKey.begin() + std::ptrdiff_t(from),
+                         m_hasFirstKey.begin() + std::ptrdiff_t(to));
+    };
     size_t from = 0;
     for (CDReportRecordBase* record : added) {
-        const std::wstring* text = FirstKeyText(*record);
-        const size_t low =
-            GallopToFirst(from, count, [&](size_t i) { return before(*record, text, i); });
-        merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from),
-                      m_records.begin() + std::ptrdiff_t(low));
-        mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
-                          m_firstKeys.begin() + std::ptrdiff_t(low));
+        std::wstring text;
+        const bool hasText = FirstKeyText(*record, text);
+        const size_t low = GallopToFirst(
+            from, count, [&](size_t i) { return before(*record, hasText ? &text : nullptr, i); });
+        keep(from, low);
         merged.push_back(record);
-        mergedKeys.push_back(text);
+        mergedKeys.push_back(std::move(text));
+        mergedHas.push_back(hasText);
         gaps.push_back(low);
         from = low;
     }
-    merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from), m_records.end());
-    mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
-                      m_firstKeys.end());
+    keep(from, count);
     previous.swap(m_records);
     m_records.swap(merged);
     m_firstKeys.swap(mergedKeys);
+    m_hasFirstKey.swap(mergedHas);
 }

@@ -47,8 +47,9 @@ bool ReportRecordLess(const CDReportRecordBase& a, const CDReportRecordBase& b,
 /// Stable sort of the records.
 void SortReportRecords(std::vector<CDReportRecordBase*>& records, std::vector<ReportSortKey> keys);
 
-/// The records shown, in sort order, each with the text its first key
-/// compares kept beside it, so merging compares compact memory first.
+/// The records shown, in sort order, each with a copy of the text its first
+/// key compares kept beside it, so merging compares compact memory first
+/// (and needs no item of a record made on demand to stay).
 class CSortedReportRecords {
 public:
     /// Records already sorted by the keys.
@@ -65,9 +66,11 @@ public:
                std::vector<CDReportRecordBase*>& previous, std::vector<size_t>& gaps);
 
 private:
-    const std::wstring* FirstKeyText(const CDReportRecordBase& record) const;
+    /// The first key's text of a record; false when its items compare themselves.
+    bool FirstKeyText(const CDReportRecordBase& record, std::wstring& text) const;
 
     std::vector<ReportSortKey> m_keys;
     std::vector<CDReportRecordBase*> m_records;
-    std::vector<const std::wstring*> m_firstKeys; // null: the items compare themselves
+    std::vector<std::wstring> m_firstKeys;
+    std::vector<char> m_hasFirstKey; // 0: the items compare themselves
 };

@@ -3,10 +3,13 @@
 // Records for the grid tests: a tick box and text columns, or a price and a
 // flag column, with columns numbered like a list's column table.
 
+#include "common/ReportCellTexts.h"
 #include "common/ReportGridCore.h"
+#include "common/ReportLeanRecord.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace daxtest {
@@ -29,6 +32,34 @@ public:
             m_previewText = L"preview of " + m_key;
     }
     std::vector<CXTPReportRecordItemText> m_texts;
+};
+
+/// The same record kept lean: the texts once, items made on demand; the
+/// cell numberCell (if any) is a number item.
+class LeanTextRecord : public CDReportLeanRecord {
+public:
+    LeanTextRecord(std::wstring key, const std::vector<std::wstring>& texts, int numberCell = -1)
+        : CDReportLeanRecord(int(texts.size()), true), m_numberCell(numberCell)
+    {
+        m_key = std::move(key);
+        const std::vector<std::wstring_view> views(texts.begin(), texts.end());
+        m_values = CReportCellTexts(views);
+    }
+    /// Items made so far.
+    mutable int made = 0;
+
+protected:
+    std::unique_ptr<CXTPReportRecordItem> MakeCellItem(int cell) const override
+    {
+        ++made;
+        if (cell == m_numberCell)
+            return std::make_unique<CXTPReportRecordItemNumber>(std::stod(m_values.Text(cell)));
+        return std::make_unique<CXTPReportRecordItemText>(m_values.Text(cell));
+    }
+
+private:
+    int m_numberCell;
+    CReportCellTexts m_values;
 };
 
 /// Adds the row-number column, the tick column and one text column per caption.
