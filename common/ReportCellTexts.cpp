@@ -5,10 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// Whether UTF-8 carries the text unchanged: only whole code points do.
-bool FitsUtf8(std::wstring_view text)
+bool FitsUtf8Exactly(std::wstring_view text)
 {
     for (wchar_t c : text) {
         const auto code = static_cast<std::uint32_t>(c);
@@ -18,42 +15,77 @@ bool FitsUtf8(std::wstring_view text)
     return true;
 }
 
-} // namespace
-
 CReportCellTexts::CReportCellTexts(std::span<const std::wstring_view> texts)
 {
-    std::string bytes;
-    std::vector<std::uint32_t> ends(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
+    Assign(texts);
+}
+
+CReportCellTexts::CReportCellTexts(std::span<const std::wstring> texts)
+{
+    Assign(texts);
+}
+
+template <class Value> void CReportCellTexts::Assign(std::span<const Value> texts)
+{
+    // One block, one allocation: its size first, then the table and the bytes.
+    const size_t count = texts.size();
+    size_t bytes = 0;
+    for (const std::wstring_view text : texts)
+        bytes += FitsUtf8Exactly(text) ? WideToUtf8Length(text) : text.size() * sizeof(wchar_t);
+    m_block = std::make_unique_for_overwrite<std::uint32_t[]>(1 + count + (bytes + 3) / 4);
+    m_block[0] = std::uint32_t(count);
+    char* const start = reinterpret_cast<char*>(m_block.get() + 1 + count);
+    char* out = start;
+    for (size_t i = 0; i < count; ++i) {
         const std::wstring_view text = texts[i];
         std::uint32_t wide = 0;
-        if (FitsUtf8(text)) {
-            bytes += WideToUtf8A(text);
+        if (FitsUtf8Exactly(text)) {
+            out = WideToUtf8Into(text, out);
         } else {
-            bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+            std::memcpy(out, text.data(), text.size() * sizeof(wchar_t));
+            out += text.size() * sizeof(wchar_t);
             wide = kWide;
         }
-        ends[i] = std::uint32_t(bytes.size()) | wide;
+        m_block[1 + i] = std::uint32_t(out - start) | wide;
     }
-    const size_t words = 1 + texts.size() + (bytes.size() + 3) / 4;
-    m_block = std::make_unique_for_overwrite<std::uint32_t[]>(words);
-    m_block[0] = std::uint32_t(texts.size());
-    std::memcpy(m_block.get() + 1, ends.data(), ends.size() * sizeof(std::uint32_t));
-    std::memcpy(m_block.get() + 1 + texts.size(), bytes.data(), bytes.size());
 }
 
 std::wstring CReportCellTexts::Text(int cell) const
 {
+    std::wstring text;
+    AppendText(cell, text);
+    return text;
+}
+
+void CReportCellTexts::AppendText(int cell, std::wstring& out) const
+{
     if (cell < 0 || cell >= Count())
-        return {};
+        return;
     const char* begin = Bytes() + Begin(cell);
     const size_t length = End(cell) - Begin(cell);
+    const size_t start = out.size();
     if (m_block[1 + cell] & kWide) {
-        std::wstring text(length / sizeof(wchar_t), L'\0');
-        std::memcpy(text.data(), begin, length);
-        return text;
+        out.resize(start + length / sizeof(wchar_t));
+        std::memcpy(out.data() + start, begin, length);
+        return;
     }
-    return Utf8ToWide(std::string_view(begin, length));
+    out.resize(start + length); // never more characters than bytes
+    out.resize(start + Utf8ToWideInto(std::string_view(begin, length), out.data() + start));
+}
+
+bool CReportCellTexts::Contains(int cell, std::wstring_view keyword, std::string_view utf8Keyword,
+                                bool utf8Exact) const
+{
+    if (cell < 0 || cell >= Count())
+        return false;
+    if (m_block[1 + cell] & kWide)
+        return Text(cell).find(keyword) != std::wstring::npos;
+    // A text kept as UTF-8 holds only whole code points: no lone surrogate
+    // of a keyword UTF-8 cannot carry. Valid UTF-8 matches a byte sequence
+    // only where the characters match.
+    return utf8Exact &&
+           std::string_view(Bytes() + Begin(cell), End(cell) - Begin(cell)).find(utf8Keyword) !=
+               std::string_view::npos;
 }
 
 void CReportCellTexts::SetText(int cell, std::wstring_view text)
@@ -61,12 +93,9 @@ void CReportCellTexts::SetText(int cell, std::wstring_view text)
     if (cell < 0 || cell >= Count())
         return;
     std::vector<std::wstring> texts(static_cast<size_t>(Count()));
-    std::vector<std::wstring_view> views(texts.size());
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < Count(); ++i)
         texts[size_t(i)] = i == cell ? std::wstring(text) : Text(i);
-        views[size_t(i)] = texts[size_t(i)];
-    }
-    *this = CReportCellTexts(views);
+    *this = CReportCellTexts(texts);
 }
 
 size_t CReportCellTexts::BlockBytes() const

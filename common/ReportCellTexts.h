@@ -12,22 +12,34 @@
 #include <string>
 #include <string_view>
 
+/// Whether UTF-8 carries the text unchanged: only whole code points do.
+bool FitsUtf8Exactly(std::wstring_view text);
+
 class CReportCellTexts {
 public:
     CReportCellTexts() = default;
     explicit CReportCellTexts(std::span<const std::wstring_view> texts);
+    explicit CReportCellTexts(std::span<const std::wstring> texts);
     CReportCellTexts(CReportCellTexts&&) noexcept = default;
     CReportCellTexts& operator=(CReportCellTexts&&) noexcept = default;
 
     int Count() const { return m_block ? int(m_block[0]) : 0; }
     /// The text of a cell; empty outside the cells.
     std::wstring Text(int cell) const;
+    /// Appends the text of a cell (nothing outside the cells).
+    void AppendText(int cell, std::wstring& out) const;
+    /// Whether the cell's text holds the keyword, given also as UTF-8 (when
+    /// utf8Exact): searched in the kept bytes, no text made.
+    bool Contains(int cell, std::wstring_view keyword, std::string_view utf8Keyword,
+                  bool utf8Exact) const;
     /// Replaces one cell's text (the block is written again).
     void SetText(int cell, std::wstring_view text);
     /// The bytes the block takes.
     size_t BlockBytes() const;
 
 private:
+    template <class Value> void Assign(std::span<const Value> texts);
+
     // m_block[0]: the count; m_block[1 + i]: where cell i's bytes end, its
     // top bit set for a text kept wide; the bytes follow the table.
     static constexpr std::uint32_t kWide = 0x80000000u;

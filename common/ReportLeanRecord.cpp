@@ -1,5 +1,7 @@
 #include "common/ReportLeanRecord.h"
 
+#include "common/ReportFilter.h"
+
 CDReportLeanRecord::CDReportLeanRecord(int cellCount, bool hasTickBox)
     : CDReportRecordBase(cellCount, hasTickBox, DataItemsOnDemand{}), m_cellCount(cellCount)
 {
@@ -82,4 +84,30 @@ int CDReportLeanRecord::MadeCellItemCount() const
     for (int cell = 0; cell < m_cellCount; ++cell)
         count += KeptCellItem(cell) || (m_made && m_made[size_t(cell)]);
     return count;
+}
+
+int CDReportLeanRecord::PlainTextCellOf(int index) const
+{
+    const int cell = index - (m_itemCount - m_cellCount);
+    if (cell < 0 || cell >= m_cellCount || !IsPlainTextCell(cell))
+        return -1;
+    // An item made may have been changed: it answers itself.
+    return m_made && m_made[size_t(cell)] ? -1 : cell;
+}
+
+int CDReportLeanRecord::FindKeyword(int index, const ReportFilterKeyword& keyword) const
+{
+    const int cell = PlainTextCellOf(index);
+    if (cell < 0)
+        return -1;
+    return m_values.Contains(cell, keyword.text, keyword.utf8, keyword.utf8Exact) ? 1 : 0;
+}
+
+bool CDReportLeanRecord::AppendOrdinalText(int index, std::wstring& text) const
+{
+    const int cell = PlainTextCellOf(index);
+    if (cell < 0)
+        return false;
+    m_values.AppendText(cell, text);
+    return true;
 }

@@ -9,6 +9,7 @@
 // its own) is kept as it is from then on. Colours set for the whole record
 // are the record's, applied to every item it makes.
 
+#include "common/ReportCellTexts.h"
 #include "common/ReportRecordBase.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     void SetItemsTextColor(std::uint32_t color) override;
     void SetItemsBackColor(std::uint32_t color) override;
     void ReleaseCellItems() override;
+    int FindKeyword(int index, const ReportFilterKeyword& keyword) const override;
+    bool AppendOrdinalText(int index, std::wstring& text) const override;
 
     /// Data cells whose item exists now (made and not let go, or kept).
     int MadeCellItemCount() const;
@@ -31,6 +34,12 @@ protected:
     CDReportLeanRecord(int cellCount, bool hasTickBox);
 
     int CellCount() const { return m_cellCount; }
+    /// The cells' texts the record keeps (for its MakeCellItem).
+    const CReportCellTexts& Values() const { return m_values; }
+    void SetValues(CReportCellTexts values) { m_values = std::move(values); }
+    /// Whether the cell's item is a plain text item (CXTPReportRecordItemText)
+    /// of the kept text, so filtering and sorting read the text itself.
+    virtual bool IsPlainTextCell(int cell) const { return false; }
     /// The item of a cell the record keeps whole, never made again; null
     /// for the cells made on demand.
     virtual CXTPReportRecordItem* KeptCellItem(int cell) const { return nullptr; }
@@ -39,8 +48,11 @@ protected:
 
 private:
     template <class Set> void SetEveryItem(const Set& set);
+    /// The data cell of an item index whose value the kept text gives, or -1.
+    int PlainTextCellOf(int index) const;
 
     int m_cellCount;
+    CReportCellTexts m_values;
     std::uint32_t m_textColor = kReportColorDefault;
     std::uint32_t m_backColor = kReportColorDefault;
     // Per data cell: its item while it exists; the array goes with the last one.

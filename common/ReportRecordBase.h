@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct ReportFilterKeyword;
+
 /// The toolkit-style record: refers to its items (it does not own them) and
 /// owns its preview item once one was attached.
 class CXTPReportRecord {
@@ -28,6 +30,15 @@ public:
         return index >= 0 && index < int(m_items.size()) ? m_items[index] : nullptr;
     }
     virtual int GetItemCount() const { return int(m_items.size()); }
+    /// Whether the keyword occurs in the filter text of the item at index,
+    /// answered from the record's own values without the item: 1 or 0; -1
+    /// when the item must be asked (the default).
+    virtual int FindKeyword(int index, const ReportFilterKeyword& keyword) const { return -1; }
+    /// Appends the caption of the item at index to text when the item sorts
+    /// and groups by its ordinal order, read from the record's own values
+    /// without the item; false, text untouched, when the item must be asked
+    /// (the default).
+    virtual bool AppendOrdinalText(int index, std::wstring& text) const { return false; }
     /// Sets the text (resp. background) colour of every item.
     virtual void SetItemsTextColor(std::uint32_t color);
     virtual void SetItemsBackColor(std::uint32_t color);

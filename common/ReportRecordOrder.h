@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One column of the order: the item it reads and its direction; groups
@@ -66,11 +67,22 @@ public:
                std::vector<CDReportRecordBase*>& previous, std::vector<size_t>& gaps);
 
 private:
-    /// The first key's text of a record; false when its items compare themselves.
-    bool FirstKeyText(const CDReportRecordBase& record, std::wstring& text) const;
+    /// Where a first key's text lies in m_keyTexts; length kNoKey when the
+    /// items compare themselves.
+    struct KeySpan {
+        size_t offset = 0;
+        size_t length = 0;
+    };
+    static constexpr size_t kNoKey = size_t(-1);
+    /// Appends the first key's text of a record to m_keyTexts.
+    KeySpan AppendFirstKey(const CDReportRecordBase& record);
+    std::wstring_view KeyText(KeySpan span) const
+    {
+        return std::wstring_view(m_keyTexts).substr(span.offset, span.length);
+    }
 
     std::vector<ReportSortKey> m_keys;
     std::vector<CDReportRecordBase*> m_records;
-    std::vector<std::wstring> m_firstKeys;
-    std::vector<char> m_hasFirstKey; // 0: the items compare themselves
+    std::vector<KeySpan> m_firstKeys;
+    std::wstring m_keyTexts; // the texts of m_firstKeys (a merge appends)
 };

@@ -104,7 +104,7 @@ protected:
             if (!made[size_t(i)].empty())
                 values[size_t(i)] = made[size_t(i)];
         }
-        m_values = CReportCellTexts(values);
+        SetValues(CReportCellTexts(values));
     }
 
     CXTPReportRecordItem* KeptCellItem(int cell) const override
@@ -117,9 +117,22 @@ protected:
         return &m_receivers[size_t(receiver)];
     }
 
+    bool IsPlainTextCell(int cell) const override
+    {
+        switch (m_cells[cell].kind) {
+        case ListCellKind::Text:
+        case ListCellKind::Code:
+        case ListCellKind::StateWord:
+        case ListCellKind::Empty:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     std::unique_ptr<CXTPReportRecordItem> MakeCellItem(int cell) const override
     {
-        const std::wstring value = m_values.Text(cell);
+        const std::wstring value = Values().Text(cell);
         switch (m_cells[cell].kind) {
         case ListCellKind::Number:
             return std::make_unique<CXTPReportRecordItemNumber>(
@@ -146,6 +159,5 @@ protected:
 private:
     const ListCellDef<Row>* m_cells;
     int m_firstCell;
-    CReportCellTexts m_values;
     mutable std::vector<CReportRecordItemTradeInfo> m_receivers;
 };

@@ -104,6 +104,43 @@ TEST(ReportLeanRecord, RecordColoursReachEveryItemWithoutKeepingIt)
     EXPECT_EQ(record.GetItem(3)->GetTextColor(), kReportColorDefault);
 }
 
+// The filter and the sort read a kept text without making its item, and a
+// cell changed in place by its new text.
+TEST(ReportLeanRecord, FilterAndSortReadKeptTextsAndChangedItems)
+{
+    CReportGridCore grid;
+    daxtest::AddStandardColumns(grid, {L"备注", L"件数"});
+    const std::wstring surrogate(1, wchar_t(0xDC00));
+    const std::wstring lone = L"a" + surrogate + L"b"; // kept wide
+    auto* memo = static_cast<LeanTextRecord*>(grid.AddRecord(
+        std::make_unique<LeanTextRecord>(L"memo", std::vector<std::wstring>{L"旧备注", L"1"}, 1)));
+    grid.AddRecord(
+        std::make_unique<LeanTextRecord>(L"wide", std::vector<std::wstring>{lone, L"2"}, 1));
+    grid.AddRecord(std::make_unique<LeanTextRecord>(
+        L"plain", std::vector<std::wstring>{L"中文备注", L"3"}, 1));
+    static_cast<CXTPReportRecordItemText*>(memo->GetItem(2))->SetValue(L"新写的");
+    struct Case {
+        std::wstring filter;
+        std::vector<std::wstring> keys;
+    } cases[] = {
+        {L"新写", {L"memo"}},    {L"旧备注", {}},   {L"备注", {L"plain"}},
+        {surrogate, {L"wide"}},  {lone, {L"wide"}}, {L"文备", {L"plain"}},
+        {L"\x6587", {L"plain"}}, // 文 alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        grid.SetFilterText(c.filter);
+        grid.Populate();
+        EXPECT_EQ(daxtest::RowKeys(grid), c.keys);
+    }
+    grid.SetFilterText(L"");
+    grid.SortOrder() = {{grid.GetColumn(2), true}};
+    grid.Populate();
+    // "a…" < "中…" < "新…" in ordinal order, the changed text deciding.
+    EXPECT_EQ(daxtest::RowKeys(grid), (std::vector<std::wstring>{L"wide", L"plain", L"memo"}));
+    EXPECT_EQ(memo->MadeCellItemCount(), 1) << "the changed item stays, the others went";
+}
+
 // A long list of lean records sorts by a text and a number column, groups,
 // filters and ticks as the same list of whole records does, and keeps no
 // item once a populate is over.

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace daxtest {
@@ -42,24 +41,23 @@ public:
         : CDReportLeanRecord(int(texts.size()), true), m_numberCell(numberCell)
     {
         m_key = std::move(key);
-        const std::vector<std::wstring_view> views(texts.begin(), texts.end());
-        m_values = CReportCellTexts(views);
+        SetValues(CReportCellTexts(texts));
     }
     /// Items made so far.
     mutable int made = 0;
 
 protected:
+    bool IsPlainTextCell(int cell) const override { return cell != m_numberCell; }
     std::unique_ptr<CXTPReportRecordItem> MakeCellItem(int cell) const override
     {
         ++made;
         if (cell == m_numberCell)
-            return std::make_unique<CXTPReportRecordItemNumber>(std::stod(m_values.Text(cell)));
-        return std::make_unique<CXTPReportRecordItemText>(m_values.Text(cell));
+            return std::make_unique<CXTPReportRecordItemNumber>(std::stod(Values().Text(cell)));
+        return std::make_unique<CXTPReportRecordItemText>(Values().Text(cell));
     }
 
 private:
     int m_numberCell;
-    CReportCellTexts m_values;
 };
 
 /// Adds the row-number column, the tick column and one text column per caption.
