@@ -11,9 +11,12 @@ CDReportLeanRecord::~CDReportLeanRecord() = default;
 
 CXTPReportRecordItem* CDReportLeanRecord::GetItem(int index) const
 {
+    // The row number and the tick box are members: no list of item pointers.
+    if (index == 0)
+        return const_cast<CXTPReportRecordItemNumber*>(&m_rowNumber);
     const int first = m_itemCount - m_cellCount;
     if (index < first)
-        return CDReportRecordBase::GetItem(index);
+        return index == 1 ? const_cast<CReportRecordItemCheck*>(&m_tick) : nullptr;
     if (index >= m_itemCount)
         return nullptr;
     const int cell = index - first;
@@ -36,7 +39,7 @@ CXTPReportRecordItem* CDReportLeanRecord::GetItem(int index) const
 template <class Set> void CDReportLeanRecord::SetEveryItem(const Set& set)
 {
     for (int i = 0; i < m_itemCount - m_cellCount; ++i)
-        set(*CDReportRecordBase::GetItem(i));
+        set(*GetItem(i));
     for (int cell = 0; cell < m_cellCount; ++cell) {
         if (CXTPReportRecordItem* kept = KeptCellItem(cell)) {
             set(*kept);

@@ -25,10 +25,6 @@ void CDReportRecordBase::ShowPreview(bool on)
 CDReportRecordBase::CDReportRecordBase(int dataItemCount, bool hasTickBox, DataItemsOnDemand)
     : m_itemCount(dataItemCount + 1 + (hasTickBox ? 1 : 0)), m_hasTickBox(hasTickBox)
 {
-    ReserveItems(hasTickBox ? 2 : 1);
-    AddItem(&m_rowNumber);
-    if (hasTickBox)
-        AddItem(&m_tick);
 }
 
 void CXTPReportRecord::SetItemsTextColor(std::uint32_t color)

@@ -95,8 +95,8 @@ public:
     CReportRecordItemCheck m_tick;
 
 protected:
-    /// The data items are made on demand by the derived record: the item
-    /// list holds only the row number and the tick box.
+    /// Every item is the derived record's to give (GetItem): the item list
+    /// stays empty, the data items are made on demand.
     struct DataItemsOnDemand {};
     CDReportRecordBase(int dataItemCount, bool hasTickBox, DataItemsOnDemand);
 
