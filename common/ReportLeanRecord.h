@@ -36,7 +36,12 @@ protected:
     int CellCount() const { return m_cellCount; }
     /// The cells' texts the record keeps (for its MakeCellItem).
     const CReportCellTexts& Values() const { return m_values; }
-    void SetValues(CReportCellTexts values) { m_values = std::move(values); }
+    /// New values: the items made from the old ones go.
+    void SetValues(CReportCellTexts values)
+    {
+        m_values = std::move(values);
+        m_made.reset();
+    }
     /// Whether the cell's item is a plain text item (CXTPReportRecordItemText)
     /// of the kept text, so filtering and sorting read the text itself.
     virtual bool IsPlainTextCell(int cell) const { return false; }
