@@ -5,14 +5,34 @@
 #include <cstring>
 #include <vector>
 
-bool FitsUtf8Exactly(std::wstring_view text)
+namespace {
+
+constexpr size_t kNotExact = size_t(-1);
+
+// The bytes UTF-8 takes for the text, or kNotExact when it cannot carry the
+// text unchanged: only whole code points go through it.
+size_t ExactUtf8Length(std::wstring_view text)
 {
+    size_t length = 0;
     for (wchar_t c : text) {
         const auto code = static_cast<std::uint32_t>(c);
-        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
+        if (code < 0x80)
+            length += 1;
+        else if (code < 0x800)
+            length += 2;
+        else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return kNotExact;
+        else
+            length += code < 0x10000 ? 3 : 4;
     }
-    return true;
+    return length;
+}
+
+} // namespace
+
+bool FitsUtf8Exactly(std::wstring_view text)
+{
+    return ExactUtf8Length(text) != kNotExact;
 }
 
 CReportCellTexts::CReportCellTexts(std::span<const std::wstring_view> texts)
@@ -27,26 +47,31 @@ CReportCellTexts::CReportCellTexts(std::span<const std::wstring> texts)
 
 template <class Value> void CReportCellTexts::Assign(std::span<const Value> texts)
 {
-    // One block, one allocation: its size first, then the table and the bytes.
+    // One pass measures each cell into the table, one writes the bytes
+    // after it, in a block allocated once.
     const size_t count = texts.size();
-    size_t bytes = 0;
-    for (const std::wstring_view text : texts)
-        bytes += FitsUtf8Exactly(text) ? WideToUtf8Length(text) : text.size() * sizeof(wchar_t);
-    m_block = std::make_unique_for_overwrite<std::uint32_t[]>(1 + count + (bytes + 3) / 4);
-    m_block[0] = std::uint32_t(count);
-    char* const start = reinterpret_cast<char*>(m_block.get() + 1 + count);
-    char* out = start;
+    std::uint32_t local[64];
+    std::vector<std::uint32_t> large(count > std::size(local) ? count : 0);
+    std::uint32_t* ends = large.empty() ? local : large.data();
+    size_t end = 0;
     for (size_t i = 0; i < count; ++i) {
         const std::wstring_view text = texts[i];
-        std::uint32_t wide = 0;
-        if (FitsUtf8Exactly(text)) {
-            out = WideToUtf8Into(text, out);
-        } else {
+        const size_t length = ExactUtf8Length(text);
+        end += length != kNotExact ? length : text.size() * sizeof(wchar_t);
+        ends[i] = std::uint32_t(end) | (length != kNotExact ? 0 : kWide);
+    }
+    m_block = std::make_unique_for_overwrite<std::uint32_t[]>(1 + count + (end + 3) / 4);
+    m_block[0] = std::uint32_t(count);
+    std::memcpy(m_block.get() + 1, ends, count * sizeof(std::uint32_t));
+    char* out = reinterpret_cast<char*>(m_block.get() + 1 + count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::wstring_view text = texts[i];
+        if (ends[i] & kWide) {
             std::memcpy(out, text.data(), text.size() * sizeof(wchar_t));
             out += text.size() * sizeof(wchar_t);
-            wide = kWide;
+        } else {
+            out = WideToUtf8Into(text, out);
         }
-        m_block[1 + i] = std::uint32_t(out - start) | wide;
     }
 }
 
