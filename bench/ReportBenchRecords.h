@@ -36,11 +36,18 @@ inline std::vector<std::wstring> RecordTexts(int i)
     return texts;
 }
 
-inline void FillRecords(CReportGridCore& grid)
+/// Records of whole items, or lean records (the form the lists keep).
+inline void FillRecords(CReportGridCore& grid, bool lean = false)
 {
     grid.ReserveRecords(kRecordCount);
-    for (int i = 0; i < kRecordCount; ++i)
-        daxtest::AddTextRecord(grid, L"k" + std::to_wstring(i), RecordTexts(i));
+    for (int i = 0; i < kRecordCount; ++i) {
+        std::wstring key = L"k" + std::to_wstring(i);
+        if (lean)
+            grid.AddRecord(
+                std::make_unique<daxtest::LeanTextRecord>(std::move(key), RecordTexts(i)));
+        else
+            daxtest::AddTextRecord(grid, std::move(key), RecordTexts(i));
+    }
 }
 
 } // namespace daxbench

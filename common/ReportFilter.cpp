@@ -1,6 +1,8 @@
 #include "common/ReportFilter.h"
 
+#include "common/ReportCellTexts.h"
 #include "common/ReportRecordBase.h"
+#include "common/TextConversion.h"
 
 std::vector<std::wstring> SplitFilterKeywords(std::wstring_view text)
 {
@@ -17,29 +19,49 @@ std::vector<std::wstring> SplitFilterKeywords(std::wstring_view text)
     return keywords;
 }
 
+std::vector<ReportFilterKeyword> MakeFilterKeywords(std::wstring_view filterText)
+{
+    std::vector<ReportFilterKeyword> keywords;
+    for (std::wstring& text : SplitFilterKeywords(filterText)) {
+        ReportFilterKeyword keyword;
+        keyword.utf8Exact = FitsUtf8Exactly(text);
+        if (keyword.utf8Exact)
+            keyword.utf8 = WideToUtf8A(text);
+        keyword.text = std::move(text);
+        keywords.push_back(std::move(keyword));
+    }
+    return keywords;
+}
+
 namespace {
 
-bool KeywordOccurs(const CXTPReportRecord& record, const std::wstring& keyword,
+bool KeywordOccurs(const CXTPReportRecord& record, const ReportFilterKeyword& keyword,
                    const std::vector<int>& searchedItems, bool includePreview)
 {
     for (int index : searchedItems) {
+        // A record that keeps the cell's text itself answers without an item.
+        if (const int found = record.FindKeyword(index, keyword); found >= 0) {
+            if (found)
+                return true;
+            continue;
+        }
         const CXTPReportRecordItem* item = record.GetItem(index);
-        if (item && item->GetFilterText().find(keyword) != std::wstring::npos)
+        if (item && item->GetFilterText().find(keyword.text) != std::wstring::npos)
             return true;
     }
     const CXTPReportRecordItemPreview* preview = record.GetItemPreview();
     return includePreview && preview &&
-           preview->GetPreviewText().find(keyword) != std::wstring::npos;
+           preview->GetPreviewText().find(keyword.text) != std::wstring::npos;
 }
 
 } // namespace
 
 bool RecordMatchesKeywords(const CXTPReportRecord& record,
-                           const std::vector<std::wstring>& keywords,
+                           const std::vector<ReportFilterKeyword>& keywords,
                            const std::vector<int>& searchedItems, ReportFilterMode mode,
                            bool includePreview)
 {
-    for (const std::wstring& keyword : keywords) {
+    for (const ReportFilterKeyword& keyword : keywords) {
         bool found = KeywordOccurs(record, keyword, searchedItems, includePreview);
         if (mode == ReportFilterMode::AllKeywords && !found)
             return false;

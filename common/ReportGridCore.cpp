@@ -292,7 +292,7 @@ void CReportGridCore::SetMultilineView(bool on)
 }
 
 bool CReportGridCore::PassesFilter(CDReportRecordBase& record,
-                                   const std::vector<std::wstring>& keywords,
+                                   const std::vector<ReportFilterKeyword>& keywords,
                                    const std::vector<int>& searchedItems)
 {
     if (m_filterHook && m_filterHook(record, m_filterText, m_previewMode) == 1)
@@ -339,11 +339,20 @@ void CReportGridCore::BuildRows(const std::vector<CDReportRecordBase*>& records)
         // The first level whose identity differs from the previous record's.
         size_t changed = openGroups.size() < levels ? openGroups.size() : levels;
         for (size_t level = 0; level < levels; ++level) {
-            items[level] = record->GetItem(m_groupOrder[level].column->GetItemIndex());
-            keys[level] = items[level] ? items[level]->GetGroupIdentity() : nullptr;
-            if (!keys[level]) {
-                captions[level] = items[level] ? items[level]->GetGroupCaption() : std::wstring();
+            const int index = m_groupOrder[level].column->GetItemIndex();
+            // A text kept by the record is its plain item's group caption.
+            captions[level].clear();
+            if (record->AppendOrdinalText(index, captions[level])) {
+                items[level] = nullptr;
                 keys[level] = &captions[level];
+            } else {
+                items[level] = record->GetItem(index);
+                keys[level] = items[level] ? items[level]->GetGroupIdentity() : nullptr;
+                if (!keys[level]) {
+                    captions[level] =
+                        items[level] ? items[level]->GetGroupCaption() : std::wstring();
+                    keys[level] = &captions[level];
+                }
             }
             if (level < changed && *keys[level] != current[level])
                 changed = level;
@@ -498,7 +507,7 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
     for (const auto& column : m_columns)
         if ((column->IsVisible() || column->IsSearchedWhenHidden()) && column->IsFiltrable())
             inputs.searchedItems.push_back(column->GetItemIndex());
-    const std::vector<std::wstring> keywords = SplitFilterKeywords(m_filterText);
+    const std::vector<ReportFilterKeyword> keywords = MakeFilterKeywords(m_filterText);
     const bool merge = appendedOnly && m_populatedOrderKept && inputs == m_populatedInputs &&
                        m_populatedRecords <= m_records.size();
 
@@ -508,9 +517,14 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
             m_records[i]->m_recordIndex = int(i);
     std::vector<CDReportRecordBase*> visible;
     visible.reserve(m_records.size() - (merge ? m_populatedRecords : 0));
-    for (size_t i = merge ? m_populatedRecords : 0; i < m_records.size(); ++i)
+    const size_t firstNew = merge ? m_populatedRecords : 0;
+    for (size_t i = firstNew; i < m_records.size(); ++i) {
         if (PassesFilter(*m_records[i], keywords, inputs.searchedItems))
             visible.push_back(m_records[i].get());
+        // The filter read every searched cell: a long list must not make
+        // every item of every record at once.
+        m_records[i]->ReleaseCellItems();
+    }
     SortReportRecords(visible, SortKeyList());
     bool rowsPlaced = false;
     if (merge) {
@@ -535,6 +549,9 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
         IndexRecordRows();
     }
     RebuildDisplayedRows();
+    // Sorting and grouping are done with the items they read.
+    for (size_t i = firstNew; i < m_records.size(); ++i)
+        m_records[i]->ReleaseCellItems();
 
     m_selected.assign(m_rows.size(), 0);
     m_focusedRow = -1;

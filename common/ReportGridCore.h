@@ -213,7 +213,7 @@ private:
     void PopulateRows(bool appendedOnly);
     /// The sorted records of the last populate forget it: a full populate follows.
     void ForgetPopulatedOrder();
-    bool PassesFilter(CDReportRecordBase& record, const std::vector<std::wstring>& keywords,
+    bool PassesFilter(CDReportRecordBase& record, const std::vector<ReportFilterKeyword>& keywords,
                       const std::vector<int>& searchedItems);
     std::vector<ReportSortKey> SortKeyList() const;
     void BuildRows(const std::vector<CDReportRecordBase*>& records);

@@ -22,14 +22,29 @@ void CDReportRecordBase::ShowPreview(bool on)
     GetItemPreview()->SetPreviewText(on ? m_previewText : std::wstring());
 }
 
+CDReportRecordBase::CDReportRecordBase(int dataItemCount, bool hasTickBox, DataItemsOnDemand)
+    : m_itemCount(dataItemCount + 1 + (hasTickBox ? 1 : 0)), m_hasTickBox(hasTickBox)
+{
+}
+
+void CXTPReportRecord::SetItemsTextColor(std::uint32_t color)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        GetItem(i)->SetTextColor(color);
+}
+
+void CXTPReportRecord::SetItemsBackColor(std::uint32_t color)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        GetItem(i)->SetBackgroundColor(color);
+}
+
 void SetRecordTextColor(CXTPReportRecord& record, std::uint32_t color)
 {
-    for (int i = 0; i < record.GetItemCount(); ++i)
-        record.GetItem(i)->SetTextColor(color);
+    record.SetItemsTextColor(color);
 }
 
 void SetRecordBackColor(CXTPReportRecord& record, std::uint32_t color)
 {
-    for (int i = 0; i < record.GetItemCount(); ++i)
-        record.GetItem(i)->SetBackgroundColor(color);
+    record.SetItemsBackColor(color);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct ReportFilterKeyword;
+
 /// The toolkit-style record: refers to its items (it does not own them) and
 /// owns its preview item once one was attached.
 class CXTPReportRecord {
@@ -21,12 +23,25 @@ public:
 
     /// Appends an item that lives at least as long as the record.
     void AddItem(CXTPReportRecordItem* item) { m_items.push_back(item); }
-    /// The item at index, or null outside the list.
-    CXTPReportRecordItem* GetItem(int index) const
+    /// The item at index, or null outside the list. A record that makes its
+    /// items on demand returns one that lives until its ReleaseCellItems.
+    virtual CXTPReportRecordItem* GetItem(int index) const
     {
         return index >= 0 && index < int(m_items.size()) ? m_items[index] : nullptr;
     }
-    int GetItemCount() const { return int(m_items.size()); }
+    virtual int GetItemCount() const { return int(m_items.size()); }
+    /// Whether the keyword occurs in the filter text of the item at index,
+    /// answered from the record's own values without the item: 1 or 0; -1
+    /// when the item must be asked (the default).
+    virtual int FindKeyword(int index, const ReportFilterKeyword& keyword) const { return -1; }
+    /// Appends the caption of the item at index to text when the item sorts
+    /// and groups by its ordinal order, read from the record's own values
+    /// without the item; false, text untouched, when the item must be asked
+    /// (the default).
+    virtual bool AppendOrdinalText(int index, std::wstring& text) const { return false; }
+    /// Sets the text (resp. background) colour of every item.
+    virtual void SetItemsTextColor(std::uint32_t color);
+    virtual void SetItemsBackColor(std::uint32_t color);
 
     CXTPReportRecordItemPreview* GetItemPreview() const { return m_preview.get(); }
     void SetItemPreview(std::unique_ptr<CXTPReportRecordItemPreview> preview)
@@ -50,6 +65,15 @@ public:
     CDReportRecordBase() = default;
     CDReportRecordBase(int dataItemCount, bool hasTickBox);
 
+    /// Lets go of the items the record made on demand and nobody changed
+    /// (records that keep their items whole have nothing to let go). Callers
+    /// must hold no item pointer of the record across it.
+    virtual void ReleaseCellItems() {}
+    /// While held, ReleaseCellItems keeps every item (an in-place editor
+    /// works on one across events).
+    void HoldCellItems(bool hold) { m_cellItemsHeld = hold; }
+    bool AreCellItemsHeld() const { return m_cellItemsHeld; }
+
     /// Fills the preview text; records with a preview line override it.
     virtual void LoadPreviewText() {}
     /// Switches the preview line on or off; the record keeps a preview item
@@ -70,8 +94,15 @@ public:
     CXTPReportRecordItemNumber m_rowNumber;
     CReportRecordItemCheck m_tick;
 
+protected:
+    /// Every item is the derived record's to give (GetItem): the item list
+    /// stays empty, the data items are made on demand.
+    struct DataItemsOnDemand {};
+    CDReportRecordBase(int dataItemCount, bool hasTickBox, DataItemsOnDemand);
+
 private:
     bool m_hasTickBox = false;
+    bool m_cellItemsHeld = false;
 };
 
 /// Sets the text (resp. background) colour of every item of the record.

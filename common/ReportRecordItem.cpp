@@ -20,7 +20,7 @@ const std::wstring& CXTPReportRecordItemNumber::GetCaption() const
         return m_caption;
     if (m_formatted.empty()) {
         wchar_t text[64];
-        int n = std::swprintf(text, std::size(text), m_format.c_str(), m_value);
+        int n = std::swprintf(text, std::size(text), m_format, m_value);
         m_formatted.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
     }
     return m_formatted;

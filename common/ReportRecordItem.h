@@ -44,7 +44,9 @@ struct ReportItemClickArgs {
 
 /// The plain cell item: caption, icon, optional tick box, group caption and
 /// sort comparison. Captions are returned by reference because the filter
-/// reads every caption of every record on each populate.
+/// reads every caption of every record on each populate. Every setter marks
+/// the item changed: a record that makes its items from values of its own
+/// keeps a changed item, and lets the others go (ReportLeanRecord.h).
 class CXTPReportRecordItem {
 public:
     CXTPReportRecordItem() = default;
@@ -54,7 +56,11 @@ public:
 
     /// The text shown in the cell: the set caption, else the item's value text.
     virtual const std::wstring& GetCaption() const { return m_caption; }
-    void SetCaption(std::wstring caption) { m_caption = std::move(caption); }
+    void SetCaption(std::wstring caption)
+    {
+        m_caption = std::move(caption);
+        MarkChanged();
+    }
 
     /// Text under which the item's row is grouped; the caption by default.
     virtual std::wstring GetGroupCaption() const { return GetCaption(); }
@@ -80,26 +86,64 @@ public:
     virtual void OnClick(const ReportItemClickArgs& args) {}
 
     int GetIconIndex() const { return m_iconIndex; }
-    void SetIconIndex(int index) { m_iconIndex = index; }
+    void SetIconIndex(int index)
+    {
+        m_iconIndex = index;
+        MarkChanged();
+    }
 
     bool HasCheckbox() const { return m_hasCheckbox; }
-    void HasCheckbox(bool has) { m_hasCheckbox = has; }
+    void HasCheckbox(bool has)
+    {
+        m_hasCheckbox = has;
+        MarkChanged();
+    }
     bool IsChecked() const { return m_checked; }
-    void SetChecked(bool checked) { m_checked = checked; }
+    void SetChecked(bool checked)
+    {
+        m_checked = checked;
+        MarkChanged();
+    }
 
     bool IsEditable() const { return m_editable; }
-    void SetEditable(bool editable) { m_editable = editable; }
+    void SetEditable(bool editable)
+    {
+        m_editable = editable;
+        MarkChanged();
+    }
     bool IsFocusable() const { return m_focusable; }
-    void SetFocusable(bool focusable) { m_focusable = focusable; }
+    void SetFocusable(bool focusable)
+    {
+        m_focusable = focusable;
+        MarkChanged();
+    }
 
     std::uint32_t GetTextColor() const { return m_textColor; }
-    void SetTextColor(std::uint32_t color) { m_textColor = color; }
+    void SetTextColor(std::uint32_t color)
+    {
+        m_textColor = color;
+        MarkChanged();
+    }
     std::uint32_t GetBackgroundColor() const { return m_backColor; }
-    void SetBackgroundColor(std::uint32_t color) { m_backColor = color; }
+    void SetBackgroundColor(std::uint32_t color)
+    {
+        m_backColor = color;
+        MarkChanged();
+    }
     bool IsBold() const { return m_bold; }
-    void SetBold(bool bold) { m_bold = bold; }
+    void SetBold(bool bold)
+    {
+        m_bold = bold;
+        MarkChanged();
+    }
+
+    /// Whether a setter ran since the item was made (or last marked unchanged).
+    bool IsChanged() const { return m_changed; }
+    void MarkUnchanged() { m_changed = false; }
 
 protected:
+    void MarkChanged() { m_changed = true; }
+
     std::wstring m_caption;
 
 private:
@@ -111,6 +155,7 @@ private:
     std::uint32_t m_textColor = kReportColorDefault;
     std::uint32_t m_backColor = kReportColorDefault;
     bool m_bold = false;
+    bool m_changed = false;
 };
 
 /// Ordinal comparison of two wide texts (-1, 0, 1).
@@ -127,7 +172,11 @@ public:
         return m_caption.empty() ? m_value : m_caption;
     }
     const std::wstring& GetValue() const { return m_value; }
-    void SetValue(std::wstring value) { m_value = std::move(value); }
+    void SetValue(std::wstring value)
+    {
+        m_value = std::move(value);
+        MarkChanged();
+    }
 
 private:
     std::wstring m_value;
@@ -147,16 +196,19 @@ public:
     {
         m_value = value;
         m_formatted.clear();
+        MarkChanged();
     }
-    void SetFormatString(std::wstring format)
+    /// The printf format of the value; a text of static storage (a literal).
+    void SetFormatString(const wchar_t* format)
     {
-        m_format = std::move(format);
+        m_format = format;
         m_formatted.clear();
+        MarkChanged();
     }
 
 private:
     double m_value;
-    std::wstring m_format = L"%0.f";
+    const wchar_t* m_format = L"%0.f";
     mutable std::wstring m_formatted; // cache of the value text, empty when stale
 };
 
@@ -173,6 +225,7 @@ public:
     {
         m_time = time;
         m_formatted.clear();
+        MarkChanged();
     }
 
 private:
@@ -184,5 +237,9 @@ private:
 class CXTPReportRecordItemPreview : public CXTPReportRecordItem {
 public:
     const std::wstring& GetPreviewText() const { return m_caption; }
-    void SetPreviewText(std::wstring text) { m_caption = std::move(text); }
+    void SetPreviewText(std::wstring text)
+    {
+        m_caption = std::move(text);
+        MarkChanged();
+    }
 };

@@ -46,7 +46,11 @@ public:
 
     CReportRecordItemFlag();
     int GetValue() const { return m_flag; }
-    void SetValue(int flag) { m_flag = flag; }
+    void SetValue(int flag)
+    {
+        m_flag = flag;
+        MarkChanged();
+    }
     std::wstring GetGroupCaption() const override;
     int CompareGroupCaption(const CXTPReportRecordItem& other) const override;
     int Compare(const CXTPReportRecordItem& other) const override;
@@ -59,7 +63,11 @@ private:
 class CReportRecordItemEnum : public CXTPReportRecordItem {
 public:
     int GetValue() const { return m_value; }
-    void SetValue(int value) { m_value = value; }
+    void SetValue(int value)
+    {
+        m_value = value;
+        MarkChanged();
+    }
 
 private:
     std::int32_t m_value = 0;
@@ -70,7 +78,11 @@ class CReportRecordItemIcon : public CXTPReportRecordItem {
 public:
     CReportRecordItemIcon();
     bool GetValue() const { return m_read; }
-    void SetValue(bool read) { m_read = read; }
+    void SetValue(bool read)
+    {
+        m_read = read;
+        MarkChanged();
+    }
     std::wstring GetGroupCaption() const override;
     int CompareGroupCaption(const CXTPReportRecordItem& other) const override;
     int Compare(const CXTPReportRecordItem& other) const override;
@@ -89,10 +101,18 @@ public:
 /// A text shown masked until the user clicks into its cell.
 class CReportRecordItemBlurText : public CXTPReportRecordItemText {
 public:
-    void SetHiddenText(std::wstring text) { m_hiddenText = std::move(text); }
+    void SetHiddenText(std::wstring text)
+    {
+        m_hiddenText = std::move(text);
+        MarkChanged();
+    }
     const std::wstring& GetHiddenText() const { return m_hiddenText; }
     bool IsMasked() const { return m_masked != 0; }
-    void SetMasked(bool masked) { m_masked = masked ? 1 : 0; }
+    void SetMasked(bool masked)
+    {
+        m_masked = masked ? 1 : 0;
+        MarkChanged();
+    }
     void OnClick(const ReportItemClickArgs& args) override;
 
 private:

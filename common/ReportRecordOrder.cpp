@@ -69,30 +69,31 @@ namespace {
 // Comparing two records through their items is a chain of dependent loads
 // (record, item list, item, caption, text), a cache miss each among 50,000
 // records. The keys are gathered once: the items, and the texts of items that
-// sort by their caption copied into one buffer, so comparisons read compact
-// memory. The order is the one the items' own comparisons give.
+// sort by their caption (or the texts records keep themselves) copied into
+// one buffer, so comparisons read compact memory. The order is the one the
+// items' own comparisons give.
 class SortKeys {
 public:
     using Key = ReportSortKey;
 
     SortKeys(const std::vector<CDReportRecordBase*>& records, std::vector<Key> keys)
-        : m_keys(std::move(keys)), m_items(records.size() * m_keys.size()),
+        : m_records(records), m_keys(std::move(keys)), m_items(records.size() * m_keys.size()),
           m_texts(m_items.size(), Span{0, kNoText})
     {
-        std::vector<const std::wstring*> texts(m_items.size());
-        size_t total = 0;
         for (size_t i = 0; i < m_items.size(); ++i) {
             const Key& key = m_keys[i % m_keys.size()];
-            m_items[i] = records[i / m_keys.size()]->GetItem(key.item);
-            texts[i] = KeyText(m_items[i], key);
-            total += texts[i] ? texts[i]->size() : 0;
-        }
-        m_buffer.reserve(total);
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (!texts[i])
+            const CDReportRecordBase& record = *records[i / m_keys.size()];
+            const size_t offset = m_buffer.size();
+            // A record that keeps the text itself gives it without an item.
+            if (record.AppendOrdinalText(key.item, m_buffer)) {
+                m_texts[i] = Span{offset, m_buffer.size() - offset};
                 continue;
-            m_texts[i] = Span{m_buffer.size(), texts[i]->size()};
-            m_buffer += *texts[i];
+            }
+            m_items[i] = record.GetItem(key.item);
+            if (const std::wstring* text = KeyText(m_items[i], key)) {
+                m_texts[i] = Span{offset, text->size()};
+                m_buffer += *text;
+            }
         }
     }
 
@@ -104,7 +105,7 @@ public:
             const size_t ib = b * count + k;
             const int c = m_texts[ia].length != kNoText && m_texts[ib].length != kNoText
                               ? Sign(Text(ia).compare(Text(ib)))
-                              : CompareItems(m_items[ia], m_items[ib], m_keys[k].groups);
+                              : CompareItems(Item(ia), Item(ib), m_keys[k].groups);
             if (c != 0)
                 return m_keys[k].ascending ? c < 0 : c > 0;
         }
@@ -121,7 +122,14 @@ private:
     {
         return std::wstring_view(m_buffer).substr(m_texts[i].offset, m_texts[i].length);
     }
+    // Entries whose text came from the record have no item gathered.
+    const CXTPReportRecordItem* Item(size_t i) const
+    {
+        return m_items[i] ? m_items[i]
+                          : m_records[i / m_keys.size()]->GetItem(m_keys[i % m_keys.size()].item);
+    }
 
+    const std::vector<CDReportRecordBase*>& m_records;
     std::vector<Key> m_keys;
     std::vector<const CXTPReportRecordItem*> m_items;
     std::vector<Span> m_texts;
@@ -150,63 +158,79 @@ void CSortedReportRecords::Assign(std::vector<CDReportRecordBase*> records,
 {
     m_keys = std::move(keys);
     m_records = std::move(records);
-    m_firstKeys.resize(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
-        m_firstKeys[i] = FirstKeyText(*m_records[i]);
+    m_keyTexts.clear();
+    m_firstKeys.clear();
+    if (m_keys.empty())
+        return;
+    m_firstKeys.reserve(m_records.size());
+    for (const CDReportRecordBase* record : m_records)
+        m_firstKeys.push_back(AppendFirstKey(*record));
 }
 
 void CSortedReportRecords::Clear()
 {
     m_records.clear();
     m_firstKeys.clear();
+    m_keyTexts.clear();
 }
 
-const std::wstring* CSortedReportRecords::FirstKeyText(const CDReportRecordBase& record) const
+CSortedReportRecords::KeySpan CSortedReportRecords::AppendFirstKey(const CDReportRecordBase& record)
 {
-    return m_keys.empty() ? nullptr : KeyText(record.GetItem(m_keys[0].item), m_keys[0]);
+    const size_t offset = m_keyTexts.size();
+    if (record.AppendOrdinalText(m_keys[0].item, m_keyTexts))
+        return {offset, m_keyTexts.size() - offset};
+    const std::wstring* text = ::KeyText(record.GetItem(m_keys[0].item), m_keys[0]);
+    if (!text)
+        return {offset, kNoKey};
+    m_keyTexts += *text;
+    return {offset, text->size()};
 }
 
 void CSortedReportRecords::Merge(const std::vector<CDReportRecordBase*>& added,
                                  std::vector<CDReportRecordBase*>& previous,
                                  std::vector<size_t>& gaps)
 {
-    const std::vector<ReportSortKey> laterKeys(m_keys.empty() ? m_keys.begin() : m_keys.begin() + 1,
-                                               m_keys.end());
+    gaps.clear();
+    gaps.reserve(added.size());
+    if (m_keys.empty()) {
+        // Without keys every added record goes after the ones shown.
+        previous = m_records;
+        gaps.assign(added.size(), m_records.size());
+        m_records.insert(m_records.end(), added.begin(), added.end());
+        return;
+    }
+    const std::vector<ReportSortKey> laterKeys(m_keys.begin() + 1, m_keys.end());
     // Whether the added record (with its first key's text) sorts before shown record i.
-    auto before = [&](const CDReportRecordBase& record, const std::wstring* text, size_t i) {
-        if (m_keys.empty())
-            return false;
-        const std::wstring* shownText = m_firstKeys[i];
-        if (!text || !shownText)
+    auto before = [&](const CDReportRecordBase& record, KeySpan key, size_t i) {
+        if (key.length == kNoKey || m_firstKeys[i].length == kNoKey)
             return ReportRecordLess(record, *m_records[i], m_keys);
-        if (const int c = text->compare(*shownText))
+        if (const int c = KeyText(key).compare(KeyText(m_firstKeys[i])))
             return m_keys[0].ascending ? c < 0 : c > 0;
         return ReportRecordLess(record, *m_records[i], laterKeys);
     };
     std::vector<CDReportRecordBase*> merged;
-    std::vector<const std::wstring*> mergedKeys;
+    std::vector<KeySpan> mergedKeys;
     merged.reserve(m_records.size() + added.size());
     mergedKeys.reserve(merged.capacity());
-    gaps.clear();
-    gaps.reserve(added.size());
     const size_t count = m_records.size();
+    auto keep = [&](size_t from, size_t to) {
+        merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from),
+                      m_records.begin() + std::ptrdiff_t(to));
+        mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
+                          m_firstKeys.begin() + std::ptrdiff_t(to));
+    };
     size_t from = 0;
     for (CDReportRecordBase* record : added) {
-        const std::wstring* text = FirstKeyText(*record);
+        const KeySpan key = AppendFirstKey(*record);
         const size_t low =
-            GallopToFirst(from, count, [&](size_t i) { return before(*record, text, i); });
-        merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from),
-                      m_records.begin() + std::ptrdiff_t(low));
-        mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
-                          m_firstKeys.begin() + std::ptrdiff_t(low));
+            GallopToFirst(from, count, [&](size_t i) { return before(*record, key, i); });
+        keep(from, low);
         merged.push_back(record);
-        mergedKeys.push_back(text);
+        mergedKeys.push_back(key);
         gaps.push_back(low);
         from = low;
     }
-    merged.insert(merged.end(), m_records.begin() + std::ptrdiff_t(from), m_records.end());
-    mergedKeys.insert(mergedKeys.end(), m_firstKeys.begin() + std::ptrdiff_t(from),
-                      m_firstKeys.end());
+    keep(from, count);
     previous.swap(m_records);
     m_records.swap(merged);
     m_firstKeys.swap(mergedKeys);

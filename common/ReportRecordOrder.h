@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One column of the order: the item it reads and its direction; groups
@@ -47,8 +48,9 @@ bool ReportRecordLess(const CDReportRecordBase& a, const CDReportRecordBase& b,
 /// Stable sort of the records.
 void SortReportRecords(std::vector<CDReportRecordBase*>& records, std::vector<ReportSortKey> keys);
 
-/// The records shown, in sort order, each with the text its first key
-/// compares kept beside it, so merging compares compact memory first.
+/// The records shown, in sort order, each with a copy of the text its first
+/// key compares kept beside it, so merging compares compact memory first
+/// (and needs no item of a record made on demand to stay).
 class CSortedReportRecords {
 public:
     /// Records already sorted by the keys.
@@ -65,9 +67,22 @@ public:
                std::vector<CDReportRecordBase*>& previous, std::vector<size_t>& gaps);
 
 private:
-    const std::wstring* FirstKeyText(const CDReportRecordBase& record) const;
+    /// Where a first key's text lies in m_keyTexts; length kNoKey when the
+    /// items compare themselves.
+    struct KeySpan {
+        size_t offset = 0;
+        size_t length = 0;
+    };
+    static constexpr size_t kNoKey = size_t(-1);
+    /// Appends the first key's text of a record to m_keyTexts.
+    KeySpan AppendFirstKey(const CDReportRecordBase& record);
+    std::wstring_view KeyText(KeySpan span) const
+    {
+        return std::wstring_view(m_keyTexts).substr(span.offset, span.length);
+    }
 
     std::vector<ReportSortKey> m_keys;
     std::vector<CDReportRecordBase*> m_records;
-    std::vector<const std::wstring*> m_firstKeys; // null: the items compare themselves
+    std::vector<KeySpan> m_firstKeys;
+    std::wstring m_keyTexts; // the texts of m_firstKeys (a merge appends)
 };

@@ -394,7 +394,7 @@ std::wstring Utf8ToCString(const char* text)
     return Utf8ToWide(ViewOf(text));
 }
 
-std::string WideToUtf8A(std::wstring_view text)
+size_t WideToUtf8Length(std::wstring_view text)
 {
     const wchar_t* w = text.data();
     const size_t n = text.size();
@@ -413,10 +413,14 @@ std::string WideToUtf8A(std::wstring_view text)
             i = at - 1;
         }
     }
-    std::string out;
-    ReserveLarge(out, length);
-    out.resize(length);
-    char* o = out.data();
+    return length;
+}
+
+char* WideToUtf8Into(std::wstring_view text, char* out)
+{
+    const wchar_t* w = text.data();
+    const size_t n = text.size();
+    char* o = out;
     for (size_t i = 0; i < n;) {
         auto c = static_cast<uint32_t>(w[i]);
         if (c < 0x80) {
@@ -429,6 +433,16 @@ std::string WideToUtf8A(std::wstring_view text)
             o = EncodeUtf8(NextCodePoint(text, i), o);
         }
     }
+    return o;
+}
+
+std::string WideToUtf8A(std::wstring_view text)
+{
+    std::string out;
+    const size_t length = WideToUtf8Length(text);
+    ReserveLarge(out, length);
+    out.resize(length);
+    WideToUtf8Into(text, out.data());
     return out;
 }
 

@@ -56,6 +56,10 @@ std::wstring Utf8ToCString(const char* text);
 size_t Utf8ToWideInto(std::string_view text, wchar_t* out);
 std::string WideToUtf8A(std::wstring_view text);
 std::string WideToUtf8A(const wchar_t* text);
+/// WideToUtf8A in two steps, for writing many texts into one buffer: the
+/// bytes a text takes, then the text written at out (returns its end).
+size_t WideToUtf8Length(std::wstring_view text);
+char* WideToUtf8Into(std::wstring_view text, char* out);
 std::string WideToUtf8CStringA(const wchar_t* text);
 
 /// Converts a zero-terminated wide text to kCodePageUtf8, kCodePageAnsi or

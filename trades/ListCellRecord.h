@@ -4,16 +4,21 @@
 // a table names, per cell in column order, the kind of item and the field
 // it shows; the record creates its items from the table and fills them from
 // a row. Shared by the trade workspace's lists and the grouped sub-order
-// list. A record may be built and filled on a worker; once added to a grid
-// it belongs to the UI thread, like every record.
+// list. The record keeps the row's values once and makes its cell items on
+// demand (ReportLeanRecord.h). A record may be built and filled on a worker;
+// once added to a grid it belongs to the UI thread, like every record.
 
-#include "common/ReportRecordBase.h"
+#include "common/ReportCellTexts.h"
+#include "common/ReportLeanRecord.h"
+#include "common/ReportRecordItemValues.h"
 #include "db/TradeCodeTexts.h"
 #include "trades/ReportRecordItemTradeInfo.h"
 
 #include <cstdint>
 #include <cwchar>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,87 +48,51 @@ std::uint32_t RecordStateTextColor(int dbstate);
 /// The decimal value at the start of a money text; 0 for an empty text.
 double MoneyValue(const std::wstring& text);
 
-template <class Row> class CListCellRecord : public CDReportRecordBase {
+template <class Row> class CListCellRecord : public CDReportLeanRecord {
 public:
-    /// The item showing cell `cell` (0-based, in column order).
+    /// The item showing cell `cell` (0-based, in column order); an item
+    /// made on demand lives until the grid lets the record's items go.
     CXTPReportRecordItem* CellItem(int cell) const { return GetItem(m_firstCell + cell); }
-    /// The caption of the cell.
+    /// The caption of the cell, as long as its item lives.
     const std::wstring& CellText(int cell) const { return CellItem(cell)->GetCaption(); }
 
 protected:
-    /// Creates one item per cell of the table (which must outlive the record).
+    /// A record of the table's cells (the table must outlive the record).
     CListCellRecord(const ListCellDef<Row>* cells, int count, bool hasTickBox)
-        : CDReportRecordBase(count, hasTickBox), m_cells(cells), m_count(count),
-          m_firstCell(hasTickBox ? 2 : 1)
+        : CDReportLeanRecord(count, hasTickBox), m_cells(cells), m_firstCell(hasTickBox ? 2 : 1)
     {
-        int sizes[6] = {};
+        int receivers = 0;
         for (int i = 0; i < count; ++i)
-            ++sizes[Store(cells[i].kind)];
-        // Sized once: the record refers to the items by address.
-        m_texts = std::vector<CXTPReportRecordItemText>(sizes[0]);
-        m_numbers = std::vector<CXTPReportRecordItemNumber>(sizes[1]);
-        m_prices = std::vector<CReportRecordItemPrice>(sizes[2]);
-        m_yesNo = std::vector<CReportRecordItemBoolean>(sizes[3]);
-        m_flags = std::vector<CReportRecordItemFlag>(sizes[4]);
-        m_receivers = std::vector<CReportRecordItemTradeInfo>(sizes[5]);
-        int next[6] = {};
-        for (int i = 0; i < count; ++i) {
-            switch (Store(cells[i].kind)) {
-            case 0:
-                AddItem(&m_texts[next[0]++]);
-                break;
-            case 1:
-                AddItem(&m_numbers[next[1]++]);
-                break;
-            case 2:
-                AddItem(&m_prices[next[2]++]);
-                break;
-            case 3:
-                AddItem(&m_yesNo[next[3]++]);
-                break;
-            case 5:
-                AddItem(&m_receivers[next[5]++]);
-                break;
-            default:
-                AddItem(&m_flags[next[4]++]);
-                break;
-            }
-        }
+            receivers += cells[i].kind == ListCellKind::Receiver;
+        m_receivers = std::vector<CReportRecordItemTradeInfo>(size_t(receivers));
     }
 
-    /// Fills every cell from the row, whose texts move into the cells; a row
-    /// state 2 or 3 colours the text.
-    void FillCells(Row& row)
+    /// Keeps every cell's value from the row once (the texts as UTF-8, the
+    /// numbers as their decimal text); a row state 2 or 3 colours the text.
+    void FillCells(const Row& row)
     {
-        for (int i = 0; i < m_count; ++i) {
+        const auto count = static_cast<size_t>(CellCount());
+        std::vector<std::wstring> made(count);
+        std::vector<std::wstring_view> values(count);
+        for (int i = 0; i < CellCount(); ++i) {
             const ListCellDef<Row>& cell = m_cells[i];
-            CXTPReportRecordItem* item = CellItem(i);
             switch (cell.kind) {
             case ListCellKind::Text:
-                static_cast<CXTPReportRecordItemText*>(item)->SetValue(std::move(row.*cell.text));
+            case ListCellKind::Money:
+                values[size_t(i)] = row.*cell.text;
                 break;
             case ListCellKind::Number:
-                static_cast<CXTPReportRecordItemNumber*>(item)->SetValue(row.*cell.number);
-                break;
-            case ListCellKind::Money:
-                static_cast<CReportRecordItemPrice*>(item)->SetValue(MoneyValue(row.*cell.text));
+            case ListCellKind::Flag:
+                made[size_t(i)] = std::to_wstring(row.*cell.number);
                 break;
             case ListCellKind::YesNo:
-                item->SetCaption(row.*cell.number != 0 ? L"是" : L"否");
+                made[size_t(i)] = row.*cell.number != 0 ? L"1" : L"";
                 break;
-            case ListCellKind::Flag: {
-                auto* flag = static_cast<CReportRecordItemFlag*>(item);
-                flag->SetValue(row.*cell.number);
-                flag->SetIconIndex(row.*cell.number + CReportRecordItemFlag::kFirstFlagIcon);
-                break;
-            }
             case ListCellKind::Code:
-                static_cast<CXTPReportRecordItemText*>(item)->SetValue(
-                    GetTradeCodeText(cell.codeField, (row.*cell.text).c_str()));
+                made[size_t(i)] = GetTradeCodeText(cell.codeField, (row.*cell.text).c_str());
                 break;
             case ListCellKind::StateWord:
-                static_cast<CXTPReportRecordItemText*>(item)->SetValue(
-                    RecordStateWord(row.*cell.number));
+                values[size_t(i)] = RecordStateWord(row.*cell.number);
                 if (std::uint32_t color = RecordStateTextColor(row.*cell.number);
                     color != kReportColorDefault)
                     SetRecordTextColor(*this, color);
@@ -132,36 +101,63 @@ protected:
             case ListCellKind::Receiver:
                 break;
             }
+            if (!made[size_t(i)].empty())
+                values[size_t(i)] = made[size_t(i)];
+        }
+        SetValues(CReportCellTexts(values));
+    }
+
+    CXTPReportRecordItem* KeptCellItem(int cell) const override
+    {
+        if (m_cells[cell].kind != ListCellKind::Receiver)
+            return nullptr;
+        int receiver = 0;
+        for (int i = 0; i < cell; ++i)
+            receiver += m_cells[i].kind == ListCellKind::Receiver;
+        return &m_receivers[size_t(receiver)];
+    }
+
+    bool IsPlainTextCell(int cell) const override
+    {
+        switch (m_cells[cell].kind) {
+        case ListCellKind::Text:
+        case ListCellKind::Code:
+        case ListCellKind::StateWord:
+        case ListCellKind::Empty:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    std::unique_ptr<CXTPReportRecordItem> MakeCellItem(int cell) const override
+    {
+        const std::wstring value = Values().Text(cell);
+        switch (m_cells[cell].kind) {
+        case ListCellKind::Number:
+            return std::make_unique<CXTPReportRecordItemNumber>(
+                double(std::wcstol(value.c_str(), nullptr, 10)));
+        case ListCellKind::Money:
+            return std::make_unique<CReportRecordItemPrice>(MoneyValue(value));
+        case ListCellKind::YesNo: {
+            auto yesNo = std::make_unique<CReportRecordItemBoolean>();
+            yesNo->SetCaption(value.empty() ? L"否" : L"是");
+            return yesNo;
+        }
+        case ListCellKind::Flag: {
+            auto flag = std::make_unique<CReportRecordItemFlag>();
+            const int number = int(std::wcstol(value.c_str(), nullptr, 10));
+            flag->SetValue(number);
+            flag->SetIconIndex(number + CReportRecordItemFlag::kFirstFlagIcon);
+            return flag;
+        }
+        default:
+            return std::make_unique<CXTPReportRecordItemText>(value);
         }
     }
 
 private:
-    // Which item vector holds a cell of the kind.
-    static int Store(ListCellKind kind)
-    {
-        switch (kind) {
-        case ListCellKind::Number:
-            return 1;
-        case ListCellKind::Money:
-            return 2;
-        case ListCellKind::YesNo:
-            return 3;
-        case ListCellKind::Flag:
-            return 4;
-        case ListCellKind::Receiver:
-            return 5;
-        default:
-            return 0;
-        }
-    }
-
     const ListCellDef<Row>* m_cells;
-    int m_count;
     int m_firstCell;
-    std::vector<CXTPReportRecordItemText> m_texts;
-    std::vector<CXTPReportRecordItemNumber> m_numbers;
-    std::vector<CReportRecordItemPrice> m_prices;
-    std::vector<CReportRecordItemBoolean> m_yesNo;
-    std::vector<CReportRecordItemFlag> m_flags;
-    std::vector<CReportRecordItemTradeInfo> m_receivers;
+    mutable std::vector<CReportRecordItemTradeInfo> m_receivers;
 };

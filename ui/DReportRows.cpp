@@ -273,10 +273,13 @@ void CDReportRows::DrawRows(wxDC& dc)
         const size_t index = size_t(RowAt(position));
         int height = RowHeight(int(index));
         wxRect rect(0, y, client.x, height);
-        if (rows[index].IsGroupRow())
+        if (rows[index].IsGroupRow()) {
             DrawGroupRow(dc, rows[index], rect, core.IsRowSelected(int(index)));
-        else
+        } else {
             DrawRecordRow(dc, rows[index], int(index), rect, placed);
+            // The texts were made for the paint; the next one makes them again.
+            rows[index].record->ReleaseCellItems();
+        }
         y += height;
     }
     // In-place controls of rows that scrolled away must not stay on screen.
@@ -425,6 +428,7 @@ void CDReportRows::DrawFooterRows(wxDC& dc, const wxSize& client)
         wxRect rect(0, y, client.x, m_baseRowHeight);
         DrawCells(dc, *record, rect, false, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT),
                   placed, 0);
+        record->ReleaseCellItems();
         dc.SetPen(wxPen(kGridLine));
         dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight(), rect.GetBottom());
         y += m_baseRowHeight;

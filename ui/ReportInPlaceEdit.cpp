@@ -21,6 +21,8 @@ void CReportInPlaceEdit::Begin(wxWindow& rows, CDReportRecordBase& record, int i
     m_record = &record;
     m_item = &item;
     m_itemIndex = itemIndex;
+    // The editor works on the item across events: the record keeps it.
+    record.HoldCellItems(true);
     auto* editor = new wxTextCtrl(&rows, wxID_ANY, wxString(item.GetValue()), cell.GetPosition(),
                                   cell.GetSize(), wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
     m_editor = editor;
@@ -51,6 +53,8 @@ void CReportInPlaceEdit::End(bool commit)
         return;
     m_editor = nullptr;
     const std::wstring text = editor->GetValue().ToStdWstring();
+    if (m_record)
+        m_record->HoldCellItems(false);
     wxWindow* rows = editor->GetParent();
     // The edit may be ending inside one of the box's own handlers: it goes later.
     editor->Hide();

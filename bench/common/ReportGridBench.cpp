@@ -1,4 +1,6 @@
-// Populate, sort, group and filter 50,000 records of 60 columns.
+// Populate, sort, group and filter 50,000 records of 60 columns (adding and
+// populating both lean records, as the lists keep their rows, and records of
+// whole items; the rest on lean records).
 #include "bench/ReportBenchRecords.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +12,7 @@ CReportGridCore& SharedGrid()
     static CReportGridCore* grid = [] {
         auto* g = new CReportGridCore;
         daxtest::AddStandardColumns(*g, daxbench::ColumnCaptions());
-        daxbench::FillRecords(*g);
+        daxbench::FillRecords(*g, true);
         return g;
     }();
     return *grid;
@@ -25,10 +27,11 @@ void Reset(CReportGridCore& grid)
 
 void BM_AddAndPopulate(benchmark::State& state)
 {
+    state.SetLabel(state.range(0) ? "lean records" : "records of whole items");
     for (auto _ : state) {
         CReportGridCore grid;
         daxtest::AddStandardColumns(grid, daxbench::ColumnCaptions());
-        daxbench::FillRecords(grid);
+        daxbench::FillRecords(grid, state.range(0) != 0);
         grid.Populate();
         benchmark::DoNotOptimize(grid.GetRows().data());
         state.PauseTiming(); // freeing 3 million texts is not part of it
@@ -36,7 +39,7 @@ void BM_AddAndPopulate(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddAndPopulate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddAndPopulate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SortByTextColumn(benchmark::State& state)
 {

@@ -13,12 +13,16 @@
 //     outer select ordered and paged), raw calls.
 // Afterwards each statement's query plan (a full scan of trade or
 // tradeorder is flagged) and whether program and best give the same trades.
+// Then the whole year listed (a page as large as the year): every row read
+// into the trade list's record and added to a grid, populated; counters: the
+// rows, the memory each listed row keeps (goal: at most 2 KB) and the time.
 //   nice build/bench/scale/dax_scale_list_bench
 
 #include "bench/RatioReporter.h"
 #include "bench/scale/ScaleWorkCopy.h"
 #include "bench/trades/ListBenchDB.h"
 #include "common/AppUserList.h"
+#include "common/ReportGridCore.h"
 #include "common/SqlLiteral.h"
 #include "db/SearchParamFromShortcut.h"
 #include "search/AdvanceSearchShortcutStore.h"
@@ -28,6 +32,7 @@
 #include "trades/ListQueryBuilders.h"
 #include "trades/ListRowReaders.h"
 #include "trades/TradeListColumns.h"
+#include "trades/TradeReportRecord.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -35,6 +40,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <set>
 
@@ -194,6 +200,49 @@ BENCHMARK(BM_List)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// Bytes the allocator has handed out and not had back.
+size_t AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_WholeYearListed(benchmark::State& state)
+{
+    CUserTradeDB& db = YearDB();
+    TradeSearchParam everything;
+    everything.pageNo = 1;
+    everything.pageSize = daxbench::ChosenScaleYear().trades;
+    const std::wstring sql = BuildTradeListStatement(everything);
+    double bytesPerRow = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        auto grid = std::make_unique<CReportGridCore>();
+        const size_t before = AllocatedBytes();
+        {
+            CppSQLite3Table table = db.GetReadOnlyTableWide(sql);
+            grid->ReserveRecords(size_t(table.numRows()));
+            for (int r = 0; r < table.numRows(); ++r) {
+                table.setRow(r);
+                TradeRecord row;
+                ReadTradeListRow(table, row);
+                auto record = std::make_unique<CTradeReportRecord>();
+                record->FillFromRow(std::move(row));
+                grid->AddRecord(std::move(record));
+            }
+        }
+        grid->Populate();
+        rows = grid->GetRows().size();
+        bytesPerRow = rows ? double(AllocatedBytes() - before) / double(rows) : 0;
+        state.PauseTiming(); // freeing the list is not part of it
+        grid.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["bytes_per_row"] = bytesPerRow;
+}
+BENCHMARK(BM_WholeYearListed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::vector<std::string> Tids(CUserTradeDB& db, const std::wstring& sql)
 {

@@ -1,5 +1,8 @@
 // The grid window with 50,000 records of 60 columns: populating, painting a
-// screenful at the top, middle and end, and scrolling by a page.
+// screenful at the top, middle and end, and scrolling by a page; and adding,
+// populating and painting them against a virtual wxListCtrl over the same
+// texts, side by side (time ratio: grid / list, at most 1).
+#include "bench/AlternatedRounds.h"
 #include "bench/ReportBenchRecords.h"
 #include "ui/DReportCtrlBase.h"
 #include "ui/DReportRows.h"
@@ -8,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -38,13 +42,8 @@ struct GridWindow {
         frame->Destroy();
         Pump();
     }
-    void Fill()
-    {
-        grid->GetCore().ReserveRecords(daxbench::kRecordCount);
-        for (int i = 0; i < daxbench::kRecordCount; ++i)
-            grid->AddRecord(std::make_unique<daxtest::TextRecord>(L"k" + std::to_wstring(i),
-                                                                  daxbench::RecordTexts(i)));
-    }
+    /// Lean records, as the lists keep their rows, or records of whole items.
+    void Fill(bool lean = true) { daxbench::FillRecords(grid->GetCore(), lean); }
     void Paint()
     {
         grid->GetRowsWindow()->Refresh();
@@ -67,11 +66,12 @@ GridWindow& Shared()
 
 void BM_GridAddPopulateAndPaint(benchmark::State& state)
 {
+    state.SetLabel(state.range(0) ? "lean records" : "records of whole items");
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<GridWindow>();
         state.ResumeTiming();
-        window->Fill();
+        window->Fill(state.range(0) != 0);
         window->grid->Populate();
         window->Paint();
         state.PauseTiming();
@@ -79,7 +79,104 @@ void BM_GridAddPopulateAndPaint(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GridAddPopulateAndPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridAddPopulateAndPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: a virtual list control drawing the same texts, kept as the
+// rows' strings, on the same frame size.
+class VirtualTextList : public wxListCtrl {
+public:
+    explicit VirtualTextList(wxWindow* parent)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL)
+    {
+        long column = 0;
+        for (const std::wstring& caption : daxbench::ColumnCaptions())
+            InsertColumn(column++, wxString(caption), wxLIST_FORMAT_LEFT, 90);
+    }
+    void Fill()
+    {
+        m_rows.reserve(daxbench::kRecordCount);
+        for (int i = 0; i < daxbench::kRecordCount; ++i)
+            m_rows.push_back(daxbench::RecordTexts(i));
+        SetItemCount(long(m_rows.size()));
+    }
+
+private:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        ++textsAsked;
+        return wxString(m_rows[size_t(item)][size_t(column)]);
+    }
+    std::vector<std::vector<std::wstring>> m_rows;
+
+public:
+    mutable long textsAsked = 0;
+};
+
+struct ListWindow {
+    ListWindow()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1400, 900));
+        list = new VirtualTextList(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(list, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        Pump();
+    }
+    ~ListWindow()
+    {
+        frame->Destroy();
+        Pump();
+    }
+    wxFrame* frame;
+    VirtualTextList* list;
+};
+
+void BM_GridAgainstVirtualList(benchmark::State& state)
+{
+    const int rounds = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Windows are made before and destroyed after the rounds: not measured.
+        std::vector<std::unique_ptr<GridWindow>> grids;
+        std::vector<std::unique_ptr<ListWindow>> lists;
+        for (int round = 0; round < rounds; ++round) {
+            grids.push_back(std::make_unique<GridWindow>());
+            lists.push_back(std::make_unique<ListWindow>());
+        }
+        size_t nextGrid = 0;
+        size_t nextList = 0;
+        daxbench::AlternatedRounds side;
+        side.Run(
+            rounds,
+            [&] {
+                GridWindow& window = *grids[nextGrid++];
+                window.Fill();
+                window.grid->Populate();
+                wxTheApp->ProcessIdle();
+                window.Paint();
+                return window.grid->GetCore().GetRows().size() == size_t(daxbench::kRecordCount);
+            },
+            [&] {
+                ListWindow& window = *lists[nextList++];
+                window.list->Fill();
+                // The generic list lays its rows out when idle, then paints.
+                wxTheApp->ProcessIdle();
+                window.list->Refresh();
+                window.list->Update();
+                return window.list->textsAsked > 0;
+            });
+        side.Report(state, "grid_over_list", daxbench::AlternatedRounds::Ratio::kTime);
+        grids.clear();
+        lists.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridAgainstVirtualList)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_PaintScreenful(benchmark::State& state)
 {

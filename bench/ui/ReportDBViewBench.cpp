@@ -121,7 +121,7 @@ protected:
         auto& row = static_cast<TradeRow&>(*data);
         std::wstring key = row.texts[0];
         GetReportCtrl().AddRecord(
-            std::make_unique<daxtest::TextRecord>(std::move(key), std::move(row.texts)));
+            std::make_unique<daxtest::LeanTextRecord>(std::move(key), row.texts));
     }
 
 private:

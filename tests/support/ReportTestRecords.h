@@ -3,7 +3,9 @@
 // Records for the grid tests: a tick box and text columns, or a price and a
 // flag column, with columns numbered like a list's column table.
 
+#include "common/ReportCellTexts.h"
 #include "common/ReportGridCore.h"
+#include "common/ReportLeanRecord.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +31,33 @@ public:
             m_previewText = L"preview of " + m_key;
     }
     std::vector<CXTPReportRecordItemText> m_texts;
+};
+
+/// The same record kept lean: the texts once, items made on demand; the
+/// cell numberCell (if any) is a number item.
+class LeanTextRecord : public CDReportLeanRecord {
+public:
+    LeanTextRecord(std::wstring key, const std::vector<std::wstring>& texts, int numberCell = -1)
+        : CDReportLeanRecord(int(texts.size()), true), m_numberCell(numberCell)
+    {
+        m_key = std::move(key);
+        SetValues(CReportCellTexts(texts));
+    }
+    /// Items made so far.
+    mutable int made = 0;
+
+protected:
+    bool IsPlainTextCell(int cell) const override { return cell != m_numberCell; }
+    std::unique_ptr<CXTPReportRecordItem> MakeCellItem(int cell) const override
+    {
+        ++made;
+        if (cell == m_numberCell)
+            return std::make_unique<CXTPReportRecordItemNumber>(std::stod(Values().Text(cell)));
+        return std::make_unique<CXTPReportRecordItemText>(Values().Text(cell));
+    }
+
+private:
+    int m_numberCell;
 };
 
 /// Adds the row-number column, the tick column and one text column per caption.

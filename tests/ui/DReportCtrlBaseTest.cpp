@@ -551,6 +551,46 @@ TEST_F(DReportCtrlTest, EditableColumnsEditTextInPlace)
     EXPECT_EQ(RowKeys(), (Keys{L"t1", L"t2", L"t3", L""}));
 }
 
+// Lean rows make their texts for the paint and let them go after it; a cell
+// under the in-place editor stays through paints and keeps the text stored.
+TEST_F(DReportCtrlTest, LeanRowsMakeTextsForThePaintAndKeepAnEditedCell)
+{
+    grid->GetCore().GetColumn(2)->SetEditable(true);
+    std::vector<daxtest::LeanTextRecord*> records;
+    for (int i = 0; i < 300; ++i)
+        records.push_back(static_cast<daxtest::LeanTextRecord*>(
+            grid->AddRecord(std::make_unique<daxtest::LeanTextRecord>(
+                L"k" + std::to_wstring(i),
+                std::vector<std::wstring>{std::to_wstring(1000 + i), L"杭州市", L"备注 ' 甲"}))));
+    grid->Populate();
+    auto paint = [this] {
+        grid->GetRowsWindow()->Refresh();
+        grid->GetRowsWindow()->Update();
+    };
+    auto holding = [&] {
+        return std::count_if(records.begin(), records.end(),
+                             [](auto* record) { return record->MadeCellItemCount() > 0; });
+    };
+    paint();
+    EXPECT_GT(records[0]->made, 0) << "the rows on screen were painted from made items";
+    EXPECT_EQ(records[299]->made, 0) << "rows off screen make nothing";
+    EXPECT_EQ(holding(), 0);
+
+    ASSERT_TRUE(grid->EditItem(0, 2));
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetInPlaceEditor());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetValue(), wxString(L"1000"));
+    paint();
+    EXPECT_EQ(records[0]->MadeCellItemCount(), 3) << "the edited record keeps its items";
+    editor->SetValue(L"新单号");
+    grid->EndEdit(true);
+    paint();
+    grid->Populate();
+    EXPECT_EQ(holding(), 1);
+    EXPECT_EQ(records[0]->GetItem(2)->GetCaption(), L"新单号");
+    EXPECT_EQ(records[0]->GetItem(4)->GetCaption(), L"备注 ' 甲");
+}
+
 TEST_F(DReportCtrlTest, RightClickHookGetsGridCoordinatesAndUserValue)
 {
     AddSample();
