@@ -12,12 +12,10 @@
 // id order. Exit code 2 when the database cannot be opened or written.
 
 #include "common/TextConversion.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/GiftDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
@@ -29,9 +27,7 @@ int main(int argc, char** argv)
                              "<name> <goods code> <goods name> | defaults | packages\n");
         return 1;
     }
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CGiftDB db;
     if (!db.OpenOnce(L"tbgift", 102))
         return 2;

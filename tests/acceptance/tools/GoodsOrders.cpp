@@ -10,14 +10,12 @@
 // Exit codes: 1 usage, 2 when the database cannot be opened or written.
 
 #include "common/TextConversion.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 #include "tests/goods/GoodsOrderFixture.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -45,10 +43,7 @@ int main(int argc, char** argv)
                              " | titles\n");
         return 1;
     }
-    // The database layer creates its folders from absolute paths only.
-    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;

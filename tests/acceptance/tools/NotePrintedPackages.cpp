@@ -4,13 +4,11 @@
 // layer with the key of the folder's daxClient.ini. Exit code 2 when the
 // database cannot be opened.
 
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/QueryRows.h"
 #include "db/UserTradeDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -18,9 +16,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: dax_note_printed_packages <program folder>\n");
         return 1;
     }
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;

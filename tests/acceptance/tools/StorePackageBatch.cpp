@@ -12,13 +12,11 @@
 #include "common/SqlLiteral.h"
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/TidOidMap.h"
 #include "db/UserTradeDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
@@ -28,9 +26,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::wstring seller = argc == 3 ? Utf8ToWide(argv[2]) : std::wstring();
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;

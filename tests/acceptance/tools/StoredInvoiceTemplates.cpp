@@ -6,15 +6,13 @@
 // cannot be opened.
 
 #include "common/TextConversion.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
 #include "printing/InvoicePrintTemplate.h"
 #include "printing/PrintItemOrder.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -24,9 +22,7 @@ int main(int argc, char** argv)
                      "usage: dax_stored_invoice_templates <program folder> [order|printers]\n");
         return 1;
     }
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;

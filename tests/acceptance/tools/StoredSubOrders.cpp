@@ -4,12 +4,10 @@
 // line each, by trade and sub-order. Exit code 2 when the database cannot
 // be opened.
 
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -17,9 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: dax_stored_sub_orders <program folder>\n");
         return 1;
     }
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;

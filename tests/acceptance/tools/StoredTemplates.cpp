@@ -6,14 +6,12 @@
 // opened.
 
 #include "common/TextConversion.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
 #include "printing/ExpressPrintTemplate.h"
 #include "printing/ExpressTemplateList.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -21,9 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: dax_stored_templates <program folder>\n");
         return 1;
     }
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     std::vector<ExpressTemplateListRow> rows;
     if (!db.OpenOnce(L"tbtrade", 1) || !LoadExpressTemplateList(db, rows))

@@ -11,12 +11,10 @@
 // Exit code 2 when the database cannot be opened or written.
 
 #include "common/TextConversion.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/UserTradeDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv)
@@ -29,9 +27,7 @@ int main(int argc, char** argv)
                      "packages | package_oids\n");
         return 1;
     }
-    const std::filesystem::path folder = argv[1];
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;

@@ -18,15 +18,13 @@
 
 #include "common/SqlLiteral.h"
 #include "common/TextConversion.h"
-#include "db/DatabaseFolders.h"
-#include "db/DatabaseKey.h"
 #include "db/OrderStatements.h"
 #include "db/TradeStatements.h"
 #include "db/UserTradeDB.h"
+#include "tests/acceptance/tools/ProgramFolder.h"
 
 #include <cstdio>
 #include <cwctype>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
@@ -174,10 +172,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: dax_write_trade_fixture <program folder> < trades\n");
         return 1;
     }
-    // The database layer creates its folders from absolute paths only.
-    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-    LoadDatabaseKeySetting(folder / "daxClient.ini");
-    SetDatabaseRootFolder(folder);
+    UseProgramFolder(argv[1]);
     CUserTradeDB db;
     if (!db.OpenOnce(L"tbtrade", 1))
         return 2;
