@@ -110,8 +110,8 @@ void CGiftReportFrame::ExportTickedRows()
     if (path.empty())
         return;
     std::vector<std::wstring> keys;
-    if (CDReportCtrlBase* grid = GetReportCtrl())
-        grid->GetCheckedRecordKeys(keys);
+    if (CDReportDBViewBase* view = GetView())
+        view->GetTickedKeys(keys);
     services.exportRows(*this, path, std::move(keys));
 }
 

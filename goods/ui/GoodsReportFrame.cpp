@@ -156,7 +156,7 @@ void CGoodsReportFrame::ExportCheckedGoods()
     if (!GetView())
         return;
     std::vector<std::wstring> numIids;
-    GetView()->GetReportCtrl().GetCheckedRecordKeys(numIids);
+    GetView()->GetTickedKeys(numIids);
     if (numIids.empty()) {
         Services().message(wxString::FromUTF8("请勾选要导出的记录"));
         return;

@@ -5,8 +5,8 @@
 #include "goods/ui/SummaryReportFrame.h"
 #include "trades/ListQueryBuilders.h"
 #include "trades/OrderSummaryStatements.h"
-#include "trades/ui/OrderInfoView.h"
 #include "trades/ui/ListWindowServices.h"
+#include "trades/ui/OrderInfoView.h"
 #include "trades/ui/OrderListPane.h"
 #include "trades/ui/OrderReportView.h"
 #include "ui/DTaskPanel.h"
@@ -83,7 +83,7 @@ std::vector<std::wstring> COrderReportFrame::CheckedOids() const
 {
     std::vector<std::wstring> oids;
     if (GetView())
-        GetView()->GetReportCtrl().GetCheckedRecordKeys(oids);
+        GetView()->GetTickedKeys(oids);
     return oids;
 }
 

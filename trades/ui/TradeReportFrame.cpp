@@ -244,7 +244,7 @@ std::vector<std::wstring> CTradeReportFrame::CheckedTids() const
 {
     std::vector<std::wstring> tids;
     if (GetView())
-        GetView()->GetReportCtrl().GetCheckedRecordKeys(tids);
+        GetView()->GetTickedKeys(tids);
     return tids;
 }
 

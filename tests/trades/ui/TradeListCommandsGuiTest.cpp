@@ -12,6 +12,7 @@
 #include "shipping/ui/TradeSendParamDlgs.h"
 #include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
+#include "tests/trades/ListFixtureTrades.h"
 #include "tests/trades/TradeDownloadFixture.h"
 #include "tests/trades/ui/ListGridProbe.h"
 #include "trades/GivenTradeDownloadJob.h"
@@ -304,6 +305,34 @@ TEST_F(TradeListCommandsTest, HidingMarksTheTradesAndTheListReadsThemAgain)
     Give(32914);
     EXPECT_EQ(m_messages, Texts{L"请勾选要取消隐藏标记的记录"});
     EXPECT_EQ(Rows("select count(*) from trade where dbflag=1;"), std::vector<std::string>{"2"});
+}
+
+TEST_F(TradeListCommandsTest, TicksHeldByARefreshStillCountForTheCommands)
+{
+    // Long enough that the list is seen emptied while it is read again.
+    constexpr int kTrades = 20000;
+    m_db.ExecDML("begin;");
+    for (int i = 0; i < kTrades; ++i)
+        daxtest::StoreListTrade(
+            m_db, {std::to_wstring(600000 + i), L"WAIT_SELLER_SEND_GOODS", L"2024-03-01 09:00:00"});
+    m_db.ExecDML("commit;");
+    TradeSearchParam search;
+    search.pageSize = kTrades;
+    m_list->LoadRows(search);
+    ASSERT_TRUE(ListLoaded(m_list, kTrades));
+    const auto& records = Grid().GetCore().GetRecords();
+    records.front()->m_tick.SetChecked(true);
+    records.back()->m_tick.SetChecked(true);
+    const std::vector<std::wstring> ticked = m_list->CheckedTids();
+    ASSERT_EQ(ticked.size(), 2u);
+
+    // A command given while the list is read again works on the ticks the
+    // refresh holds, not on the emptied grid.
+    ASSERT_TRUE(m_list->ExecuteCommand(ReportFrameCommand::Reload));
+    ASSERT_TRUE(PumpUntil([&] { return Grid().GetCore().GetRecords().empty(); }));
+    EXPECT_EQ(m_list->CheckedTids(), ticked);
+    ASSERT_TRUE(ListLoaded(m_list, kTrades));
+    EXPECT_EQ(m_list->CheckedTids(), ticked);
 }
 
 TEST_F(TradeListCommandsTest, AFailedLocalWriteIsToldAndTheListIsNotReadAgain)
