@@ -1,12 +1,16 @@
 #pragma once
 
 // The fuzz input as a file for readers that take a path: one file in memory
-// per target (named for the logs), rewritten for every input.
+// per target (named for the logs), or a named file in a private folder of
+// the target's where the name or the files beside it matter; either is
+// rewritten for every input.
 
 #include "common/TextConversion.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,4 +22,24 @@ inline std::wstring InputAsFile(const char* name, const uint8_t* data, size_t si
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
         return {};
     return Utf8ToWide("/proc/self/fd/" + std::to_string(fd));
+}
+
+/// A new folder of mode 0700 under /tmp, its name beginning with prefix.
+inline std::string MakePrivateFolder(const std::string& prefix)
+{
+    std::string folder = "/tmp/" + prefix + ".XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr)
+        std::abort();
+    return folder;
+}
+
+/// Replaces the file's content by the bytes; false when it could not be written.
+inline bool WriteInputFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, data, size) == ssize_t(size);
+    close(fd);
+    return written;
 }

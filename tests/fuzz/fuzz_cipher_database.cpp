@@ -5,14 +5,13 @@
 // new pages run over the damaged structure too.
 
 #include "db/CppSQLite3.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -21,24 +20,15 @@ const std::string kPassphrase = "TestKey-0123456789abcdefghij";
 
 const std::string& FilePath()
 {
-    static const std::string path = [] {
-        char folder[] = "/tmp/fuzz_cipher_database.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            std::abort();
-        return std::string(folder) + "/trade.db";
-    }();
+    static const std::string path = MakePrivateFolder("fuzz_cipher_database") + "/trade.db";
     return path;
 }
 
+// The file holds the bytes and no journal of an earlier input lies beside it.
 bool WriteFile(const uint8_t* data, size_t size)
 {
     std::remove((FilePath() + "-journal").c_str());
-    const int fd = open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = write(fd, data, size) == ssize_t(size);
-    close(fd);
-    return written;
+    return WriteInputFile(FilePath(), data, size);
 }
 
 void ReadAll(CppSQLite3DB& db)
@@ -63,6 +53,8 @@ void Open(const std::string& passphrase, bool write)
         db.key(passphrase);
         ReadAll(db);
         if (write) {
+            // The journal is still written, only not flushed to the disk.
+            db.execDML("pragma synchronous=off;");
             db.execDML("begin; create table if not exists fuzz_written(b blob);"
                        "insert into fuzz_written values(randomblob(3000)); commit;");
             ReadAll(db);

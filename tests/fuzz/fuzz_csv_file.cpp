@@ -5,39 +5,19 @@
 
 #include "common/ImportCSVFileManage.h"
 #include "common/TextConversion.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        char folder[] = "/tmp/fuzz_csv_file.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            std::abort();
-        return std::string(folder) + "/订单 'a' 导入.csv";
-    }();
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const int fd = open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
+    static const std::string file = MakePrivateFolder("fuzz_csv_file") + "/订单 'a' 导入.csv";
+    if (!WriteInputFile(file, data, size))
         return 0;
-    const bool written = write(fd, data, size) == ssize_t(size);
-    close(fd);
-    if (!written)
-        return 0;
-    static const std::wstring path = Utf8ToWide(FilePath());
+    static const std::wstring path = Utf8ToWide(file);
     CImportCSVFileManage importer([](const std::wstring&) {});
     if (importer.ImportFile(path)) {
         for (const CsvRow& row : importer.Rows()) {

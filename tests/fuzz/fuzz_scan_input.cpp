@@ -1,13 +1,15 @@
 // Any bytes as what a seller scans or types: a code in the scan windows,
 // looked up in a trade database of three packages, and order numbers typed
 // or pasted into the download and memo windows. Outside text never changes
-// what the lookup selects: a package found carries the scanned code.
+// what the lookup selects: a package found carries the scanned code (less
+// any NUL, which no SQL literal holds).
 
 #include "common/TextConversion.h"
 #include "db/DatabaseFolders.h"
 #include "db/UserTradeDB.h"
 #include "search/SellerMemoJobs.h"
 #include "shipping/ScanInput.h"
+#include "tests/fuzz/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +21,7 @@ namespace {
 CUserTradeDB& PackageDatabase()
 {
     static CUserTradeDB* db = [] {
-        char folder[] = "/tmp/fuzz_scan_input.XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            std::abort();
-        SetDatabaseRootFolder(folder);
+        SetDatabaseRootFolder(MakePrivateFolder("fuzz_scan_input"));
         auto* opened = new CUserTradeDB;
         if (opened->Open(L"tbtrade", 1) != 1)
             std::abort();
@@ -61,12 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring text = Utf8ToWide(std::string(reinterpret_cast<const char*>(data), size));
     CScanSubmitRule rule;
     if (rule.Check(text) == CScanSubmitRule::Submit::Queue) {
+        // A literal cannot hold NUL: the quoting drops it.
+        std::wstring sqlValue = text;
+        std::erase(sqlValue, L'\0');
         for (const ScanCodeKind kind :
              {ScanCodeKind::WaybillCode, ScanCodeKind::PackageCode, ScanCodeKind::PackageEx}) {
             const ScanLookup lookup = FindScanPackage(PackageDatabase(), kind, text);
             if (lookup.status == ScanLookup::Status::Found ||
                 lookup.status == ScanLookup::Status::RemovedOnly) {
-                if (CodeOf(lookup.package, kind) != text)
+                if (CodeOf(lookup.package, kind) != sqlValue)
                     std::abort(); // the text reached the SQL as more than a value
                 BuildPackageSummary(text, lookup.package);
             }
