@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 /// The path of the file now holding the bytes; empty when it could not be written.
 inline std::wstring InputAsFile(const char* name, const uint8_t* data, size_t size)
@@ -24,12 +27,24 @@ inline std::wstring InputAsFile(const char* name, const uint8_t* data, size_t si
     return Utf8ToWide("/proc/self/fd/" + std::to_string(fd));
 }
 
-/// A new folder of mode 0700 under /tmp, its name beginning with prefix.
+/// A new folder of mode 0700 under /tmp, its name beginning with prefix;
+/// it goes with its files when the run ends.
 inline std::string MakePrivateFolder(const std::string& prefix)
 {
+    struct Folders {
+        ~Folders()
+        {
+            std::error_code ignored;
+            for (const std::string& folder : made)
+                std::filesystem::remove_all(folder, ignored);
+        }
+        std::vector<std::string> made;
+    };
+    static Folders folders;
     std::string folder = "/tmp/" + prefix + ".XXXXXX";
     if (mkdtemp(folder.data()) == nullptr)
         std::abort();
+    folders.made.push_back(folder);
     return folder;
 }
 
