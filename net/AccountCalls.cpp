@@ -68,7 +68,11 @@ ApiResult CreateAuthToken(int appType, const std::wstring& code, AppUserSession&
                           cancel, answer, client);
     if (result != kApiOk)
         return result;
+    return ReadAuthTokenAnswer(answer, appType, login);
+}
 
+ApiResult ReadAuthTokenAnswer(const JsonItemRef& answer, int appType, AppUserSession& login)
+{
     const std::string tokenText = JsonGetStringA(answer, "token_result");
     JsonItemRef token;
     std::wstring parseError;

@@ -36,6 +36,11 @@ ApiResult CreateAuthToken(int appType, const std::wstring& code, AppUserSession&
                           const CCredentialList& list = g_CredentialList,
                           ManualResetEvent* cancel = nullptr);
 
+/// The login of an authorisation-code answer (the platform envelope already
+/// taken off), as CreateAuthToken describes; kApiCancelled and the login
+/// untouched when "token_result" is missing or not JSON.
+ApiResult ReadAuthTokenAnswer(const JsonItemRef& answer, int appType, AppUserSession& login);
+
 /// Fetches the shop's secret of that version ("taobao.top.secret.get"); the
 /// record is filled only on kApiOk. A missing "secret" gives empty bytes.
 ApiResult GetTopSecret(const std::wstring& nick, int secretVersion, ManualResetEvent* cancel,
