@@ -9,4 +9,5 @@ enum class WorkbookReadResult {
     PartTooLarge, ///< a part of the archive unpacks beyond what one import may read
     CellTooLong,  ///< a cell or shared text is longer than a spreadsheet cell holds
     Malformed,    ///< a part is not well-formed, or a cell names no cell or no text
+    Damaged,      ///< the reader itself failed on the file (it crashed or hung)
 };

@@ -41,6 +41,8 @@ const wchar_t* ResultReason(WorkbookReadResult result)
         return L"单元格内容超过32767个字符";
     case WorkbookReadResult::Malformed:
         return L"工作表内容格式错误";
+    case WorkbookReadResult::Damaged:
+        return L"文件已损坏，无法读取";
     default:
         return L"";
     }

@@ -80,7 +80,7 @@ bool CellText(const FreeXL_CellValue& cell, std::wstring& text)
 
 } // namespace
 
-WorkbookReadResult ReadXlsWorkbook(const std::wstring& path, CsvRowList& rows)
+WorkbookReadResult ReadXlsWorkbookHere(const std::wstring& path, CsvRowList& rows)
 {
     XlsHandle workbook(path);
     if (!workbook.Get())

@@ -379,6 +379,29 @@ TEST_F(XlsxReaderTest, RefusalNamesTheFileAndWhy)
     EXPECT_EQ(importer.ReadProblem(), L"");
 }
 
+// The system's .xls reader crashes on this damaged file: the import says so
+// and the program goes on; a sound file reads as it does in this process.
+TEST_F(XlsxReaderTest, AnXlsTheReaderCrashesOnIsRefusedAndTheProgramGoesOn)
+{
+    const auto damaged = m_dir / "订单 O'Neil 损坏.xls";
+    std::filesystem::copy_file(daxtest::TestDataDir() / "import/crashes_the_reader.xls", damaged);
+    CsvRowList rows{{L"kept"}};
+    EXPECT_EQ(ReadXlsWorkbook(Utf8ToWide(damaged.string()), rows), WorkbookReadResult::Damaged);
+    EXPECT_EQ(rows, (CsvRowList{{L"kept"}}));
+    std::vector<std::wstring> messages;
+    CImportCSVFileManage importer([&](const std::wstring& m) { messages.push_back(m); });
+    EXPECT_FALSE(importer.ImportFile(Utf8ToWide(damaged.string())));
+    EXPECT_EQ(importer.ReadProblem(), L"文件“订单 O'Neil 损坏.xls”无法导入：文件已损坏，无法读取");
+
+    const std::wstring sound =
+        Utf8ToWide((daxtest::TestDataDir() / "import/two_sheets.xls").string());
+    CsvRowList here, apart;
+    ASSERT_EQ(ReadXlsWorkbookHere(sound, here), WorkbookReadResult::Read);
+    EXPECT_EQ(ReadXlsWorkbook(sound, apart), WorkbookReadResult::Read);
+    EXPECT_EQ(apart, here);
+    EXPECT_FALSE(apart.empty());
+}
+
 // Mangled parts and files with a fixed seed: reading may fail but must not
 // crash or hang.
 TEST_F(XlsxReaderTest, MangledWorkbooksAreSafe)

@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (path.empty())
         return 0;
     CsvRowList rows;
-    ReadXlsWorkbook(path, rows);
+    ReadXlsWorkbookHere(path, rows);
     return 0;
 }
