@@ -236,9 +236,14 @@ void CLogisticsSendFromCSVDlgBase::LoadFile()
             rows)) {
         ShowBoxFromWorker(kNoLegalRowsText, wxICON_INFORMATION);
     } else if (LoadRows(rows) > 0) {
+        // Loaded once the start button takes a click: a state read earlier
+        // would offer a button that is still disabled.
         PostToWindow(m_link, [](wxWindow& window) {
-            static_cast<CLogisticsSendFromCSVDlgBase&>(window).m_start->Enable();
+            auto& dialog = static_cast<CLogisticsSendFromCSVDlgBase&>(window);
+            dialog.m_start->Enable();
+            dialog.m_runState = kLoaded;
         });
+        return;
     }
     m_runState = kLoaded;
 }
