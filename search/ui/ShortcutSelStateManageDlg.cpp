@@ -172,7 +172,8 @@ wxSizer* CShortcutSelStateManageDlg::MakeSetButtons()
         {m_sets->GetEditButton(), L"重命名"},
         {m_sets->GetDelButton(), L"删除"},
     };
-    for (const auto& [iconButton, label] : named) {
+    for (const auto& [listButton, label] : named) {
+        wxBitmapButton* iconButton = listButton;
         if (!iconButton)
             continue;
         iconButton->Hide();
