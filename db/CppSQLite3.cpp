@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <sqlite3.h>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -421,7 +422,7 @@ void CppSQLite3DB::open(const char* file)
         throw CppSQLite3Exception(rc, std::move(message));
     }
     m_db = db;
-    setBusyTimeout(m_busyTimeoutMs);
+    setBusyTimeout(m_busyWait.timeoutMs);
 }
 
 void CppSQLite3DB::close()
@@ -536,6 +537,17 @@ int CppSQLite3DB::execDML(const char* sql)
         pending->Finish();
     std::string message;
     if (const int rc = m_statements.Exec(m_db, sql, message); rc != SQLITE_OK)
+        throw CppSQLite3Exception(rc, std::move(message));
+    return sqlite3_changes(m_db);
+}
+
+int CppSQLite3DB::execScript(const SqlScript& script)
+{
+    checkDB();
+    if (PendingStoredValues* pending = pendingReaderOf(script.Text().c_str(), true))
+        pending->Finish();
+    std::string message;
+    if (const int rc = m_statements.Exec(m_db, script, message); rc != SQLITE_OK)
         throw CppSQLite3Exception(rc, std::move(message));
     return sqlite3_changes(m_db);
 }
@@ -693,9 +705,25 @@ bool CppSQLite3DB::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+// SQLite's own wait sleeps ever longer between tries, up to 100 ms at a
+// time: a page comparison waiting out the download's commit woke up to
+// 100 ms after the commit had ended. A short poll wakes within about a
+// millisecond. Runs under the connection's mutex, one wait at a time.
+int CppSQLite3DB::pollWhileBusy(void* state, int tries)
+{
+    auto& wait = *static_cast<BusyWait*>(state);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        wait.since = now;
+    if (now - wait.since >= std::chrono::milliseconds(wait.timeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 void CppSQLite3DB::setBusyTimeout(int milliseconds)
 {
-    m_busyTimeoutMs = milliseconds;
+    m_busyWait.timeoutMs = milliseconds;
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        sqlite3_busy_handler(m_db, milliseconds > 0 ? pollWhileBusy : nullptr, &m_busyWait);
 }

@@ -11,6 +11,7 @@
 
 #include "db/StatementCache.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -187,6 +188,8 @@ public:
 
     /// Runs every statement of the text; the change count of the last one.
     int execDML(const char* sql);
+    /// The same for a text split beforehand.
+    int execScript(const SqlScript& script);
     /// Compiles the first statement and steps it to its first row.
     CppSQLite3Query execQuery(const char* sql);
     CppSQLite3Table getTable(const char* sql);
@@ -207,6 +210,8 @@ public:
 
     int64_t lastRowId() const;
     bool inTransaction() const;
+    /// A statement that finds the file locked by another connection tries
+    /// again every millisecond until this much time has passed.
     void setBusyTimeout(int milliseconds);
     sqlite3* handle() const { return m_db; }
 
@@ -221,7 +226,15 @@ protected:
     void checkDB() const;
 
     sqlite3* m_db = nullptr;
-    int m_busyTimeoutMs = 60000;
+    /// How long a statement waits for another connection's lock, and since
+    /// when the current wait runs.
+    struct BusyWait {
+        int timeoutMs = 60000;
+        std::chrono::steady_clock::time_point since;
+    };
+    BusyWait m_busyWait;
+    /// SQLite's busy handler for m_busyWait.
+    static int pollWhileBusy(void* state, int tries);
 
 private:
     /// The pending work when the statement(s) of the text read covered

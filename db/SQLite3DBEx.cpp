@@ -73,6 +73,33 @@ int CSQLite3DBEx::RunDML(const char* sql, bool wantRowId)
     }
 }
 
+bool CSQLite3DBEx::ExecScriptsInTransaction(const std::vector<const SqlScript*>& scripts)
+{
+    std::lock_guard guard(m_lock);
+    bool opened = false;
+    const char* failed = "begin transaction;";
+    try {
+        execDML(failed);
+        opened = true;
+        for (const SqlScript* script : scripts) {
+            failed = script->Text().c_str();
+            execScript(*script);
+        }
+        failed = "commit;";
+        execDML(failed);
+        return true;
+    } catch (...) {
+        if (opened && inTransaction()) {
+            try {
+                execDML("rollback;");
+            } catch (...) {
+            }
+        }
+        LogFailedStatement(failed);
+        return false;
+    }
+}
+
 int CSQLite3DBEx::ExecDML(const char* sql)
 {
     return RunDML(sql, false);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSQLite3DBEx : public CppSQLite3DB {
 public:
@@ -47,6 +48,12 @@ public:
     int ExecDML(const std::string& sql) { return ExecDML(sql.c_str()); }
     int ExecDMLWide(const wchar_t* sql);
     int ExecDMLWide(std::wstring_view sql);
+
+    /// Runs the texts, split beforehand, in one transaction of their own:
+    /// true once all ran and were committed. On a failure nothing of them
+    /// stays (the failing text is logged); a transaction already open on the
+    /// connection is a failure and stays as it was.
+    bool ExecScriptsInTransaction(const std::vector<const SqlScript*>& scripts);
 
     /// As ExecDML, but the row id of the last insert on this connection.
     int ExecInsert(const char* sql);

@@ -1,11 +1,13 @@
 #pragma once
 
-// Runs multi-statement SQL texts quickly. Each insert, update or delete of a
-// text is compiled with its quoted literals turned into parameters, and the
-// compiled form is kept, so the thousand inserts of one batch text that
-// differ only in their values compile once. Every other statement, and any
-// text the splitter is not sure of, runs through SQLite's exec unchanged.
-// Results, errors and change counts are those of SQLite's exec.
+// Runs SQL texts quickly. Each insert, update or delete of a text runs as its
+// compiled form with the text's quoted literals bound as parameters, and the
+// compiled form is kept, so the thousand inserts of one batch that differ
+// only in their values compile once. Every other statement runs through
+// SQLite's exec unchanged. Results, errors and change counts are those of
+// SQLite's exec.
+
+#include "db/SqlScript.h"
 
 #include <mutex>
 #include <string>
@@ -24,6 +26,8 @@ public:
     /// Runs every statement of `sql` on `db`. SQLITE_OK, or the failing
     /// statement's code with its message in `error`.
     int Exec(sqlite3* db, const char* sql, std::string& error);
+    /// The same for a text split beforehand.
+    int Exec(sqlite3* db, const SqlScript& script, std::string& error);
     /// Finalizes the kept statements (before their connection closes).
     void Clear();
 

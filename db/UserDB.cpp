@@ -58,6 +58,22 @@ bool CUserDB::OpenOnce(const std::wstring& folderName, int kind)
     return m_opened != 0;
 }
 
+std::unique_ptr<CSQLite3DBEx> CUserDB::OpenReadConnection() const
+{
+    if (!m_opened || m_filePath.empty())
+        return nullptr;
+    auto connection = std::make_unique<CSQLite3DBEx>();
+    try {
+        connection->open(m_filePath.c_str());
+        connection->key(DatabaseKey());
+        return connection;
+    } catch (const CppSQLite3Exception& error) {
+        LogError("cannot open a second connection to %s: %s (%d)", m_filePath.c_str(),
+                 error.errorMessage(), error.errorCode());
+        return nullptr;
+    }
+}
+
 int OpenUserDBLogged(CUserDB& db, const std::wstring& folderName, int kind)
 {
     try {

@@ -108,6 +108,13 @@ public:
     /// CheckTradeChanged for each listed trade, in order, by one lookup of
     /// all their tids (every one Failed when that lookup fails).
     std::vector<TradeChange> CheckTradesChanged(const std::vector<ListedTrade>& listed);
+    /// The same lookup on another connection to the trade database.
+    static std::vector<TradeChange> CheckTradesChanged(CSQLite3DBEx& connection,
+                                                       const std::vector<ListedTrade>& listed);
+    /// A second connection to the opened file, keyed as this one: it reads
+    /// what is committed while this connection's transaction runs. Null
+    /// when it cannot be opened (logged).
+    std::unique_ptr<CSQLite3DBEx> OpenReadConnection() const;
     /// The time up to which the shop's trades were downloaded through the
     /// platform API (resp. the own server); empty when never.
     std::wstring GetLastTopDownloadTime(const std::wstring& sellerNick);

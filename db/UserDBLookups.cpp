@@ -134,6 +134,12 @@ TradeChange CUserDB::CheckTradeChanged(const std::wstring& tid, const std::wstri
 
 std::vector<TradeChange> CUserDB::CheckTradesChanged(const std::vector<ListedTrade>& listed)
 {
+    return CheckTradesChanged(*this, listed);
+}
+
+std::vector<TradeChange> CUserDB::CheckTradesChanged(CSQLite3DBEx& connection,
+                                                     const std::vector<ListedTrade>& listed)
+{
     if (listed.empty())
         return {};
     std::wstring sql = L"select tid,modified,status from trade where tid in (";
@@ -144,10 +150,12 @@ std::vector<TradeChange> CUserDB::CheckTradesChanged(const std::vector<ListedTra
     }
     sql += L");";
     std::unordered_map<std::wstring, std::pair<std::wstring, std::wstring>> stored;
-    const int rows = ForEachRow(*this, sql, "trade states", [&](const CppSQLite3Query& query, int) {
-        stored.try_emplace(Utf8ToWide(query.getStringField(0)), Utf8ToWide(query.getStringField(1)),
-                           Utf8ToWide(query.getStringField(2)));
-    });
+    const int rows =
+        ForEachRow(connection, sql, "trade states", [&](const CppSQLite3Query& query, int) {
+            stored.try_emplace(Utf8ToWide(query.getStringField(0)),
+                               Utf8ToWide(query.getStringField(1)),
+                               Utf8ToWide(query.getStringField(2)));
+        });
     std::vector<TradeChange> changes;
     changes.reserve(listed.size());
     for (const ListedTrade& trade : listed) {

@@ -5,6 +5,7 @@
 // page writer per requested trade; the callback (an HTTP pool thread) writes
 // it, the writer reads it only after the callback has counted itself done.
 
+#include "db/SqlScript.h"
 #include "db/UserDB.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class CTradePageWriter;
 
 struct FullinfoRequestContext {
     CTradePageWriter* writer = nullptr; ///< for its log, its clients and its count
-    std::wstring sql;                   ///< the trade's statements, written by the callback
+    SqlScript statements;               ///< the trade's statements, made ready by the callback
     int success = 0;                    ///< 1 once the trade was read and its statements built
     TradeChange change = TradeChange::NotStored; ///< NotStored or Changed
     std::wstring nick;

@@ -10,6 +10,7 @@
 #include "net/SecurityEvents.h"
 #include "net/TradeFullinfoCalls.h"
 
+#include <chrono>
 #include <future>
 
 namespace {
@@ -33,6 +34,8 @@ CTradePageWriter::CTradePageWriter(IJobSink& sink, IJobProgress& progress, Manua
 
 CTradePageWriter::~CTradePageWriter()
 {
+    if (m_writing.valid())
+        m_writing.wait();
     if (m_announcing.valid())
         m_announcing.wait();
 }
@@ -55,10 +58,17 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     const std::wstring windowLabel =
         L"[" + Counter(m_counters.window) + L"/" + Counter(m_counters.windows) + L"]";
+    // A write that ended refused ends the window: no more is asked for.
+    if (m_writing.valid() &&
+        m_writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+        EndWrite() != kApiOk) {
+        FlushWrites();
+        return kTradePageNotStored;
+    }
     // A trade still waiting to be written is compared with what it will be.
     bool flush = m_waitingDB != db;
     for (const auto& row : rows)
-        flush = flush || m_waitingTids.contains(row->tid);
+        flush = flush || m_waitingTids.contains(row->tid) || m_writingTids.contains(row->tid);
     if (flush && FlushWrites() != kApiOk)
         return kTradePageNotStored;
     m_waitingDB = db;
@@ -66,17 +76,8 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     listed.reserve(rows.size());
     for (const auto& row : rows)
         listed.push_back({row->tid, row->modified, row->status});
-    const std::vector<TradeChange> changes = db->CheckTradesChanged(listed);
-    // Enough trades wait: they are written while this page's details are
-    // asked for, the page's rows having been compared already.
-    std::future<ApiResult> writing;
-    if (m_waiting.size() >= kTradesPerTransaction) {
-        m_waitingTids.clear();
-        writing = std::async(std::launch::async, [this, db, batch = std::move(m_waiting)] {
-            return WritePage(*db, batch);
-        });
-        m_waiting.clear();
-    }
+    const std::vector<TradeChange> changes =
+        CUserDB::CheckTradesChanged(ComparingConnection(*db), listed);
     ApiResult result = kApiOk;
     Contexts contexts;
     std::unordered_set<std::wstring> asked;
@@ -140,13 +141,17 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // Also after a stop: no callback may outlive its context.
     m_open.WaitAll();
-    if (writing.valid() && writing.get() != kApiOk)
-        result = kTradePageNotStored;
     for (auto& context : contexts)
         if (context->success == 1) {
             m_waitingTids.insert(context->tid);
             m_waiting.push_back(std::move(context));
         }
+    if (result == kApiOk && m_waiting.size() >= kTradesPerTransaction) {
+        if (EndWrite() != kApiOk)
+            result = kTradePageNotStored;
+        else
+            StartWrite();
+    }
     if (result != kApiOk) {
         const ApiResult written = FlushWrites();
         return written != kApiOk ? written : result;
@@ -154,14 +159,44 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     return result;
 }
 
+CSQLite3DBEx& CTradePageWriter::ComparingConnection(CUserDB& db)
+{
+    if (m_comparingOf != &db) {
+        m_comparing = db.OpenReadConnection();
+        m_comparingOf = &db;
+    }
+    return m_comparing ? *m_comparing : db;
+}
+
+void CTradePageWriter::StartWrite()
+{
+    m_writingTids = std::move(m_waitingTids);
+    m_waitingTids.clear();
+    m_writing =
+        std::async(std::launch::async, [this, db = m_waitingDB, batch = std::move(m_waiting)] {
+            return WritePage(*db, batch);
+        });
+    m_waiting.clear();
+}
+
+ApiResult CTradePageWriter::EndWrite()
+{
+    if (!m_writing.valid())
+        return kApiOk;
+    const ApiResult result = m_writing.get();
+    m_writingTids.clear();
+    return result;
+}
+
 ApiResult CTradePageWriter::FlushWrites()
 {
-    ApiResult result = kApiOk;
+    ApiResult result = EndWrite();
     if (!m_waiting.empty()) {
         const Contexts waiting = std::move(m_waiting);
         m_waiting.clear();
         m_waitingTids.clear();
-        result = WritePage(*m_waitingDB, waiting);
+        if (const ApiResult written = WritePage(*m_waitingDB, waiting); result == kApiOk)
+            result = written;
     }
     if (m_announcing.valid())
         m_announcing.get();
@@ -170,16 +205,13 @@ ApiResult CTradePageWriter::FlushWrites()
 
 ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
 {
-    std::wstring text;
-    bool any = false;
+    std::vector<const SqlScript*> scripts;
     for (const auto& context : contexts)
-        if (context->success == 1) {
-            text += context->sql;
-            any = true;
-        }
-    if (!any)
+        if (context->success == 1)
+            scripts.push_back(&context->statements);
+    if (scripts.empty())
         return kApiOk;
-    if (!WriteInTransaction(db, text)) {
+    if (!db.ExecScriptsInTransaction(scripts)) {
         // The database rolled the page back: none of its trades is stored.
         m_sink.Log(LogSeverity::Error, L"店铺：" + contexts.front()->nick +
                                            L" 保存订单到数据库失败，本页订单未保存\r\n");
@@ -241,7 +273,8 @@ void CTradePageWriter::OnFullinfoReceived(ApiResult code, cJSON* json, void* use
     } else {
         writer.m_sink.Log(LogSeverity::Info, TradeLine(context, L"更新"));
     }
-    context.sql = TradeWriteSql(context.change, context.tid, record, orders);
+    context.statements =
+        SqlScript(WideToUtf8A(TradeWriteSql(context.change, context.tid, record, orders)));
     context.success = 1;
     ReportOrderEvent(context.nick, context.tid);
     CountShopApiCall(writer.m_context, context.nick, TopApiCounter::PropImg, &writer.m_stop);

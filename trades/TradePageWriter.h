@@ -3,13 +3,17 @@
 // CTradePageWriter: stores listed pages of trades. Each row is compared
 // with the stored copy; unchanged trades are skipped, the others' full
 // details are asked for on the HTTP pool (at most kMaxRequestsInFlight at a
-// time, one request per tid). The trades that arrived wait until
+// time, one request per tid), and each answer is made into ready statements
+// on the pool thread that got it. The trades that arrived wait until
 // kTradesPerTransaction have, and are then written in one transaction on a
-// thread of their own while the next page's details are asked for (no
-// transaction stays open while the platform answers): a commit waits for
-// the disk, once per page written in turn it held up the download more than
-// the platform did. New trades that wait to be sent are announced to QIMEN
-// only after their commit, on a thread of their own.
+// thread of their own while the next pages are listed and asked for (no
+// transaction stays open while the platform answers; two writes never run
+// at once). The rows of those pages are compared on a second connection,
+// which reads what is committed while the write holds the first: a commit
+// waits for the disk, and while the comparison waited for it the download
+// was held up by the disk more than by the platform. New trades that wait
+// to be sent are announced to QIMEN only after their commit, on a thread of
+// their own.
 //
 // Threads: SaveTradePage runs on the job's worker; OnFullinfoReceived runs
 // on pool threads and touches only its own context, the sink (any thread)
@@ -54,25 +58,28 @@ public:
     /// All references must outlive the writer.
     CTradePageWriter(IJobSink& sink, IJobProgress& progress, ManualResetEvent& stop,
                      const PlatformCallContext& context, TradeDownloadCounters& counters);
-    /// Waits until the announcements of the written trades are queued.
+    /// Waits for the write that runs and until the announcements of the
+    /// written trades are queued.
     ~CTradePageWriter();
 
     /// Handles one listed page (useCreated: the lines show the rows' created,
     /// else their modified). 0; kApiCancelled when stopped; the first refusal
     /// of a detail request; kTradePageNotStored. Every request made has
     /// answered when it returns. Once kTradesPerTransaction trades wait,
-    /// they are written during the next page's requests (the write has ended
-    /// when that call returns); what waits is written at once when the
-    /// result is not 0, or by FlushWrites; kTradePageNotStored when such a
-    /// write failed (none of its trades is stored). A listed trade still
-    /// waiting to be written has the waiting trades written first, so that
-    /// it is compared with what it will be.
+    /// their write starts (after the write before it has ended) and runs
+    /// while the next pages are handled; what waits is written at once when
+    /// the result is not 0, or by FlushWrites. kTradePageNotStored when such
+    /// a write failed (none of its trades is stored): it is told by the
+    /// first call after it ended. A listed trade still waiting to be written,
+    /// or being written, has those writes ended first, so that it is
+    /// compared with what it will be.
     ApiResult SaveTradePage(const std::wstring& nick, const TradeListRows& rows, bool useCreated);
 
-    /// Writes the trades that arrived and wait, in one transaction, then
-    /// announces the new ones (every announcement of a written trade is
-    /// queued when it returns). 0, or kTradePageNotStored when the database
-    /// refused them (none is stored). The downloader calls it at the end of
+    /// Waits for the write that runs, writes the trades that arrived and
+    /// wait, in one transaction, then announces the new ones (every
+    /// announcement of a written trade is queued when it returns). 0, or
+    /// kTradePageNotStored when the database refused either write (none of
+    /// that write's trades is stored). The downloader calls it at the end of
     /// each window, before it reads TakeLostTrades or stores a time; trades
     /// still waiting when the writer ends are not written, as if their page
     /// had not been listed.
@@ -100,6 +107,13 @@ private:
     using Contexts = std::vector<std::unique_ptr<FullinfoRequestContext>>;
     /// Writes the trades that arrived and then announces the new ones.
     ApiResult WritePage(CUserDB& db, const Contexts& contexts);
+    /// Starts the write of the waiting trades on a thread of its own.
+    void StartWrite();
+    /// The result of the write that ran (0 when none); it has ended.
+    ApiResult EndWrite();
+    /// The connection the listed rows are compared on: the second one to
+    /// `db` when it opens, else `db` itself.
+    CSQLite3DBEx& ComparingConnection(CUserDB& db);
     /// The line of one trade: "[row/rows]-label-- tid -- time -- " + outcome.
     static std::wstring TradeLine(const FullinfoRequestContext& context,
                                   const std::wstring& outcome);
@@ -116,6 +130,11 @@ private:
     Contexts m_waiting;
     std::unordered_set<std::wstring> m_waitingTids;
     CUserDB* m_waitingDB = nullptr;
+    /// The write that runs, and the tids it writes.
+    std::future<ApiResult> m_writing;
+    std::unordered_set<std::wstring> m_writingTids;
+    std::unique_ptr<CSQLite3DBEx> m_comparing;
+    CUserDB* m_comparingOf = nullptr;
     /// The QIMEN announcements of the last write, queued off the writes'
     /// thread; the writes (never two at once) wait for them in turn.
     std::future<void> m_announcing;

@@ -3,6 +3,7 @@
 #include "db/SqlText.h"
 #include "tests/db/DbTestSupport.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -143,6 +144,70 @@ TEST_F(SQLite3DBExTest, FailingTransactionTextIsRolledBack)
     EXPECT_EQ(m_db.ExecDML("insert into t(name) values('b');"), -2);
     EXPECT_TRUE(m_db.inTransaction());
     EXPECT_GE(m_db.ExecDML("commit;"), 0);
+    EXPECT_EQ(Count(), 1);
+}
+
+// Texts split beforehand run in one transaction of their own: all of them
+// stay, or none; a transaction the caller opened is no place for them.
+TEST_F(SQLite3DBExTest, ScriptsInOneTransactionAreKeptWholeOrNotAtAll)
+{
+    const SqlScript first("insert into t(name) values('a'); insert into t(name) values('b');");
+    const SqlScript second("insert into t(name) values('c');");
+    const SqlScript refused("insert into t(name) values('d'); insert into t(name) values('d');");
+    struct Case {
+        const char* what;
+        std::vector<const SqlScript*> scripts;
+        bool kept;
+        int rows;
+    } cases[] = {
+        {"all run", {&first, &second}, true, 3},
+        {"the last refused", {&second, &refused}, false, 0},
+        {"the first refused", {&refused, &second}, false, 0},
+        {"none", {}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        daxtest::LogCapture log;
+        ASSERT_GE(m_db.ExecDML("delete from t;"), 0);
+        EXPECT_EQ(m_db.ExecScriptsInTransaction(c.scripts), c.kept);
+        EXPECT_FALSE(m_db.inTransaction());
+        EXPECT_EQ(Count(), c.rows);
+        // A refused text is logged with its literals masked.
+        EXPECT_EQ(log.All().find("values('***'); insert into t(name) values('***')") !=
+                      std::string::npos,
+                  !c.kept);
+    }
+
+    m_db.ExecDML("begin transaction;");
+    m_db.ExecDML("insert into t(name) values('mine');");
+    EXPECT_FALSE(m_db.ExecScriptsInTransaction({&second}));
+    EXPECT_TRUE(m_db.inTransaction());
+    EXPECT_GE(m_db.ExecDML("commit;"), 0);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(m_db.execScalar("select count(*) from t where name='mine';"), 1);
+}
+
+// A statement that finds the file locked by another connection waits for
+// it, up to its time-out, and runs once the lock is gone.
+TEST_F(SQLite3DBExTest, AStatementWaitsOutAnotherConnectionsLockUpToItsTimeout)
+{
+    CSQLite3DBEx other;
+    other.open((m_root / "wrapper.db").string().c_str());
+    other.key("wrapper-key");
+    ASSERT_GE(other.ExecDML("begin exclusive;"), 0);
+
+    m_db.setBusyTimeout(300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_db.ExecDML("insert into t(name) values('refused');"), -2);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    m_db.setBusyTimeout(60000);
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.ExecDML("commit;");
+    });
+    EXPECT_GE(m_db.ExecDML("insert into t(name) values('waited');"), 0);
+    release.join();
     EXPECT_EQ(Count(), 1);
 }
 

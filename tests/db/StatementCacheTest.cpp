@@ -1,5 +1,6 @@
 #include "db/CppSQLite3.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
@@ -36,8 +37,24 @@ std::string Dump(sqlite3* db)
 
 constexpr const char* kSetup = "create table t(a integer primary key, b); create table l(x);";
 
-// Runs the texts on a connection of ours and on a plain one through
-// sqlite3_exec; the compiled-statement cache must not change any result.
+// What the connection holds after `run` ran a text on it.
+template <class Run> Outcome RunOn(CppSQLite3DB& db, Run&& run)
+{
+    Outcome outcome;
+    try {
+        run();
+    } catch (const CppSQLite3Exception&) {
+        outcome.failed = true;
+    }
+    outcome.changes = sqlite3_changes(db.handle());
+    outcome.lastRowId = sqlite3_last_insert_rowid(db.handle());
+    outcome.contents = Dump(db.handle());
+    return outcome;
+}
+
+// Runs the texts on connections of ours (as texts, and split beforehand on
+// another thread) and on a plain one through sqlite3_exec; neither the
+// compiled-statement cache nor the splitting may change any result.
 TEST(StatementCacheTest, TextsBehaveExactlyAsSqliteExec)
 {
     const char* texts[] = {
@@ -58,6 +75,9 @@ TEST(StatementCacheTest, TextsBehaveExactlyAsSqliteExec)
         "t(b) values('never');",
         "with s(v) as (select 'w') insert into t(b) select v from s;",
         "insert into t(b) values('unterminated",
+        "insert into t(b) values(''); insert into t(b) values(''''); insert into t(b) "
+        "values('a''''b'''); insert into t(b) values('-- /* ; ?');",
+        "insert into t(b) values('ends''",
         "insert into t(b) values('again'); insert into t(b) values('again'); insert into t(b) "
         "values('again');",
     };
@@ -65,21 +85,19 @@ TEST(StatementCacheTest, TextsBehaveExactlyAsSqliteExec)
     CppSQLite3DB ours;
     ours.open(":memory:");
     ours.execDML(kSetup);
+    CppSQLite3DB scripted;
+    scripted.open(":memory:");
+    scripted.execDML(kSetup);
     sqlite3* plain = nullptr;
     sqlite3_open(":memory:", &plain);
     sqlite3_exec(plain, kSetup, nullptr, nullptr, nullptr);
 
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        Outcome mine;
-        try {
-            ours.execDML(text);
-        } catch (const CppSQLite3Exception&) {
-            mine.failed = true;
-        }
-        mine.changes = sqlite3_changes(ours.handle());
-        mine.lastRowId = sqlite3_last_insert_rowid(ours.handle());
-        mine.contents = Dump(ours.handle());
+        const Outcome mine = RunOn(ours, [&] { ours.execDML(text); });
+        const SqlScript script =
+            std::async(std::launch::async, [text] { return SqlScript(text); }).get();
+        const Outcome split = RunOn(scripted, [&] { scripted.execScript(script); });
 
         Outcome reference;
         reference.failed = sqlite3_exec(plain, text, nullptr, nullptr, nullptr) != SQLITE_OK;
@@ -91,6 +109,7 @@ TEST(StatementCacheTest, TextsBehaveExactlyAsSqliteExec)
         EXPECT_EQ(mine.changes, reference.changes);
         EXPECT_EQ(mine.lastRowId, reference.lastRowId);
         EXPECT_EQ(mine.contents, reference.contents);
+        EXPECT_EQ(split, mine);
     }
     sqlite3_close(plain);
 }

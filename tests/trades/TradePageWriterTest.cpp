@@ -4,6 +4,7 @@
 #include "tests/trades/TradeDownloadFixture.h"
 
 #include <chrono>
+#include <future>
 #include <set>
 #include <sqlite3.h>
 #include <thread>
@@ -200,12 +201,58 @@ TEST_F(TradeDownloadTest, TradeListedAgainWhileItWaitsIsUpdatedOnce)
               std::vector<std::string>{"2024-03-07 10:00:00 WAIT_BUYER_CONFIRM_GOODS"});
 }
 
-// The write of the first 400 trades runs during the sixth page's requests;
-// refused there, the window ends unstored as a refused page ends it.
+std::vector<std::pair<std::wstring, std::wstring>> NumberedRows(int first, int count)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    for (int i = first; i < first + count; ++i)
+        rows.emplace_back(std::to_wstring(i), L"2024-03-07 09:00:00");
+    return rows;
+}
+
+// While the write of 400 trades waits for the file (another program holds
+// its write lock), the next page is compared with what is stored and asked
+// for: it does not wait for the write's connection. A trade of that write
+// listed again waits for it and is then updated, not inserted twice.
+TEST_F(TradeDownloadTest, PagesGoOnWhileTheWriteBeforeThemWaitsForTheFile)
+{
+    for (int i = 0; i < 560; ++i)
+        m_world->Put(Trade(std::to_string(15000 + i), "2024-03-07 09:00:00"));
+    CTradePageWriter& writer = m_downloader->PageWriter();
+    for (int page = 0; page < 4; ++page)
+        ASSERT_EQ(
+            writer.SaveTradePage(kShop, ListedRows(NumberedRows(15000 + 80 * page, 80)), true),
+            kApiOk);
+    std::unique_ptr<CSQLite3DBEx> other = m_db.OpenReadConnection();
+    ASSERT_TRUE(other);
+    ASSERT_GE(other->ExecDML("begin immediate;"), 0);
+    ASSERT_EQ(writer.SaveTradePage(kShop, ListedRows(NumberedRows(15320, 80)), true), kApiOk);
+
+    auto sixth = std::async(std::launch::async, [&] {
+        return writer.SaveTradePage(kShop, ListedRows(NumberedRows(15400, 80)), true);
+    });
+    const bool answered = sixth.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    other->ExecDML("rollback;");
+    EXPECT_TRUE(answered) << "the page waited for the write";
+    EXPECT_EQ(sixth.get(), kApiOk);
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 480);
+
+    m_world->Change("15000", "WAIT_BUYER_CONFIRM_GOODS", "2024-03-07 10:00:00");
+    auto again = NumberedRows(15480, 79);
+    again.emplace_back(L"15000", L"2024-03-07 10:00:00");
+    EXPECT_EQ(writer.SaveTradePage(kShop, ListedRows(again), false), kApiOk);
+    EXPECT_EQ(writer.FlushWrites(), kApiOk);
+    EXPECT_EQ(TradeRows(), 559);
+    EXPECT_EQ(Rows("select status from trade where tid='15000';"),
+              std::vector<std::string>{"WAIT_BUYER_CONFIRM_GOODS"});
+}
+
+// The write of the first 400 trades runs beside the pages after the fifth;
+// refused there, the window ends unstored as a refused page ends it, and
+// no page is asked for once the refusal is seen.
 TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
 {
     StoreDownloadTime(L"2024-03-07 08:00:00");
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 900; ++i)
         m_world->Put(Trade(std::to_string(14000 + i), "2024-03-07 09:00:00"));
     RefuseInsertOf("14010");
 
@@ -214,7 +261,10 @@ TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
     EXPECT_EQ(Rows("select tid from trade where tid<'14400';"), std::vector<std::string>{});
     EXPECT_TRUE(m_sink.HasErrorWith(L"保存订单到数据库失败，本页订单未保存"));
     EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 08:00:00");
-    EXPECT_EQ(m_relay.CallCount(kFullinfo), 480) << "no page after the refused write";
+    // The refusal is seen by a page after the one it ran beside, at the
+    // latest when the next 400 trades are to be written.
+    EXPECT_GE(m_relay.CallCount(kFullinfo), 480);
+    EXPECT_LE(m_relay.CallCount(kFullinfo), 800);
 }
 
 } // namespace
