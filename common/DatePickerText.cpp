@@ -1,19 +1,10 @@
 #include "common/DatePickerText.h"
 
+#include "common/CalendarDays.h"
+
 #include <cwchar>
 
 namespace {
-
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month)
-{
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 // Reads up to maxDigits digits at pos; nothing when there is none.
 std::optional<int> ReadNumber(std::wstring_view text, size_t& pos, size_t maxDigits)

@@ -1,8 +1,8 @@
 #include "net/FullTradeCheck.h"
 
+#include "common/CalendarDays.h"
 #include "common/JsonReadHelpers.h"
 #include "common/TextConversion.h"
-#include "common/TimeTexts.h"
 #include "net/AnswerNumber.h"
 
 #include <climits>
@@ -53,8 +53,7 @@ bool IsDateTime(const cJSON* item)
 {
     if (!cJSON_IsString(item))
         return false;
-    const std::wstring text = Utf8ToWide(item->valuestring);
-    return text.size() == 19 && FormatTime(ParseDateTimeToTime(text.c_str())) == text;
+    return IsExactDateTimeText(item->valuestring);
 }
 
 // The platform sends an empty text for a value it does not have.

@@ -1,21 +1,8 @@
 #include "trades/DownloadWindows.h"
 
+#include "common/CalendarDays.h"
+
 #include <cwchar>
-
-namespace {
-
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-} // namespace
 
 bool IsDateTimeText(const std::wstring& text)
 {
