@@ -29,7 +29,7 @@ struct RelayAnswer {
     int delayMs = 0; ///< the answer is sent this much later (outside the relay's lock)
     /// Runs before the answer is sent, outside the relay's lock: a test holds
     /// answers back until something it waits for has happened.
-    std::function<void()> hold;
+    std::function<void()> hold = {};
 };
 
 struct RelayCall {
