@@ -735,6 +735,27 @@ def tick_all_rows(program, rows):
     return True
 
 
+def type_into(program, node, text):
+    """Types `text` into the text box `node`, replacing what it holds. A
+    character outside the keyboard's map is typed through a key the typing
+    tool maps for it a moment before: on a busy machine the program may read
+    the old map and get another character. The text is typed again until the
+    box holds it."""
+    screen = program.display
+    program.click_accessible(node)
+
+    def typed():
+        screen.key("ctrl+a")
+        screen.type(text)
+        try:
+            return wait_until(lambda: node.queryText().getText(0, -1) == text, timeout=3,
+                              what="the typed text")
+        except AssertionError:
+            return False
+
+    wait_until(typed, what=f"{text} in the text box")
+
+
 def open_in_file_dialog(program, title, path, button="Open", exact=False):
     """Types a path into the toolkit's file dialog `title` and presses its own
     button (Open, or Save for a save dialog): the name box's completion may

@@ -65,7 +65,9 @@ class GiftRenewalExit(unittest.TestCase):
             self.assertEqual(program.wait_exit(timeout=60), 0)
             took = time.monotonic() - started
             print(f"exit took {took:.2f} s", flush=True)
-            self.assertLess(took, 1.0, "the exit waited for the unanswered request")
+            # Waiting for the request would take its whole time-out (a minute);
+            # a busy machine alone can stretch the exit past a second.
+            self.assertLess(took, 15.0, "the exit waited for the unanswered request")
 
 
 if __name__ == "__main__":

@@ -72,8 +72,7 @@ def open_import(program, name):
     dialog = screen.wait_window(TITLE)
     screen.focus(dialog)
     box = program.wait_accessible(role="text", root=program.application())
-    program.click_accessible(box)
-    screen.type(program.path(name))
+    daxdriver.type_into(program, box, program.path(name))
     daxdriver.wait_choice(program, "订单号")
     daxdriver.wait_choice(program, "快递单号")
     return dialog

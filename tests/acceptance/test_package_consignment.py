@@ -115,8 +115,7 @@ class PackageConsignment(unittest.TestCase):
         dialog = screen.wait_window("导出CSV文件")
         node = program.wait_accessible("导出CSV文件")
         path = os.path.join(program.folder, "batch.csv")
-        program.click_accessible(program.wait_accessible(role="text", root=node))
-        screen.type(path)
+        daxdriver.type_into(program, program.wait_accessible(role="text", root=node), path)
         program.click_accessible(program.wait_accessible("开始导出", role="push button",
                                                          root=node))
         screen.wait_window("提示", timeout=60)

@@ -58,8 +58,9 @@ class TradeOperations(unittest.TestCase):
                         window = screen.wait_window(title)
                         screen.focus(window)
                         node = program.application()
-                        program.click_accessible(program.wait_accessible(role="text", root=node))
-                        screen.type(program.path(name))
+                        daxdriver.type_into(program,
+                                            program.wait_accessible(role="text", root=node),
+                                            program.path(name))
                         for chosen in titles:
                             daxdriver.wait_choice(program, chosen)
                         screen.request_close(window)
