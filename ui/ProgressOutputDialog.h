@@ -90,6 +90,9 @@ public:
     wxGauge* ProgressBar() const { return m_progressBar; }
     /// The bar's state at the end of the job (ProgressState::*; Normal before).
     int ProgressBarState() const { return m_barState; }
+    /// Whether the window has taken the job's end and every line the job
+    /// wrote is in the list (the last slices of a flood follow on a timer).
+    bool ShowsEveryLine() const { return m_endShown && m_backlog.empty(); }
 
 protected:
     /// UI thread, when the dialog opens, before the job starts: set the title, read inputs.

@@ -354,8 +354,13 @@ TEST(ProgressOutputDialog, AHundredThousandLinesAllArrive)
         });
         CMarkupListCtrl* log = dialog.LogList();
         daxtest::CModalDriver driver([&] {
-            if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
+            if (!WaitsForClose(dialog))
                 return false;
+            if (log->GetItemCount() < kLines) {
+                EXPECT_FALSE(dialog.ShowsEveryLine());
+                return false;
+            }
+            EXPECT_TRUE(dialog.ShowsEveryLine());
             Click(dialog.StopButton());
             return true;
         });
