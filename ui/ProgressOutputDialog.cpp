@@ -48,6 +48,9 @@ CProgressOutputDialog::CProgressOutputDialog(wxWindow* parent, bool appendAtEnd)
 
 CProgressOutputDialog::~CProgressOutputDialog()
 {
+    // The events passed on belong to the subclass, gone by now; it has
+    // joined the worker itself.
+    m_alsoSetOnStop.clear();
     StopWorker();
 }
 
@@ -59,7 +62,11 @@ void CProgressOutputDialog::StopWorker()
 
 void CProgressOutputDialog::RequestStop()
 {
+    // The job's stop first: a call the cancel ends returns at once, and its
+    // job must then see the stop, not start the next item.
     m_job.StopEvent().Set();
+    for (ManualResetEvent* cancel : m_alsoSetOnStop)
+        cancel->Set();
     OnStopRequested();
 }
 
@@ -132,6 +139,7 @@ void CProgressOutputDialog::DoWork(std::uintptr_t key, std::uint32_t, void*)
 
 void CProgressOutputDialog::OnJobEnded(OutputJobOutcome outcome)
 {
+    m_endShown = true;
     DrainLog();
     if (outcome == OutputJobOutcome::Completed) {
         EndOnce(wxID_OK);
@@ -147,7 +155,10 @@ void CProgressOutputDialog::OnJobEnded(OutputJobOutcome outcome)
 
 void CProgressOutputDialog::OnStopOrClose()
 {
-    if (m_job.State() == OutputJobState::Finished)
+    // Judged by what the window shows, not by the worker's state: a press
+    // that comes after the job's last line but before the window took the
+    // end must not close it unseen (nor cancel a run that closes itself).
+    if (m_endShown)
         EndOnce(wxID_CANCEL);
     else
         RequestStop();
@@ -242,19 +253,7 @@ void CProgressOutputDialog::SetStatus(int pane, std::wstring text)
 
 void CProgressOutputDialog::AlsoSetOnStop(ManualResetEvent& cancel)
 {
-    // Bound after the dialog's own handlers, so these run first and pass
-    // the event on. The job's stop is set before the cancel: a call the cancel
-    // ends returns at once, and its job must then see the stop, not start the
-    // next trade.
-    m_stopButton->Bind(wxEVT_BUTTON, [this, &cancel](wxCommandEvent& event) {
-        m_job.StopEvent().Set();
-        cancel.Set();
-        event.Skip();
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [&cancel](wxCloseEvent& event) {
-        cancel.Set();
-        event.Skip();
-    });
+    m_alsoSetOnStop.push_back(&cancel);
 }
 
 void CProgressOutputDialog::PostStatusText(int pane, std::wstring text)

@@ -14,8 +14,8 @@
 //
 // Closing: the job ran to its end (non-zero, not stopped) -> the dialog closes
 // itself with wxID_OK. Stopped, returned 0 or threw -> it stays open with
-// "关闭", which ends it with wxID_CANCEL. Before that, Stop and the close box
-// only set the stop event.
+// "关闭", which ends it with wxID_CANCEL. Until the window has taken the job's
+// end, Stop and the close box only set the stop event.
 
 #include "common/DoorbellQueue.h"
 #include "common/JobProgress.h"
@@ -28,6 +28,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/timer.h>
@@ -73,8 +74,10 @@ public:
     bool StopRequested() const { return m_job.StopRequested(); }
     OutputJobState State() const { return m_job.State(); }
 
-    /// Also sets cancel when "停止" or the close box asks the job to stop, so
-    /// a call waiting on its own event (platform retries) ends at once.
+    /// Also sets cancel, right after the job's stop, whenever the stop is
+    /// set while the subclass lives ("停止", the close box, the end of the
+    /// modal loop, Destroy), so a call waiting on its own event (platform
+    /// retries) ends at once.
     void AlsoSetOnStop(ManualResetEvent& cancel);
 
     /// Delay between opening and starting the job (200 ms).
@@ -87,6 +90,9 @@ public:
     wxGauge* ProgressBar() const { return m_progressBar; }
     /// The bar's state at the end of the job (ProgressState::*; Normal before).
     int ProgressBarState() const { return m_barState; }
+    /// Whether the window has taken the job's end and every line the job
+    /// wrote is in the list (the last slices of a flood follow on a timer).
+    bool ShowsEveryLine() const { return m_endShown && m_backlog.empty(); }
 
 protected:
     /// UI thread, when the dialog opens, before the job starts: set the title, read inputs.
@@ -133,6 +139,8 @@ private:
     int m_barState;
     bool m_appendAtEnd;
     bool m_ended = false;
+    bool m_endShown = false; // the job's end reached the window (UI thread)
+    std::vector<ManualResetEvent*> m_alsoSetOnStop;
     struct StartRecord {
     } m_startRecord;
 };

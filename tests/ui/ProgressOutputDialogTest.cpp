@@ -1,5 +1,6 @@
 #include "ui/ProgressOutputDialog.h"
 
+#include "common/ManualResetEvent.h"
 #include "common/WindowMessages.h"
 #include "tests/ui/UiTestPump.h"
 #include "ui/DStatusBar.h"
@@ -170,6 +171,124 @@ TEST(ProgressOutputDialog, StopAndCloseWhileRunningOnlyAskTheJobToStop)
     EXPECT_EQ(dialog.LogList()->GetItemMarkup(1), Line(L"退出"));
 }
 
+// Waits, blocking the UI thread, until the worker has left the job: the
+// window cannot have taken the job's end yet.
+void WaitForTheWorkerToLeaveTheJob(CProgressOutputDialog& dialog)
+{
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (dialog.State() != OutputJobState::Finished && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(dialog.State(), OutputJobState::Finished);
+}
+
+// A stop or close box that arrives after the job's last line but before the
+// window has shown the end (a busy machine) still only asks the job to stop:
+// the window shows every line and then closes itself or waits for "关闭".
+TEST(ProgressOutputDialog, AStopAtTheJobsEndNeverClosesTheWindowBeforeItShowsTheEnd)
+{
+    struct Case {
+        const char* note;
+        int result;
+        bool closeBox;
+        int code;
+    };
+    const Case cases[] = {
+        {"ran to its end, stop", 1, false, wxID_OK},
+        {"ran to its end, close box", 1, true, wxID_OK},
+        {"returned 0, stop", 0, false, wxID_CANCEL},
+        {"returned 0, close box", 0, true, wxID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::atomic<bool> release{false};
+        TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
+            d.AppendLog(L"开始处理");
+            while (!release)
+                std::this_thread::sleep_for(1ms);
+            d.AppendLog(L"完成处理");
+            return c.result;
+        });
+        bool pressed = false;
+        size_t linesAtClose = 0;
+        daxtest::CModalDriver driver([&] {
+            if (!pressed) {
+                if (dialog.State() != OutputJobState::Running)
+                    return false;
+                release = true;
+                WaitForTheWorkerToLeaveTheJob(dialog);
+                if (c.closeBox)
+                    dialog.Close();
+                else
+                    Click(dialog.StopButton());
+                pressed = true;
+                return false;
+            }
+            if (!WaitsForClose(dialog))
+                return false;
+            linesAtClose = dialog.LogList()->GetItemCount();
+            Click(dialog.StopButton());
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), c.code);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(driver.Done(), c.result == 0) << "the window waited for \"关闭\"";
+        if (c.result == 0) {
+            EXPECT_EQ(linesAtClose, 2u);
+        }
+        ASSERT_EQ(dialog.LogList()->GetItemCount(), 2u);
+        EXPECT_EQ(dialog.LogList()->GetItemMarkup(1), Line(L"完成处理"));
+    }
+}
+
+// The calls' cancel event passed on by stop or the close box is never set
+// while the job is not yet asked to stop: a call it ends returns at once,
+// and its job must then end, not start the next item. Seen both from the
+// worker the cancel wakes and from a handler of the window's own that runs
+// after the window's handlers have seen the press.
+TEST(ProgressOutputDialog, TheCancelPassedOnIsSetOnlyAfterTheStop)
+{
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "stop");
+        ManualResetEvent cancel;
+        std::atomic<bool> stopSeenWhenWoken{false};
+        TestOutputDialog dialog(true, [&](TestOutputDialog& d) {
+            d.AppendLog(L"开始处理");
+            if (cancel.Wait(20s))
+                stopSeenWhenWoken = d.StopRequested();
+            d.AppendLog(L"退出处理");
+            return 1;
+        });
+        bool cancelledWithoutStop = false;
+        auto watch = [&](wxEvent& event) {
+            cancelledWithoutStop =
+                cancelledWithoutStop || (cancel.IsSet() && !dialog.StopRequested());
+            event.Skip();
+        };
+        dialog.Bind(wxEVT_CLOSE_WINDOW, watch);
+        dialog.StopButton()->Bind(wxEVT_BUTTON, watch);
+        dialog.AlsoSetOnStop(cancel);
+        daxtest::CModalDriver driver([&] {
+            if (dialog.State() != OutputJobState::Running)
+                return false;
+            if (closeBox)
+                dialog.Close();
+            else
+                Click(dialog.StopButton());
+            return true;
+        });
+        daxtest::CModalDriver closer([&] {
+            if (!WaitsForClose(dialog))
+                return false;
+            Click(dialog.StopButton());
+            return true;
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_FALSE(cancelledWithoutStop);
+        EXPECT_TRUE(stopSeenWhenWoken);
+        EXPECT_EQ(dialog.ProgressBarState(), ProgressState::Paused);
+    }
+}
+
 TEST(ProgressOutputDialog, EscapeDoesNothing)
 {
     std::atomic<bool> release{false};
@@ -235,8 +354,13 @@ TEST(ProgressOutputDialog, AHundredThousandLinesAllArrive)
         });
         CMarkupListCtrl* log = dialog.LogList();
         daxtest::CModalDriver driver([&] {
-            if (!WaitsForClose(dialog) || log->GetItemCount() < kLines)
+            if (!WaitsForClose(dialog))
                 return false;
+            if (log->GetItemCount() < kLines) {
+                EXPECT_FALSE(dialog.ShowsEveryLine());
+                return false;
+            }
+            EXPECT_TRUE(dialog.ShowsEveryLine());
             Click(dialog.StopButton());
             return true;
         });

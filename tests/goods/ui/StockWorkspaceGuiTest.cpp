@@ -206,7 +206,8 @@ TEST_F(StockWorkspaceTest, CodeSignInDownloadAndList)
     });
     CStepDriver close({[] {
         auto* dialog = ShownWindow<CDownloadTBStockShortItemDlg>();
-        if (!dialog || dialog->State() != OutputJobState::Finished)
+        if (!dialog || dialog->State() != OutputJobState::Finished ||
+            dialog->StopButton()->GetLabel() != wxString(L"关闭"))
             return false;
         PostClick(dialog->StopButton());
         return true;

@@ -38,16 +38,15 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
         return file.wstring();
     }
-    /// The step that waits for the job's end ("关闭"), keeps the log lines
-    /// (at least count) and the title, and closes the window.
-    std::function<bool()> KeepLinesAndClose(size_t count)
+    /// The step that waits for the job's end ("关闭") and its last line,
+    /// keeps the log lines and the title, and closes the window.
+    std::function<bool()> KeepLinesAndClose()
     {
-        return [this, count] {
+        return [this] {
             auto* dialog = ShownWindow<CLoadUserAuthCodeFileDlg>();
             if (dialog == nullptr || dialog->State() != OutputJobState::Finished ||
-                dialog->StopButton()->GetLabel() != wxString(L"关闭"))
+                dialog->StopButton()->GetLabel() != wxString(L"关闭") || !dialog->ShowsEveryLine())
                 return false;
-            daxtest::PumpUntil([&] { return dialog->LogList()->GetItemCount() >= count; }, 20s);
             for (size_t i = 0; i < dialog->LogList()->GetItemCount(); ++i)
                 m_lines.push_back(dialog->LogList()->GetItemMarkup(i));
             m_title = dialog->GetTitle().ToStdWstring();
@@ -73,7 +72,7 @@ TEST_F(AuthCodeImportDialogTest, TheImportAddsEveryAcceptedShopAndStaysOpen)
         WriteCodes(std::string("TOP-code-aaaa1\r\n\r\nshort\r\nTOP-code-bbbb2") +
                    std::string(1, '\0') + "TOP-code-cccc3");
     CStepDriver driver({
-        KeepLinesAndClose(5),
+        KeepLinesAndClose(),
     });
     ImportAuthCodeFile(m_frame, Dialogs(), file);
     EXPECT_TRUE(driver.Finished());
@@ -105,7 +104,7 @@ TEST_F(AuthCodeImportDialogTest, StopEndsTheImportWhileACodeWaitsForItsRetry)
             PostClick(dialog->StopButton());
             return true;
         },
-        KeepLinesAndClose(3),
+        KeepLinesAndClose(),
     });
     ImportAuthCodeFile(m_frame, slow, file);
     EXPECT_TRUE(driver.Finished());
@@ -120,7 +119,7 @@ TEST_F(AuthCodeImportDialogTest, AnUnreadableFileEndsWithItsLine)
 {
     const std::wstring file = WidePath(m_folder / "卖家's 授权码.txt");
     CStepDriver driver({
-        KeepLinesAndClose(3),
+        KeepLinesAndClose(),
     });
     ImportAuthCodeFile(m_frame, Dialogs(), file);
     EXPECT_TRUE(LinesAre(m_lines, std::vector<std::wstring>{kImportAuthCodeBegin,

@@ -67,19 +67,15 @@ protected:
         button->GetEventHandler()->QueueEvent(new wxMouseEvent(wxEVT_LEFT_DOWN));
     }
 
-    /// The step that waits for the output window's end, keeps its title and
-    /// lines (texts of the markup; at least `lines` of them, waited for) and
-    /// closes it.
-    template <class Dialog> std::function<bool()> KeepOutputAndClose(size_t lines = 1)
+    /// The step that waits for the output window's end and its last line,
+    /// keeps its title and lines (markup) and closes it.
+    template <class Dialog> std::function<bool()> KeepOutputAndClose()
     {
-        return [this, lines] {
+        return [this] {
             auto* dialog = ShownWindow<Dialog>();
             if (dialog == nullptr || dialog->State() != OutputJobState::Finished ||
-                dialog->StopButton()->GetLabel() != wxString(L"关闭"))
+                dialog->StopButton()->GetLabel() != wxString(L"关闭") || !dialog->ShowsEveryLine())
                 return false;
-            PumpUntil([&] { return dialog->LogList()->GetItemCount() >= lines; },
-                      std::chrono::seconds(20));
-            PumpUntil([] { return false; }, std::chrono::milliseconds(100));
             m_title = dialog->GetTitle().ToStdWstring();
             m_lines.clear();
             for (size_t i = 0; i < dialog->LogList()->GetItemCount(); ++i)

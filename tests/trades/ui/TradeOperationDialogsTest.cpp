@@ -157,7 +157,7 @@ TEST_F(TradeOperationDialogsTest, StopEndsACallWaitingOutThePlatformsRetries)
             PostClick(dialog.StopButton());
             return true;
         },
-        KeepOutputAndClose<CDelayReceiveTimeOutputDlg>(4),
+        KeepOutputAndClose<CDelayReceiveTimeOutputDlg>(),
     });
 
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
