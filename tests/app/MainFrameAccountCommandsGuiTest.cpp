@@ -278,9 +278,8 @@ TEST_F(MainFrameAccountCommandsGuiTest, TheChosenCodeFileIsImported)
         },
         [&] {
             auto* dialog = ShownWindow<CLoadUserAuthCodeFileDlg>();
-            if (dialog == nullptr || dialog->State() != OutputJobState::Finished ||
-                dialog->StopButton()->GetLabel() != wxString(L"关闭") ||
-                dialog->LogList()->GetItemCount() < 4)
+            if (dialog == nullptr || !dialog->ShowsEveryLine() ||
+                dialog->StopButton()->GetLabel() != wxString(L"关闭"))
                 return false;
             for (size_t i = 0; i < dialog->LogList()->GetItemCount(); ++i)
                 lines.push_back(dialog->LogList()->GetItemMarkup(i));

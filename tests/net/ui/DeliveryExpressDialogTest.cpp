@@ -59,8 +59,7 @@ TEST_F(DeliveryExpressDialogTest, LinesPerOrderAndTheWindowStaysOpen)
     std::vector<std::wstring> lines;
     wxString title;
     CModalDriver driver([&] {
-        if (dialog.State() != OutputJobState::Finished ||
-            dialog.StopButton()->GetLabel() != wxString(L"关闭"))
+        if (!dialog.ShowsEveryLine() || dialog.StopButton()->GetLabel() != wxString(L"关闭"))
             return false;
         title = dialog.GetTitle();
         for (int i = 0; i < dialog.LogList()->GetItemCount(); ++i)
