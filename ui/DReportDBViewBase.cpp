@@ -168,6 +168,7 @@ void CDReportDBViewBase::LoadRecords(CSQLite3DBEx* database, const std::wstring&
     ++m_pendingLoads;
     m_lastDatabase = database;
     m_lastSql = sql;
+    m_lastHeadSql = headSql;
     m_lastKeepTicks = keepTicks;
     auto* request = new LoadRequest{database, sql, headSql, keepTicks, ++m_nextLoad};
     PostJob(WorkKey::Start, 0, request);

@@ -90,6 +90,7 @@ public:
     /// The last non-empty request (the frame's refresh re-runs it).
     CSQLite3DBEx* GetLastDatabase() const { return m_lastDatabase; }
     const std::wstring& GetLastSql() const { return m_lastSql; }
+    const std::wstring& GetLastHeadSql() const { return m_lastHeadSql; }
     bool GetLastKeepTicks() const { return m_lastKeepTicks; }
 
     int GetBatchSize() const { return m_batcher.BatchSize(); }
@@ -156,6 +157,7 @@ private:
     int m_rowThreads = 1;
     CSQLite3DBEx* m_lastDatabase = nullptr;
     std::wstring m_lastSql;
+    std::wstring m_lastHeadSql;
     bool m_lastKeepTicks = false;
     wxGauge* m_progressBar = nullptr;
 
