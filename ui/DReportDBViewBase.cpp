@@ -44,7 +44,7 @@ constexpr size_t kTablesAhead = 4;
 
 // A load of this many rows gives the memory its statement used back (the
 // trim costs milliseconds per hundred thousand rows, on this thread).
-constexpr int kLargeLoadRows = 20000;
+constexpr int kLargeLoadRows = 5000;
 
 // How often a long load repaints the rows on screen after the first batch.
 constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
