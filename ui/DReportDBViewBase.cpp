@@ -257,9 +257,10 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     // against them (`matched` so far) until one differs.
     std::vector<std::string> head;
     size_t matched = 0;
-    bool read = true;
+    // A head that fails leaves the rows to the statement; after a cancelled
+    // one the statement stops at its first table.
     if (!request->headSql.empty())
-        read = request->database->ReadOnlyTableChunksWide(
+        request->database->ReadOnlyTableChunksWide(
             request->headSql, kReadChunk, [this, &rows, &head](CppSQLite3Table& table) {
                 for (int row = 0; row < table.numRows(); ++row) {
                     table.setRow(row);
@@ -276,23 +277,22 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
         head.resize(matched);
         return pushed;
     };
-    read = read &&
-           request->database->ReadOnlyTableChunksWide(
-               request->sql, kReadChunk, [&](CppSQLite3Table& table) {
-                   if (m_cancel.IsSet())
-                       return false;
-                   int first = 0;
-                   while (matched < head.size() && first < table.numRows()) {
-                       table.setRow(first);
-                       if (RowFields(table) != head[matched])
-                           break;
-                       ++matched;
-                       ++first;
-                   }
-                   if (first < table.numRows() && !dropUnmatchedHead())
-                       return false;
-                   return first == table.numRows() || rows.Push(ReadTable{std::move(table), first});
-               });
+    bool read = request->database->ReadOnlyTableChunksWide(
+        request->sql, kReadChunk, [&](CppSQLite3Table& table) {
+            if (m_cancel.IsSet())
+                return false;
+            int first = 0;
+            while (matched < head.size() && first < table.numRows()) {
+                table.setRow(first);
+                if (RowFields(table) != head[matched])
+                    break;
+                ++matched;
+                ++first;
+            }
+            if (first < table.numRows() && !dropUnmatchedHead())
+                return false;
+            return first == table.numRows() || rows.Push(ReadTable{std::move(table), first});
+        });
     read = read && dropUnmatchedHead();
     const bool made = rows.Finish();
     if (fed >= kLargeLoadRows)

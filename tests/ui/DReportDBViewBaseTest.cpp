@@ -313,6 +313,7 @@ TEST_F(DReportDBViewTest, AHeadStatementShowsFirstAndTheListEndsAsTheStatementsR
          kRows, 2000 + kRows - 9, 1},
         {"the statement has fewer rows than the head", statement + L" limit 2000", 1500, 2000, 3},
         {"the head has no rows", L"select tid, name from t where 0", kRows, kRows, 1},
+        {"the head fails", L"select tid, name from nowhere", kRows, kRows, 1},
     };
     db.Fill(kRows);
     for (const Case& c : cases) {
