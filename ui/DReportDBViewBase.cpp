@@ -295,6 +295,7 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
         });
     read = read && dropUnmatchedHead();
     const bool made = rows.Finish();
+    head = {};
     if (fed >= kLargeLoadRows)
         ReturnFreedMemory();
     Queue(FeedItem::End(request->load, read && made && fed > 0, ticks));
