@@ -28,6 +28,7 @@ void Reset(CReportGridCore& grid)
 void BM_AddAndPopulate(benchmark::State& state)
 {
     state.SetLabel(state.range(0) ? "lean records" : "records of whole items");
+    daxbench::AllRecordTexts(); // read before the rounds
     for (auto _ : state) {
         CReportGridCore grid;
         daxtest::AddStandardColumns(grid, daxbench::ColumnCaptions());
