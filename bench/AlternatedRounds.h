@@ -42,7 +42,7 @@ public:
     };
 
     /// Counters "<prefix>_min/median/max" of the rounds' ratios, and the
-    /// median milliseconds of both.
+    /// min, median and max milliseconds of both.
     void Report(benchmark::State& state, const std::string& prefix, Ratio ratio) const
     {
         std::vector<double> ratios = m_timeRatios;
@@ -53,8 +53,12 @@ public:
         state.counters[prefix + "_min"] = ratios.front();
         state.counters[prefix + "_median"] = Median(ratios);
         state.counters[prefix + "_max"] = ratios.back();
+        state.counters["ours_min_ms"] = 1000 * Sorted(m_ours).front();
         state.counters["ours_median_ms"] = 1000 * Median(m_ours);
+        state.counters["ours_max_ms"] = 1000 * Sorted(m_ours).back();
+        state.counters["baseline_min_ms"] = 1000 * Sorted(m_baseline).front();
         state.counters["baseline_median_ms"] = 1000 * Median(m_baseline);
+        state.counters["baseline_max_ms"] = 1000 * Sorted(m_baseline).back();
     }
 
 private:

@@ -36,17 +36,37 @@ inline std::vector<std::wstring> RecordTexts(int i)
     return texts;
 }
 
+/// The keys and texts of every record, made once: the grids and the list
+/// take them as the rows a list read, so a round measures what a control
+/// does with them, not the formatting of three million numbers.
+struct BenchRows {
+    std::vector<std::wstring> keys;
+    std::vector<std::vector<std::wstring>> texts;
+};
+inline const BenchRows& AllRecordTexts()
+{
+    static const BenchRows rows = [] {
+        BenchRows made;
+        for (int i = 0; i < kRecordCount; ++i) {
+            made.keys.push_back(L"k" + std::to_wstring(i));
+            made.texts.push_back(RecordTexts(i));
+        }
+        return made;
+    }();
+    return rows;
+}
+
 /// Records of whole items, or lean records (the form the lists keep).
 inline void FillRecords(CReportGridCore& grid, bool lean = false)
 {
+    const BenchRows& rows = AllRecordTexts();
     grid.ReserveRecords(kRecordCount);
     for (int i = 0; i < kRecordCount; ++i) {
-        std::wstring key = L"k" + std::to_wstring(i);
         if (lean)
-            grid.AddRecord(
-                std::make_unique<daxtest::LeanTextRecord>(std::move(key), RecordTexts(i)));
+            grid.AddRecord(std::make_unique<daxtest::LeanTextRecord>(rows.keys[size_t(i)],
+                                                                     rows.texts[size_t(i)]));
         else
-            daxtest::AddTextRecord(grid, std::move(key), RecordTexts(i));
+            daxtest::AddTextRecord(grid, rows.keys[size_t(i)], rows.texts[size_t(i)]);
     }
 }
 

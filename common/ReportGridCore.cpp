@@ -527,10 +527,17 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
     }
     SortReportRecords(visible, SortKeyList());
     bool rowsPlaced = false;
+    // Flat rows that only grew at their end: the rows before keep their
+    // places, display positions, selection and focus.
+    bool extendedOnly = false;
+    const size_t rowsBefore = m_rows.size();
     if (merge) {
+        const bool flat = m_groupOrder.empty() && !m_rowsComparison;
         std::vector<size_t> gaps;
         std::vector<CDReportRecordBase*> shown;
-        m_sortedVisible.Merge(visible, shown, gaps);
+        m_sortedVisible.Merge(visible, flat ? nullptr : &shown, gaps);
+        extendedOnly = flat && (gaps.empty() || gaps.front() == rowsBefore) &&
+                       m_displayed.size() == rowsBefore && m_selected.size() == rowsBefore;
         rowsPlaced = InsertAppendedRows(shown, visible, gaps);
     } else {
         m_sortedVisible.Assign(std::move(visible), SortKeyList());
@@ -548,10 +555,18 @@ void CReportGridCore::PopulateRows(bool appendedOnly)
         RenumberRows();
         IndexRecordRows();
     }
-    RebuildDisplayedRows();
+    if (extendedOnly) {
+        for (size_t i = rowsBefore; i < m_rows.size(); ++i)
+            m_displayed.push_back(int(i));
+        m_selected.resize(m_rows.size(), 0);
+    } else {
+        RebuildDisplayedRows();
+    }
     // Sorting and grouping are done with the items they read.
     for (size_t i = firstNew; i < m_records.size(); ++i)
         m_records[i]->ReleaseCellItems();
+    if (extendedOnly)
+        return;
 
     m_selected.assign(m_rows.size(), 0);
     m_focusedRow = -1;

@@ -187,14 +187,15 @@ CSortedReportRecords::KeySpan CSortedReportRecords::AppendFirstKey(const CDRepor
 }
 
 void CSortedReportRecords::Merge(const std::vector<CDReportRecordBase*>& added,
-                                 std::vector<CDReportRecordBase*>& previous,
+                                 std::vector<CDReportRecordBase*>* previous,
                                  std::vector<size_t>& gaps)
 {
     gaps.clear();
     gaps.reserve(added.size());
     if (m_keys.empty()) {
         // Without keys every added record goes after the ones shown.
-        previous = m_records;
+        if (previous)
+            *previous = m_records;
         gaps.assign(added.size(), m_records.size());
         m_records.insert(m_records.end(), added.begin(), added.end());
         return;
@@ -231,7 +232,8 @@ void CSortedReportRecords::Merge(const std::vector<CDReportRecordBase*>& added,
         from = low;
     }
     keep(from, count);
-    previous.swap(m_records);
+    if (previous)
+        previous->swap(m_records);
     m_records.swap(merged);
     m_firstKeys.swap(mergedKeys);
 }

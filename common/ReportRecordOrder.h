@@ -60,11 +60,11 @@ public:
 
     /// Merges records sorted on their own into them: each goes after the
     /// records it ties with, as a stable sort of all of them in record order
-    /// would place it, since every record kept came first. previous receives
-    /// the records before the merge, gaps per added record the position among
-    /// them it went before.
+    /// would place it, since every record kept came first. previous (when
+    /// given) receives the records before the merge, gaps per added record
+    /// the position among them it went before.
     void Merge(const std::vector<CDReportRecordBase*>& added,
-               std::vector<CDReportRecordBase*>& previous, std::vector<size_t>& gaps);
+               std::vector<CDReportRecordBase*>* previous, std::vector<size_t>& gaps);
 
 private:
     /// Where a first key's text lies in m_keyTexts; length kNoKey when the

@@ -15,3 +15,8 @@
 /// Turns off the allocator's fast bins; false when the system refused.
 /// Call at program start, before any thread is started.
 bool TuneMemoryAllocator();
+
+/// Gives the memory the allocator holds free back to the system. A load of
+/// a whole year leaves the statement's sorting space (over a kilobyte a row)
+/// free in the reading thread's arena, where nothing else would reuse it.
+void ReturnFreedMemory();

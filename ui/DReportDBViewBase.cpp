@@ -3,6 +3,7 @@
 #include "common/HandOffStage.h"
 #include "common/Log.h"
 #include "db/SQLite3DBEx.h"
+#include "platform/MemoryAllocator.h"
 #include "platform/ThreadPriority.h"
 #include "ui/DReportRows.h"
 
@@ -14,8 +15,16 @@
 struct CDReportDBViewBase::LoadRequest {
     CSQLite3DBEx* database;
     std::wstring sql;
+    std::wstring headSql;
     bool keepTicks;
     std::uint64_t load;
+};
+
+/// A table read, or (keepRows set) the cut of the head's rows that differ.
+struct CDReportDBViewBase::ReadTable {
+    CppSQLite3Table table;
+    int firstRow = 0; ///< the rows before it were shown by the head statement
+    int keepRows = -1;
 };
 
 namespace {
@@ -33,8 +42,30 @@ constexpr int kReadChunk = 1024;
 // Tables read ahead of the rows made from them.
 constexpr size_t kTablesAhead = 4;
 
+// A load of this many rows gives the memory its statement used back (the
+// trim costs milliseconds per hundred thousand rows, on this thread).
+constexpr int kLargeLoadRows = 5000;
+
 // How often a long load repaints the rows on screen after the first batch.
 constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
+
+// The fields of the table's current row as one text, NULL apart from "":
+// rows of two reads compare equal exactly when every field does.
+std::string RowFields(const CppSQLite3Table& table)
+{
+    std::string fields;
+    for (int field = 0; field < table.numFields(); ++field) {
+        const char* value = table.fieldValue(field);
+        if (!value) {
+            fields += 'N';
+            continue;
+        }
+        fields += 'V';
+        fields += value;
+        fields += '\0';
+    }
+    return fields;
+}
 
 } // namespace
 
@@ -54,6 +85,16 @@ CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Row(std::uint64_t loa
     item.kind = Kind::Row;
     item.load = load;
     item.row = std::move(row);
+    return item;
+}
+
+CDReportDBViewBase::FeedItem CDReportDBViewBase::FeedItem::Truncate(std::uint64_t load,
+                                                                    int rowCount)
+{
+    FeedItem item;
+    item.kind = Kind::Truncate;
+    item.load = load;
+    item.rowCount = rowCount;
     return item;
 }
 
@@ -114,7 +155,7 @@ void CDReportDBViewBase::StopLoader()
 }
 
 void CDReportDBViewBase::LoadRecords(CSQLite3DBEx* database, const std::wstring& sql,
-                                     bool keepTicks)
+                                     bool keepTicks, const std::wstring& headSql)
 {
     if (!database || sql.empty()) {
         ShowEmptyText(kTextEmptyGrid);
@@ -127,8 +168,9 @@ void CDReportDBViewBase::LoadRecords(CSQLite3DBEx* database, const std::wstring&
     ++m_pendingLoads;
     m_lastDatabase = database;
     m_lastSql = sql;
+    m_lastHeadSql = headSql;
     m_lastKeepTicks = keepTicks;
-    auto* request = new LoadRequest{database, sql, keepTicks, ++m_nextLoad};
+    auto* request = new LoadRequest{database, sql, headSql, keepTicks, ++m_nextLoad};
     PostJob(WorkKey::Start, 0, request);
 }
 
@@ -193,10 +235,15 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
     // they are made: reading, making rows and adding them overlap.
     int fed = 0;
     const std::uint64_t load = request->load;
-    CHandOffStage<CppSQLite3Table, std::vector<FeedItem>> rows(
+    CHandOffStage<ReadTable, std::vector<FeedItem>> rows(
         m_rowThreads, kTablesAhead,
-        [this, load](CppSQLite3Table& table) { return MakeRows(table, load); },
+        [this, load](ReadTable& table) { return MakeRows(table, load); },
         [this, &fed](std::vector<FeedItem>& chunk) {
+            if (chunk.front().kind == FeedItem::Kind::Truncate) {
+                fed = chunk.front().rowCount;
+                Queue(chunk);
+                return true;
+            }
             if (chunk.size() == 1)
                 return true; // an empty table: no rows, no progress bar
             // The progress bar's range: the rows read so far.
@@ -206,11 +253,51 @@ void CDReportDBViewBase::RunQuery(std::unique_ptr<LoadRequest> request)
             return true;
         },
         [] { LowerCurrentThreadPriority(); });
-    const bool read = request->database->ReadOnlyTableChunksWide(
-        request->sql, kReadChunk, [this, &rows](CppSQLite3Table& table) {
-            return !m_cancel.IsSet() && rows.Push(std::move(table));
+    // The head's rows, shown first; the statement's first rows are matched
+    // against them (`matched` so far) until one differs.
+    std::vector<std::string> head;
+    size_t matched = 0;
+    // A head that fails leaves the rows to the statement; after a cancelled
+    // one the statement stops at its first table.
+    if (!request->headSql.empty())
+        request->database->ReadOnlyTableChunksWide(
+            request->headSql, kReadChunk, [this, &rows, &head](CppSQLite3Table& table) {
+                for (int row = 0; row < table.numRows(); ++row) {
+                    table.setRow(row);
+                    head.push_back(RowFields(table));
+                }
+                return !m_cancel.IsSet() && rows.Push(ReadTable{std::move(table), 0});
+            });
+    const auto dropUnmatchedHead = [&] {
+        if (matched == head.size())
+            return true;
+        // Through the row threads behind the head's rows, so it cuts them
+        // once they are shown.
+        const bool pushed = rows.Push(ReadTable{{}, 0, int(matched)});
+        head.resize(matched);
+        return pushed;
+    };
+    bool read = request->database->ReadOnlyTableChunksWide(
+        request->sql, kReadChunk, [&](CppSQLite3Table& table) {
+            if (m_cancel.IsSet())
+                return false;
+            int first = 0;
+            while (matched < head.size() && first < table.numRows()) {
+                table.setRow(first);
+                if (RowFields(table) != head[matched])
+                    break;
+                ++matched;
+                ++first;
+            }
+            if (first < table.numRows() && !dropUnmatchedHead())
+                return false;
+            return first == table.numRows() || rows.Push(ReadTable{std::move(table), first});
         });
+    read = read && dropUnmatchedHead();
     const bool made = rows.Finish();
+    head = {};
+    if (fed >= kLargeLoadRows)
+        ReturnFreedMemory();
     Queue(FeedItem::End(request->load, read && made && fed > 0, ticks));
 }
 
@@ -247,13 +334,18 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
 }
 
 std::optional<std::vector<CDReportDBViewBase::FeedItem>>
-CDReportDBViewBase::MakeRows(CppSQLite3Table& table, std::uint64_t load)
+CDReportDBViewBase::MakeRows(ReadTable& read, std::uint64_t load)
 {
-    const int rows = table.numRows();
     std::vector<FeedItem> chunk;
-    chunk.reserve(size_t(rows) + 1);
+    if (read.keepRows >= 0) {
+        chunk.push_back(FeedItem::Truncate(load, read.keepRows));
+        return chunk;
+    }
+    CppSQLite3Table& table = read.table;
+    const int rows = table.numRows();
+    chunk.reserve(size_t(rows - read.firstRow) + 1);
     chunk.push_back(FeedItem::Begin(load, 0));
-    for (int row = 0; row < rows; ++row) {
+    for (int row = read.firstRow; row < rows; ++row) {
         if (m_cancel.IsSet())
             return std::nullopt;
         table.setRow(row);
@@ -343,6 +435,9 @@ void CDReportDBViewBase::TakeItem(FeedItem& item)
     case FeedItem::Kind::Row:
         RowReady(std::move(item.row));
         return;
+    case FeedItem::Kind::Truncate:
+        KeepFirstRecords(item.rowCount);
+        return;
     case FeedItem::Kind::End:
         EndLoad(item);
         return;
@@ -371,6 +466,19 @@ void CDReportDBViewBase::RowReady(std::unique_ptr<CDReportRowData> row)
         m_paintsHeld = true;
         m_lastPaint = now;
     }
+}
+
+void CDReportDBViewBase::KeepFirstRecords(int rows)
+{
+    CDReportCtrlBase& grid = GetReportCtrl();
+    const size_t keep = size_t(std::max(rows, 0));
+    if (grid.GetCore().GetRecords().size() <= keep)
+        return;
+    while (grid.GetCore().GetRecords().size() > keep)
+        grid.RemoveRecordAt(grid.GetCore().GetRecords().size() - 1);
+    m_rowsFed = int(keep);
+    m_progressBar->SetRange(std::max(1, rows));
+    grid.Populate();
 }
 
 void CDReportDBViewBase::ReleasePaints()

@@ -14,6 +14,13 @@
 // (sorted and grouped as a full populate would), so a large grouped list is
 // not regrouped whole at every batch.
 // A refresh (keep ticks) ticks again the records whose keys were ticked.
+// A large result whose statement yields nothing before it has collected all
+// its rows (a page of a hundred thousand keys) may come with a head
+// statement giving its first rows in the same order quickly: those are read
+// and shown first, then the statement's own first rows are checked against
+// them and left out, and from the first that differs (the data changed in
+// between) the shown rows give way to the statement's, so the list ends
+// with exactly the statement's rows in its order.
 //
 // Threads: LoadRecords, AddRecordFromRow and everything touching the grid
 // run on the UI thread; ReadRow runs on the load's row thread, one row at a
@@ -71,7 +78,9 @@ public:
 
     /// Starts loading and returns at once. Without a database or with an
     /// empty statement it only shows "空白表格" and keeps the last request.
-    void LoadRecords(CSQLite3DBEx* database, const std::wstring& sql, bool keepTicks);
+    /// headSql, when given, yields the first rows of sql in its order (see above).
+    void LoadRecords(CSQLite3DBEx* database, const std::wstring& sql, bool keepTicks,
+                     const std::wstring& headSql = {});
     /// Stops a running load and ends the worker; safe to call twice.
     void StopLoader();
     /// Appends the keys of the ticked records: while a refresh keeping the
@@ -81,6 +90,7 @@ public:
     /// The last non-empty request (the frame's refresh re-runs it).
     CSQLite3DBEx* GetLastDatabase() const { return m_lastDatabase; }
     const std::wstring& GetLastSql() const { return m_lastSql; }
+    const std::wstring& GetLastHeadSql() const { return m_lastHeadSql; }
     bool GetLastKeepTicks() const { return m_lastKeepTicks; }
 
     int GetBatchSize() const { return m_batcher.BatchSize(); }
@@ -102,17 +112,19 @@ protected:
 
 private:
     struct LoadRequest;
-    /// What the worker queues for the UI thread, in order: Begin, the rows, End.
+    /// What the worker queues for the UI thread, in order: Begin, the rows, End;
+    /// Truncate when shown rows of a head statement are not the statement's.
     struct FeedItem {
-        enum class Kind { Begin, Row, End } kind = Kind::Row;
+        enum class Kind { Begin, Row, Truncate, End } kind = Kind::Row;
         std::uint64_t load = 0;
-        int rowCount = 0;                                 ///< Begin: rows to come
-        std::unique_ptr<CDReportRowData> row;             ///< Row
-        bool complete = false;                            ///< End: every row was fed
+        int rowCount = 0;                     ///< Begin: rows to come; Truncate: rows to keep
+        std::unique_ptr<CDReportRowData> row; ///< Row
+        bool complete = false;                ///< End: every row was fed
         std::shared_ptr<std::vector<std::wstring>> ticks; ///< End: keys to tick again
 
         static FeedItem Begin(std::uint64_t load, int rowCount);
         static FeedItem Row(std::uint64_t load, std::unique_ptr<CDReportRowData> row);
+        static FeedItem Truncate(std::uint64_t load, int rowCount);
         static FeedItem End(std::uint64_t load, bool complete = false,
                             std::shared_ptr<std::vector<std::wstring>> ticks = nullptr);
     };
@@ -120,9 +132,12 @@ private:
     void RunQuery(std::unique_ptr<LoadRequest> request);
     bool StartLoadOnUi(std::uint64_t load, bool keepTicks,
                        const std::shared_ptr<std::vector<std::wstring>>& ticks);
-    /// Row thread: the rows of one table read, after a Begin item; none
-    /// when a newer load cancelled this one.
-    std::optional<std::vector<FeedItem>> MakeRows(CppSQLite3Table& table, std::uint64_t load);
+    struct ReadTable;
+    /// Row thread: the rows of one table read (from its first row to make),
+    /// after a Begin item; none when a newer load cancelled this one.
+    std::optional<std::vector<FeedItem>> MakeRows(ReadTable& table, std::uint64_t load);
+    /// UI thread: only the first `rows` records stay.
+    void KeepFirstRecords(int rows);
     void Queue(FeedItem item);
     void Queue(std::vector<FeedItem>& items);
     void ScheduleDrain();
@@ -142,6 +157,7 @@ private:
     int m_rowThreads = 1;
     CSQLite3DBEx* m_lastDatabase = nullptr;
     std::wstring m_lastSql;
+    std::wstring m_lastHeadSql;
     bool m_lastKeepTicks = false;
     wxGauge* m_progressBar = nullptr;
 

@@ -221,7 +221,8 @@ bool CDReportFrameBase::ExecuteCommand(int command)
     case Cmd::Refresh:
     case Cmd::Reload:
         if (m_view->GetLastDatabase() && !m_view->GetLastSql().empty())
-            m_view->LoadRecords(m_view->GetLastDatabase(), m_view->GetLastSql(), true);
+            m_view->LoadRecords(m_view->GetLastDatabase(), m_view->GetLastSql(), true,
+                                m_view->GetLastHeadSql());
         return true;
     case Cmd::FieldChooser:
         if (wxWindow* chooser = grid.GetFieldChooser()) {

@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -32,6 +33,19 @@ constexpr int kExpanderSize = 9;
 const wxColour kGridLine(225, 225, 225);
 const wxColour kPreviewText(0, 0, 160);
 const wxColour kErrorText(200, 0, 0);
+
+// wxDC::DrawText lays every text out a second time to widen the DC's
+// bounding box, which the grid never reads: a single-line cell text goes to
+// the graphics context directly where the DC has one.
+void DrawCellText(wxDC& dc, const wxString& text, int x, int y)
+{
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    if (context && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+        dc.GetLogicalFunction() == wxCOPY && text.find('\n') == wxString::npos)
+        context->DrawText(text, x, y);
+    else
+        dc.DrawText(text, x, y);
+}
 
 } // namespace
 
@@ -378,6 +392,8 @@ void CDReportRows::DrawCells(wxDC& dc, CDReportRecordBase& record, const wxRect&
 {
     const CReportGridCore& core = m_grid->GetCore();
     const std::vector<int>& visible = m_grid->GetVisibleColumns();
+    // Asked once a row: the DC measures a text for it.
+    const int lineHeight = dc.GetCharHeight();
     int x = 0;
     for (size_t i = GetVisibleColumnsBegin(); i < visible.size() && x < rect.width; ++i) {
         const CDReportColumn* column = core.GetColumn(visible[i]);
@@ -404,7 +420,8 @@ void CDReportRows::DrawCells(wxDC& dc, CDReportRecordBase& record, const wxRect&
         if (item->IsBold())
             bold.emplace(dc, dc.GetFont().Bold());
         DrawItem(dc, item, cell, column->IsWordBreak(),
-                 ownText ? ToColour(item->GetTextColor()) : text);
+                 ownText ? ToColour(item->GetTextColor()) : text,
+                 bold ? dc.GetCharHeight() : lineHeight);
         dc.SetPen(wxPen(kGridLine));
         dc.DrawLine(cell.GetRight(), cell.GetTop(), cell.GetRight(), cell.GetBottom() + 1);
         if (auto* custom = dynamic_cast<CReportRecordItemCustom*>(item)) {
@@ -436,7 +453,7 @@ void CDReportRows::DrawFooterRows(wxDC& dc, const wxSize& client)
 }
 
 void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell,
-                            bool wordBreak, const wxColour& textColour)
+                            bool wordBreak, const wxColour& textColour, int lineHeight)
 {
     wxDCClipper clip(dc, cell);
     int x = cell.x + kCellPadding;
@@ -460,18 +477,18 @@ void CDReportRows::DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& 
     if (m_grid->IsMarkupEnabled() && caption[0] == L'<' &&
         DrawMarkup(dc, caption, wxRect(x, cell.y, cell.GetRight() - x, cell.height)))
         return;
-    int lineHeight = dc.GetCharHeight();
     if (!wordBreak) {
         // Lay out no more of a long text than can show in the cell.
         size_t visibleChars = size_t(std::max(cell.GetRight() - x, 0)) / 2 + 1;
         wxString text(caption.data(), std::min(caption.size(), visibleChars));
-        dc.DrawText(text, x, cell.y + (std::min(cell.height, m_baseRowHeight) - lineHeight) / 2);
+        DrawCellText(dc, text, x,
+                     cell.y + (std::min(cell.height, m_baseRowHeight) - lineHeight) / 2);
         return;
     }
     int y = cell.y + 3;
     for (const wxString& line :
          WrapTextLines(dc, wxString(caption), cell.GetRight() - x - kCellPadding)) {
-        dc.DrawText(line, x, y);
+        DrawCellText(dc, line, x, y);
         y += lineHeight;
     }
 }

@@ -78,8 +78,9 @@ private:
     /// the row-number cell blank.
     void DrawCells(wxDC& dc, CDReportRecordBase& record, const wxRect& rect, bool selected,
                    const wxColour& text, std::unordered_set<wxWindow*>& placed, int rowNumber);
+    /// lineHeight: the character height of the DC's font.
     void DrawItem(wxDC& dc, CXTPReportRecordItem* item, const wxRect& cell, bool wordBreak,
-                  const wxColour& textColour);
+                  const wxColour& textColour, int lineHeight);
     /// Draws a markup caption; false when it does not parse.
     bool DrawMarkup(wxDC& dc, const std::wstring& caption, const wxRect& rect);
     void OnLeftDown(wxMouseEvent& event);

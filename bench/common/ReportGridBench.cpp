@@ -28,6 +28,7 @@ void Reset(CReportGridCore& grid)
 void BM_AddAndPopulate(benchmark::State& state)
 {
     state.SetLabel(state.range(0) ? "lean records" : "records of whole items");
+    daxbench::AllRecordTexts(); // read before the rounds
     for (auto _ : state) {
         CReportGridCore grid;
         daxtest::AddStandardColumns(grid, daxbench::ColumnCaptions());
@@ -77,5 +78,39 @@ void BM_KeywordFilter(benchmark::State& state)
     state.counters["shown"] = double(grid.GetRows().size());
 }
 BENCHMARK(BM_KeywordFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A batch of a long load: 801 records appended to a list of range(0)
+// records and merged into its rows, unsorted and ungrouped as a list opens
+// (the batch's time should not grow with the list).
+void BM_PopulateAppendedBatch(benchmark::State& state)
+{
+    CReportGridCore grid;
+    daxtest::AddStandardColumns(grid, {L"订单号", L"收件人"});
+    const auto add = [&grid](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::wstring key = L"k" + std::to_wstring(grid.GetRecords().size());
+            grid.AddRecord(std::make_unique<daxtest::LeanTextRecord>(
+                key, std::vector<std::wstring>{key, L"收件人"}));
+        }
+    };
+    add(size_t(state.range(0)));
+    grid.Populate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        add(801);
+        state.ResumeTiming();
+        grid.PopulateAppended();
+    }
+    state.counters["rows"] = double(grid.GetRows().size());
+}
+BENCHMARK(BM_PopulateAppendedBatch)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 } // namespace

@@ -3,12 +3,16 @@
 // database (a fifth of the trades changed since the last opening), the first
 // page (2,000 rows, newest first, a search every row meets) of each list read
 // as its window reads it, and the whole trade list loaded into its window
-// (the page size the seller types: every trade) with the resident memory the
-// load added. Each figure is min/median/max of DAX_SCALE_ROUNDS rounds
-// (default 3); sizes above DAX_SCALE_WINDOW_MAX trades (default: none) leave
-// out the window, whose rows may not fit a shared machine's memory.
+// (the page size the seller types: every trade): the time to its first rows
+// and to all of them, the resident memory the load added (in all and per
+// row) and the longest time the UI thread was held at once while it loaded.
+// Each figure is min/median/max of DAX_SCALE_ROUNDS rounds (default 3);
+// DAX_SCALE_WINDOW_ROUNDS (default: the same) sets the window's rounds, and
+// sizes above DAX_SCALE_WINDOW_MAX trades (default: none) leave out the
+// window, whose rows may not fit a shared machine's memory.
 //   nice xvfb-run -a build/bench/scale/dax_scale_growth_bench
 //   DAX_SCALE_SIZES=10000,100000 nice xvfb-run -a build/bench/scale/dax_scale_growth_bench
+//   DAX_SCALE_SIZES=1000000 DAX_SCALE_WINDOW_ROUNDS=1 nice xvfb-run -a build/bench/scale/...
 
 #include "bench/WxBench.h"
 #include "bench/scale/ScaleWorkCopy.h"
@@ -122,10 +126,13 @@ std::vector<ListPage> FirstPages()
             {"batches", BuildBatchListStatement(packages)}};
 }
 
-/// The whole trade list loaded into its window: the load's time, the time
-/// to its first rows, and the resident memory the load added.
-void LoadWholeList(CUserTradeDB& db, int trades, Spread& loadMs, Spread& firstRowsMs,
-                   Spread& residentMb, Spread& bytesPerRow)
+/// The figures of the whole trade list loaded into its window.
+struct WindowLoad {
+    Spread loadMs, firstRowsMs, residentMb, bytesPerRow, longestBlockMs;
+};
+
+/// One load of the whole trade list into its window, its figures added to `load`.
+void LoadWholeList(CUserTradeDB& db, int trades, WindowLoad& load)
 {
     SetListWindowServices(ListWindowServicesOn(db));
     const int live = db.execScalar("select count(*) from trade where dbflag=0;");
@@ -143,19 +150,23 @@ void LoadWholeList(CUserTradeDB& db, int trades, Spread& loadMs, Spread& firstRo
     const long before = ResidentKb();
     const auto start = Clock::now();
     double firstRows = -1;
+    // The request itself runs on the UI thread too: its time is one block.
     frame->LoadRows(search);
-    daxbench::DispatchUntil(loop, [&] {
+    const double requestMs = MsSince(start);
+    const auto longest = daxbench::DispatchUntil(loop, [&] {
         const auto& core = grid.GetCore();
         if (firstRows < 0 && !core.GetRows().empty())
             firstRows = MsSince(start);
         return core.GetRecords().size() == size_t(live) && core.GetRows().size() == size_t(live) &&
                grid.GetEmptyGridText() == nothingFound;
     });
-    loadMs.values.push_back(MsSince(start));
-    firstRowsMs.values.push_back(firstRows);
+    load.loadMs.values.push_back(MsSince(start));
+    load.firstRowsMs.values.push_back(firstRows);
+    load.longestBlockMs.values.push_back(
+        std::max(requestMs, std::chrono::duration<double, std::milli>(longest).count()));
     const double added = double(ResidentKb() - before) * 1024;
-    residentMb.values.push_back(added / (1024 * 1024));
-    bytesPerRow.values.push_back(added / live);
+    load.residentMb.values.push_back(added / (1024 * 1024));
+    load.bytesPerRow.values.push_back(added / live);
     top->Destroy();
     for (int i = 0; i < 5; ++i)
         loop.DispatchTimeout(1);
@@ -166,7 +177,7 @@ void LoadWholeList(CUserTradeDB& db, int trades, Spread& loadMs, Spread& firstRo
     SetListWindowServices(DefaultListWindowServices());
 }
 
-void MeasureSize(int trades, int rounds, int windowMax)
+void MeasureSize(int trades, int rounds, int windowRounds, int windowMax)
 {
     const daxbench::ScaleShape shape = daxbench::ScaledYear(trades);
     const fs::path cached = daxbench::CachedScaleTradeDB(shape, daxbench::ReportScaleProgress);
@@ -193,17 +204,36 @@ void MeasureSize(int trades, int rounds, int windowMax)
         std::printf("%d trades: first page of %s (%d rows) %s ms\n", trades, page.name, rows,
                     ms.Text("%.1f").c_str());
     }
+    {
+        // The floor of the window's first rows: its statement read alone,
+        // up to its first chunk of rows.
+        TradeSearchParam whole;
+        whole.pageNo = 1;
+        whole.pageSize = trades;
+        const std::wstring statement = BuildTradeListStatement(whole);
+        Spread ms;
+        for (int round = 0; round < rounds; ++round) {
+            const auto start = Clock::now();
+            db->ReadOnlyTableChunksWide(statement, 1024, [](CppSQLite3Table&) { return false; });
+            ms.values.push_back(MsSince(start));
+        }
+        std::printf("%d trades: the whole trade list's statement, its first 1024 rows %s ms\n",
+                    trades, ms.Text("%.0f").c_str());
+    }
     if (trades > windowMax) {
         std::printf("%d trades: whole trade list in the window: left out (DAX_SCALE_WINDOW_MAX)\n",
                     trades);
     } else {
-        Spread loadMs, firstRowsMs, residentMb, bytesPerRow;
-        for (int round = 0; round < rounds; ++round)
-            LoadWholeList(*db, trades, loadMs, firstRowsMs, residentMb, bytesPerRow);
-        std::printf("%d trades: whole trade list in the window %s ms, first rows %s ms, "
-                    "resident memory added %s MB, %s bytes per row\n",
-                    trades, loadMs.Text("%.0f").c_str(), firstRowsMs.Text("%.0f").c_str(),
-                    residentMb.Text("%.0f").c_str(), bytesPerRow.Text("%.0f").c_str());
+        WindowLoad load;
+        for (int round = 0; round < windowRounds; ++round)
+            LoadWholeList(*db, trades, load);
+        std::printf("%d trades: whole trade list in the window (%d rounds): first rows %s ms, "
+                    "all rows %s ms, resident memory added %s MB, %s bytes per row, "
+                    "longest UI block %s ms\n",
+                    trades, windowRounds, load.firstRowsMs.Text("%.0f").c_str(),
+                    load.loadMs.Text("%.0f").c_str(), load.residentMb.Text("%.0f").c_str(),
+                    load.bytesPerRow.Text("%.0f").c_str(),
+                    load.longestBlockMs.Text("%.1f").c_str());
     }
     db->close();
     fs::remove_all(daxbench::ScaleRunFolder("scale-growth") / "tbtrade");
@@ -218,11 +248,12 @@ int main(int argc, char** argv)
     if (!wx.Started())
         return 1;
     const int rounds = EnvInt("DAX_SCALE_ROUNDS", 3);
+    const int windowRounds = EnvInt("DAX_SCALE_WINDOW_ROUNDS", rounds);
     const int windowMax = EnvInt("DAX_SCALE_WINDOW_MAX", 1 << 30);
     std::printf("figures: min/median/max of %d rounds\n", rounds);
     try {
         for (int trades : Sizes())
-            MeasureSize(trades, rounds, windowMax);
+            MeasureSize(trades, rounds, windowRounds, windowMax);
     } catch (const CppSQLite3Exception& error) {
         std::fprintf(stderr, "%s\n", error.errorMessage());
         return 1;

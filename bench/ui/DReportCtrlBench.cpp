@@ -1,7 +1,8 @@
 // The grid window with 50,000 records of 60 columns: populating, painting a
 // screenful at the top, middle and end, and scrolling by a page; and adding,
 // populating and painting them against a virtual wxListCtrl over the same
-// texts, side by side (time ratio: grid / list, at most 1).
+// texts, side by side (time ratio: grid / list, at most 1). Both take the
+// texts as read rows, made once before the rounds, and keep their own copy.
 #include "bench/AlternatedRounds.h"
 #include "bench/ReportBenchRecords.h"
 #include "ui/DReportCtrlBase.h"
@@ -67,6 +68,7 @@ GridWindow& Shared()
 void BM_GridAddPopulateAndPaint(benchmark::State& state)
 {
     state.SetLabel(state.range(0) ? "lean records" : "records of whole items");
+    daxbench::AllRecordTexts(); // read before the rounds
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<GridWindow>();
@@ -95,8 +97,8 @@ public:
     void Fill()
     {
         m_rows.reserve(daxbench::kRecordCount);
-        for (int i = 0; i < daxbench::kRecordCount; ++i)
-            m_rows.push_back(daxbench::RecordTexts(i));
+        for (const std::vector<std::wstring>& texts : daxbench::AllRecordTexts().texts)
+            m_rows.push_back(texts);
         SetItemCount(long(m_rows.size()));
     }
 
@@ -135,6 +137,7 @@ struct ListWindow {
 void BM_GridAgainstVirtualList(benchmark::State& state)
 {
     const int rounds = int(state.range(0));
+    daxbench::AllRecordTexts(); // read before the rounds
     for (auto _ : state) {
         state.PauseTiming();
         // Windows are made before and destroyed after the rounds: not measured.

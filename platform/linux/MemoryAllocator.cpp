@@ -6,3 +6,8 @@ bool TuneMemoryAllocator()
 {
     return mallopt(M_MXFAST, 0) == 1;
 }
+
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
+}

@@ -773,6 +773,8 @@ TEST(ReportGridAppend, RandomBatchesGiveTheRowsSelectionAndCollapsedGroupsOfAFul
         GridChange setUp;
     };
     const std::vector<Case> cases = {
+        {"no order: rows only grow at the end", [](CReportGridCore&) {}},
+        {"no order, a keyword filter", [](CReportGridCore& g) { g.SetFilterText(L"北京\na店"); }},
         {"no grouping, sorted by shop then name",
          [](CReportGridCore& g) {
              g.SortOrder().push_back({g.GetColumn(4), true});

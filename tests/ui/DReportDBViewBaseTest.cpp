@@ -286,6 +286,60 @@ TEST_F(DReportDBViewTest, RowsMadeOnSeveralThreadsArriveInTheOrderRead)
     ASSERT_TRUE(LoadAndWait(L"select tid, name from t", false, 5000)) << "the worker goes on";
 }
 
+TEST_F(DReportDBViewTest, AHeadStatementShowsFirstAndTheListEndsAsTheStatementsRows)
+{
+    // The statement lists t4999 down to t0 (or fewer); the head gives its
+    // first rows, or rows that differ from some row on (data changed in
+    // between). Whatever the head gave, the list ends with the statement's
+    // rows in its order, and rows the head gave right are not made again.
+    constexpr int kRows = 5000;
+    const std::wstring statement = L"select tid, name from t order by rowid desc";
+    struct Case {
+        const char* what;
+        std::wstring head;
+        int statementRows; ///< the statement's limit
+        int rowsMade;      ///< rows made from both reads
+        int threads;
+    } cases[] = {
+        {"the head is the statement's start", statement + L" limit 2000", kRows, kRows, 1},
+        {"the same on three row threads", statement + L" limit 2000", kRows, kRows, 3},
+        {"a name changed from the 701st row on",
+         L"select tid, case when rowid<=4300 then 'old' else name end from t order by rowid desc "
+         L"limit 2000",
+         kRows, 2000 + kRows - 700, 3},
+        {"a row gone at the 10th",
+         L"select tid, name from t where tid<>'t4990' order by rowid "
+         L"desc limit 2000",
+         kRows, 2000 + kRows - 9, 1},
+        {"the statement has fewer rows than the head", statement + L" limit 2000", 1500, 2000, 3},
+        {"the head has no rows", L"select tid, name from t where 0", kRows, kRows, 1},
+        {"the head fails", L"select tid, name from nowhere", kRows, kRows, 1},
+    };
+    db.Fill(kRows);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        view->UseRowThreads(c.threads);
+        view->LoadRecords(&db.Db(), statement + L" limit " + std::to_wstring(c.statementRows),
+                          false, c.head);
+        ASSERT_TRUE(PumpUntil([&] {
+            return EmptyText() == kNothingFound && view->ShownRows() == size_t(c.statementRows);
+        }));
+        const auto& records = view->GetReportCtrl().GetCore().GetRecords();
+        ASSERT_EQ(records.size(), size_t(c.statementRows));
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::wstring number = std::to_wstring(kRows - 1 - int(i));
+            ASSERT_EQ(records[i]->m_key, L"t" + number) << i;
+            ASSERT_EQ(static_cast<daxtest::TextRecord&>(*records[i]).m_texts[1].GetValue(),
+                      L"收件人" + number)
+                << i;
+        }
+        EXPECT_EQ(view->rowsRead.load(), c.rowsMade);
+        EXPECT_EQ(view->GetProgressBar()->GetRange(), c.statementRows);
+    }
+}
+
 TEST_F(DReportDBViewTest, RowsKeepTheirNonLatinText)
 {
     db.Db().ExecDMLWide(L"insert into t values('甲1', '王五 ñ ε 😀')");

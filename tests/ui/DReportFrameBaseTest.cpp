@@ -318,6 +318,30 @@ TEST_F(DReportFrameTest, RefreshRerunsTheLastSearchKeepingTicks)
     EXPECT_EQ(first.m_texts[1].GetValue(), L"新名字");
 }
 
+TEST_F(DReportFrameTest, RefreshRerunsTheHeadOfTheLastSearchToo)
+{
+    // The head's rows carry a third field, so the statement's differ from
+    // the first on: the refresh shows them and then gives way, ticks kept.
+    db.Fill(5);
+    KeyedListFrame* frame = Make();
+    const std::wstring sql = L"select tid, name from t order by rowid";
+    const std::wstring head = L"select tid, name, 'head' from t order by rowid limit 2";
+    frame->GetView()->LoadRecords(&db.Db(), sql, false, head);
+    ASSERT_TRUE(Idle(*frame, 5));
+    for (const auto& record : frame->GetView()->GetReportCtrl().GetCore().GetRecords())
+        record->m_tick.SetChecked(record->m_key == L"t0" || record->m_key == L"t3");
+    db.Db().ExecDML("delete from t where tid='t4'");
+
+    frame->keyedView->rowsRead = 0;
+    Command(*frame, Cmd::Refresh);
+    ASSERT_TRUE(PumpUntil([&] { return frame->keyedView->rowsRead.load() == 2 + 4; }));
+    ASSERT_TRUE(Idle(*frame, 4));
+    EXPECT_EQ(frame->GetView()->GetLastHeadSql(), head);
+    EXPECT_EQ(daxtest::RowKeys(frame->GetView()->GetReportCtrl().GetCore()),
+              (Keys{L"t0", L"t1", L"t2", L"t3"}));
+    EXPECT_EQ(Ticked(*frame), (Keys{L"t0", L"t3"}));
+}
+
 TEST_F(DReportFrameTest, DestroyingTheFrameDuringALoadIsSafe)
 {
     db.Fill(30000);

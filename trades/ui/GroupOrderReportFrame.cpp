@@ -66,7 +66,8 @@ std::wstring CGroupOrderReportFrame::BuildQueryCondition(const PrintExpressSearc
 void CGroupOrderReportFrame::LoadRows(const PrintExpressSearchParam& search)
 {
     if (GetView())
-        LoadStatement(BuildGroupOrderListStatement(search));
+        LoadStatement(BuildGroupOrderListStatement(search),
+                      HeadPageStatement(search, BuildGroupOrderListStatement));
 }
 
 COrderInfoView* CGroupOrderReportFrame::GetOrderInfoView() const

@@ -148,8 +148,8 @@ std::wstring CListReportFrame::CopySelectedColumn(int columnId)
     return text;
 }
 
-void CListReportFrame::LoadStatement(const std::wstring& sql)
+void CListReportFrame::LoadStatement(const std::wstring& sql, const std::wstring& headSql)
 {
     if (CDReportDBViewBase* view = GetView())
-        view->LoadRecords(GetListWindowServices().tradeDB(), sql, false);
+        view->LoadRecords(GetListWindowServices().tradeDB(), sql, false, headSql);
 }

@@ -79,8 +79,23 @@ protected:
     /// Creates NewReportView and hooks the grid's right click to the menu.
     CDReportDBViewBase* CreateReportView(wxWindow* splitter) final;
     /// Loads the statement from the trade database (opened when needed);
-    /// without a view, nothing happens.
-    void LoadStatement(const std::wstring& sql);
+    /// without a view, nothing happens. headSql: see LoadRecords.
+    void LoadStatement(const std::wstring& sql, const std::wstring& headSql = {});
+    /// The rows a first page larger than kHeadPageRows shows first: the
+    /// statement `build` makes of the search with a page of kHeadPageRows;
+    /// empty for any other page.
+    template <class Search, class Build>
+    static std::wstring HeadPageStatement(const Search& search, Build build)
+    {
+        if (search.pageNo > 1 || (search.pageSize >= 0 && search.pageSize <= kHeadPageRows))
+            return {};
+        Search head = search;
+        head.pageSize = kHeadPageRows;
+        return build(head);
+    }
+    /// What a large page shows before all its keys are collected: a
+    /// screenful many times over, read in tens of milliseconds.
+    static constexpr int kHeadPageRows = 2000;
 
 private:
     void OnGridNotify(wxCommandEvent& event);

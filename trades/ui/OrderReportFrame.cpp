@@ -50,7 +50,8 @@ std::wstring COrderReportFrame::BuildQueryCondition(const TradeSearchParam& sear
 void COrderReportFrame::LoadRows(const TradeSearchParam& search)
 {
     if (GetView())
-        LoadStatement(BuildOrderListStatement(search));
+        LoadStatement(BuildOrderListStatement(search),
+                      HeadPageStatement(search, BuildOrderListStatement));
 }
 
 COrderInfoView* COrderReportFrame::GetOrderInfoView() const

@@ -96,7 +96,8 @@ std::wstring CTradeReportFrame::BuildQueryCondition(const TradeSearchParam& sear
 void CTradeReportFrame::LoadRows(const TradeSearchParam& search)
 {
     if (GetView())
-        LoadStatement(BuildTradeListStatement(search));
+        LoadStatement(BuildTradeListStatement(search),
+                      HeadPageStatement(search, BuildTradeListStatement));
 }
 
 CTradeInfoView* CTradeReportFrame::GetTradeInfoView() const

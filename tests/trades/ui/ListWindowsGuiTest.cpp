@@ -10,6 +10,7 @@
 #include "tests/trades/ui/ListGridProbe.h"
 #include "tests/ui/NavigationClick.h"
 #include "tests/ui/UiTestPump.h"
+#include "trades/ListQueryBuilders.h"
 #include "trades/OrderReportRecord.h"
 #include "trades/TradeReportRecord.h"
 #include "trades/ui/ListWindowServices.h"
@@ -311,6 +312,50 @@ TEST_F(ListWindowsTest, NavigationLinksAndSearchesFillBothListsAndSwitchViews)
     ASSERT_TRUE(Loaded(m_tradeList, 2));
     EXPECT_EQ(Keys(m_orderList), (Texts{L"T5-1", L"T5-2", L"T5-3"}));
     EXPECT_EQ(Ticked(m_orderList), Texts{L"T5-2"});
+}
+
+TEST_F(ListWindowsTest, AFirstPageOfManyRowsIsShownFromAHeadPageFirst)
+{
+    // A first page above 2,000 rows (or without a limit) is loaded after a
+    // head page of 2,000 of the same search; the rows stay the page's.
+    struct Case {
+        int pageNo, pageSize;
+        bool head;
+    } cases[] = {
+        {1, 50000, true}, {0, 2001, true},   {1, -1, true}, {1, 2000, false},
+        {1, 500, false},  {2, 50000, false}, {1, 0, false},
+    };
+    TradeSearchParam reference;
+    reference.status = 12;
+    reference.sortOrder = 1;
+    reference.pageSize = 500;
+    m_orderList->LoadRows(reference);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Grid(m_orderList).GetEmptyGridText() == wxString::FromUTF8("没有找到符合条件的订单");
+    }));
+    const Texts orderKeys = Keys(m_orderList);
+    ASSERT_FALSE(orderKeys.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pageNo << " " << c.pageSize);
+        TradeSearchParam search = reference;
+        search.pageNo = c.pageNo;
+        search.pageSize = c.pageSize;
+        TradeSearchParam head = search;
+        head.pageSize = 2000;
+        m_tradeList->LoadRows(search);
+        m_orderList->LoadRows(search);
+        const bool rows = c.pageSize != 0 && c.pageNo <= 1;
+        ASSERT_TRUE(Loaded(m_tradeList, rows ? 2 : 0));
+        ASSERT_TRUE(Loaded(m_orderList, rows ? orderKeys.size() : 0));
+        if (rows) {
+            EXPECT_EQ(Keys(m_tradeList), (Texts{L"T1", L"T2"}));
+            EXPECT_EQ(Keys(m_orderList), orderKeys);
+        }
+        EXPECT_EQ(m_tradeList->GetView()->GetLastHeadSql(),
+                  c.head ? BuildTradeListStatement(head) : L"");
+        EXPECT_EQ(m_orderList->GetView()->GetLastHeadSql(),
+                  c.head ? BuildOrderListStatement(head) : L"");
+    }
 }
 
 TEST_F(ListWindowsTest, CustomQueriesAddTheirConditionToTheTradeList)
