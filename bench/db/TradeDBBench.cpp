@@ -32,6 +32,8 @@ using daxbench::BindTrade;
 using daxbench::kOrderInsert;
 using daxbench::kTradeInsert;
 using daxbench::PreparedInsert;
+using daxbench::TypicalOrder;
+using daxbench::TypicalTrade;
 
 constexpr int kPageTrades = 80;
 constexpr int kOrdersPerTrade = 3;
@@ -45,78 +47,6 @@ fs::path BenchFolder()
         return dir;
     }();
     return folder;
-}
-
-std::wstring Number(long long value)
-{
-    return std::to_wstring(value);
-}
-
-// Field lengths of a typical download; empty where the platform usually
-// sends nothing.
-TradeRecord TypicalTrade(long long tid)
-{
-    TradeRecord trade;
-    trade.tid = Number(tid);
-    trade.seller_nick = L"某某旗舰店";
-    trade.pic_paths =
-        L"https://img.example.com/bao/uploaded/i1/2200/O1CN01abcdefgh_!!0-item_pic.jpg";
-    trade.payment = L"128.00";
-    trade.post_fee = L"0.00";
-    trade.receiver_name = L"张三";
-    trade.receiver_state = L"浙江省";
-    trade.receiver_city = L"杭州市";
-    trade.receiver_district = L"西湖区";
-    trade.receiver_town = L"文新街道";
-    trade.receiver_address = L"文一西路 100 号 3 幢 2 单元 501 室 (buyer's note)";
-    trade.receiver_zip = L"1.28";
-    trade.receiver_mobile = L"138****5678";
-    trade.status = L"WAIT_SELLER_SEND_GOODS";
-    trade.type = L"fixed";
-    trade.num_count = 3;
-    trade.nums = L"1,1,1";
-    trade.num_iids = L"600000000001,600000000002,600000000003";
-    trade.titles = L"夏季新款纯棉短袖T恤男士宽松,休闲裤,帆布鞋";
-    trade.prices = L"49.00,59.00,20.00";
-    trade.total_fee = L"128.00";
-    trade.created = L"2024-06-18 20:01:02";
-    trade.pay_time = L"2024-06-18 20:01:30";
-    trade.modified = L"2024-06-18 20:01:31";
-    trade.buyer_message = L"请尽快发货,谢谢!";
-    trade.buyer_nick = L"t**3";
-    trade.sku_properties_names = L"颜色分类:白色;尺码:XL,颜色分类:黑色;尺码:32,尺码:42";
-    trade.encrypt_receiver_address = L"1Zx9YQbGk3kL0aNqhR2yUcVwTfJmPpEoSsDdIiOoAaBbCcDd";
-    trade.encrypt_buyer_nick = L"AAHzTqYcAE0mYl6Xf3QkX9Aa";
-    trade.ordernum = kOrdersPerTrade;
-    return trade;
-}
-
-CTBOrderItem TypicalOrder(long long tid, long long oid)
-{
-    CTBOrderItem order;
-    order.tid = Number(tid);
-    order.oid = Number(oid);
-    order.seller_nick = L"某某旗舰店";
-    order.buyer_nick = L"t**3";
-    order.pic_path =
-        L"https://img.example.com/bao/uploaded/i1/2200/O1CN01abcdefgh_!!0-item_pic.jpg";
-    order.refund_status = L"NO_REFUND";
-    order.outer_iid = L"TS-2024-001";
-    order.status = L"WAIT_SELLER_SEND_GOODS";
-    order.title = L"夏季新款纯棉短袖T恤男士宽松";
-    order.price = L"49.00";
-    order.num_iid = L"600000000001";
-    order.sku_id = L"5000000000001";
-    order.num = 1;
-    order.outer_sku_id = L"TS-2024-001-WH-XL";
-    order.total_fee = L"49.00";
-    order.payment = L"42.67";
-    order.discount_fee = L"6.33";
-    order.modified = L"2024-06-18 20:01:31";
-    order.sku_properties_name = L"颜色分类:白色;尺码:XL";
-    order.shipping_type = L"express";
-    order.tradeinfo = L"t**3,138****5678,张三,浙江省杭州市西湖区文新街道文一西路 100 号";
-    return order;
 }
 
 struct Page {

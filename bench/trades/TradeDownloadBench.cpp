@@ -12,6 +12,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/QuietJobSink.h"
 #include "bench/RatioReporter.h"
+#include "bench/TradeRowInserts.h"
 #include "common/JobProgress.h"
 #include "common/JobSink.h"
 #include "common/ManualResetEvent.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,6 +210,112 @@ void BM_EngineBesideClient(benchmark::State& state)
     }
 }
 
+// Raw SQLite storing as many trades and sub-orders as the download stores,
+// at its fastest: records made beforehand, bound column by column into
+// prepared inserts, kTradesPerTransaction trades per transaction. False
+// when a row was refused.
+bool RawStoreOnce(CUserTradeDB& db, const std::vector<TradeRecord>& trades,
+                  const std::vector<CTBOrderItem>& orders)
+{
+    daxbench::PreparedInsert tradeInsert(db.handle(), daxbench::kTradeInsert.c_str());
+    daxbench::PreparedInsert orderInsert(db.handle(), daxbench::kOrderInsert.c_str());
+    const std::wstring stamp = L"2024-03-07 23:00:00";
+    constexpr size_t kBatch = CTradePageWriter::kTradesPerTransaction;
+    bool ok = true;
+    for (size_t first = 0; first < trades.size(); first += kBatch) {
+        ok &= db.ExecDML("begin transaction;") >= 0;
+        for (size_t t = first; t < std::min(first + kBatch, trades.size()); ++t) {
+            ok &= daxbench::BindTrade(tradeInsert, trades[t], stamp, 3);
+            for (size_t o = 3 * t; o < 3 * t + 3; ++o)
+                ok &= daxbench::BindOrder(orderInsert, orders[o], stamp, 3);
+        }
+        ok &= db.ExecDML("commit;") >= 0;
+    }
+    return ok;
+}
+
+// The engine beside the best a download could do: the bare client's calls
+// and raw SQLite storing the same number of rows, run at the same time on
+// two threads (each round's fresh databases opened beforehand).
+// engine_speed is that pair's time over the engine's.
+void BM_EngineBesideClientAndRawStore(benchmark::State& state)
+{
+    constexpr int kRounds = 5;
+    Bench& bench = Shared();
+    std::vector<TradeRecord> trades;
+    std::vector<CTBOrderItem> orders;
+    for (int i = 0; i < kTrades; ++i) {
+        trades.push_back(daxbench::TypicalTrade(4000000000LL + i));
+        for (int o = 0; o < 3; ++o)
+            orders.push_back(daxbench::TypicalOrder(4000000000LL + i, 5000000000LL + 3 * i + o));
+    }
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CUserTradeDB>> dbs;
+        for (int round = 0; round < 2 * kRounds; ++round) {
+            const auto folder = bench.root / ("pair" + std::to_string(round));
+            std::filesystem::create_directories(folder);
+            SetDatabaseRootFolder(folder);
+            dbs.push_back(std::make_unique<CUserTradeDB>());
+            dbs.back()->Open(L"tbtrade", 1);
+        }
+        int engineRound = 0;
+        int storeRound = kRounds;
+        daxbench::AlternatedRounds rounds;
+        const bool ok = rounds.Run(
+            kRounds,
+            [&] {
+                PlatformCallContext context = bench.context;
+                CUserTradeDB* db = dbs[engineRound++].get();
+                context.tradeDB = [db] { return static_cast<CUserDB*>(db); };
+                return EngineDownloadOnce(context) &&
+                       db->execScalar("select count(*) from tradeorder;") == 3 * kTrades;
+            },
+            [&] {
+                bool stored = false;
+                std::thread store([&, db = dbs[storeRound++].get()] {
+                    stored = RawStoreOnce(*db, trades, orders);
+                });
+                const bool called = ClientCallsOnce(bench);
+                store.join();
+                return called && stored;
+            });
+        if (!ok)
+            state.SkipWithError("a download, a detail or a raw write failed");
+        rounds.Report(state, "engine_speed", daxbench::AlternatedRounds::Ratio::kSpeed);
+        for (auto& db : dbs)
+            db->close();
+    }
+}
+
+void BM_RawStoreOnly(benchmark::State& state)
+{
+    std::vector<TradeRecord> trades;
+    std::vector<CTBOrderItem> orders;
+    for (int i = 0; i < kTrades; ++i) {
+        trades.push_back(daxbench::TypicalTrade(4000000000LL + i));
+        for (int o = 0; o < 3; ++o)
+            orders.push_back(daxbench::TypicalOrder(4000000000LL + i, 5000000000LL + 3 * i + o));
+    }
+    Bench& bench = Shared();
+    static int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = bench.root / ("raw" + std::to_string(run++));
+        std::filesystem::create_directories(folder);
+        SetDatabaseRootFolder(folder);
+        CUserTradeDB db;
+        db.Open(L"tbtrade", 1);
+        state.ResumeTiming();
+        if (!RawStoreOnce(db, trades, orders))
+            state.SkipWithError("a raw write failed");
+        state.PauseTiming();
+        db.close();
+        state.ResumeTiming();
+    }
+    state.counters["trades/s"] =
+        benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void BM_EngineDownload(benchmark::State& state)
 {
     DownloadIntoFreshDatabases(state, EngineDownloadOnce);
@@ -250,6 +358,11 @@ BENCHMARK(BM_ClientCallsOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RelayDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClientPagesOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineBesideClient)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawStoreOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineBesideClientAndRawStore)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
