@@ -204,8 +204,10 @@ const std::wstring& FirstPageStatement()
 
 // Seconds of each round: [0] the program's start, [1] raw SQLite's, [2]
 // the program's background work done, [3] the program's opening alone, [4]
-// the longest wait for the connection while the work went on.
-std::vector<double> g_rounds[5];
+// the longest wait for the connection while the work went on, [5] the
+// background work from the opening's end to its own, [6] how many of the
+// waits took longer than 0.1 s.
+std::vector<double> g_rounds[7];
 
 void StartProgram(benchmark::State& state)
 {
@@ -225,15 +227,19 @@ void StartProgram(benchmark::State& state)
     if (rows != kFirstPageRows)
         state.SkipWithError("the first page is short");
     // The worker goes on after the page: polled as the file shows it (the
-    // rows written since the opening are none here).
+    // rows written since the opening are none here), every 20 ms as a
+    // window asks for the connection.
     state.PauseTiming();
     double longestWait = 0;
+    int longWaits = 0;
     for (;;) {
         int changed = 0;
         {
             const auto asked = Clock::now();
             std::lock_guard guard(db.StatementLock());
-            longestWait = std::max(longestWait, SecondsSince(asked));
+            const double waited = SecondsSince(asked);
+            longestWait = std::max(longestWait, waited);
+            longWaits += waited > 0.1;
             changed = daxtest::StoredChangedRows(db.handle());
         }
         if (changed <= 0)
@@ -242,6 +248,8 @@ void StartProgram(benchmark::State& state)
     }
     g_rounds[2].push_back(SecondsSince(start));
     g_rounds[4].push_back(longestWait);
+    g_rounds[5].push_back(g_rounds[2].back() - g_rounds[3].back());
+    g_rounds[6].push_back(longWaits);
     state.ResumeTiming();
 }
 
@@ -362,7 +370,13 @@ int main(int argc, char** argv)
     PrintRounds("  of it the opening", g_rounds[3], "");
     PrintRounds("  raw SQLite, the reset in one transaction and the same page", g_rounds[1], "");
     PrintRounds("  the opening's background work done", g_rounds[2], "");
+    PrintRounds("  of it the background work itself", g_rounds[5], "");
     PrintRounds("  longest wait for the connection meanwhile", g_rounds[4], " (under 0.1 s)");
+    if (!g_rounds[6].empty()) {
+        std::sort(g_rounds[6].begin(), g_rounds[6].end());
+        std::printf("  waits over 0.1 s: min %.0f, median %.0f, max %.0f a round\n",
+                    g_rounds[6].front(), g_rounds[6][g_rounds[6].size() / 2], g_rounds[6].back());
+    }
     if (!g_rounds[0].empty() && !g_rounds[1].empty()) {
         std::sort(g_rounds[0].begin(), g_rounds[0].end());
         std::sort(g_rounds[1].begin(), g_rounds[1].end());
