@@ -10,8 +10,10 @@
 // first page (every trade, newest first, 100 rows), against raw SQLite
 // doing the old reset in one transaction and reading the same page; each
 // round on a fresh copy, min / median / max of the rounds, and when the
-// opening's background work was done. Then the file's size against an
-// unencrypted copy vacuumed from it.
+// opening's background work was done, with the longest wait for the
+// connection meanwhile. Then a condition on the states asked right after
+// the opening, which has the rest of that work done first. Then the file's
+// size against an unencrypted copy vacuumed from it.
 //   nice build/bench/scale/dax_scale_open_bench [--every-row]
 // The cached year lives in build/bench-cache (or $DAX_BENCH_CACHE); each
 // iteration works on a fresh copy of it beside the cache.
@@ -206,8 +208,9 @@ const std::wstring& FirstPageStatement()
 // the program's background work done, [3] the program's opening alone, [4]
 // the longest wait for the connection while the work went on, [5] the
 // background work from the opening's end to its own, [6] how many of the
-// waits took longer than 0.1 s.
-std::vector<double> g_rounds[7];
+// waits took longer than 0.1 s, [7] a condition on the states asked right
+// after the opening.
+std::vector<double> g_rounds[8];
 
 void StartProgram(benchmark::State& state)
 {
@@ -295,6 +298,29 @@ BENCHMARK(BM_StartToFirstPage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// A statement that reads the states in its condition (a stored custom
+// condition, the SQL window) has the rest of the work done on its own
+// thread first: asked right after the opening, when nearly all is left.
+void BM_StateConditionAfterOpening(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy(false);
+        CUserTradeDB db;
+        if (db.Open(L"tbtrade", 1) != 1) {
+            state.SkipWithError("the program's opening failed");
+            return;
+        }
+        state.ResumeTiming();
+        const auto asked = Clock::now();
+        CppSQLite3Table changed = db.GetTable("select count(*) from trade where dbstate=2;");
+        g_rounds[7].push_back(SecondsSince(asked));
+        if (changed.numRows() != 1)
+            state.SkipWithError("the condition failed");
+    }
+}
+BENCHMARK(BM_StateConditionAfterOpening)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void PrintRounds(const char* label, std::vector<double> rounds, const char* goal)
 {
     if (rounds.empty())
@@ -377,6 +403,8 @@ int main(int argc, char** argv)
         std::printf("  waits over 0.1 s: min %.0f, median %.0f, max %.0f a round\n",
                     g_rounds[6].front(), g_rounds[6][g_rounds[6].size() / 2], g_rounds[6].back());
     }
+    PrintRounds("a condition on the states right after the opening", g_rounds[7],
+                " (the rest of the work on its thread)");
     if (!g_rounds[0].empty() && !g_rounds[1].empty()) {
         std::sort(g_rounds[0].begin(), g_rounds[0].end());
         std::sort(g_rounds[1].begin(), g_rounds[1].end());
