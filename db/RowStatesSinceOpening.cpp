@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 #include <strings.h>
 
@@ -204,13 +205,30 @@ size_t RowStatesSinceOpening::RunBatch(size_t maxRows)
 void RowStatesSinceOpening::Finish()
 {
     std::lock_guard lock(m_db.StatementLock());
+    sqlite3* db = m_db.handle();
+    // The caller waits for all that is left: in one transaction it costs
+    // one sync of the disk instead of one a batch, and a cache that holds
+    // its pages until the commit spares the syncs of spilling them.
+    const bool ownTransaction = !m_db.inTransaction();
+    std::string cacheSize;
     try {
-        while (RunBatch(kBatchRows) > 0) {
+        cacheSize = std::to_string(m_db.execScalar("PRAGMA cache_size;"));
+        Exec(db, "PRAGMA cache_size=-262144;");
+        if (ownTransaction)
+            Exec(db, "begin transaction;");
+        while (RunBatch(std::numeric_limits<size_t>::max()) > 0) {
         }
+        if (ownTransaction)
+            Exec(db, "commit;");
     } catch (const CppSQLite3Exception& error) {
+        if (ownTransaction)
+            RollBackOpenTransaction(db);
         LogError("cannot mark the trades unchanged: %s (%d)", error.errorMessage(),
                  error.errorCode());
     }
+    if (!cacheSize.empty())
+        sqlite3_exec(db, ("PRAGMA cache_size=" + cacheSize + ";").c_str(), nullptr, nullptr,
+                     nullptr);
 }
 
 void RowStatesSinceOpening::Work()

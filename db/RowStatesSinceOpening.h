@@ -33,8 +33,7 @@ class RowStatesSinceOpening : public PendingStoredValues {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    /// Rows the opening rewrites itself, the worker's first transaction and
-    /// each of Finish's.
+    /// Rows the opening rewrites itself and the worker's first transaction.
     static constexpr size_t kBatchRows = 2000;
     /// What a worker's transaction may hold the connection for: the sync of
     /// its commit included, well under what a seller notices on a busy
@@ -62,6 +61,8 @@ public:
     bool Mentions(const char* sql) const override;
     bool Answers(const char* table, int64_t rowId) const override;
     const char* Answer() const override { return "1"; }
+    /// The rest in one transaction of the caller's thread (inside the
+    /// caller's transaction when one is open).
     void Finish() override;
     void Stop() override;
 

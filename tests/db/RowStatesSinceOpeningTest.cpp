@@ -14,6 +14,7 @@
 #include "db/UserTradeDB.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/db/StoredChangedRows.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SelfChild.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -293,6 +295,47 @@ TEST_F(RowStatesSinceOpeningTest, WorkerFinishesAndTheFileHoldsTheResetStates)
     const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
                                "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
     EXPECT_EQ(Rows(db, states), Rows(*atOnce, states));
+}
+
+// A reader has the rest of the work done in one transaction: when the disk
+// refuses it, nothing of it is kept and the readers still get the
+// opening's states; a later reader has it done.
+TEST_F(RowStatesSinceOpeningTest, RestTheDiskRefusesStaysPending)
+{
+    auto atOnce = OpenResetAtOnce();
+    const std::wstring list = L"select c.id,c.tid,c.dbstate from trade c order by c.id;";
+    const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
+                               "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
+    struct Case {
+        const char* name;
+        rlim_t fileSize; ///< the most a write may reach: the journal outgrows it
+    };
+    const Case cases[] = {
+        {"refused in the trades", 16384},
+        {"refused in the sub-orders, the trades rewritten", 524288},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pending = OpenPending();
+        const int changedBefore = StoredChangedRows(*pending);
+        {
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved;
+            limited.rlim_cur = c.fileSize;
+            setrlimit(RLIMIT_FSIZE, &limited);
+            daxtest::LogCapture log;
+            pending->finishPendingValues();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previousHandler);
+            EXPECT_NE(log.All().find("cannot mark the trades unchanged"), std::string::npos);
+        }
+        EXPECT_EQ(StoredChangedRows(*pending), changedBefore);
+        EXPECT_EQ(ListRows(*pending, list), ListRows(*atOnce, list));
+        EXPECT_EQ(Rows(*pending, states), Rows(*atOnce, states));
+        EXPECT_EQ(Rows(*pending, "PRAGMA integrity_check;"), "ok\n");
+    }
 }
 
 TEST(TimedBatchRowsTest, NextTransactionFitsTheTime)
