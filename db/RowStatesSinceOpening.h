@@ -35,9 +35,9 @@ public:
 
     /// Rows the opening rewrites itself and the worker's first transaction.
     static constexpr size_t kBatchRows = 2000;
-    /// What a worker's transaction may hold the connection for: the sync of
-    /// its commit included, well under what a seller notices on a busy
-    /// machine.
+    /// The time each of the worker's transactions is sized to hold the
+    /// connection, the sync of its commit included: well under what a
+    /// seller notices, on a busy machine too.
     static constexpr std::chrono::milliseconds kTransactionTime{30};
     static constexpr size_t kMinTransactionRows = 100;
     static constexpr size_t kMaxTransactionRows = 20000;
