@@ -11,9 +11,10 @@
 // doing the old reset in one transaction and reading the same page; each
 // round on a fresh copy, min / median / max of the rounds, and when the
 // opening's background work was done, with the longest wait for the
-// connection meanwhile. Then a condition on the states asked right after
-// the opening, which has the rest of that work done first. Then the file's
-// size against an unencrypted copy vacuumed from it.
+// connection meanwhile, against raw SQLite doing that work alone in short
+// transactions (its longest one). Then a condition on the states asked
+// right after the opening, which has the rest of that work done first.
+// Then the file's size against an unencrypted copy vacuumed from it.
 //   nice build/bench/scale/dax_scale_open_bench [--every-row]
 // The cached year lives in build/bench-cache (or $DAX_BENCH_CACHE); each
 // iteration works on a fresh copy of it beside the cache.
@@ -113,19 +114,27 @@ void OpenProgram(benchmark::State& state)
         state.SkipWithError("the program's opening failed");
 }
 
+/// Raw SQLite opening and keying the file. False when a step failed; `db`
+/// is to be closed either way.
+bool OpenRawKeyed(const fs::path& file, sqlite3*& db)
+{
+    RegisterCipherVfs();
+    const bool ok =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, kCipherVfsName) == SQLITE_OK;
+    const std::string key = DatabaseKey();
+    return ok &&
+           CipherKeyDatabase(db, "main", key.data(), static_cast<int>(key.size())) == SQLITE_OK;
+}
+
 /// Raw SQLite's share of an opening: open, key, reset the states in one
 /// transaction. False when a step failed; `db` is to be closed either way.
 bool OpenAndResetRaw(const fs::path& file, sqlite3*& db)
 {
-    RegisterCipherVfs();
-    bool ok =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, kCipherVfsName) == SQLITE_OK;
-    const std::string key = DatabaseKey();
-    ok = ok && CipherKeyDatabase(db, "main", key.data(), static_cast<int>(key.size())) == SQLITE_OK;
-    return ok && sqlite3_exec(db,
-                              "begin;update trade set dbstate=1 where dbstate<>1;"
-                              "update tradeorder set dbstate=1 where dbstate<>1;commit;",
-                              nullptr, nullptr, nullptr) == SQLITE_OK;
+    return OpenRawKeyed(file, db) &&
+           sqlite3_exec(db,
+                        "begin;update trade set dbstate=1 where dbstate<>1;"
+                        "update tradeorder set dbstate=1 where dbstate<>1;commit;",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void OpenRaw(benchmark::State& state, const fs::path& file)
@@ -209,8 +218,9 @@ const std::wstring& FirstPageStatement()
 // the longest wait for the connection while the work went on, [5] the
 // background work from the opening's end to its own, [6] how many of the
 // waits took longer than 0.1 s, [7] a condition on the states asked right
-// after the opening.
-std::vector<double> g_rounds[8];
+// after the opening, [8] raw SQLite's longest transaction of the reset in
+// batches.
+std::vector<double> g_rounds[9];
 
 void StartProgram(benchmark::State& state)
 {
@@ -297,6 +307,56 @@ BENCHMARK(BM_StartToFirstPage)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+/// The ids of `table`'s rows whose state is not 1, in order.
+std::vector<long long> ChangedIds(sqlite3* db, const char* table)
+{
+    std::vector<long long> ids;
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql =
+        std::string("select id from ") + table + " where dbstate<>1 order by id;";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    return ids;
+}
+
+// Raw SQLite doing the background work alone, in transactions of the
+// worker's first size: the longest of them is what a wait for a connection
+// doing this work cannot go below on this disk (most of it the syncs of
+// the commit).
+void BM_RawResetInBatches(benchmark::State& state)
+{
+    constexpr size_t kRows = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path file = FreshCopy(false);
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        bool ok = OpenRawKeyed(file, db);
+        double longest = 0;
+        for (const char* table : {"trade", "tradeorder"}) {
+            const std::vector<long long> ids =
+                ok ? ChangedIds(db, table) : std::vector<long long>();
+            for (size_t from = 0; ok && from < ids.size(); from += kRows) {
+                std::string sql = std::string("begin;update ") + table +
+                                  " set dbstate=1 where dbstate<>1 and id in(";
+                for (size_t i = from; i < std::min(ids.size(), from + kRows); ++i)
+                    sql += (i > from ? "," : "") + std::to_string(ids[i]);
+                sql += ");commit;";
+                const auto start = Clock::now();
+                ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                longest = std::max(longest, SecondsSince(start));
+            }
+        }
+        sqlite3_close(db);
+        g_rounds[8].push_back(longest);
+        if (!ok)
+            state.SkipWithError("the raw reset failed");
+    }
+}
+BENCHMARK(BM_RawResetInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A statement that reads the states in its condition (a stored custom
 // condition, the SQL window) has the rest of the work done on its own
@@ -402,6 +462,14 @@ int main(int argc, char** argv)
         std::sort(g_rounds[6].begin(), g_rounds[6].end());
         std::printf("  waits over 0.1 s: min %.0f, median %.0f, max %.0f a round\n",
                     g_rounds[6].front(), g_rounds[6][g_rounds[6].size() / 2], g_rounds[6].back());
+    }
+    PrintRounds("  raw SQLite, the same work in transactions of 2,000 rows: the longest",
+                g_rounds[8], " (the disk's floor)");
+    if (!g_rounds[4].empty() && !g_rounds[8].empty()) {
+        std::sort(g_rounds[4].begin(), g_rounds[4].end());
+        std::sort(g_rounds[8].begin(), g_rounds[8].end());
+        std::printf("  longest wait / raw longest transaction (medians) = %.2f (near 1)\n",
+                    g_rounds[4][g_rounds[4].size() / 2] / g_rounds[8][g_rounds[8].size() / 2]);
     }
     PrintRounds("a condition on the states right after the opening", g_rounds[7],
                 " (the rest of the work on its thread)");
