@@ -1,10 +1,12 @@
 #include "db/RowStatesSinceOpening.h"
 
 #include "common/Log.h"
+#include "db/TimedBatchRows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 #include <strings.h>
 
@@ -60,7 +62,10 @@ void IgnoreWritten(sqlite3_context* context, int, sqlite3_value**)
 
 } // namespace
 
-RowStatesSinceOpening::RowStatesSinceOpening(CSQLite3DBEx& db) : m_db(db) {}
+RowStatesSinceOpening::RowStatesSinceOpening(CSQLite3DBEx& db, Clock clock)
+    : m_db(db), m_clock(std::move(clock))
+{
+}
 
 // A query may hold the work past its connection: only the thread is ended here.
 RowStatesSinceOpening::~RowStatesSinceOpening()
@@ -70,10 +75,11 @@ RowStatesSinceOpening::~RowStatesSinceOpening()
         m_worker.join();
 }
 
-std::shared_ptr<RowStatesSinceOpening>
-RowStatesSinceOpening::Begin(CSQLite3DBEx& db, const std::string& openingSql, bool startWorker)
+std::shared_ptr<RowStatesSinceOpening> RowStatesSinceOpening::Begin(CSQLite3DBEx& db,
+                                                                    const std::string& openingSql,
+                                                                    bool startWorker, Clock clock)
 {
-    auto states = std::make_shared<RowStatesSinceOpening>(db);
+    auto states = std::make_shared<RowStatesSinceOpening>(db, std::move(clock));
     sqlite3* handle = db.handle();
     try {
         states->Prepare();
@@ -82,7 +88,7 @@ RowStatesSinceOpening::Begin(CSQLite3DBEx& db, const std::string& openingSql, bo
         // fails and leaves the file as it was.
         Exec(handle, "begin transaction;" + openingSql);
         states->NoteRows();
-        states->RunBatch();
+        states->RunBatch(kBatchRows);
         Exec(handle, "commit;");
     } catch (...) {
         RollBackOpenTransaction(handle);
@@ -144,20 +150,21 @@ bool RowStatesSinceOpening::Answers(const char* table, int64_t rowId) const
     return std::binary_search(m_rows[t].begin(), m_rows[t].end(), rowId) && !Written(t, rowId);
 }
 
-bool RowStatesSinceOpening::RunBatch()
+size_t RowStatesSinceOpening::RunBatch(size_t maxRows)
 {
     std::string ids;
     int table = 0;
     size_t from = 0;
+    size_t taken = 0;
     const bool ownTransaction = !m_db.inTransaction();
     {
         std::lock_guard guard(m_stateLock);
         if (m_done)
-            return false;
+            return 0;
         for (; table < kTables && ids.empty(); ++table) {
             from = m_next[table];
             const std::vector<int64_t>& rows = m_rows[table];
-            for (size_t taken = 0; m_next[table] < rows.size() && taken < kBatchRows;) {
+            while (m_next[table] < rows.size() && taken < maxRows) {
                 const int64_t id = rows[m_next[table]++];
                 if (Written(table, id))
                     continue;
@@ -170,7 +177,7 @@ bool RowStatesSinceOpening::RunBatch()
         if (ids.empty()) {
             m_done = true;
             m_workInOpenTransaction = m_workInOpenTransaction || !ownTransaction;
-            return false;
+            return 0;
         }
         --table;
     }
@@ -192,41 +199,71 @@ bool RowStatesSinceOpening::RunBatch()
         std::lock_guard guard(m_stateLock);
         m_workInOpenTransaction = true;
     }
-    return true;
+    return taken;
 }
 
 void RowStatesSinceOpening::Finish()
 {
     std::lock_guard lock(m_db.StatementLock());
+    sqlite3* db = m_db.handle();
+    // The caller waits for all that is left: in one transaction it costs
+    // one sync of the disk instead of one a batch, and a cache that holds
+    // its pages until the commit spares the syncs of spilling them.
+    const bool ownTransaction = !m_db.inTransaction();
+    std::string cacheSize;
     try {
-        while (RunBatch()) {
+        cacheSize = std::to_string(m_db.execScalar("PRAGMA cache_size;"));
+        Exec(db, "PRAGMA cache_size=-262144;");
+        if (ownTransaction)
+            Exec(db, "begin transaction;");
+        while (RunBatch(std::numeric_limits<size_t>::max()) > 0) {
         }
+        if (ownTransaction)
+            Exec(db, "commit;");
     } catch (const CppSQLite3Exception& error) {
+        if (ownTransaction)
+            RollBackOpenTransaction(db);
         LogError("cannot mark the trades unchanged: %s (%d)", error.errorMessage(),
                  error.errorCode());
     }
+    if (!cacheSize.empty())
+        sqlite3_exec(db, ("PRAGMA cache_size=" + cacheSize + ";").c_str(), nullptr, nullptr,
+                     nullptr);
 }
 
 void RowStatesSinceOpening::Work()
 {
     using namespace std::chrono_literals;
+    // The connection is left free between transactions for half the time
+    // the last one held it: a thread that waited through it was woken when
+    // it ended but may not run at once on a busy machine, and must take the
+    // connection before the next one starts.
+    constexpr std::chrono::steady_clock::duration kMinPause = 2ms;
+    constexpr std::chrono::steady_clock::duration kMaxPause = 50ms;
+    TimedBatchRows rows(kBatchRows, kTransactionTime, kMinTransactionRows, kMaxTransactionRows);
     while (!m_stop && !m_done && !m_failed) {
-        // Polled, so a closing connection that holds the lock can stop the
-        // worker; a transaction another caller keeps open is waited out.
-        std::unique_lock lock(m_db.StatementLock(), std::try_to_lock);
-        if (lock.owns_lock() && !m_db.inTransaction()) {
-            try {
-                RunBatch();
-            } catch (const CppSQLite3Exception& error) {
-                LogError("cannot mark the trades unchanged: %s (%d)", error.errorMessage(),
-                         error.errorCode());
-                m_failed = true;
+        auto pause = kMinPause;
+        {
+            // Polled, so a closing connection that holds the lock can stop
+            // the worker; a transaction another caller keeps open is waited
+            // out.
+            std::unique_lock lock(m_db.StatementLock(), std::try_to_lock);
+            if (lock.owns_lock() && !m_db.inTransaction()) {
+                try {
+                    const auto start = m_clock();
+                    const size_t taken = RunBatch(rows.Rows());
+                    const auto took = m_clock() - start;
+                    rows.Took(taken, took);
+                    pause = std::clamp<std::chrono::steady_clock::duration>(took / 2, kMinPause,
+                                                                            kMaxPause);
+                } catch (const CppSQLite3Exception& error) {
+                    LogError("cannot mark the trades unchanged: %s (%d)", error.errorMessage(),
+                             error.errorCode());
+                    m_failed = true;
+                }
             }
         }
-        if (lock.owns_lock())
-            lock.unlock();
-        // Lets the threads waiting for the connection in between.
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(pause);
     }
 }
 

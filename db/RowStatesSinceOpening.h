@@ -4,7 +4,8 @@
 // unchanged, 2 updated, 3 added since the opening). Every opening marks all
 // stored rows unchanged; rewriting the rows a year's downloads changed takes
 // seconds, so the opening notes those rows, rewrites the first of them and
-// leaves the rest to a worker thread in short transactions. Until the work
+// leaves the rest to a worker thread in transactions sized to hold the
+// connection only briefly, freeing it between them. Until the work
 // is done the connection answers for it: a list shows 1 for a noted row,
 // and any other statement that reads the states has the rest rewritten on
 // its own thread first. A row whose state a writer sets after the opening
@@ -15,7 +16,9 @@
 #include "db/SQLite3DBEx.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,17 +31,27 @@ struct sqlite3_value;
 
 class RowStatesSinceOpening : public PendingStoredValues {
 public:
-    /// Rows rewritten per transaction.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    /// Rows the opening rewrites itself and the worker's first transaction.
     static constexpr size_t kBatchRows = 2000;
+    /// The time each of the worker's transactions is sized to hold the
+    /// connection, the sync of its commit included: well under what a
+    /// seller notices, on a busy machine too.
+    static constexpr std::chrono::milliseconds kTransactionTime{30};
+    static constexpr size_t kMinTransactionRows = 100;
+    static constexpr size_t kMaxTransactionRows = 20000;
 
     /// Runs `openingSql` (the opening's indexes) and rewrites the first
     /// batch in one transaction, then starts the worker. Raises
     /// CppSQLite3Exception when that transaction fails; the file is then as
-    /// it was. `startWorker` false leaves the rest to Finish (tests).
+    /// it was. `startWorker` false leaves the rest to Finish (tests);
+    /// `clock` times the worker's transactions.
     static std::shared_ptr<RowStatesSinceOpening>
-    Begin(CSQLite3DBEx& db, const std::string& openingSql, bool startWorker = true);
+    Begin(CSQLite3DBEx& db, const std::string& openingSql, bool startWorker = true,
+          Clock clock = &std::chrono::steady_clock::now);
 
-    explicit RowStatesSinceOpening(CSQLite3DBEx& db);
+    RowStatesSinceOpening(CSQLite3DBEx& db, Clock clock);
     ~RowStatesSinceOpening() override;
     RowStatesSinceOpening(const RowStatesSinceOpening&) = delete;
     RowStatesSinceOpening& operator=(const RowStatesSinceOpening&) = delete;
@@ -48,6 +61,8 @@ public:
     bool Mentions(const char* sql) const override;
     bool Answers(const char* table, int64_t rowId) const override;
     const char* Answer() const override { return "1"; }
+    /// The rest in one transaction of the caller's thread (inside the
+    /// caller's transaction when one is open).
     void Finish() override;
     void Stop() override;
 
@@ -56,9 +71,10 @@ private:
 
     void Prepare();
     void NoteRows();
-    /// One transaction of the work, or a part of the caller's open one;
-    /// under the statement lock. False when nothing is left or it failed.
-    bool RunBatch();
+    /// One transaction of at most `maxRows` rows of the work, or a part of
+    /// the caller's open one; under the statement lock. The rows it took, 0
+    /// when nothing is left.
+    size_t RunBatch(size_t maxRows);
     void Work();
     bool Written(int table, int64_t rowId) const;
 
@@ -67,6 +83,7 @@ private:
     static void RolledBack(void* self);
 
     CSQLite3DBEx& m_db;
+    Clock m_clock;
     mutable std::mutex m_stateLock;       // innermost: never held while taking the statement lock
     std::vector<int64_t> m_rows[kTables]; ///< noted at the opening, ascending
     size_t m_next[kTables] = {0, 0};

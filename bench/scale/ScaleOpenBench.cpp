@@ -10,8 +10,11 @@
 // first page (every trade, newest first, 100 rows), against raw SQLite
 // doing the old reset in one transaction and reading the same page; each
 // round on a fresh copy, min / median / max of the rounds, and when the
-// opening's background work was done. Then the file's size against an
-// unencrypted copy vacuumed from it.
+// opening's background work was done, with the longest wait for the
+// connection meanwhile, against raw SQLite doing that work alone in short
+// transactions (its longest one). Then a condition on the states asked
+// right after the opening, which has the rest of that work done first.
+// Then the file's size against an unencrypted copy vacuumed from it.
 //   nice build/bench/scale/dax_scale_open_bench [--every-row]
 // The cached year lives in build/bench-cache (or $DAX_BENCH_CACHE); each
 // iteration works on a fresh copy of it beside the cache.
@@ -111,19 +114,27 @@ void OpenProgram(benchmark::State& state)
         state.SkipWithError("the program's opening failed");
 }
 
+/// Raw SQLite opening and keying the file. False when a step failed; `db`
+/// is to be closed either way.
+bool OpenRawKeyed(const fs::path& file, sqlite3*& db)
+{
+    RegisterCipherVfs();
+    const bool ok =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, kCipherVfsName) == SQLITE_OK;
+    const std::string key = DatabaseKey();
+    return ok &&
+           CipherKeyDatabase(db, "main", key.data(), static_cast<int>(key.size())) == SQLITE_OK;
+}
+
 /// Raw SQLite's share of an opening: open, key, reset the states in one
 /// transaction. False when a step failed; `db` is to be closed either way.
 bool OpenAndResetRaw(const fs::path& file, sqlite3*& db)
 {
-    RegisterCipherVfs();
-    bool ok =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, kCipherVfsName) == SQLITE_OK;
-    const std::string key = DatabaseKey();
-    ok = ok && CipherKeyDatabase(db, "main", key.data(), static_cast<int>(key.size())) == SQLITE_OK;
-    return ok && sqlite3_exec(db,
-                              "begin;update trade set dbstate=1 where dbstate<>1;"
-                              "update tradeorder set dbstate=1 where dbstate<>1;commit;",
-                              nullptr, nullptr, nullptr) == SQLITE_OK;
+    return OpenRawKeyed(file, db) &&
+           sqlite3_exec(db,
+                        "begin;update trade set dbstate=1 where dbstate<>1;"
+                        "update tradeorder set dbstate=1 where dbstate<>1;commit;",
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void OpenRaw(benchmark::State& state, const fs::path& file)
@@ -204,8 +215,12 @@ const std::wstring& FirstPageStatement()
 
 // Seconds of each round: [0] the program's start, [1] raw SQLite's, [2]
 // the program's background work done, [3] the program's opening alone, [4]
-// the longest wait for the connection while the work went on.
-std::vector<double> g_rounds[5];
+// the longest wait for the connection while the work went on, [5] the
+// background work from the opening's end to its own, [6] how many of the
+// waits took longer than 0.1 s, [7] a condition on the states asked right
+// after the opening, [8] raw SQLite's longest transaction of the reset in
+// batches.
+std::vector<double> g_rounds[9];
 
 void StartProgram(benchmark::State& state)
 {
@@ -225,15 +240,19 @@ void StartProgram(benchmark::State& state)
     if (rows != kFirstPageRows)
         state.SkipWithError("the first page is short");
     // The worker goes on after the page: polled as the file shows it (the
-    // rows written since the opening are none here).
+    // rows written since the opening are none here), every 20 ms as a
+    // window asks for the connection.
     state.PauseTiming();
     double longestWait = 0;
+    int longWaits = 0;
     for (;;) {
         int changed = 0;
         {
             const auto asked = Clock::now();
             std::lock_guard guard(db.StatementLock());
-            longestWait = std::max(longestWait, SecondsSince(asked));
+            const double waited = SecondsSince(asked);
+            longestWait = std::max(longestWait, waited);
+            longWaits += waited > 0.1;
             changed = daxtest::StoredChangedRows(db.handle());
         }
         if (changed <= 0)
@@ -242,6 +261,8 @@ void StartProgram(benchmark::State& state)
     }
     g_rounds[2].push_back(SecondsSince(start));
     g_rounds[4].push_back(longestWait);
+    g_rounds[5].push_back(g_rounds[2].back() - g_rounds[3].back());
+    g_rounds[6].push_back(longWaits);
     state.ResumeTiming();
 }
 
@@ -286,6 +307,79 @@ BENCHMARK(BM_StartToFirstPage)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+/// The ids of `table`'s rows whose state is not 1, in order.
+std::vector<long long> ChangedIds(sqlite3* db, const char* table)
+{
+    std::vector<long long> ids;
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql =
+        std::string("select id from ") + table + " where dbstate<>1 order by id;";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    return ids;
+}
+
+// Raw SQLite doing the background work alone, in transactions of the
+// worker's first size: the longest of them is what a wait for a connection
+// doing this work cannot go below on this disk (most of it the syncs of
+// the commit).
+void BM_RawResetInBatches(benchmark::State& state)
+{
+    constexpr size_t kRows = 2000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path file = FreshCopy(false);
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        bool ok = OpenRawKeyed(file, db);
+        double longest = 0;
+        for (const char* table : {"trade", "tradeorder"}) {
+            const std::vector<long long> ids =
+                ok ? ChangedIds(db, table) : std::vector<long long>();
+            for (size_t from = 0; ok && from < ids.size(); from += kRows) {
+                std::string sql = std::string("begin;update ") + table +
+                                  " set dbstate=1 where dbstate<>1 and id in(";
+                for (size_t i = from; i < std::min(ids.size(), from + kRows); ++i)
+                    sql += (i > from ? "," : "") + std::to_string(ids[i]);
+                sql += ");commit;";
+                const auto start = Clock::now();
+                ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                longest = std::max(longest, SecondsSince(start));
+            }
+        }
+        sqlite3_close(db);
+        g_rounds[8].push_back(longest);
+        if (!ok)
+            state.SkipWithError("the raw reset failed");
+    }
+}
+BENCHMARK(BM_RawResetInBatches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A statement that reads the states in its condition (a stored custom
+// condition, the SQL window) has the rest of the work done on its own
+// thread first: asked right after the opening, when nearly all is left.
+void BM_StateConditionAfterOpening(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy(false);
+        CUserTradeDB db;
+        if (db.Open(L"tbtrade", 1) != 1) {
+            state.SkipWithError("the program's opening failed");
+            return;
+        }
+        state.ResumeTiming();
+        const auto asked = Clock::now();
+        CppSQLite3Table changed = db.GetTable("select count(*) from trade where dbstate=2;");
+        g_rounds[7].push_back(SecondsSince(asked));
+        if (changed.numRows() != 1)
+            state.SkipWithError("the condition failed");
+    }
+}
+BENCHMARK(BM_StateConditionAfterOpening)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PrintRounds(const char* label, std::vector<double> rounds, const char* goal)
 {
@@ -362,7 +456,23 @@ int main(int argc, char** argv)
     PrintRounds("  of it the opening", g_rounds[3], "");
     PrintRounds("  raw SQLite, the reset in one transaction and the same page", g_rounds[1], "");
     PrintRounds("  the opening's background work done", g_rounds[2], "");
+    PrintRounds("  of it the background work itself", g_rounds[5], "");
     PrintRounds("  longest wait for the connection meanwhile", g_rounds[4], " (under 0.1 s)");
+    if (!g_rounds[6].empty()) {
+        std::sort(g_rounds[6].begin(), g_rounds[6].end());
+        std::printf("  waits over 0.1 s: min %.0f, median %.0f, max %.0f a round\n",
+                    g_rounds[6].front(), g_rounds[6][g_rounds[6].size() / 2], g_rounds[6].back());
+    }
+    PrintRounds("  raw SQLite, the same work in transactions of 2,000 rows: the longest",
+                g_rounds[8], " (the disk's floor)");
+    if (!g_rounds[4].empty() && !g_rounds[8].empty()) {
+        std::sort(g_rounds[4].begin(), g_rounds[4].end());
+        std::sort(g_rounds[8].begin(), g_rounds[8].end());
+        std::printf("  longest wait / raw longest transaction (medians) = %.2f (near 1)\n",
+                    g_rounds[4][g_rounds[4].size() / 2] / g_rounds[8][g_rounds[8].size() / 2]);
+    }
+    PrintRounds("a condition on the states right after the opening", g_rounds[7],
+                " (the rest of the work on its thread)");
     if (!g_rounds[0].empty() && !g_rounds[1].empty()) {
         std::sort(g_rounds[0].begin(), g_rounds[0].end());
         std::sort(g_rounds[1].begin(), g_rounds[1].end());

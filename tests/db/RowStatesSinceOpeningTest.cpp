@@ -9,20 +9,26 @@
 #include "db/DBQuery.h"
 #include "db/DatabaseFolders.h"
 #include "db/DatabaseKey.h"
+#include "db/TimedBatchRows.h"
 #include "db/TradeDBSchema.h"
 #include "db/UserTradeDB.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/db/StoredChangedRows.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SelfChild.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -289,6 +295,144 @@ TEST_F(RowStatesSinceOpeningTest, WorkerFinishesAndTheFileHoldsTheResetStates)
     const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
                                "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
     EXPECT_EQ(Rows(db, states), Rows(*atOnce, states));
+}
+
+// A reader has the rest of the work done in one transaction: when the disk
+// refuses it, nothing of it is kept and the readers still get the
+// opening's states; a later reader has it done.
+TEST_F(RowStatesSinceOpeningTest, RestTheDiskRefusesStaysPending)
+{
+    auto atOnce = OpenResetAtOnce();
+    const std::wstring list = L"select c.id,c.tid,c.dbstate from trade c order by c.id;";
+    const std::string states = "select id,ifnull(dbstate,'-') from trade union all select "
+                               "-id,ifnull(dbstate,'-') from tradeorder order by 1;";
+    struct Case {
+        const char* name;
+        rlim_t fileSize; ///< the most a write may reach: the journal outgrows it
+    };
+    const Case cases[] = {
+        {"refused in the trades", 16384},
+        {"refused in the sub-orders, the trades rewritten", 524288},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pending = OpenPending();
+        const int changedBefore = StoredChangedRows(*pending);
+        {
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved;
+            limited.rlim_cur = c.fileSize;
+            setrlimit(RLIMIT_FSIZE, &limited);
+            daxtest::LogCapture log;
+            pending->finishPendingValues();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previousHandler);
+            EXPECT_NE(log.All().find("cannot mark the trades unchanged"), std::string::npos);
+        }
+        EXPECT_EQ(StoredChangedRows(*pending), changedBefore);
+        EXPECT_EQ(ListRows(*pending, list), ListRows(*atOnce, list));
+        EXPECT_EQ(Rows(*pending, states), Rows(*atOnce, states));
+        EXPECT_EQ(Rows(*pending, "PRAGMA integrity_check;"), "ok\n");
+    }
+}
+
+TEST(TimedBatchRowsTest, NextTransactionFitsTheTime)
+{
+    using namespace std::chrono_literals;
+    // As many rows as the sizer asked for.
+    constexpr size_t kAsked = std::numeric_limits<size_t>::max();
+    struct Step {
+        size_t rows;
+        TimedBatchRows::Duration took;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        size_t next;
+    };
+    const Case cases[] = {
+        {"over the time: as many as fit", {{kAsked, 60ms}}, 1000},
+        {"a stalled sync: the least", {{kAsked, 1s}}, 100},
+        {"under the time: as many as fit", {{kAsked, 24ms}}, 2500},
+        {"well under: at most twice as many", {{kAsked, 5ms}}, 4000},
+        {"no time measured: twice as many", {{kAsked, 0ms}}, 4000},
+        {"a short last one under the time says nothing", {{50, 1ms}}, 2000},
+        {"a short last one over the time", {{500, 100ms}}, 150},
+        {"after a stall it grows back",
+         {{kAsked, 2s}, {kAsked, 10ms}, {kAsked, 10ms}, {kAsked, 10ms}},
+         800},
+        {"never past the most",
+         {{kAsked, 1ms}, {kAsked, 1ms}, {kAsked, 1ms}, {kAsked, 1ms}, {kAsked, 1ms}},
+         20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimedBatchRows rows(2000, 30ms, 100, 20000);
+        for (const Step& step : c.steps)
+            rows.Took(step.rows == kAsked ? rows.Rows() : step.rows, step.took);
+        EXPECT_EQ(rows.Rows(), c.next);
+    }
+}
+
+// The worker's transactions against a clock on which each rewritten row
+// takes a fixed time: on a slow machine they shrink to what the time
+// allows, on a quick one they grow.
+TEST_F(RowStatesSinceOpeningTest, WorkerSizesItsTransactionsByTheirTime)
+{
+    using namespace std::chrono_literals;
+    // The opening rewrites 2000 of the 3000 changed trades; the worker's
+    // first transaction the other 1000, then the 12000 changed sub-orders.
+    struct Case {
+        const char* name;
+        std::chrono::microseconds perRow;
+        std::vector<size_t> transactions;
+    };
+    std::vector<size_t> slow{2000, 1000};
+    slow.insert(slow.end(), 12000 / 300, 300);
+    const Case cases[] = {
+        {"slow: 0.1 ms a row, 300 rows in 30 ms", 100us, slow},
+        {"quick: 1 us a row, twice as many each time", 1us, {2000, 1000, 2000, 4000, 6000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Counts {
+            std::atomic<long> changes{0};
+            long atLastCommit = 0;
+            std::vector<size_t> transactions;
+        } counts;
+        const auto start = std::chrono::steady_clock::now();
+        auto clock = [&counts, &c, start] { return start + counts.changes.load() * c.perRow; };
+        auto db = OpenCopy("timed.db");
+        CreateTradeDBTables(*db, false);
+        sqlite3_update_hook(
+            db->handle(),
+            [](void* counts, int, const char*, const char*, sqlite3_int64) {
+                ++static_cast<Counts*>(counts)->changes;
+            },
+            &counts);
+        sqlite3_trace_v2(
+            db->handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void*, void* sql) {
+                auto* counts = static_cast<Counts*>(context);
+                if (strncasecmp(static_cast<const char*>(sql), "commit", 6) == 0) {
+                    const long changes = counts->changes.load();
+                    counts->transactions.push_back(size_t(changes - counts->atLastCommit));
+                    counts->atLastCommit = changes;
+                }
+                return 0;
+            },
+            &counts);
+        db->setPendingValues(
+            RowStatesSinceOpening::Begin(*db, TradeDBOpeningIndexes(), true, clock));
+        int changed = 0;
+        for (int i = 0; i < 6000 && (changed = StoredChangedRows(*db)) > 0; ++i)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(changed, 0);
+        db.reset(); // the worker ended: its counts are complete
+        EXPECT_EQ(counts.transactions, c.transactions);
+    }
 }
 
 // Nothing of the work reaches the file: an older version, which knows only
