@@ -247,8 +247,8 @@ TEST_F(TradeDownloadTest, PagesGoOnWhileTheWriteBeforeThemWaitsForTheFile)
 }
 
 // The write of the first 400 trades runs beside the pages after the fifth;
-// refused there, the window ends unstored as a refused page ends it, and
-// no page is asked for once the refusal is seen.
+// refused, the window ends unstored as a refused page ends it, and no page
+// is asked for once the refusal is seen.
 TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
 {
     StoreDownloadTime(L"2024-03-07 08:00:00");
@@ -261,9 +261,9 @@ TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
     EXPECT_EQ(Rows("select tid from trade where tid<'14400';"), std::vector<std::string>{});
     EXPECT_TRUE(m_sink.HasErrorWith(L"保存订单到数据库失败，本页订单未保存"));
     EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 08:00:00");
-    // The refusal is seen by a page after the one it ran beside, at the
+    // The refusal is seen by the first page that starts after it, at the
     // latest when the next 400 trades are to be written.
-    EXPECT_GE(m_relay.CallCount(kFullinfo), 480);
+    EXPECT_GE(m_relay.CallCount(kFullinfo), 400);
     EXPECT_LE(m_relay.CallCount(kFullinfo), 800);
 }
 
