@@ -735,25 +735,37 @@ def tick_all_rows(program, rows):
     return True
 
 
+def _retype(program, text, holds):
+    """Types `text` over what the focused box holds until `holds()`."""
+    screen = program.display
+
+    def typed():
+        screen.key("ctrl+a")
+        screen.type(text)
+        try:
+            return wait_until(holds, timeout=3, what="the typed text")
+        except AssertionError:
+            return False
+
+    wait_until(typed, what=f"{text} in a text box")
+
+
 def type_into(program, node, text):
     """Types `text` into the text box `node`, replacing what it holds. A
     character outside the keyboard's map is typed through a key the typing
     tool maps for it a moment before: on a busy machine the program may read
     the old map and get another character. The text is typed again until the
     box holds it."""
-    screen = program.display
     program.click_accessible(node)
+    _retype(program, text, lambda: node.queryText().getText(0, -1) == text)
 
-    def typed():
-        screen.key("ctrl+a")
-        screen.type(text)
-        try:
-            return wait_until(lambda: node.queryText().getText(0, -1) == text, timeout=3,
-                              what="the typed text")
-        except AssertionError:
-            return False
 
-    wait_until(typed, what=f"{text} in the text box")
+def type_until_held(program, text):
+    """Types `text` into the focused box, replacing what it holds, until a
+    text box of the program holds it (see type_into)."""
+    _retype(program, text, lambda: any(
+        node.queryText().getText(0, -1) == text
+        for node in program.accessibles(role="text", root=program.application())))
 
 
 def open_in_file_dialog(program, title, path, button="Open", exact=False):
@@ -766,20 +778,7 @@ def open_in_file_dialog(program, title, path, button="Open", exact=False):
     screen.focus(chooser)
     if button == "Open":
         screen.key("ctrl+l")  # the open dialog's name box
-
-    def holds_path():
-        return any(node.queryText().getText(0, -1) == path
-                   for node in program.accessibles(role="text", root=program.application()))
-
-    def typed():
-        screen.key("ctrl+a")
-        screen.type(path)
-        try:
-            return wait_until(holds_path, timeout=3, what="the typed path")
-        except AssertionError:
-            return False
-
-    wait_until(typed, what=f"{path} in the name box of {title}")
+    type_until_held(program, path)
     program.click_accessible(program.wait_accessible(button, role="push button",
                                                      root=program.application()))
     screen.wait_window_gone(title, exact=exact)

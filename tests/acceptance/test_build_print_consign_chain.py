@@ -106,11 +106,21 @@ def make_template(program, called):
     daxdriver.wait_until(lambda: len(called(SEARCH)) == searches + 1, what="a refresh")
 
     for item, text, caption in [(0, SENDER[0], "手机号"), (2, SENDER[1], "姓名")]:
-        screen.click(value_x, item_y(1, item))
-        daxdriver.wait_until(lambda: any(program.extents(n)[1] <= item_y(1, item)
-                                         <= program.extents(n)[1] + program.extents(n)[3]
-                                         for n in program.accessibles(role="text")),
-                             what=f"the {caption} field")
+        def editor_shown():
+            return any(program.extents(n)[1] <= item_y(1, item)
+                       <= program.extents(n)[1] + program.extents(n)[3]
+                       for n in program.accessibles(role="text"))
+
+        def clicked_open():
+            # A click that came while the grid still laid itself out opens
+            # nothing: it is given again.
+            screen.click(value_x, item_y(1, item))
+            try:
+                return daxdriver.wait_until(editor_shown, timeout=5, what="the editor")
+            except AssertionError:
+                return False
+
+        daxdriver.wait_until(clicked_open, what=f"the {caption} field")
         screen.focus(manager)
         screen.type(text)
         screen.key("Return")

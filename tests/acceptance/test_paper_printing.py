@@ -257,8 +257,7 @@ class PaperPrinting(unittest.TestCase):
                 asked = screen.wait_window("打印到文件", timeout=60)
                 target = os.path.join(program.folder, "发货单 O'Neil.pdf")
                 screen.focus(asked)
-                screen.key("ctrl+a")
-                screen.type(target)
+                daxdriver.type_until_held(program, target)
                 screen.key("Return")
                 # The file is there before it is whole: read once it is.
                 daxdriver.wait_until(lambda: whole_pdf(target), timeout=60,
