@@ -164,6 +164,26 @@ bool EngineDownloadOnce(const PlatformCallContext& context)
     return downloader.DownloadSoldTrades(kNick, kStart) == 1;
 }
 
+// A trade database of its own in a fresh folder of the bench's.
+std::unique_ptr<CUserTradeDB> FreshTradeDB(const std::string& name)
+{
+    const auto folder = Shared().root / name;
+    std::filesystem::create_directories(folder);
+    SetDatabaseRootFolder(folder);
+    auto db = std::make_unique<CUserTradeDB>();
+    db->Open(L"tbtrade", 1);
+    return db;
+}
+
+// The engine's download into `db`, with every sub-order stored.
+bool EngineDownloadInto(CUserTradeDB& db)
+{
+    PlatformCallContext context = Shared().context;
+    context.tradeDB = [&db] { return static_cast<CUserDB*>(&db); };
+    return EngineDownloadOnce(context) &&
+           db.execScalar("select count(*) from tradeorder;") == 3 * kTrades;
+}
+
 void BM_ClientCallsOnly(benchmark::State& state)
 {
     Bench& bench = Shared();
@@ -183,24 +203,12 @@ void BM_EngineBesideClient(benchmark::State& state)
     Bench& bench = Shared();
     for (auto _ : state) {
         std::vector<std::unique_ptr<CUserTradeDB>> dbs;
-        for (int round = 0; round < kRounds; ++round) {
-            const auto folder = bench.root / ("beside" + std::to_string(round));
-            std::filesystem::create_directories(folder);
-            SetDatabaseRootFolder(folder);
-            dbs.push_back(std::make_unique<CUserTradeDB>());
-            dbs.back()->Open(L"tbtrade", 1);
-        }
+        for (int round = 0; round < kRounds; ++round)
+            dbs.push_back(FreshTradeDB("beside" + std::to_string(round)));
         int round = 0;
         daxbench::AlternatedRounds rounds;
         const bool ok = rounds.Run(
-            kRounds,
-            [&] {
-                PlatformCallContext context = bench.context;
-                CUserTradeDB* db = dbs[round++].get();
-                context.tradeDB = [db] { return static_cast<CUserDB*>(db); };
-                return EngineDownloadOnce(context) &&
-                       db->execScalar("select count(*) from tradeorder;") == 3 * kTrades;
-            },
+            kRounds, [&] { return EngineDownloadInto(*dbs[round++]); },
             [&] { return ClientCallsOnce(bench); });
         if (!ok)
             state.SkipWithError("a download or a detail failed");
@@ -214,9 +222,24 @@ void BM_EngineBesideClient(benchmark::State& state)
 // at its fastest: records made beforehand, bound column by column into
 // prepared inserts, kTradesPerTransaction trades per transaction. False
 // when a row was refused.
-bool RawStoreOnce(CUserTradeDB& db, const std::vector<TradeRecord>& trades,
-                  const std::vector<CTBOrderItem>& orders)
+struct TypicalRows {
+    TypicalRows()
+    {
+        for (int i = 0; i < kTrades; ++i) {
+            trades.push_back(daxbench::TypicalTrade(4000000000LL + i));
+            for (int o = 0; o < 3; ++o)
+                orders.push_back(
+                    daxbench::TypicalOrder(4000000000LL + i, 5000000000LL + 3 * i + o));
+        }
+    }
+    std::vector<TradeRecord> trades;
+    std::vector<CTBOrderItem> orders;
+};
+
+bool RawStoreOnce(CUserTradeDB& db, const TypicalRows& rows)
 {
+    const std::vector<TradeRecord>& trades = rows.trades;
+    const std::vector<CTBOrderItem>& orders = rows.orders;
     daxbench::PreparedInsert tradeInsert(db.handle(), daxbench::kTradeInsert.c_str());
     daxbench::PreparedInsert orderInsert(db.handle(), daxbench::kOrderInsert.c_str());
     const std::wstring stamp = L"2024-03-07 23:00:00";
@@ -242,39 +265,20 @@ void BM_EngineBesideClientAndRawStore(benchmark::State& state)
 {
     constexpr int kRounds = 5;
     Bench& bench = Shared();
-    std::vector<TradeRecord> trades;
-    std::vector<CTBOrderItem> orders;
-    for (int i = 0; i < kTrades; ++i) {
-        trades.push_back(daxbench::TypicalTrade(4000000000LL + i));
-        for (int o = 0; o < 3; ++o)
-            orders.push_back(daxbench::TypicalOrder(4000000000LL + i, 5000000000LL + 3 * i + o));
-    }
+    const TypicalRows rows;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CUserTradeDB>> dbs;
-        for (int round = 0; round < 2 * kRounds; ++round) {
-            const auto folder = bench.root / ("pair" + std::to_string(round));
-            std::filesystem::create_directories(folder);
-            SetDatabaseRootFolder(folder);
-            dbs.push_back(std::make_unique<CUserTradeDB>());
-            dbs.back()->Open(L"tbtrade", 1);
-        }
+        for (int round = 0; round < 2 * kRounds; ++round)
+            dbs.push_back(FreshTradeDB("pair" + std::to_string(round)));
         int engineRound = 0;
         int storeRound = kRounds;
         daxbench::AlternatedRounds rounds;
         const bool ok = rounds.Run(
-            kRounds,
-            [&] {
-                PlatformCallContext context = bench.context;
-                CUserTradeDB* db = dbs[engineRound++].get();
-                context.tradeDB = [db] { return static_cast<CUserDB*>(db); };
-                return EngineDownloadOnce(context) &&
-                       db->execScalar("select count(*) from tradeorder;") == 3 * kTrades;
-            },
+            kRounds, [&] { return EngineDownloadInto(*dbs[engineRound++]); },
             [&] {
                 bool stored = false;
-                std::thread store([&, db = dbs[storeRound++].get()] {
-                    stored = RawStoreOnce(*db, trades, orders);
-                });
+                std::thread store(
+                    [&, db = dbs[storeRound++].get()] { stored = RawStoreOnce(*db, rows); });
                 const bool called = ClientCallsOnce(bench);
                 store.join();
                 return called && stored;
@@ -289,27 +293,16 @@ void BM_EngineBesideClientAndRawStore(benchmark::State& state)
 
 void BM_RawStoreOnly(benchmark::State& state)
 {
-    std::vector<TradeRecord> trades;
-    std::vector<CTBOrderItem> orders;
-    for (int i = 0; i < kTrades; ++i) {
-        trades.push_back(daxbench::TypicalTrade(4000000000LL + i));
-        for (int o = 0; o < 3; ++o)
-            orders.push_back(daxbench::TypicalOrder(4000000000LL + i, 5000000000LL + 3 * i + o));
-    }
-    Bench& bench = Shared();
+    const TypicalRows rows;
     static int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto folder = bench.root / ("raw" + std::to_string(run++));
-        std::filesystem::create_directories(folder);
-        SetDatabaseRootFolder(folder);
-        CUserTradeDB db;
-        db.Open(L"tbtrade", 1);
+        auto db = FreshTradeDB("raw" + std::to_string(run++));
         state.ResumeTiming();
-        if (!RawStoreOnce(db, trades, orders))
+        if (!RawStoreOnce(*db, rows))
             state.SkipWithError("a raw write failed");
         state.PauseTiming();
-        db.close();
+        db->close();
         state.ResumeTiming();
     }
     state.counters["trades/s"] =
