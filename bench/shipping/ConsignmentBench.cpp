@@ -13,6 +13,7 @@
 // run / floor (at most 1.50). The parts of the run are also timed alone.
 
 #include "bench/RatioReporter.h"
+#include "bench/SlicesBesideFloor.h"
 #include "bench/shipping/LoopbackConsignmentWorld.h"
 #include "net/LogisticsCalls.h"
 #include "shipping/OrderWaybillImport.h"
@@ -146,19 +147,11 @@ void BM_FileRunBesideItsFloor(benchmark::State& state)
                     }
                 floor += SecondsSince(start);
             };
-            if (slice % 2 == 0) {
-                consign();
-                sendAndCommit();
-            } else {
-                sendAndCommit();
-                consign();
-            }
+            daxbench::RunSliceBesideFloor(slice, consign, sendAndCommit);
         }
         g_runSeconds = run;
         g_floorSeconds = floor;
-        state.counters["run_s"] = run;
-        state.counters["floor_s"] = floor;
-        state.counters["ratio"] = run / floor;
+        daxbench::ReportBesideFloor(state, "run_s", run, floor);
     }
 }
 BENCHMARK(BM_FileRunBesideItsFloor)->Unit(benchmark::kMillisecond)->Iterations(1);

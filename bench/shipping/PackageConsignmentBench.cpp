@@ -17,6 +17,7 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
+#include "bench/SlicesBesideFloor.h"
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
 #include "db/DatabaseFolders.h"
@@ -188,19 +189,11 @@ void BM_ConsignmentJobBesideItsFloor(benchmark::State& state)
                     }
                 floor += SecondsSince(start);
             };
-            if (slice % 2 == 0) {
-                consign();
-                sendAndCommit();
-            } else {
-                sendAndCommit();
-                consign();
-            }
+            daxbench::RunSliceBesideFloor(slice, consign, sendAndCommit);
         }
         g_jobSeconds = job;
         g_floorSeconds = floor;
-        state.counters["job_s"] = job;
-        state.counters["floor_s"] = floor;
-        state.counters["ratio"] = job / floor;
+        daxbench::ReportBesideFloor(state, "job_s", job, floor);
     }
     state.SetItemsProcessed(state.iterations() * kPackages * kTradesPerPackage);
 }
