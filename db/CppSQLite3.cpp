@@ -531,19 +531,14 @@ PendingStoredValues* CppSQLite3DB::pendingReaderOf(const char* sql, bool byWords
 int CppSQLite3DB::execDML(const char* sql)
 {
     checkDB();
-    // Writers name the states only to set them: a text that does not name
-    // them is not compiled twice.
-    if (PendingStoredValues* pending = pendingReaderOf(sql, true))
-        pending->Finish();
-    std::string message;
-    if (const int rc = m_statements.Exec(m_db, sql, message); rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, std::move(message));
-    return sqlite3_changes(m_db);
+    return execScript(SqlScript(sql ? sql : ""));
 }
 
 int CppSQLite3DB::execScript(const SqlScript& script)
 {
     checkDB();
+    // Writers name the states only to set them: a text that does not name
+    // them is not compiled twice.
     if (PendingStoredValues* pending = pendingReaderOf(script.Text().c_str(), true))
         pending->Finish();
     std::string message;

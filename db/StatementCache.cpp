@@ -55,13 +55,6 @@ sqlite3_stmt* StatementCache::Prepared(sqlite3* db, const std::string& sql)
     return statement;
 }
 
-int StatementCache::Exec(sqlite3* db, const char* sql, std::string& error)
-{
-    if (!sql)
-        return SQLITE_OK;
-    return Exec(db, SqlScript(sql), error);
-}
-
 int StatementCache::Exec(sqlite3* db, const SqlScript& script, std::string& error)
 {
     std::lock_guard guard(m_lock);

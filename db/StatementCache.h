@@ -23,10 +23,8 @@ public:
     StatementCache& operator=(const StatementCache&) = delete;
     ~StatementCache();
 
-    /// Runs every statement of `sql` on `db`. SQLITE_OK, or the failing
+    /// Runs every statement of the text on `db`. SQLITE_OK, or the failing
     /// statement's code with its message in `error`.
-    int Exec(sqlite3* db, const char* sql, std::string& error);
-    /// The same for a text split beforehand.
     int Exec(sqlite3* db, const SqlScript& script, std::string& error);
     /// Finalizes the kept statements (before their connection closes).
     void Clear();
