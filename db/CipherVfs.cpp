@@ -483,6 +483,10 @@ int RegisterCipherVfs()
     static int result = SQLITE_ERROR;
     static sqlite3_vfs vfs;
     std::call_once(once, [] {
+        // Before SQLite starts: its allocation counters take one mutex of
+        // the process on every allocation of every connection, and nothing
+        // here reads them.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
         if (!base)
             return;

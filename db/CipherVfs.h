@@ -16,7 +16,9 @@ struct sqlite3;
 /// The name under which the VFS is registered (not as the default VFS).
 constexpr const char* kCipherVfsName = "dax-aes128cbc";
 
-/// Registers the VFS once; safe from any thread. Returns an SQLite code.
+/// Registers the VFS once, and before that turns SQLite's allocation
+/// counters off when SQLite has not started yet; safe from any thread.
+/// Returns an SQLite code.
 int RegisterCipherVfs();
 
 /// Keys the file of `schema` ("main") on an open connection with a
