@@ -73,7 +73,8 @@ int CSQLite3DBEx::RunDML(const char* sql, bool wantRowId)
     }
 }
 
-bool CSQLite3DBEx::ExecScriptsInTransaction(const std::vector<const SqlScript*>& scripts)
+bool CSQLite3DBEx::ExecScriptsInTransaction(const std::vector<const SqlScript*>& scripts,
+                                            const std::function<void()>& beforeCommit)
 {
     std::lock_guard guard(m_lock);
     bool opened = false;
@@ -85,6 +86,8 @@ bool CSQLite3DBEx::ExecScriptsInTransaction(const std::vector<const SqlScript*>&
             failed = script->Text().c_str();
             execScript(*script);
         }
+        if (beforeCommit)
+            beforeCommit();
         failed = "commit;";
         execDML(failed);
         return true;

@@ -8,6 +8,7 @@
 
 #include "db/CppSQLite3.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -52,8 +53,10 @@ public:
     /// Runs the texts, split beforehand, in one transaction of their own:
     /// true once all ran and were committed. On a failure nothing of them
     /// stays (the failing text is logged); a transaction already open on the
-    /// connection is a failure and stays as it was.
-    bool ExecScriptsInTransaction(const std::vector<const SqlScript*>& scripts);
+    /// connection is a failure and stays as it was. `beforeCommit`, when
+    /// given, runs after the last text, just before the commit.
+    bool ExecScriptsInTransaction(const std::vector<const SqlScript*>& scripts,
+                                  const std::function<void()>& beforeCommit = nullptr);
 
     /// As ExecDML, but the row id of the last insert on this connection.
     int ExecInsert(const char* sql);

@@ -10,8 +10,8 @@
 #include "net/SecurityEvents.h"
 #include "net/TradeFullinfoCalls.h"
 
-#include <chrono>
 #include <future>
+#include <utility>
 
 namespace {
 
@@ -28,14 +28,19 @@ std::wstring Counter(int32_t value)
 CTradePageWriter::CTradePageWriter(IJobSink& sink, IJobProgress& progress, ManualResetEvent& stop,
                                    const PlatformCallContext& context,
                                    TradeDownloadCounters& counters)
-    : m_sink(sink), m_progress(progress), m_stop(stop), m_context(context), m_counters(counters)
+    : m_sink(sink), m_progress(progress), m_stop(stop), m_context(context), m_counters(counters),
+      m_writeThread([this] { WriteWhatWaits(); })
 {
 }
 
 CTradePageWriter::~CTradePageWriter()
 {
-    if (m_writing.valid())
-        m_writing.wait();
+    {
+        std::lock_guard lock(m_writeLock);
+        m_ending = true;
+    }
+    m_writeChanged.notify_all();
+    m_writeThread.join();
     if (m_announcing.valid())
         m_announcing.wait();
 }
@@ -59,25 +64,35 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     const std::wstring windowLabel =
         L"[" + Counter(m_counters.window) + L"/" + Counter(m_counters.windows) + L"]";
     // A write that ended refused ends the window: no more is asked for.
-    if (m_writing.valid() &&
-        m_writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
-        EndWrite() != kApiOk) {
+    if (TakeRefusal() != kApiOk) {
         FlushWrites();
         return kTradePageNotStored;
     }
     // A trade still waiting to be written is compared with what it will be.
-    bool flush = m_waitingDB != db;
-    for (const auto& row : rows)
-        flush = flush || m_waitingTids.contains(row->tid) || m_writingTids.contains(row->tid);
-    if (flush && FlushWrites() != kApiOk)
-        return kTradePageNotStored;
-    m_waitingDB = db;
+    bool flush = false;
+    {
+        std::lock_guard lock(m_writeLock);
+        flush = m_waitingDB != db;
+        for (const auto& row : rows)
+            flush = flush || m_waitingTids.contains(row->tid) || m_writingTids.contains(row->tid);
+    }
+    if (flush) {
+        if (FlushWrites() != kApiOk)
+            return kTradePageNotStored;
+        std::lock_guard lock(m_writeLock);
+        m_waitingDB = db;
+    }
     std::vector<CUserDB::ListedTrade> listed;
     listed.reserve(rows.size());
     for (const auto& row : rows)
         listed.push_back({row->tid, row->modified, row->status});
     const std::vector<TradeChange> changes =
         CUserDB::CheckTradesChanged(ComparingConnection(*db), listed);
+    {
+        std::lock_guard lock(m_writeLock);
+        ++m_comparisons;
+    }
+    m_writeChanged.notify_all();
     ApiResult result = kApiOk;
     Contexts contexts;
     std::unordered_set<std::wstring> asked;
@@ -141,17 +156,8 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // Also after a stop: no callback may outlive its context.
     m_open.WaitAll();
-    for (auto& context : contexts)
-        if (context->success == 1) {
-            m_waitingTids.insert(context->tid);
-            m_waiting.push_back(std::move(context));
-        }
-    if (result == kApiOk && m_waiting.size() >= kTradesPerTransaction) {
-        if (EndWrite() != kApiOk)
-            result = kTradePageNotStored;
-        else
-            StartWrite();
-    }
+    if (!HandOver(contexts) && result == kApiOk)
+        result = kTradePageNotStored;
     if (result != kApiOk) {
         const ApiResult written = FlushWrites();
         return written != kApiOk ? written : result;
@@ -168,36 +174,78 @@ CSQLite3DBEx& CTradePageWriter::ComparingConnection(CUserDB& db)
     return m_comparing ? *m_comparing : db;
 }
 
-void CTradePageWriter::StartWrite()
+void CTradePageWriter::WriteWhatWaits()
 {
-    m_writingTids = std::move(m_waitingTids);
-    m_waitingTids.clear();
-    m_writing =
-        std::async(std::launch::async, [this, db = m_waitingDB, batch = std::move(m_waiting)] {
-            return WritePage(*db, batch);
+    std::unique_lock lock(m_writeLock);
+    for (;;) {
+        m_writeChanged.wait(lock, [this] {
+            return m_ending || m_waiting.size() >= kTradesPerTransaction ||
+                   (m_flushing && !m_waiting.empty());
         });
-    m_waiting.clear();
+        if (m_ending)
+            return;
+        Contexts batch = std::move(m_waiting);
+        m_waiting.clear();
+        m_writingTids = std::move(m_waitingTids);
+        m_waitingTids.clear();
+        CUserDB* db = m_waitingDB;
+        m_writeRuns = true;
+        lock.unlock();
+        const ApiResult result = WritePage(*db, batch);
+        batch.clear();
+        lock.lock();
+        m_writeRuns = false;
+        m_writingTids.clear();
+        if (result != kApiOk && m_refusal == kApiOk)
+            m_refusal = result;
+        m_writeChanged.notify_all();
+    }
 }
 
-ApiResult CTradePageWriter::EndWrite()
+bool CTradePageWriter::HandOver(Contexts& contexts)
 {
-    if (!m_writing.valid())
-        return kApiOk;
-    const ApiResult result = m_writing.get();
-    m_writingTids.clear();
-    return result;
+    std::unique_lock lock(m_writeLock);
+    for (auto& context : contexts)
+        if (context->success == 1) {
+            m_waitingTids.insert(context->tid);
+            m_waiting.push_back(std::move(context));
+        }
+    m_writeChanged.notify_all();
+    m_pagesWait = true;
+    m_writeChanged.wait(
+        lock, [this] { return m_waiting.size() < kMaxTradesWaiting || m_refusal != kApiOk; });
+    m_pagesWait = false;
+    return std::exchange(m_refusal, kApiOk) == kApiOk;
+}
+
+void CTradePageWriter::AwaitComparison()
+{
+    std::unique_lock lock(m_writeLock);
+    const uint64_t seen = m_comparisons;
+    m_writeChanged.wait_for(lock, kCommitWaitForComparison, [this, seen] {
+        return m_comparisons != seen || m_pagesWait || m_ending;
+    });
+}
+
+ApiResult CTradePageWriter::TakeRefusal()
+{
+    std::lock_guard lock(m_writeLock);
+    return std::exchange(m_refusal, kApiOk);
 }
 
 ApiResult CTradePageWriter::FlushWrites()
 {
-    ApiResult result = EndWrite();
-    if (!m_waiting.empty()) {
-        const Contexts waiting = std::move(m_waiting);
-        m_waiting.clear();
-        m_waitingTids.clear();
-        if (const ApiResult written = WritePage(*m_waitingDB, waiting); result == kApiOk)
-            result = written;
+    ApiResult result = kApiOk;
+    {
+        std::unique_lock lock(m_writeLock);
+        m_flushing = m_pagesWait = true;
+        m_writeChanged.notify_all();
+        m_writeChanged.wait(lock, [this] { return m_waiting.empty() && !m_writeRuns; });
+        m_flushing = m_pagesWait = false;
+        result = std::exchange(m_refusal, kApiOk);
     }
+    // The write thread is idle until more is handed over: the last
+    // announcements are the job's to wait for.
     if (m_announcing.valid())
         m_announcing.get();
     return result;
@@ -211,7 +259,7 @@ ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
             scripts.push_back(&context->statements);
     if (scripts.empty())
         return kApiOk;
-    if (!db.ExecScriptsInTransaction(scripts)) {
+    if (!db.ExecScriptsInTransaction(scripts, [this] { AwaitComparison(); })) {
         // The database rolled the page back: none of its trades is stored.
         m_sink.Log(LogSeverity::Error, L"店铺：" + contexts.front()->nick +
                                            L" 保存订单到数据库失败，本页订单未保存\r\n");

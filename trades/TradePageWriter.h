@@ -4,20 +4,23 @@
 // with the stored copy; unchanged trades are skipped, the others' full
 // details are asked for on the HTTP pool (at most kMaxRequestsInFlight at a
 // time, one request per tid), and each answer is made into ready statements
-// on the pool thread that got it. The trades that arrived wait until
-// kTradesPerTransaction have, and are then written in one transaction on a
-// thread of their own while the next pages are listed and asked for (no
-// transaction stays open while the platform answers; two writes never run
-// at once). The rows of those pages are compared on a second connection,
-// which reads what is committed while the write holds the first: a commit
-// waits for the disk, and while the comparison waited for it the download
-// was held up by the disk more than by the platform. New trades that wait
-// to be sent are announced to QIMEN only after their commit, on a thread of
-// their own.
+// on the pool thread that got it. The trades that arrived are written on a
+// thread of the writer's own, in one transaction each time
+// kTradesPerTransaction or more wait, while the next pages are listed and
+// asked for (no transaction stays open while the platform answers; two
+// writes never run at once). On a fast line the disk sets the pace: the
+// write thread goes on at once with all that arrived while it wrote, and
+// the pages wait only once kMaxTradesWaiting trades wait for it. The rows
+// of the pages are compared on a second connection, which reads what is
+// committed while the write holds the first; a commit locks readers out
+// while it waits for the disk, so it is made right after a comparison. New
+// trades that wait to be sent are announced to QIMEN only after their
+// commit, on a thread of their own.
 //
-// Threads: SaveTradePage runs on the job's worker; OnFullinfoReceived runs
-// on pool threads and touches only its own context, the sink (any thread)
-// and the writer's open-request count.
+// Threads: SaveTradePage and FlushWrites run on the job's worker;
+// OnFullinfoReceived runs on pool threads and touches only its own context,
+// the sink (any thread) and the writer's open-request count; the write
+// thread shares with the worker only what m_writeLock guards.
 
 #include "common/JobProgress.h"
 #include "common/JobSink.h"
@@ -29,11 +32,15 @@
 #include "trades/OpenCallbackCount.h"
 
 #include <atomic>
+#include <chrono>
 #include <cjson/cJSON.h>
+#include <condition_variable>
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -52,8 +59,12 @@ inline constexpr ApiResult kTradePageNotStored = 0x80000010;
 class CTradePageWriter {
 public:
     static constexpr int kMaxRequestsInFlight = 80;
-    /// Fetched trades written together: five pages of 80.
+    /// Fetched trades written together at the least: five pages of 80.
     static constexpr size_t kTradesPerTransaction = 400;
+    /// Trades that may wait while a write runs before the pages wait for it.
+    static constexpr size_t kMaxTradesWaiting = 2 * kTradesPerTransaction;
+    /// How long a commit may wait for the next page's comparison to end.
+    static constexpr std::chrono::milliseconds kCommitWaitForComparison{20};
 
     /// All references must outlive the writer.
     CTradePageWriter(IJobSink& sink, IJobProgress& progress, ManualResetEvent& stop,
@@ -61,17 +72,19 @@ public:
     /// Waits for the write that runs and until the announcements of the
     /// written trades are queued.
     ~CTradePageWriter();
+    CTradePageWriter(const CTradePageWriter&) = delete;
+    CTradePageWriter& operator=(const CTradePageWriter&) = delete;
 
     /// Handles one listed page (useCreated: the lines show the rows' created,
     /// else their modified). 0; kApiCancelled when stopped; the first refusal
     /// of a detail request; kTradePageNotStored. Every request made has
-    /// answered when it returns. Once kTradesPerTransaction trades wait,
-    /// their write starts (after the write before it has ended) and runs
-    /// while the next pages are handled; what waits is written at once when
-    /// the result is not 0, or by FlushWrites. kTradePageNotStored when such
-    /// a write failed (none of its trades is stored): it is told by the
-    /// first call after it ended. A listed trade still waiting to be written,
-    /// or being written, has those writes ended first, so that it is
+    /// answered when it returns. Once kTradesPerTransaction trades wait and
+    /// the write before has ended, their write starts and runs while the
+    /// next pages are handled; what waits is written at once when the result
+    /// is not 0, or by FlushWrites. kTradePageNotStored when such a write
+    /// failed (none of its trades is stored): it is told by the first call
+    /// after it ended, at the latest once kMaxTradesWaiting trades wait. A listed trade still
+    /// waiting to be written, or being written, has those writes ended first, so that it is
     /// compared with what it will be.
     ApiResult SaveTradePage(const std::wstring& nick, const TradeListRows& rows, bool useCreated);
 
@@ -107,10 +120,19 @@ private:
     using Contexts = std::vector<std::unique_ptr<FullinfoRequestContext>>;
     /// Writes the trades that arrived and then announces the new ones.
     ApiResult WritePage(CUserDB& db, const Contexts& contexts);
-    /// Starts the write of the waiting trades on a thread of its own.
-    void StartWrite();
-    /// The result of the write that ran (0 when none); it has ended.
-    ApiResult EndWrite();
+    /// The write thread: writes what waits whenever enough does, or all of
+    /// it when a flush asks, until the writer ends.
+    void WriteWhatWaits();
+    /// Hands the page's fetched trades to the write thread, then waits while
+    /// kMaxTradesWaiting trades wait. False when a write was refused.
+    bool HandOver(Contexts& contexts);
+    /// The write thread, before a commit: waits until the next page's rows
+    /// have been compared, at most kCommitWaitForComparison. A comparison
+    /// that meets a commit waits for the disk; right after one, the commit
+    /// runs while the page's details are asked for.
+    void AwaitComparison();
+    /// The refusal of a write not told yet (0 when none), and forgets it.
+    ApiResult TakeRefusal();
     /// The connection the listed rows are compared on: the second one to
     /// `db` when it opens, else `db` itself.
     CSQLite3DBEx& ComparingConnection(CUserDB& db);
@@ -125,17 +147,29 @@ private:
     TradeDownloadCounters& m_counters;
     COpenCallbackCount m_open;
     std::atomic<bool> m_lostTrades{false};
-    /// Arrived and not yet written, in the order asked for; their tids and
-    /// their database. Only the job's thread touches them.
-    Contexts m_waiting;
-    std::unordered_set<std::wstring> m_waitingTids;
-    CUserDB* m_waitingDB = nullptr;
-    /// The write that runs, and the tids it writes.
-    std::future<ApiResult> m_writing;
-    std::unordered_set<std::wstring> m_writingTids;
     std::unique_ptr<CSQLite3DBEx> m_comparing;
     CUserDB* m_comparingOf = nullptr;
-    /// The QIMEN announcements of the last write, queued off the writes'
-    /// thread; the writes (never two at once) wait for them in turn.
+    /// The QIMEN announcements of the last write, queued off the write
+    /// thread; each write waits for those before it.
     std::future<void> m_announcing;
+
+    /// Guards what the job's thread and the write thread share below.
+    std::mutex m_writeLock;
+    std::condition_variable m_writeChanged;
+    /// Arrived and not yet written, in the order asked for, and their tids;
+    /// the tids of the write that runs.
+    Contexts m_waiting;
+    std::unordered_set<std::wstring> m_waitingTids;
+    std::unordered_set<std::wstring> m_writingTids;
+    /// The database of the waiting trades: changed only while nothing
+    /// waits and no write runs.
+    CUserDB* m_waitingDB = nullptr;
+    bool m_writeRuns = false;
+    bool m_flushing = false;
+    /// The pages wait for the write thread: no comparison comes meanwhile.
+    bool m_pagesWait = false;
+    uint64_t m_comparisons = 0;
+    bool m_ending = false;
+    ApiResult m_refusal = 0;
+    std::thread m_writeThread;
 };

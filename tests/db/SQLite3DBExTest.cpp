@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 #include <vector>
 
@@ -148,7 +149,8 @@ TEST_F(SQLite3DBExTest, FailingTransactionTextIsRolledBack)
 }
 
 // Texts split beforehand run in one transaction of their own: all of them
-// stay, or none; a transaction the caller opened is no place for them.
+// stay, or none; a transaction the caller opened is no place for them. The
+// step before the commit runs inside the transaction, once all ran.
 TEST_F(SQLite3DBExTest, ScriptsInOneTransactionAreKeptWholeOrNotAtAll)
 {
     const SqlScript first("insert into t(name) values('a'); insert into t(name) values('b');");
@@ -169,7 +171,17 @@ TEST_F(SQLite3DBExTest, ScriptsInOneTransactionAreKeptWholeOrNotAtAll)
         SCOPED_TRACE(c.what);
         daxtest::LogCapture log;
         ASSERT_GE(m_db.ExecDML("delete from t;"), 0);
-        EXPECT_EQ(m_db.ExecScriptsInTransaction(c.scripts), c.kept);
+        int beforeCommit = 0;
+        bool inTransaction = false;
+        EXPECT_EQ(m_db.ExecScriptsInTransaction(c.scripts,
+                                                [&] {
+                                                    ++beforeCommit;
+                                                    inTransaction =
+                                                        sqlite3_get_autocommit(m_db.handle()) == 0;
+                                                }),
+                  c.kept);
+        EXPECT_EQ(beforeCommit, c.kept ? 1 : 0);
+        EXPECT_EQ(inTransaction, c.kept);
         EXPECT_FALSE(m_db.inTransaction());
         EXPECT_EQ(Count(), c.rows);
         // A refused text is logged with its literals masked.

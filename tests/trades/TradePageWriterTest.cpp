@@ -252,7 +252,7 @@ TEST_F(TradeDownloadTest, PagesGoOnWhileTheWriteBeforeThemWaitsForTheFile)
 TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
 {
     StoreDownloadTime(L"2024-03-07 08:00:00");
-    for (int i = 0; i < 900; ++i)
+    for (int i = 0; i < 1400; ++i)
         m_world->Put(Trade(std::to_string(14000 + i), "2024-03-07 09:00:00"));
     RefuseInsertOf("14010");
 
@@ -262,9 +262,76 @@ TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
     EXPECT_TRUE(m_sink.HasErrorWith(L"保存订单到数据库失败，本页订单未保存"));
     EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 08:00:00");
     // The refusal is seen by the first page that starts after it, at the
-    // latest when the next 400 trades are to be written.
+    // latest when the pages wait for the write: the 400 refused, 800 waiting
+    // and the page that made them 800.
     EXPECT_GE(m_relay.CallCount(kFullinfo), 400);
-    EXPECT_LE(m_relay.CallCount(kFullinfo), 800);
+    EXPECT_LE(m_relay.CallCount(kFullinfo), 400 + 800 + 80);
+}
+
+// While a write waits for the file, the pages go on until 800 trades wait
+// for it, and then wait too: a disk that is slower than the platform does
+// not hold the download up page by page, nor fill the memory. Once the file
+// is free, the 800 go in one transaction.
+TEST_F(TradeDownloadTest, PagesGoOnBesideAWaitingWriteUntilEightHundredTradesWait)
+{
+    for (int i = 0; i < 1200; ++i)
+        m_world->Put(Trade(std::to_string(20000 + i), "2024-03-07 09:00:00"));
+    CTradePageWriter& writer = m_downloader->PageWriter();
+    auto page = [&](int index) {
+        return writer.SaveTradePage(kShop, ListedRows(NumberedRows(20000 + 80 * index, 80)), true);
+    };
+    // Set before any write: the hooks take the connection, which a waiting
+    // write holds.
+    struct Commits {
+        int trades = 0;
+        std::vector<int> sizes;
+    } commits;
+    sqlite3_update_hook(
+        m_db.handle(),
+        [](void* data, int, const char*, const char* table, sqlite3_int64) {
+            if (std::string(table) == "trade")
+                ++static_cast<Commits*>(data)->trades;
+        },
+        &commits);
+    sqlite3_commit_hook(
+        m_db.handle(),
+        [](void* data) {
+            auto& seen = *static_cast<Commits*>(data);
+            if (seen.trades > 0)
+                seen.sizes.push_back(std::exchange(seen.trades, 0));
+            return 0;
+        },
+        &commits);
+    std::unique_ptr<CSQLite3DBEx> other = m_db.OpenReadConnection();
+    ASSERT_TRUE(other);
+    ASSERT_GE(other->ExecDML("begin immediate;"), 0);
+    auto beside = std::async(std::launch::async, [&] {
+        for (int index = 0; index < 14; ++index)
+            if (const ApiResult result = page(index); result != kApiOk)
+                return result;
+        return kApiOk;
+    });
+    const bool answered = beside.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!answered)
+        other->ExecDML("rollback;");
+    ASSERT_TRUE(answered) << "the pages waited for the write";
+    ASSERT_EQ(beside.get(), kApiOk);
+    EXPECT_EQ(m_relay.CallCount(kFullinfo), 1120);
+
+    auto fifteenth = std::async(std::launch::async, [&] { return page(14); });
+    WaitForCalls(kFullinfo, 1200);
+    // Its trades all answered: it can only come back now if it did not wait.
+    EXPECT_EQ(fifteenth.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // Read on the lock's own connection: the writer's connection waits.
+    EXPECT_EQ(other->execScalar("select count(*) from trade;"), 0);
+
+    other->ExecDML("rollback;");
+    EXPECT_EQ(fifteenth.get(), kApiOk);
+    EXPECT_EQ(writer.FlushWrites(), kApiOk);
+    sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
+    sqlite3_commit_hook(m_db.handle(), nullptr, nullptr);
+    EXPECT_EQ(TradeRows(), 1200);
+    EXPECT_EQ(commits.sizes, (std::vector<int>{400, 800}));
 }
 
 } // namespace
