@@ -5,6 +5,8 @@
 #include "platform/SystemSettings.h"
 #include "trades/DownloadWindows.h"
 
+#include <future>
+
 namespace {
 
 constexpr int kTopDownloadTimeKey = 1;
@@ -227,25 +229,45 @@ ApiResult CTradeDownloader::ListWindow(ListKind kind, const std::wstring& nick,
     // it is read move to its end, so no page shifts under the reader.
     const int32_t pageCount = (total + kPageSize - 1) / kPageSize;
     TradeListQuery query = window;
-    for (int32_t page = 1;; ++page) {
+    query.page_no = increment ? pageCount : 1;
+    ListedPage listed = ListPage(increment, nick, query);
+    for (;;) {
         if (m_stop.IsSet())
             return kApiCancelled;
-        query.page_no = increment ? pageCount - page + 1 : page;
-        TradeListRows rows;
-        int32_t lastPage = 0;
-        const ApiResult listed =
-            increment ? TradesSoldIncrementGetPage(nick, query, &m_stop, rows, lastPage, m_context)
-                      : TradesSoldGetPage(nick, query, &m_stop, rows, lastPage, m_context);
-        if (listed != kApiOk) {
+        if (listed.result != kApiOk) {
             m_sink.Log(LogSeverity::Error, L"店铺：" + nick + pageCall + L"下载订单返回错误：" +
-                                               g_TradeErrorText.Get() + L"\r\n");
-            return listed;
+                                               listed.errorText + L"\r\n");
+            return listed.result;
         }
-        const ApiResult saved = m_writer.SaveTradePage(nick, rows, kind != ListKind::Increment);
-        if (saved != kApiOk)
-            return saved;
         // An empty page ends the list whatever "has_next" says.
-        if (increment ? query.page_no <= 1 : (lastPage != 0 || rows.empty()))
-            return kApiOk;
+        const bool more =
+            increment ? query.page_no > 1 : (listed.lastPage == 0 && !listed.rows.empty());
+        // The page after is listed while this one is stored: a list call is
+        // a round trip the details need not wait for.
+        std::future<ListedPage> next;
+        if (more) {
+            query.page_no += increment ? -1 : 1;
+            next = std::async(std::launch::async, [this, increment, &nick, query] {
+                return ListPage(increment, nick, query);
+            });
+        }
+        const ApiResult saved =
+            m_writer.SaveTradePage(nick, listed.rows, kind != ListKind::Increment);
+        if (saved != kApiOk || !more)
+            return saved;
+        listed = next.get();
     }
+}
+
+CTradeDownloader::ListedPage CTradeDownloader::ListPage(bool increment, const std::wstring& nick,
+                                                        const TradeListQuery& query)
+{
+    ListedPage page;
+    page.result =
+        increment
+            ? TradesSoldIncrementGetPage(nick, query, &m_stop, page.rows, page.lastPage, m_context)
+            : TradesSoldGetPage(nick, query, &m_stop, page.rows, page.lastPage, m_context);
+    if (page.result != kApiOk)
+        page.errorText = g_TradeErrorText.Get();
+    return page;
 }

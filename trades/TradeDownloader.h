@@ -70,6 +70,14 @@ private:
                            const std::wstring& end, const std::wstring& status);
     ApiResult ListWindow(ListKind kind, const std::wstring& nick, const TradeListQuery& window,
                          int32_t total);
+    /// One page of a window's list, with the failure's text.
+    struct ListedPage {
+        ApiResult result = 0;
+        TradeListRows rows;
+        int32_t lastPage = 0;
+        std::wstring errorText;
+    };
+    ListedPage ListPage(bool increment, const std::wstring& nick, const TradeListQuery& query);
     void FlushUse(const std::wstring& nick);
     void StoreDownloadTime(const std::wstring& nick, const std::wstring& text);
 

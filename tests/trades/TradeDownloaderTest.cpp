@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/trades/TradeDownloadFixture.h"
 
+#include <atomic>
 #include <thread>
 
 namespace daxtest {
@@ -70,6 +71,33 @@ TEST_F(TradeDownloadTest, RecentStoredTimeListsChangesInWindowsFromIt)
         EXPECT_EQ(params.count("status"), 0u);
     EXPECT_EQ(m_sink.Count(L"[1/1]-[2/4]-- 2001 -- 2024-03-05 08:00:00 -- 新增"), 1);
     EXPECT_EQ(StoredDownloadTime(), L"2024-03-07 14:58:00");
+}
+
+// A list call is a round trip the details need not wait for: the page after
+// is listed while this page's details are still answered, and no page past
+// the last is asked for.
+TEST_F(TradeDownloadTest, TheNextPageIsListedWhileThisOnesDetailsAreAnswered)
+{
+    std::atomic<bool> answeredBeforeTheNextPage{false};
+    for (int i = 0; i < 170; ++i) {
+        daxfake::WorldTrade trade = Trade(std::to_string(3000 + i), "2024-03-07 09:00:00");
+        // The first trade of the first page is answered once the second page
+        // is listed (the count, the first page and the second): one held
+        // answer leaves the relay free for the list call.
+        if (i == 0)
+            trade.detailHold = [this, &answeredBeforeTheNextPage] {
+                answeredBeforeTheNextPage = !WaitForCalls(kSold, 3, std::chrono::seconds(10));
+            };
+        m_world->Put(trade);
+    }
+
+    EXPECT_EQ(m_downloader->DownloadSoldTrades(kShop, L"2024-03-07 08:00:00"), 1);
+
+    EXPECT_FALSE(answeredBeforeTheNextPage);
+    const std::string window = "2024-03-07 08:00:00 2024-03-07 15:00:00 ";
+    EXPECT_EQ(ListCalls(kSold), (std::vector<std::string>{window + "1 1", window + "1 80",
+                                                          window + "2 80", window + "3 80"}));
+    EXPECT_EQ(TradeRows(), 170);
 }
 
 TEST_F(TradeDownloadTest, IncrementPagesAreReadFromTheLastDown)
