@@ -219,8 +219,8 @@ const std::wstring& FirstPageStatement()
 // background work from the opening's end to its own, [6] how many of the
 // waits took longer than 0.1 s, [7] a condition on the states asked right
 // after the opening, [8] raw SQLite's longest transaction of the reset in
-// batches.
-std::vector<double> g_rounds[9];
+// batches, [9] the longest commit of those transactions.
+std::vector<double> g_rounds[10];
 
 void StartProgram(benchmark::State& state)
 {
@@ -241,7 +241,9 @@ void StartProgram(benchmark::State& state)
         state.SkipWithError("the first page is short");
     // The worker goes on after the page: polled as the file shows it (the
     // rows written since the opening are none here), every 20 ms as a
-    // window asks for the connection.
+    // window asks for the connection. A wait is until a one-row read has
+    // its row: a writer on another connection holds it off in the file's
+    // lock, not in the statement lock.
     state.PauseTiming();
     double longestWait = 0;
     int longWaits = 0;
@@ -250,6 +252,8 @@ void StartProgram(benchmark::State& state)
         {
             const auto asked = Clock::now();
             std::lock_guard guard(db.StatementLock());
+            if (db.ExecQuery("select tid from trade where id=1;").eof())
+                state.SkipWithError("the one-row read failed");
             const double waited = SecondsSince(asked);
             longestWait = std::max(longestWait, waited);
             longWaits += waited > 0.1;
@@ -325,7 +329,8 @@ std::vector<long long> ChangedIds(sqlite3* db, const char* table)
 // Raw SQLite doing the background work alone, in transactions of the
 // worker's first size: the longest of them is what a wait for a connection
 // doing this work cannot go below on this disk (most of it the syncs of
-// the commit).
+// the commit). The longest commit is the same for a reader on another
+// connection: the commit holds the file's lock from the journal's sync on.
 void BM_RawResetInBatches(benchmark::State& state)
 {
     constexpr size_t kRows = 2000;
@@ -336,6 +341,7 @@ void BM_RawResetInBatches(benchmark::State& state)
         sqlite3* db = nullptr;
         bool ok = OpenRawKeyed(file, db);
         double longest = 0;
+        double longestCommit = 0;
         for (const char* table : {"trade", "tradeorder"}) {
             const std::vector<long long> ids =
                 ok ? ChangedIds(db, table) : std::vector<long long>();
@@ -344,14 +350,18 @@ void BM_RawResetInBatches(benchmark::State& state)
                                   " set dbstate=1 where dbstate<>1 and id in(";
                 for (size_t i = from; i < std::min(ids.size(), from + kRows); ++i)
                     sql += (i > from ? "," : "") + std::to_string(ids[i]);
-                sql += ");commit;";
+                sql += ");";
                 const auto start = Clock::now();
                 ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                const auto commit = Clock::now();
+                ok = ok && sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr) == SQLITE_OK;
                 longest = std::max(longest, SecondsSince(start));
+                longestCommit = std::max(longestCommit, SecondsSince(commit));
             }
         }
         sqlite3_close(db);
         g_rounds[8].push_back(longest);
+        g_rounds[9].push_back(longestCommit);
         if (!ok)
             state.SkipWithError("the raw reset failed");
     }
@@ -465,6 +475,8 @@ int main(int argc, char** argv)
     }
     PrintRounds("  raw SQLite, the same work in transactions of 2,000 rows: the longest",
                 g_rounds[8], " (the disk's floor)");
+    PrintRounds("  of them the longest commit", g_rounds[9],
+                " (the floor for a reader on another connection)");
     if (!g_rounds[4].empty() && !g_rounds[8].empty()) {
         std::sort(g_rounds[4].begin(), g_rounds[4].end());
         std::sort(g_rounds[8].begin(), g_rounds[8].end());
