@@ -29,4 +29,5 @@ struct AsyncRequestRecord {
     ManualResetEvent* cancel = nullptr; ///< ends the retry waits; may be null
     int runInline = 0;                  ///< non-zero: transfer on the sender's thread
     int retriesLeft = 0;
+    bool background = false; ///< see HttpRequest::background
 };

@@ -78,6 +78,7 @@ int CDaxHttpClientBase::SendAsync(std::shared_ptr<AsyncRequestRecord> record)
         request->headers.push_back(record->header);
     request->body.assign(record->body.begin(), record->body.end());
     request->completion = &CDaxHttpClientBase::OnQueuedResponse;
+    request->background = record->background;
     const bool runInline = record->runInline != 0;
     request->context = std::move(record);
     if (runInline)

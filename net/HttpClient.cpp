@@ -191,7 +191,9 @@ HttpClient::Settings HttpClient::CopySettings() const
 void HttpClient::Send(const std::shared_ptr<HttpRequest>& request)
 {
     auto response = std::make_shared<HttpResponse>();
-    m_pool.Run([this, request, response] { ProcessRequest(request, response); });
+    m_pool.Run([this, request, response] { ProcessRequest(request, response); },
+               request->background ? ThreadPool::Priority::Background
+                                   : ThreadPool::Priority::Normal);
 }
 
 bool HttpClient::SetupEasyHandle(Transfer& transfer, const HttpRequest& request,

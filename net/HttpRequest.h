@@ -38,6 +38,8 @@ struct HttpRequest {
     /// Not owned; outlives the transfer. Once set, the transfer ends within
     /// a short poll instead of at its time-out (the response is cancelled).
     const ManualResetEvent* cancel = nullptr;
+    /// Nobody waits for it: queued behind every other request.
+    bool background = false;
 };
 
 struct HttpResponse {

@@ -12,8 +12,9 @@ namespace {
 ApiResult Queue(const PlatformCallContext& context, const std::wstring& text, ApiCallback callback,
                 void* userData)
 {
-    const ApiResult code = SendTopRequestAsync(kTopKindPlatform, text, std::move(callback),
-                                               userData, nullptr, *context.top);
+    // Nothing waits for a QIMEN send: the calls a download waits for go first.
+    const ApiResult code = SendTopRequestInBackground(kTopKindPlatform, text, std::move(callback),
+                                                      userData, *context.top);
     if (code != kApiOk)
         g_QimenErrorText.Set(context.top->LastErrorText());
     return code;

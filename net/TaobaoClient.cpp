@@ -59,6 +59,22 @@ ApiResult SendWithPlatformRetries(const std::wstring& text, ManualResetEvent* ca
                                   &IsPlatformRetryCode, cancel, client.Waiter(), json, callError);
 }
 
+ApiResult QueueTopRequest(int kind, const std::wstring& text, ApiCallback callback, void* userData,
+                          ManualResetEvent* cancel, CTaobaoClient& client, bool background)
+{
+    std::string body = WideToUtf8A(text);
+    if (body.empty()) {
+        client.SetLastErrorText(kAsyncNoLoginDataText);
+        return kApiNoLoginData;
+    }
+    auto record = MakeFormRequestRecord(client, kind, std::move(body), std::move(callback),
+                                        userData, cancel, CTaobaoClient::kAsyncRetries);
+    if (record)
+        record->background = background;
+    client.SendAsync(std::move(record));
+    return kApiOk;
+}
+
 } // namespace
 
 ApiResult SendTopRequestSync(const std::wstring& text, ManualResetEvent* cancel, JsonItemRef& json,
@@ -71,14 +87,13 @@ ApiResult SendTopRequestSync(const std::wstring& text, ManualResetEvent* cancel,
 ApiResult SendTopRequestAsync(int kind, const std::wstring& text, ApiCallback callback,
                               void* userData, ManualResetEvent* cancel, CTaobaoClient& client)
 {
-    std::string body = WideToUtf8A(text);
-    if (body.empty()) {
-        client.SetLastErrorText(kAsyncNoLoginDataText);
-        return kApiNoLoginData;
-    }
-    client.SendAsync(MakeFormRequestRecord(client, kind, std::move(body), std::move(callback),
-                                           userData, cancel, CTaobaoClient::kAsyncRetries));
-    return kApiOk;
+    return QueueTopRequest(kind, text, std::move(callback), userData, cancel, client, false);
+}
+
+ApiResult SendTopRequestInBackground(int kind, const std::wstring& text, ApiCallback callback,
+                                     void* userData, CTaobaoClient& client)
+{
+    return QueueTopRequest(kind, text, std::move(callback), userData, nullptr, client, true);
 }
 
 ApiResult ExecuteTopRequest(CCallErrorText& errorText, const std::wstring& nick,

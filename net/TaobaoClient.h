@@ -83,6 +83,10 @@ ApiResult SendTopRequestSync(const std::wstring& text, ManualResetEvent* cancel,
 ApiResult SendTopRequestAsync(int kind, const std::wstring& text, ApiCallback callback,
                               void* userData, ManualResetEvent* cancel,
                               CTaobaoClient& client = g_TaobaoClient);
+/// As SendTopRequestAsync, for a send nobody waits for: it and its retries
+/// are queued behind every other request of the pool.
+ApiResult SendTopRequestInBackground(int kind, const std::wstring& text, ApiCallback callback,
+                                     void* userData, CTaobaoClient& client = g_TaobaoClient);
 
 /// An empty text (no credential for the account) sends nothing and gives
 /// kApiNoLoginData with a message naming the nick; otherwise

@@ -30,7 +30,7 @@ void ThreadPool::Start(int count)
     }
 }
 
-void ThreadPool::Run(Task task)
+void ThreadPool::Run(Task task, Priority priority)
 {
     if (m_threads.empty()) {
         task();
@@ -38,9 +38,10 @@ void ThreadPool::Run(Task task)
     }
     std::unique_lock lock(m_mutex);
     m_notFull.wait(lock, [this] {
-        return m_maxQueueSize == 0 || m_queue.size() < static_cast<size_t>(m_maxQueueSize);
+        return m_maxQueueSize == 0 ||
+               m_queue.size() + m_background.size() < static_cast<size_t>(m_maxQueueSize);
     });
-    m_queue.push_back(std::move(task));
+    (priority == Priority::Background ? m_background : m_queue).push_back(std::move(task));
     m_notEmpty.notify_one();
 }
 
@@ -67,11 +68,13 @@ void ThreadPool::WorkerLoop()
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            m_notEmpty.wait(lock, [this] { return !m_queue.empty() || !m_running; });
+            m_notEmpty.wait(
+                lock, [this] { return !m_queue.empty() || !m_background.empty() || !m_running; });
             if (!m_running)
                 return;
-            task = std::move(m_queue.front());
-            m_queue.pop_front();
+            std::deque<Task>& next = m_queue.empty() ? m_background : m_queue;
+            task = std::move(next.front());
+            next.pop_front();
             if (m_maxQueueSize > 0)
                 m_notFull.notify_one();
         }

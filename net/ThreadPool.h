@@ -1,8 +1,9 @@
 #pragma once
 
-// xnet::ThreadPool: a fixed set of workers taking tasks from one queue in
-// arrival order. Run may be called from any thread; tasks run outside the
-// lock, so as many run at once as there are workers. An exception escaping a
+// xnet::ThreadPool: a fixed set of workers taking tasks in arrival order,
+// a background task only when no other waits. Run may be called from any
+// thread; tasks run outside the lock, so as many run at once as there are
+// workers. An exception escaping a
 // task is fatal (callers catch their own: see HttpClient).
 
 #include "net/Thread.h"
@@ -20,6 +21,9 @@ namespace xnet {
 class ThreadPool {
 public:
     using Task = std::function<void()>;
+    /// Background: work nobody waits for (fire-and-forget sends), which must
+    /// not hold up the tasks queued after it.
+    enum class Priority { Normal, Background };
 
     /// maxQueueSize 0 means unbounded (Run never blocks).
     explicit ThreadPool(std::string name, int maxQueueSize = 0);
@@ -30,7 +34,7 @@ public:
     /// Starts count workers; throws std::system_error when a thread cannot be created.
     void Start(int count);
     /// Queues a task; with no workers at all it runs at once on the calling thread.
-    void Run(Task task);
+    void Run(Task task, Priority priority = Priority::Normal);
     /// Lets running tasks finish, drops queued ones and joins every worker.
     void Stop();
 
@@ -46,6 +50,7 @@ private:
     bool m_running = false;
     std::vector<std::shared_ptr<Thread>> m_threads;
     std::deque<Task> m_queue;
+    std::deque<Task> m_background;
     std::mutex m_mutex;
     std::condition_variable m_notFull;
     std::condition_variable m_notEmpty;

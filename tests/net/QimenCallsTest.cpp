@@ -1,10 +1,14 @@
 #include "net/QimenCalls.h"
 
+#include "common/ManualResetEvent.h"
+#include "net/HttpClient.h"
 #include "net/QimenRequests.h"
 #include "tests/net/PlatformCallTestSupport.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 using daxtest::kShop;
@@ -47,6 +51,50 @@ TEST_F(QimenCallsTest, OneEventCarriesTheRecordsNonEmptyTexts)
         {{"tid", "1002"}, {"platform", "MAIN"}, {"nick", "店铺"}},
     };
     EXPECT_EQ(business, expected) << "no ext, no create; an empty status is left out";
+}
+
+// Nobody waits for an event: a call queued after it that someone waits for
+// (a download's details) is sent first. All the pool's workers are held,
+// then one is let go, so the queue's order alone decides.
+TEST_F(QimenCallsTest, EventsWaitBehindTheCallsSomeoneWaitsFor)
+{
+    using namespace std::chrono_literals;
+    xnet::ThreadPool& pool = g_HttpThreadPool->Pool();
+    const int workers = static_cast<int>(pool.WorkerCount());
+    // Shared with the held tasks: they may still be leaving their wait when
+    // the test ends.
+    struct Hold {
+        ManualResetEvent one;
+        ManualResetEvent all;
+        std::atomic<int> held{0};
+    };
+    auto hold = std::make_shared<Hold>();
+    pool.Run([hold] {
+        ++hold->held;
+        hold->one.Wait(30s);
+    });
+    for (int i = 1; i < workers; ++i)
+        pool.Run([hold] {
+            ++hold->held;
+            hold->all.Wait(30s);
+        });
+    for (auto until = std::chrono::steady_clock::now() + 30s;
+         hold->held < workers && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(hold->held, workers);
+
+    EXPECT_EQ(ProduceQimenEvent(kShop, L"1001", L"QIMEN_ERP_TRANSFER", m_context), kApiOk);
+    EXPECT_EQ(SendTopRequestAsync(kTopKindPlatform, BuildQimenTradeUserAddRequest(kShop, m_list),
+                                  nullptr, nullptr, nullptr, m_client),
+              kApiOk);
+    hold->one.Set();
+    const bool bothSent = WaitForCalls(kEvent, 1);
+    hold->all.Set();
+    ASSERT_TRUE(bothSent);
+    std::vector<std::string> methods;
+    for (const auto& call : m_relay.Calls())
+        methods.push_back(call.params.count("method") ? call.params.at("method") : "");
+    EXPECT_EQ(methods, (std::vector<std::string>{kUserAdd, kEvent}));
 }
 
 TEST_F(QimenCallsTest, BatchMessagesText)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,26 @@ TEST(ThreadPool, ExtraTasksWaitAndRunInArrivalOrder)
     release.Set();
     ASSERT_TRUE(done.Wait(5s));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(ThreadPool, BackgroundTasksRunOnlyWhenNoOtherWaits)
+{
+    using Priority = xnet::ThreadPool::Priority;
+    xnet::ThreadPool pool("TestPool");
+    pool.Start(1);
+    ManualResetEvent release;
+    ManualResetEvent done;
+    std::vector<std::string> order;
+    pool.Run([&] { release.Wait(5s); });
+    pool.Run([&] { order.push_back("background 1"); }, Priority::Background);
+    pool.Run([&] { order.push_back("normal 1"); });
+    pool.Run([&] { order.push_back("background 2"); }, Priority::Background);
+    pool.Run([&] { order.push_back("normal 2"); }, Priority::Normal);
+    pool.Run([&] { done.Set(); }, Priority::Background);
+    release.Set();
+    ASSERT_TRUE(done.Wait(5s));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"normal 1", "normal 2", "background 1", "background 2"}));
 }
 
 TEST(ThreadPool, TasksRunSideBySideUpToTheWorkerCount)
