@@ -19,15 +19,28 @@ public:
     template <typename Ours, typename Baseline>
     bool Run(int rounds, Ours&& ours, Baseline&& baseline)
     {
+        return Run(rounds, ours, baseline, [] {});
+    }
+    /// The same, with `settle` run untimed after each timed run: work a run
+    /// left going after it returned (sends nobody waits for) ends there, not
+    /// in the next run.
+    template <typename Ours, typename Baseline, typename Settle>
+    bool Run(int rounds, Ours&& ours, Baseline&& baseline, Settle&& settle)
+    {
+        auto settled = [&](auto& work, double& seconds) {
+            const bool ok = Time(work, seconds);
+            settle();
+            return ok;
+        };
         for (int round = 0; round < rounds; ++round) {
             double oursSeconds = 0;
             double baselineSeconds = 0;
             const bool oursFirst = round % 2 == 0;
-            if (oursFirst && !Time(ours, oursSeconds))
+            if (oursFirst && !settled(ours, oursSeconds))
                 return false;
-            if (!Time(baseline, baselineSeconds))
+            if (!settled(baseline, baselineSeconds))
                 return false;
-            if (!oursFirst && !Time(ours, oursSeconds))
+            if (!oursFirst && !settled(ours, oursSeconds))
                 return false;
             m_ours.push_back(oursSeconds);
             m_baseline.push_back(baselineSeconds);

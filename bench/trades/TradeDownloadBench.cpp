@@ -1,7 +1,10 @@
 // 5,000 trades of 3 sub-orders each, listed in pages of 80 and fetched in
 // full from the loopback relay: through the download engine into a fresh
 // encrypted trade database, and with the platform client alone issuing the
-// same list and full-details calls (at most 80 in flight, answers dropped).
+// same list and full-details calls (at most 80 in flight, answers dropped),
+// also with the two QIMEN events the engine sends for each new trade waiting
+// to be sent. The events are sends nobody waits for: every run's events are
+// answered, untimed, before the next run starts.
 // Prints the engine's share of the client's throughput, and measures the two
 // side by side in alternated rounds (min/median/max of the rounds' ratios). The same trades
 // taken from the vendor's trade relay in pages of 80 (each element's full
@@ -20,6 +23,7 @@
 #include "db/UserTradeDB.h"
 #include "net/DaxHttpClient.h"
 #include "net/DaxRequests.h"
+#include "net/QimenCalls.h"
 #include "net/RequestParamsEx.h"
 #include "net/TaobaoClient.h"
 #include "net/TradeFullinfoCalls.h"
@@ -42,6 +46,10 @@ namespace {
 constexpr int kTrades = 5000;
 const std::wstring kNick = L"店铺";
 const std::wstring kStart = L"2024-03-07 00:00:00";
+const std::string kEventMethod = "taobao.qimen.event.produce";
+// What the engine announces for each trade of the bench: all are new and wait
+// to be sent.
+constexpr int kEventsPerTrade = 2;
 
 struct Bench {
     Bench() : world(relay, "店铺")
@@ -75,12 +83,24 @@ struct Bench {
     CDaxHttpClient dax;
     PlatformCallContext context;
     std::filesystem::path root;
+    /// The events sent so far by the runs, each run's counted once it returned.
+    int eventsSent = 0;
 };
 
 Bench& Shared()
 {
     static auto* bench = new Bench;
     return *bench;
+}
+
+// Counts a run's events, then waits until the relay has answered them all.
+void SettleEvents(Bench& bench, int events)
+{
+    bench.eventsSent += events;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         bench.relay.CallCount(kEventMethod) < bench.eventsSent &&
+         std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Runs download(context) once per iteration into a fresh trade database
@@ -105,6 +125,7 @@ void DownloadIntoFreshDatabases(benchmark::State& state, Download download)
         state.PauseTiming();
         if (db.execScalar("select count(*) from tradeorder;") != 3 * kTrades)
             state.SkipWithError("sub-orders missing");
+        SettleEvents(bench, kEventsPerTrade * kTrades);
         db.close();
         state.ResumeTiming();
     }
@@ -113,8 +134,9 @@ void DownloadIntoFreshDatabases(benchmark::State& state, Download download)
 }
 
 // The platform client alone: the same list and full-details calls, at most
-// 80 in flight, answers dropped. False when a detail failed.
-bool ClientCallsOnce(Bench& bench)
+// 80 in flight, answers dropped, and with withEvents the engine's two events
+// for each trade fetched. False when a detail failed.
+bool ClientCallsOnce(Bench& bench, bool withEvents = false)
 {
     ManualResetEvent stop; // as the engine's callers pass
     TradeListQuery query;
@@ -142,8 +164,13 @@ bool ClientCallsOnce(Bench& bench)
             open.Add();
             TradeFullinfoGetAsync(
                 kNick, row->tid,
-                [&open, &fetched](ApiResult code, cJSON*, void*, const wchar_t*) {
+                [&open, &fetched, &bench, withEvents, tid = row->tid](ApiResult code, cJSON*, void*,
+                                                                      const wchar_t*) {
                     fetched += code == kApiOk;
+                    if (withEvents && code == kApiOk) {
+                        ProduceQimenEvent(kNick, tid, L"QIMEN_ERP_TRANSFER", bench.context);
+                        ProduceQimenEvent(kNick, tid, L"QIMEN_ERP_CHECK", bench.context);
+                    }
                     open.Done();
                 },
                 nullptr, &stop, bench.context);
@@ -184,32 +211,48 @@ bool EngineDownloadInto(CUserTradeDB& db)
            db.execScalar("select count(*) from tradeorder;") == 3 * kTrades;
 }
 
+// The client alone; with events (range 1) also the engine's events.
 void BM_ClientCallsOnly(benchmark::State& state)
 {
     Bench& bench = Shared();
-    for (auto _ : state)
-        if (!ClientCallsOnce(bench))
+    const bool withEvents = state.range(0) != 0;
+    for (auto _ : state) {
+        if (!ClientCallsOnce(bench, withEvents))
             state.SkipWithError("a detail failed");
+        state.PauseTiming();
+        SettleEvents(bench, withEvents ? kEventsPerTrade * kTrades : 0);
+        state.ResumeTiming();
+    }
     state.counters["trades/s"] =
         benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 // The engine beside the client alone, in alternated rounds (each round's
 // fresh database opened beforehand): engine_speed is the client's time over
-// the engine's.
+// the engine's. Range 1: the client also sends the engine's events.
 void BM_EngineBesideClient(benchmark::State& state)
 {
     constexpr int kRounds = 5;
     Bench& bench = Shared();
+    const bool withEvents = state.range(0) != 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CUserTradeDB>> dbs;
         for (int round = 0; round < kRounds; ++round)
             dbs.push_back(FreshTradeDB("beside" + std::to_string(round)));
         int round = 0;
         daxbench::AlternatedRounds rounds;
+        int events = 0;
         const bool ok = rounds.Run(
-            kRounds, [&] { return EngineDownloadInto(*dbs[round++]); },
-            [&] { return ClientCallsOnce(bench); });
+            kRounds,
+            [&] {
+                events = kEventsPerTrade * kTrades;
+                return EngineDownloadInto(*dbs[round++]);
+            },
+            [&] {
+                events = withEvents ? kEventsPerTrade * kTrades : 0;
+                return ClientCallsOnce(bench, withEvents);
+            },
+            [&] { SettleEvents(bench, events); });
         if (!ok)
             state.SkipWithError("a download or a detail failed");
         rounds.Report(state, "engine_speed", daxbench::AlternatedRounds::Ratio::kSpeed);
@@ -273,16 +316,23 @@ void BM_EngineBesideClientAndRawStore(benchmark::State& state)
         int engineRound = 0;
         int storeRound = kRounds;
         daxbench::AlternatedRounds rounds;
+        int events = 0;
         const bool ok = rounds.Run(
-            kRounds, [&] { return EngineDownloadInto(*dbs[engineRound++]); },
+            kRounds,
             [&] {
+                events = kEventsPerTrade * kTrades;
+                return EngineDownloadInto(*dbs[engineRound++]);
+            },
+            [&] {
+                events = 0;
                 bool stored = false;
                 std::thread store(
                     [&, db = dbs[storeRound++].get()] { stored = RawStoreOnce(*db, rows); });
                 const bool called = ClientCallsOnce(bench);
                 store.join();
                 return called && stored;
-            });
+            },
+            [&] { SettleEvents(bench, events); });
         if (!ok)
             state.SkipWithError("a download, a detail or a raw write failed");
         rounds.Report(state, "engine_speed", daxbench::AlternatedRounds::Ratio::kSpeed);
@@ -347,10 +397,20 @@ void BM_ClientPagesOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_EngineDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ClientCallsOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientCallsOnly)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_RelayDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClientPagesOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EngineBesideClient)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineBesideClient)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_RawStoreOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineBesideClientAndRawStore)
     ->UseRealTime()
@@ -366,10 +426,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double engine = reporter.Seconds("BM_EngineDownload/iterations:3/real_time");
-    const double client = reporter.Seconds("BM_ClientCallsOnly/iterations:3/real_time");
+    const double client = reporter.Seconds("BM_ClientCallsOnly/0/iterations:3/real_time");
     if (engine > 0 && client > 0)
         std::printf("engine/client throughput ratio: %.3f (%.0f vs %.0f trades/s, target >= 0.8)\n",
                     client / engine, kTrades / engine, kTrades / client);
+    const double withEvents = reporter.Seconds("BM_ClientCallsOnly/1/iterations:3/real_time");
+    if (engine > 0 && withEvents > 0)
+        std::printf("engine/client with the engine's events throughput ratio: %.3f (%.0f vs %.0f "
+                    "trades/s)\n",
+                    withEvents / engine, kTrades / engine, kTrades / withEvents);
     const double relay = reporter.Seconds("BM_RelayDownload/iterations:3/real_time");
     const double pages = reporter.Seconds("BM_ClientPagesOnly/iterations:3/real_time");
     if (relay > 0 && pages > 0)
