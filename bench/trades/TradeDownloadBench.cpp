@@ -191,10 +191,12 @@ bool EngineDownloadOnce(const PlatformCallContext& context)
     return downloader.DownloadSoldTrades(kNick, kStart) == 1;
 }
 
-// A trade database of its own in a fresh folder of the bench's.
+// A trade database of its own in a fresh folder of the bench's (every call
+// a new one, whatever the name: a database a run filled is never reused).
 std::unique_ptr<CUserTradeDB> FreshTradeDB(const std::string& name)
 {
-    const auto folder = Shared().root / name;
+    static int made = 0;
+    const auto folder = Shared().root / (name + "-" + std::to_string(made++));
     std::filesystem::create_directories(folder);
     SetDatabaseRootFolder(folder);
     auto db = std::make_unique<CUserTradeDB>();

@@ -91,6 +91,9 @@ struct FakePlatformRelay::Impl {
     std::map<std::string, std::deque<RelayAnswer>> scripts;
     std::map<std::string, std::function<RelayAnswer(const RelayCall&)>> responders;
     std::vector<RelayCall> calls;
+    /// Per method: counted as calls are kept, so that a wait for calls does
+    /// not walk them all (a bench keeps tens of thousands).
+    std::map<std::string, int> callCounts;
 
     RelayAnswer Answer(const std::string& path, const std::string& body)
     {
@@ -119,6 +122,7 @@ struct FakePlatformRelay::Impl {
                 answer.body = doudian ? DoudianSuccessAnswer() : SuccessAnswer(method);
             }
         }
+        ++callCounts[method];
         calls.push_back(std::move(call));
         return answer;
     }
@@ -188,11 +192,8 @@ std::vector<RelayCall> FakePlatformRelay::Calls() const
 int FakePlatformRelay::CallCount(const std::string& method) const
 {
     std::lock_guard lock(m_impl->mutex);
-    return static_cast<int>(
-        std::count_if(m_impl->calls.begin(), m_impl->calls.end(), [&](const RelayCall& call) {
-            const auto found = call.params.find("method");
-            return found != call.params.end() && found->second == method;
-        }));
+    const auto found = m_impl->callCounts.find(method);
+    return found != m_impl->callCounts.end() ? found->second : 0;
 }
 
 std::string FakePlatformRelay::ErrorAnswer(int code, const std::string& msg,
