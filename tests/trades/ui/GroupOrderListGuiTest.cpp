@@ -8,6 +8,7 @@
 #include "tests/ui/UiTestPump.h"
 #include "trades/GroupOrderColumns.h"
 #include "trades/GroupOrderReportRecord.h"
+#include "trades/ui/GroupOrderDialogs.h"
 #include "trades/ui/GroupOrderReportFrame.h"
 #include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderInfoView.h"
@@ -22,6 +23,7 @@
 #include "ui/WorkspaceServices.h"
 #include "ui/Workspaces.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -67,6 +69,62 @@ void StoreTrade(CSQLite3DBEx& db, const std::wstring& tid, const std::wstring& b
         ASSERT_EQ(InsertOrder(db, L"", order), 1);
     }
 }
+
+// Dialogs that answer OK and write down what each command acted on: the
+// oids of every package built, the tids of a reachability check.
+class ActedOnDialogs : public IGroupOrderDialogs {
+public:
+    explicit ActedOnDialogs(Texts& acted) : m_acted(acted) {}
+
+    bool RunExpressTemplateChooser(int& templateId) override
+    {
+        templateId = 7;
+        return true;
+    }
+    bool LoadExpressTemplateName(int, std::wstring& templateName) override
+    {
+        templateName = L"圆通";
+        return true;
+    }
+    PackageBuildOutcome RunPackageBuilder(CPackageInfoList& packages, int,
+                                          const std::wstring&) override
+    {
+        NotePackages(packages);
+        return {}; // not built: no print and no refresh follow
+    }
+    bool RunWaybillPrint(const std::wstring&) override { return false; }
+    void RunConsignment(const std::wstring&) override {}
+    void ExecTradeStatement(const std::wstring&) override {}
+    std::wstring PlatformNow() override { return L"2023-11-15 10:00:00"; }
+    bool RunExchangeTemplateChooser(ExchangeTemplateChoice& choice) override
+    {
+        choice = {9, L"中通", L""};
+        return true;
+    }
+    bool RunExchangeBuilder(CPackageInfoList& packages, const ExchangeTemplateChoice&) override
+    {
+        NotePackages(packages);
+        return false;
+    }
+    void RunExchangeExport() override {}
+    void RunExchangePrint(int) override {}
+    void RunExpressTemplateManager() override {}
+    bool RunDeliveryExpressCheck(int, std::vector<std::wstring> tids) override
+    {
+        m_acted.insert(m_acted.end(), tids.begin(), tids.end());
+        return true;
+    }
+    bool AskYesNo(const std::wstring&) override { return false; }
+    void Tell(const std::wstring& message) override { m_acted.push_back(L"tell " + message); }
+
+private:
+    void NotePackages(const CPackageInfoList& packages)
+    {
+        for (size_t i = 0; i < packages.GetCount(); ++i)
+            m_acted.push_back(packages[i].oids);
+    }
+    Texts& m_acted;
+};
 
 // The waybill-printing workspace with the real grouped list over a trade
 // database of the test's own: 张三 receives G1 (quantity 2) and G2 of buyer
@@ -121,6 +179,7 @@ protected:
     {
         m_frame->Destroy();
         PumpUntil([] { return false; }, 20ms);
+        SetGroupOrderDialogsMaker({});
         SetListWindowServices(DefaultListWindowServices());
         for (WorkspaceList list :
              {WorkspaceList::Trade, WorkspaceList::Order, WorkspaceList::GroupOrder})
@@ -289,6 +348,56 @@ TEST_F(GroupOrderListTest, SplitAndMergeFromTheTaskPanel)
     // A reload undoes the regrouping.
     daxtest::ClickNavigationLink(*m_workspace->Navigation(), 1);
     EXPECT_TRUE(PumpUntil([&] { return Outline().size() == 7 && Outline()[4] == L"张三"; }));
+}
+
+TEST_F(GroupOrderListTest, CommandsGivenWhileTheListIsReadAgainActOnTheTicksItHeld)
+{
+    // Long enough that the list is seen emptied while it is read again.
+    constexpr int kFillers = 20000;
+    m_db.ExecDML("begin;");
+    for (int i = 0; i < kFillers; ++i) {
+        const std::wstring n = std::to_wstring(i);
+        StoreTrade(m_db, L"F" + n, L"买家" + n, L"收件人" + n, L"2023-10-01 10:00:00", 1);
+    }
+    m_db.ExecDML("commit;");
+    Texts acted;
+    SetGroupOrderDialogsMaker([&acted](wxWindow&) -> std::unique_ptr<IGroupOrderDialogs> {
+        return std::make_unique<ActedOnDialogs>(acted);
+    });
+    PrintExpressSearchParam search;
+    search.pageSize = kFillers + 10;
+    m_list->LoadRows(search);
+    ASSERT_TRUE(Loaded(kFillers + 4));
+    Tick({L"G1-1", L"G3-1", L"F7-1"});
+    // Between the ticks and the new read: F7 goes, 张三 gains an unticked G5.
+    ASSERT_EQ(m_db.ExecDML("delete from tradeorder where oid='F7-1';"), 1);
+    StoreTrade(m_db, L"G5", L"b1", L"张三", L"2023-11-05 10:00:00", 1);
+    const size_t records = kFillers + 4;
+
+    struct Case {
+        const char* name;
+        GroupOrderAction action;
+        Texts acted; // sorted
+    };
+    const Case cases[] = {
+        // One package per receiver holding ticked rows, of those rows only.
+        {"build by receiver", GroupOrderAction::BuildAndPrint, {L"G1-1", L"G3-1"}},
+        {"build per unit", GroupOrderAction::BuildPerUnit, {L"G1-1", L"G1-1", L"G3-1"}},
+        {"traditional print", GroupOrderAction::TraditionalPrint, {L"G1-1", L"G3-1"}},
+        {"logistics trace", GroupOrderAction::LogisticsTrace, {L"G1", L"G3"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        acted.clear();
+        ASSERT_TRUE(m_list->ExecuteCommand(ReportFrameCommand::Reload));
+        ASSERT_TRUE(PumpUntil([&] { return Grid().GetCore().GetRecords().empty(); }));
+        m_list->RunAction(row.action);
+        ASSERT_LT(Grid().GetCore().GetRecords().size(), records) << "the read ended too soon";
+        ASSERT_TRUE(PumpUntil([&] { return !acted.empty(); })) << "the command was lost";
+        std::sort(acted.begin(), acted.end());
+        EXPECT_EQ(acted, row.acted);
+        EXPECT_TRUE(Loaded(records));
+    }
 }
 
 TEST_F(GroupOrderListTest, TheDetailPaneFollowsTheFocusedRow)
