@@ -190,6 +190,14 @@ void CDReportDBViewBase::GetTickedKeys(std::vector<std::wstring>& keys) const
             keys.push_back(std::move(key));
 }
 
+bool CDReportDBViewBase::HoldsTicks() const
+{
+    // A refresh not started yet empties the grid when it starts.
+    if (m_lastKeepTicks && m_shownLoad != m_nextLoad)
+        return true;
+    return m_heldTicks && !m_heldTicks->empty();
+}
+
 std::unique_ptr<CDReportRowData> CDReportDBViewBase::ReadRow(CppSQLite3Table&)
 {
     return nullptr;
@@ -511,8 +519,10 @@ void CDReportDBViewBase::EndLoad(const FeedItem& item)
             grid.GetRowsWindow()->Refresh();
     }
     // A load stopped for a newer one still to start leaves its ticks to that one.
-    if (item.complete || m_nextLoad == m_shownLoad)
+    if (m_heldTicks && (item.complete || m_nextLoad == m_shownLoad)) {
         m_heldTicks.reset();
+        TicksPutBack();
+    }
     m_progressBar->Hide();
     // A load stopped for a newer one leaves the "loading" text to that one.
     if (item.complete || m_pendingLoads.load() == 0)

@@ -86,6 +86,9 @@ public:
     /// Appends the keys of the ticked records: while a refresh keeping the
     /// ticks runs (the grid emptied), the ones it puts back at its end too.
     void GetTickedKeys(std::vector<std::wstring>& keys) const;
+    /// Whether a refresh keeping the ticks holds some away from the grid: it
+    /// has emptied the grid, or is about to, and not put them back yet.
+    bool HoldsTicks() const;
 
     /// The last non-empty request (the frame's refresh re-runs it).
     CSQLite3DBEx* GetLastDatabase() const { return m_lastDatabase; }
@@ -107,6 +110,9 @@ protected:
     void SetRowThreads(int threads) { m_rowThreads = threads; }
     /// UI thread: adds exactly one record for the row to the grid and sets its key.
     virtual void AddRecordFromRow(std::unique_ptr<CDReportRowData> row) {}
+    /// UI thread, while rows are being added: the refresh that held the
+    /// ticks has put them back on the records it read.
+    virtual void TicksPutBack() {}
 
     void DoWork(std::uintptr_t key, std::uint32_t bytes, void* overlapped) override;
 

@@ -216,6 +216,38 @@ TEST_F(DReportDBViewTest, TicksOutliveARefreshStoppedByTheNextOne)
     EXPECT_EQ(view->Ticked(), Keys{});
 }
 
+TEST_F(DReportDBViewTest, TheLastRefreshTellsWhenItHasPutTheHeldTicksBack)
+{
+    db.Fill(20000);
+    const std::wstring sql = L"select tid, name from t order by rowid";
+    const auto emptied = [&] { return view->GetReportCtrl().GetCore().GetRecords().empty(); };
+    ASSERT_TRUE(LoadAndWait(sql, false, 20000));
+    EXPECT_FALSE(view->HoldsTicks());
+    Tick({L"t2", L"t19990"});
+    // Held from the request on: the refresh empties the grid when it starts.
+    view->LoadRecords(&db.Db(), sql, true);
+    EXPECT_TRUE(view->HoldsTicks());
+    ASSERT_TRUE(PumpUntil(emptied));
+    EXPECT_TRUE(view->HoldsTicks());
+    // The refresh stopped by the next one does not tell; the next one does,
+    // once the ticks are on its rows.
+    ASSERT_TRUE(LoadAndWait(sql, true, 20000));
+    EXPECT_FALSE(view->HoldsTicks());
+    EXPECT_EQ(view->tickedWhenPutBack, (std::vector<Keys>{{L"t2", L"t19990"}}));
+
+    // A new search drops the held ticks untold.
+    view->LoadRecords(&db.Db(), sql, true);
+    ASSERT_TRUE(PumpUntil(emptied));
+    ASSERT_TRUE(LoadAndWait(sql, false, 20000));
+    EXPECT_FALSE(view->HoldsTicks());
+    EXPECT_EQ(view->tickedWhenPutBack.size(), 1u);
+
+    // A refresh with nothing ticked holds nothing once it has started.
+    view->LoadRecords(&db.Db(), sql, true);
+    ASSERT_TRUE(PumpUntil(emptied));
+    EXPECT_FALSE(view->HoldsTicks());
+}
+
 TEST_F(DReportDBViewTest, EmptyRequestsAndFailingQueriesShowTheirTexts)
 {
     db.Fill(3);

@@ -66,6 +66,7 @@ public:
     std::function<void(size_t index)> afterRow; ///< UI thread, after row `index` was added
     std::atomic<int> rowsRead{0};
     std::atomic<int> throwAtRow{-1}; ///< ReadRow fails on this row (0-based)
+    std::vector<std::vector<std::wstring>> tickedWhenPutBack; ///< at each TicksPutBack
 
     std::set<std::wstring> TagsRead()
     {
@@ -115,6 +116,7 @@ protected:
         if (afterRow)
             afterRow(shownBefore.size() - 1);
     }
+    void TicksPutBack() override { tickedWhenPutBack.push_back(Ticked()); }
 
 private:
     std::mutex m_tagLock;

@@ -17,6 +17,7 @@
 #include "ui/TaskPanelItems.h"
 #include "ui/TaskPanelLinkItem.h"
 
+#include <utility>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -65,6 +66,8 @@ std::wstring CGroupOrderReportFrame::BuildQueryCondition(const PrintExpressSearc
 
 void CGroupOrderReportFrame::LoadRows(const PrintExpressSearchParam& search)
 {
+    // The ticks a waiting command was given for go with the old rows.
+    m_waitingAction = GroupOrderAction::None;
     if (GetView())
         LoadStatement(BuildGroupOrderListStatement(search),
                       HeadPageStatement(search, BuildGroupOrderListStatement));
@@ -157,7 +160,7 @@ void CGroupOrderReportFrame::CreateListToolBarItems(wxToolBar& toolBar)
 {
     // No control issues 32934; the command reaches the frame by its id only.
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnLogisticsTrace(); },
+        wxEVT_MENU, [this](wxCommandEvent&) { RunAction(GroupOrderAction::LogisticsTrace); },
         WxIdOfCommand(GroupOrderCommand::LogisticsTrace));
     wxToolBarToolBase* tool = toolBar.FindById(ReportFrameCommand::MultiFunction);
     if (!tool)
@@ -194,6 +197,13 @@ bool CGroupOrderReportFrame::OnTaskPanelItemClick(CDTaskPanelGroupItem* item)
 
 void CGroupOrderReportFrame::RunAction(GroupOrderAction action)
 {
+    // The emptied grid would tell the seller to tick, or the rows read so
+    // far would stand for all that were ticked.
+    CDReportDBViewBase* view = GetView();
+    if (action != GroupOrderAction::TemplateManager && view && view->HoldsTicks()) {
+        m_waitingAction = action;
+        return;
+    }
     switch (action) {
     case GroupOrderAction::BuildAndPrint:
         OnBuildPackagesAndPrint();
@@ -242,6 +252,18 @@ std::vector<std::wstring> CGroupOrderReportFrame::TickedTidsOrTell(const wchar_t
     if (GetCheckedTids(tids) == 0)
         ShowListMessageBox(*this, wxString(prompt));
     return tids;
+}
+
+void CGroupOrderReportFrame::RunWaitingAction()
+{
+    if (m_waitingAction == GroupOrderAction::None)
+        return;
+    // Not from the drain adding the rows: the command's dialogs are modal.
+    CallAfter([this] {
+        const GroupOrderAction action = std::exchange(m_waitingAction, GroupOrderAction::None);
+        if (action != GroupOrderAction::None)
+            RunAction(action);
+    });
 }
 
 void CGroupOrderReportFrame::Refresh()
@@ -332,5 +354,5 @@ int CGroupOrderReportFrame::CopyColumnOfCommand(int command) const
 
 CDReportDBViewBase* CGroupOrderReportFrame::NewReportView()
 {
-    return new CGroupOrderReportView;
+    return new CGroupOrderReportView([this] { RunWaitingAction(); });
 }

@@ -9,7 +9,10 @@
 // task panel and the multi-function menu start the list's commands
 // (trades/GroupOrderCommands.h): build, print and consign, traditional
 // printing, the template manager, split and merge, memo, flag and detail
-// downloads. Made by class in the workspace. UI thread only.
+// downloads. A command given while a refresh holds the ticks waits until
+// they are back on the rows read again, so it acts on the ticked sub-orders
+// still listed and on none other. Made by class in the workspace. UI thread
+// only.
 
 #include "common/SearchParams.h"
 #include "db/PackageInfoList.h"
@@ -49,7 +52,9 @@ public:
 
     /// The tids of the ticked rows, each once, appended; their number.
     int GetCheckedTids(std::vector<std::wstring>& tids) const;
-    /// Runs what a task-panel item id or a menu command stands for.
+    /// Runs what a task-panel item id or a menu command stands for; while a
+    /// refresh holds the ticks, once it has put them back (a later command
+    /// takes its place, a new search drops it).
     void RunAction(GroupOrderAction action);
     void OnBuildPackagesAndPrint();
     void OnBuildPackagesPerUnit();
@@ -82,8 +87,10 @@ private:
 
     /// Re-runs the query keeping the ticks (command 32828).
     void Refresh() override;
+    void RunWaitingAction();
 
     wxMenu* m_multiMenu = nullptr;
+    GroupOrderAction m_waitingAction = GroupOrderAction::None;
 
     wxDECLARE_DYNAMIC_CLASS(CGroupOrderReportFrame);
 };

@@ -8,6 +8,7 @@
 #include "tests/ui/UiTestPump.h"
 #include "trades/GroupOrderColumns.h"
 #include "trades/GroupOrderReportRecord.h"
+#include "trades/ui/GroupOrderDialogs.h"
 #include "trades/ui/GroupOrderReportFrame.h"
 #include "trades/ui/ListWindowServices.h"
 #include "trades/ui/OrderInfoView.h"
@@ -22,6 +23,8 @@
 #include "ui/WorkspaceServices.h"
 #include "ui/Workspaces.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -67,6 +70,74 @@ void StoreTrade(CSQLite3DBEx& db, const std::wstring& tid, const std::wstring& b
         ASSERT_EQ(InsertOrder(db, L"", order), 1);
     }
 }
+
+// Dialogs that answer OK and write down what each command acted on: the
+// oids of every package built, the tids of a reachability check. A chooser
+// runs `whileChoosing` before it answers.
+class ActedOnDialogs : public IGroupOrderDialogs {
+public:
+    ActedOnDialogs(Texts& acted, const std::function<void()>& whileChoosing)
+        : m_acted(acted), m_whileChoosing(whileChoosing)
+    {
+    }
+
+    bool RunExpressTemplateChooser(int& templateId) override
+    {
+        Choosing();
+        templateId = 7;
+        return true;
+    }
+    bool LoadExpressTemplateName(int, std::wstring& templateName) override
+    {
+        templateName = L"圆通";
+        return true;
+    }
+    PackageBuildOutcome RunPackageBuilder(CPackageInfoList& packages, int,
+                                          const std::wstring&) override
+    {
+        NotePackages(packages);
+        return {}; // not built: no print and no refresh follow
+    }
+    bool RunWaybillPrint(const std::wstring&) override { return false; }
+    void RunConsignment(const std::wstring&) override {}
+    void ExecTradeStatement(const std::wstring&) override {}
+    std::wstring PlatformNow() override { return L"2023-11-15 10:00:00"; }
+    bool RunExchangeTemplateChooser(ExchangeTemplateChoice& choice) override
+    {
+        Choosing();
+        choice = {9, L"中通", L""};
+        return true;
+    }
+    bool RunExchangeBuilder(CPackageInfoList& packages, const ExchangeTemplateChoice&) override
+    {
+        NotePackages(packages);
+        return false;
+    }
+    void RunExchangeExport() override {}
+    void RunExchangePrint(int) override {}
+    void RunExpressTemplateManager() override {}
+    bool RunDeliveryExpressCheck(int, std::vector<std::wstring> tids) override
+    {
+        m_acted.insert(m_acted.end(), tids.begin(), tids.end());
+        return true;
+    }
+    bool AskYesNo(const std::wstring&) override { return false; }
+    void Tell(const std::wstring& message) override { m_acted.push_back(L"tell " + message); }
+
+private:
+    void Choosing()
+    {
+        if (m_whileChoosing)
+            m_whileChoosing();
+    }
+    void NotePackages(const CPackageInfoList& packages)
+    {
+        for (size_t i = 0; i < packages.GetCount(); ++i)
+            m_acted.push_back(packages[i].oids);
+    }
+    Texts& m_acted;
+    const std::function<void()>& m_whileChoosing;
+};
 
 // The waybill-printing workspace with the real grouped list over a trade
 // database of the test's own: 张三 receives G1 (quantity 2) and G2 of buyer
@@ -121,6 +192,7 @@ protected:
     {
         m_frame->Destroy();
         PumpUntil([] { return false; }, 20ms);
+        SetGroupOrderDialogsMaker({});
         SetListWindowServices(DefaultListWindowServices());
         for (WorkspaceList list :
              {WorkspaceList::Trade, WorkspaceList::Order, WorkspaceList::GroupOrder})
@@ -137,10 +209,42 @@ protected:
     // Waits until the list ended its load with this many records, painting again.
     bool Loaded(size_t records)
     {
-        return PumpUntil([&] {
-            return Grid().GetCore().GetRecords().size() == records &&
-                   !Grid().GetRowsWindow()->IsFrozen() && !Grid().GetCore().GetRows().empty();
+        return PumpUntil([&] { return Listed(records); });
+    }
+    // Listed whole: this many records, painting again.
+    bool Listed(size_t records)
+    {
+        return Grid().GetCore().GetRecords().size() == records &&
+               !Grid().GetRowsWindow()->IsFrozen() && !Grid().GetCore().GetRows().empty();
+    }
+    // The text the grid shows when empty changes from "loading" when a read ends.
+    bool ReadEnded()
+    {
+        return Grid().GetEmptyGridText() == wxString::FromUTF8("没有找到符合条件的订单");
+    }
+    static PrintExpressSearchParam AllRows()
+    {
+        PrintExpressSearchParam search;
+        search.pageSize = kFillers + 10;
+        return search;
+    }
+    // Lists the four trades among kFillers of receivers of their own, long
+    // enough that the list is seen emptied while it is read again, with the
+    // dialogs noting what the commands act on; the number of records.
+    size_t ListWithFillers()
+    {
+        m_db.ExecDML("begin;");
+        for (int i = 0; i < kFillers; ++i) {
+            const std::wstring n = std::to_wstring(i);
+            StoreTrade(m_db, L"F" + n, L"买家" + n, L"收件人" + n, L"2023-10-01 10:00:00", 1);
+        }
+        m_db.ExecDML("commit;");
+        SetGroupOrderDialogsMaker([this](wxWindow&) -> std::unique_ptr<IGroupOrderDialogs> {
+            return std::make_unique<ActedOnDialogs>(m_acted, m_whileChoosing);
         });
+        m_list->LoadRows(AllRows());
+        EXPECT_TRUE(Loaded(kFillers + 4));
+        return kFillers + 4;
     }
     void LoadWaiting()
     {
@@ -201,6 +305,9 @@ protected:
     CPrintExpressFrame* m_workspace = nullptr;
     CGroupOrderReportFrame* m_list = nullptr;
     Texts m_messages;
+    static constexpr int kFillers = 20000;
+    Texts m_acted;
+    std::function<void()> m_whileChoosing;
 };
 
 TEST_F(GroupOrderListTest, TheWorkspaceHoldsTheGroupedListWithItsPaneAndTasks)
@@ -289,6 +396,69 @@ TEST_F(GroupOrderListTest, SplitAndMergeFromTheTaskPanel)
     // A reload undoes the regrouping.
     daxtest::ClickNavigationLink(*m_workspace->Navigation(), 1);
     EXPECT_TRUE(PumpUntil([&] { return Outline().size() == 7 && Outline()[4] == L"张三"; }));
+}
+
+TEST_F(GroupOrderListTest, CommandsGivenWhileTheListIsReadAgainActOnTheTicksItHeld)
+{
+    const size_t records = ListWithFillers();
+    Tick({L"G1-1", L"G3-1", L"F7-1"});
+    // Between the ticks and the new read: F7 goes, 张三 gains an unticked G5.
+    ASSERT_EQ(m_db.ExecDML("delete from tradeorder where oid='F7-1';"), 1);
+    StoreTrade(m_db, L"G5", L"b1", L"张三", L"2023-11-05 10:00:00", 1);
+
+    struct Case {
+        const char* name;
+        GroupOrderAction action;
+        bool beforeTheReadStarts; // the grid still full, its chooser open as the read starts
+        Texts acted;              // sorted
+    };
+    const Case cases[] = {
+        // One package per receiver holding ticked rows, of those rows only.
+        {"build by receiver", GroupOrderAction::BuildAndPrint, false, {L"G1-1", L"G3-1"}},
+        {"build per unit", GroupOrderAction::BuildPerUnit, false, {L"G1-1", L"G1-1", L"G3-1"}},
+        {"traditional print", GroupOrderAction::TraditionalPrint, false, {L"G1-1", L"G3-1"}},
+        {"logistics trace", GroupOrderAction::LogisticsTrace, false, {L"G1", L"G3"}},
+        {"build before the read starts", GroupOrderAction::BuildAndPrint, true, {L"G1-1", L"G3-1"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_acted.clear();
+        // A chooser left open until the grid is emptied or the read has ended.
+        m_whileChoosing = [&] {
+            PumpUntil([&] { return Grid().GetCore().GetRecords().empty() || ReadEnded(); });
+        };
+        ASSERT_TRUE(m_list->ExecuteCommand(ReportFrameCommand::Reload));
+        if (!row.beforeTheReadStarts)
+            ASSERT_TRUE(PumpUntil([&] { return Grid().GetCore().GetRecords().empty(); }));
+        m_list->RunAction(row.action);
+        if (!row.beforeTheReadStarts)
+            ASSERT_FALSE(Listed(records)) << "the read ended too soon";
+        ASSERT_TRUE(PumpUntil([&] { return !m_acted.empty(); })) << "the command was lost";
+        std::sort(m_acted.begin(), m_acted.end());
+        EXPECT_EQ(m_acted, row.acted);
+        EXPECT_TRUE(Loaded(records));
+    }
+}
+
+TEST_F(GroupOrderListTest, ANewSearchDropsACommandWaitingForTheTicks)
+{
+    const size_t records = ListWithFillers();
+    Tick({L"G1-1"});
+    ASSERT_TRUE(m_list->ExecuteCommand(ReportFrameCommand::Reload));
+    ASSERT_TRUE(PumpUntil([&] { return Grid().GetCore().GetRecords().empty(); }));
+    m_list->RunAction(GroupOrderAction::BuildAndPrint);
+    m_list->LoadRows(AllRows());
+    ASSERT_TRUE(Loaded(records));
+
+    // The rows ticked after the search are not what the command was given for.
+    Tick({L"G3-1"});
+    ASSERT_TRUE(m_list->ExecuteCommand(ReportFrameCommand::Reload));
+    ASSERT_TRUE(PumpUntil([&] { return Grid().GetCore().GetRecords().empty(); }));
+    ASSERT_TRUE(Loaded(records));
+    bool settled = false;
+    m_list->CallAfter([&] { settled = true; });
+    ASSERT_TRUE(PumpUntil([&] { return settled; }));
+    EXPECT_EQ(m_acted, Texts{});
 }
 
 TEST_F(GroupOrderListTest, TheDetailPaneFollowsTheFocusedRow)
