@@ -6,8 +6,8 @@
 #include "db/BoundStatement.h"
 #include "db/CppSQLite3.h"
 #include "db/DatabaseGlobals.h"
+#include "goods/GiftKeptWaybill.h"
 #include "goods/GiftPlatformSend.h"
-#include "packages/UnstoredWaybills.h"
 
 #include <iterator>
 
@@ -207,9 +207,13 @@ public:
 
         const GiftWaybillRequest request =
             BuildRequest(trade, tid, m_peers.users.GetAppUserIdByNick(trade.seller_nick), m_params);
-        WaybillReplyRecord reply;
+        const GiftWaybillBeforeBuying before = CheckKeptGiftWaybill(m_tradeDB, request);
+        if (before.step == GiftWaybillBeforeBuying::Step::Refuse)
+            return Fail(before.refusal);
+        const bool reused = before.step == GiftWaybillBeforeBuying::Step::Reuse;
+        WaybillReplyRecord reply = before.reply;
         std::wstring error;
-        if (m_peers.giftSite.GetWaybill(request, m_run.cancel, reply, &error) != kApiOk)
+        if (!reused && m_peers.giftSite.GetWaybill(request, m_run.cancel, reply, &error) != kApiOk)
             return Fail(L"获取面单失败，订单号：" + tid + L" 收件人：" + trade.receiver_name +
                         L"失败，错误：" + error);
 
@@ -224,7 +228,9 @@ public:
         row.id = m_giftDB.InsertGiftPackage(L"", row);
         if (row.id <= 0)
             return Fail(L"保存礼品包裹失败，未发货，" + named + L"；" +
-                        KeepUnstoredGiftWaybill(m_tradeDB, reply.position2, reply.position3));
+                        KeepGiftWaybillOfRequest(m_tradeDB, request, reply));
+        if (reused)
+            ForgetReusedGiftWaybill(m_tradeDB, reply.position3);
         bool ok = true;
         if (!StoreTradeExpand(m_tradeDB, tid, waybill))
             ok = Fail(L"保存面单号到订单失败，" + named);

@@ -5,9 +5,9 @@
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
+#include "goods/GiftKeptWaybill.h"
 #include "goods/GiftSiteClient.h"
 #include "packages/PackageStore.h"
-#include "packages/UnstoredWaybills.h"
 
 GiftSupplementOrder
 TypedGiftSupplementOrder(const std::wstring& orderNo, const SupplementReceiver& receiver,
@@ -94,10 +94,19 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
         result.errorText = L"打开礼品数据库失败";
         return result;
     }
-    WaybillReplyRecord reply;
+    const GiftWaybillRequest request = BuildGiftSupplementRequest(order, express, sender);
+    GiftWaybillBeforeBuying before;
+    if (services.tradeDB != nullptr)
+        before = CheckKeptGiftWaybill(*services.tradeDB, request);
+    if (before.step == GiftWaybillBeforeBuying::Step::Refuse) {
+        result.errorText = before.refusal;
+        return result;
+    }
+    const bool reused = before.step == GiftWaybillBeforeBuying::Step::Reuse;
+    WaybillReplyRecord reply = before.reply;
     std::wstring error;
-    const ApiResult called = services.site->GetWaybill(
-        BuildGiftSupplementRequest(order, express, sender), services.cancel, reply, &error);
+    const ApiResult called =
+        reused ? kApiOk : services.site->GetWaybill(request, services.cancel, reply, &error);
     // kApiCancelled also stands for server-side errors: the event tells a stop.
     if (called != kApiOk && services.cancel != nullptr && services.cancel->IsSet()) {
         // The answer was dropped, not the order: the site may have charged it.
@@ -124,11 +133,12 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
         result.outcome = GiftSupplementOutcome::NotStored;
         result.errorText = services.tradeDB != nullptr
                                ? std::wstring(kPackageNotStoredText) + L"；" +
-                                     KeepUnstoredGiftWaybill(*services.tradeDB, reply.position2,
-                                                             result.waybillCode)
+                                     KeepGiftWaybillOfRequest(*services.tradeDB, request, reply)
                                : PackageNotStoredText(result.waybillCode);
         return result;
     }
+    if (reused)
+        ForgetReusedGiftWaybill(*services.tradeDB, result.waybillCode);
     result.outcome = GiftSupplementOutcome::Stored;
     result.rowId = id;
     return result;

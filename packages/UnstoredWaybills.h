@@ -32,9 +32,27 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
 inline constexpr const wchar_t* kGiftSiteWaybillAccount = L"礼品站";
 
 /// Keeps a gift-site number no parcel could hold among the uncancelled
-/// ones; the seller's text names it and what to do.
+/// ones, with the order and the digest of the request that bought it, so
+/// the order's next run uses it instead of buying another; the seller's
+/// text names it and what to do.
 std::wstring KeepUnstoredGiftWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
-                                     const std::wstring& waybillCode);
+                                     const std::wstring& waybillCode, const std::wstring& tids,
+                                     const std::wstring& requestDigest);
+
+/// The gift-site number an order kept, looked for before it buys one.
+struct KeptGiftWaybill {
+    enum class Match {
+        None,         ///< nothing kept for the order
+        SameRequest,  ///< bought by the same request: the parcel can hold it
+        OtherRequest, ///< bought before the receiver, express or goods changed
+        Unreadable,   ///< the kept numbers could not be read
+    };
+    Match match = Match::None;
+    std::wstring cpCode{};
+    std::wstring waybillCode{};
+};
+KeptGiftWaybill FindKeptGiftWaybill(CUserDB& tradeDB, const std::wstring& tids,
+                                    const std::wstring& requestDigest);
 
 /// Every saved application is asked again under its own package code; the
 /// service answers with the number it issued then, which is settled as

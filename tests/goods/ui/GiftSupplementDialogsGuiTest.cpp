@@ -46,7 +46,8 @@ protected:
     static std::wstring KeptText(const std::wstring& waybill)
     {
         return L"保存包裹失败；面单号" + waybill +
-               L"未能保存，礼品站不能取消面单；已记入未取消面单，请到礼品网取消该面单";
+               L"未能保存，礼品站不能取消面单；已记入未取消面单，该订单再次提交时使用此面单，"
+               L"不再需要请到礼品网取消";
     }
     static std::vector<std::string> KeptWaybills()
     {
