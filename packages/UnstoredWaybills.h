@@ -26,9 +26,9 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
                                    const PlatformCallContext& context);
 
 /// The account of a kept gift-site number. The gift site has no call that
-/// takes a waybill back, so such a number is only kept and listed (the
-/// seller cancels it at the gift site) and never goes to the waybill
-/// service's cancellation.
+/// takes a waybill back, so such a number is kept and listed until its
+/// order, sent again, uses it (or the seller cancels it at the gift site),
+/// and never goes to the waybill service's cancellation.
 inline constexpr const wchar_t* kGiftSiteWaybillAccount = L"礼品站";
 
 /// Keeps a gift-site number no parcel could hold among the uncancelled

@@ -189,8 +189,9 @@ TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredKeepsItsPaidWaybill)
     int order = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
-        if (*row.breakTable != '\0')
+        if (*row.breakTable != '\0') {
             ASSERT_GE(trade.ExecDML(row.breakTable), 0);
+        }
         const std::wstring orderNo = L"L" + std::to_wstring(++order);
         const GiftSupplementResult result = ApplyGiftSupplementOrder(
             ImportedGiftSupplementOrder(orderNo, kReceiver), SampleGiftExpress(),
@@ -222,6 +223,7 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
         size_t bought;          ///< waybill calls of the second order
         std::vector<std::string> packages;
         std::vector<std::string> kept;
+        bool stillFull = false; ///< the second parcel cannot be stored either
     } cases[] = {
         {"the same order and receiver",
          ImportedGiftSupplementOrder(L"L1", kReceiver),
@@ -248,6 +250,16 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
          1,
          {"L2|YTO|GWL2|13800000001"},
          {"礼品站|GWL1|L1"}},
+        {"the same order while the disk is still full: the number stays kept",
+         ImportedGiftSupplementOrder(L"L1", kReceiver),
+         GiftSupplementOutcome::NotStored,
+         L"GWL1",
+         L"保存包裹失败；面单号GWL1未能保存，礼品站不能取消面单；已记入未取消面单，该订单再次提交"
+         L"时使用此面单，不再需要请到礼品网取消",
+         0,
+         {},
+         {"礼品站|GWL1|L1"},
+         true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
@@ -260,7 +272,9 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
                                            SampleGiftExpress(), SampleGiftSender(), services)
                       .outcome,
                   GiftSupplementOutcome::NotStored);
-        ASSERT_GE(m_gift.ExecDML("drop trigger refuse;"), 0);
+        if (!row.stillFull) {
+            ASSERT_GE(m_gift.ExecDML("drop trigger refuse;"), 0);
+        }
         const size_t before = WaybillCalls().size();
 
         const GiftSupplementResult result =
@@ -274,6 +288,7 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
         EXPECT_EQ(JoinedRows(trade, "select seller_nick,waybill_code,tids from "
                                     "waybill_uncancelled order by id"),
                   row.kept);
+        ASSERT_GE(m_gift.ExecDML("drop trigger if exists refuse;"), 0);
     }
 }
 
