@@ -8,6 +8,7 @@
 #include "db/DatabaseGlobals.h"
 #include "goods/GiftKeptWaybill.h"
 #include "goods/GiftPlatformSend.h"
+#include "packages/UnstoredWaybills.h"
 
 #include <iterator>
 
@@ -201,19 +202,23 @@ public:
         std::wstring bought = trade.trade_expand.size() >= kRepeatLength
                                   ? trade.trade_expand
                                   : StoredParcelWaybill(m_giftDB, tid);
-        if (!bought.empty())
+        if (!bought.empty()) {
+            // A run that ended between the parcel's store and the end of its
+            // keeping leaves the used number listed as one to cancel.
+            ForgetKeptGiftWaybill(m_tradeDB, bought.substr(bought.find(L':') + 1));
             return Fail(L"重复申请面单，移步历史清单里查看。订单号：" + tid + L" 面单号：" +
                         bought);
+        }
 
         const GiftWaybillRequest request =
             BuildRequest(trade, tid, m_peers.users.GetAppUserIdByNick(trade.seller_nick), m_params);
-        const GiftWaybillBeforeBuying before = CheckKeptGiftWaybill(m_tradeDB, request);
+        const GiftWaybillBeforeBuying before = CheckKeptGiftWaybill(m_tradeDB, m_giftDB, request);
         if (before.step == GiftWaybillBeforeBuying::Step::Refuse)
             return Fail(before.refusal);
-        const bool reused = before.step == GiftWaybillBeforeBuying::Step::Reuse;
         WaybillReplyRecord reply = before.reply;
         std::wstring error;
-        if (!reused && m_peers.giftSite.GetWaybill(request, m_run.cancel, reply, &error) != kApiOk)
+        if (before.step == GiftWaybillBeforeBuying::Step::Buy &&
+            m_peers.giftSite.GetWaybill(request, m_run.cancel, reply, &error) != kApiOk)
             return Fail(L"获取面单失败，订单号：" + tid + L" 收件人：" + trade.receiver_name +
                         L"失败，错误：" + error);
 
@@ -223,14 +228,14 @@ public:
         const std::wstring now = FormatNow();
         // The parcel row first: without it the order keeps no trade_expand
         // either, and with it the order is a repeat whatever trade_expand got.
+        const bool kept = KeepGiftWaybillOfRequest(m_tradeDB, request, reply);
         GiftPackageRow row = m_expressRow;
         FillRow(row, trade, tid, reply);
         row.id = m_giftDB.InsertGiftPackage(L"", row);
         if (row.id <= 0)
             return Fail(L"保存礼品包裹失败，未发货，" + named + L"；" +
-                        KeepGiftWaybillOfRequest(m_tradeDB, request, reply));
-        if (reused)
-            ForgetReusedGiftWaybill(m_tradeDB, reply.position3);
+                        UnstoredGiftWaybillText(reply.position3, tid, kept));
+        ForgetKeptGiftWaybill(m_tradeDB, reply.position3);
         bool ok = true;
         if (!StoreTradeExpand(m_tradeDB, tid, waybill))
             ok = Fail(L"保存面单号到订单失败，" + named);

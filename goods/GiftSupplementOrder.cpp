@@ -8,6 +8,7 @@
 #include "goods/GiftKeptWaybill.h"
 #include "goods/GiftSiteClient.h"
 #include "packages/PackageStore.h"
+#include "packages/UnstoredWaybills.h"
 
 GiftSupplementOrder
 TypedGiftSupplementOrder(const std::wstring& orderNo, const SupplementReceiver& receiver,
@@ -97,16 +98,17 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
     const GiftWaybillRequest request = BuildGiftSupplementRequest(order, express, sender);
     GiftWaybillBeforeBuying before;
     if (services.tradeDB != nullptr)
-        before = CheckKeptGiftWaybill(*services.tradeDB, request);
+        before = CheckKeptGiftWaybill(*services.tradeDB, *services.db, request);
     if (before.step == GiftWaybillBeforeBuying::Step::Refuse) {
         result.errorText = before.refusal;
         return result;
     }
-    const bool reused = before.step == GiftWaybillBeforeBuying::Step::Reuse;
     WaybillReplyRecord reply = before.reply;
     std::wstring error;
     const ApiResult called =
-        reused ? kApiOk : services.site->GetWaybill(request, services.cancel, reply, &error);
+        before.step == GiftWaybillBeforeBuying::Step::Reuse
+            ? kApiOk
+            : services.site->GetWaybill(request, services.cancel, reply, &error);
     // kApiCancelled also stands for server-side errors: the event tells a stop.
     if (called != kApiOk && services.cancel != nullptr && services.cancel->IsSet()) {
         // The answer was dropped, not the order: the site may have charged it.
@@ -125,20 +127,23 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
         return result;
     }
     result.waybillCode = reply.position3;
+    const bool kept =
+        services.tradeDB != nullptr && KeepGiftWaybillOfRequest(*services.tradeDB, request, reply);
     const int id = services.db->InsertGiftPackage(
         L"", BuildGiftSupplementRow(order, express, reply, FormatNow()));
     if (id <= 0) {
         LogError("gift supplementary order %s with waybill %s could not be stored",
                  WideToUtf8A(order.orderNo).c_str(), WideToUtf8A(result.waybillCode).c_str());
         result.outcome = GiftSupplementOutcome::NotStored;
-        result.errorText = services.tradeDB != nullptr
-                               ? std::wstring(kPackageNotStoredText) + L"；" +
-                                     KeepGiftWaybillOfRequest(*services.tradeDB, request, reply)
-                               : PackageNotStoredText(result.waybillCode);
+        result.errorText =
+            services.tradeDB != nullptr
+                ? std::wstring(kPackageNotStoredText) + L"；" +
+                      UnstoredGiftWaybillText(result.waybillCode, order.orderNo, kept)
+                : PackageNotStoredText(result.waybillCode);
         return result;
     }
-    if (reused)
-        ForgetReusedGiftWaybill(*services.tradeDB, result.waybillCode);
+    if (services.tradeDB != nullptr)
+        ForgetKeptGiftWaybill(*services.tradeDB, result.waybillCode);
     result.outcome = GiftSupplementOutcome::Stored;
     result.rowId = id;
     return result;

@@ -45,12 +45,17 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
            (kept ? L"；已记入未取消面单，请在包裹管理中取消" : L"；请在平台取消该面单");
 }
 
-std::wstring KeepUnstoredGiftWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
-                                     const std::wstring& waybillCode, const std::wstring& tids,
-                                     const std::wstring& requestDigest)
+bool KeepGiftSiteWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
+                         const std::wstring& waybillCode, const std::wstring& tids,
+                         const std::wstring& requestDigest)
 {
-    const bool kept = KeepUncancelledWaybill(
+    return KeepUncancelledWaybill(
         tradeDB, {0, kGiftSiteWaybillAccount, waybillCode, cpCode, L"", tids, requestDigest});
+}
+
+std::wstring UnstoredGiftWaybillText(const std::wstring& waybillCode, const std::wstring& tids,
+                                     bool kept)
+{
     LogError("gift waybill %s of order %s was not stored (%s)", WideToUtf8A(waybillCode).c_str(),
              WideToUtf8A(tids).c_str(), kept ? "kept" : "NOT kept");
     return L"面单号" + waybillCode + L"未能保存，礼品站不能取消面单" +

@@ -31,13 +31,18 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
 /// and never goes to the waybill service's cancellation.
 inline constexpr const wchar_t* kGiftSiteWaybillAccount = L"礼品站";
 
-/// Keeps a gift-site number no parcel could hold among the uncancelled
-/// ones, with the order and the digest of the request that bought it, so
-/// the order's next run uses it instead of buying another; the seller's
-/// text names it and what to do.
-std::wstring KeepUnstoredGiftWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
-                                     const std::wstring& waybillCode, const std::wstring& tids,
-                                     const std::wstring& requestDigest);
+/// Keeps a gift-site number among the uncancelled ones, with the order and
+/// the digest of the request that bought it, before its parcel is stored:
+/// a run that ends before the store (killed, a full disk) leaves it to the
+/// order's next run instead of losing it. False when it could not be kept.
+bool KeepGiftSiteWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
+                         const std::wstring& waybillCode, const std::wstring& tids,
+                         const std::wstring& requestDigest);
+
+/// The seller's text for a gift-site number whose parcel could not be
+/// stored, kept or not: it names the number and what to do.
+std::wstring UnstoredGiftWaybillText(const std::wstring& waybillCode, const std::wstring& tids,
+                                     bool kept);
 
 /// The gift-site number an order kept, looked for before it buys one.
 struct KeptGiftWaybill {

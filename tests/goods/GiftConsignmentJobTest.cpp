@@ -48,15 +48,6 @@ protected:
     {
         return GiftRows("select " + columns + " from package order by id");
     }
-    /// Nothing but the trade "1": no parcel, no kept waybill, no trigger.
-    void StartWithOrderOne()
-    {
-        ASSERT_GE(m_db.ExecDML("delete from trade;delete from tradeorder;delete from "
-                               "waybill_uncancelled;drop trigger if exists fail_write;"),
-                  0);
-        ASSERT_GE(m_gift.ExecDML("delete from package;drop trigger if exists fail_write;"), 0);
-        AddGiftTrade({"1"});
-    }
     /// A trigger that fails the statement, as a full disk or a locked file would.
     void FailOn(CSQLite3DBEx& db, const std::string& when)
     {

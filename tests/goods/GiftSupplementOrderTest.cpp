@@ -224,6 +224,8 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
         std::vector<std::string> packages;
         std::vector<std::string> kept;
         bool stillFull = false; ///< the second parcel cannot be stored either
+        /// A parcel holds the kept number: a run ended after its store.
+        bool storedMeanwhile = false;
     } cases[] = {
         {"the same order and receiver",
          ImportedGiftSupplementOrder(L"L1", kReceiver),
@@ -260,6 +262,16 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
          {},
          {"礼品站|GWL1|L1"},
          true},
+        {"the same order, stored by a run that ended before the number was released",
+         ImportedGiftSupplementOrder(L"L1", kReceiver),
+         GiftSupplementOutcome::NoWaybill,
+         L"",
+         L"重复申请面单，移步历史清单里查看。订单号：L1 面单号：YTO:GWL1",
+         0,
+         {"L1|YTO|GWL1|13800000001"},
+         {},
+         false,
+         true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
@@ -274,6 +286,11 @@ TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyin
                   GiftSupplementOutcome::NotStored);
         if (!row.stillFull) {
             ASSERT_GE(m_gift.ExecDML("drop trigger refuse;"), 0);
+        }
+        if (row.storedMeanwhile) {
+            ASSERT_GE(m_gift.ExecDML("insert into package(tids,cp_code,waybill_code,"
+                                     "receiver_mobile) values('L1','YTO','GWL1','13800000001');"),
+                      1);
         }
         const size_t before = WaybillCalls().size();
 

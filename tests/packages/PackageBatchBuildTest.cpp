@@ -483,8 +483,7 @@ TEST_F(PackageBuildLedgerTest, AKeptNumberStaysUntilALaterCancellationOrAPackage
 // it, so the order's next run does not buy a second one.
 TEST_F(PackageBuildLedgerTest, AKeptGiftNumberIsFoundByItsOrderAndRequest)
 {
-    ASSERT_NE(KeepUnstoredGiftWaybill(m_db, L"YTO", L"GW1", L"1001", L"d1").find(L"GW1"),
-              std::wstring::npos);
+    ASSERT_TRUE(KeepGiftSiteWaybill(m_db, L"YTO", L"GW1", L"1001", L"d1"));
     // An older version's gift row names no order; a service number of the
     // same shop name and order is not the gift site's.
     ASSERT_EQ(m_db.ExecDMLWide(L"insert into waybill_uncancelled(seller_nick,waybill_code,"
