@@ -226,9 +226,11 @@ public:
         const std::wstring waybill = reply.position2 + L":" + reply.position3;
         const std::wstring named = L"订单号：" + tid + L" 面单号：" + waybill;
         const std::wstring now = FormatNow();
+        // Kept until the parcel holds it: a run that ends before leaves it to
+        // the order's next run.
+        const bool kept = KeepGiftWaybillOfRequest(m_tradeDB, request, reply);
         // The parcel row first: without it the order keeps no trade_expand
         // either, and with it the order is a repeat whatever trade_expand got.
-        const bool kept = KeepGiftWaybillOfRequest(m_tradeDB, request, reply);
         GiftPackageRow row = m_expressRow;
         FillRow(row, trade, tid, reply);
         row.id = m_giftDB.InsertGiftPackage(L"", row);

@@ -34,7 +34,7 @@ struct GiftWaybillBeforeBuying {
 GiftWaybillBeforeBuying CheckKeptGiftWaybill(CUserDB& tradeDB, CUserDB& giftDB,
                                              const GiftWaybillRequest& request);
 
-/// Keeps the number the request bought (or reuses), before its parcel is
+/// Keeps the number the request bought or reuses, before its parcel is
 /// stored; false when it could not be kept.
 bool KeepGiftWaybillOfRequest(CUserDB& tradeDB, const GiftWaybillRequest& request,
                               const WaybillReplyRecord& reply);

@@ -3,11 +3,11 @@
 // A gift supplementary order: a gift parcel for a receiver without a
 // platform order. The gift site issues (and charges) one waybill for it and
 // the parcel is recorded in the gift database as never to be sent at the
-// platform. A paid waybill is never dropped silently: when the parcel cannot
-// be stored, it is kept among the uncancelled waybills of the trade database
-// (the gift site cannot take it back) and the result names it; the order
-// sent again uses it instead of buying a second one. Any thread; the
-// database serialises the statements.
+// platform. A paid waybill is never dropped silently: it is kept among the
+// uncancelled waybills of the trade database (the gift site cannot take it
+// back) until its parcel is stored; when the parcel cannot be stored the
+// result names it, and the order sent again uses it instead of buying a
+// second one. Any thread; the database serialises the statements.
 
 #include "db/GiftRecords.h"
 #include "goods/GiftWaybillRequest.h"
