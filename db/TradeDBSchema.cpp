@@ -175,7 +175,8 @@ const TableSchema kTradeDBTables[] = {
      {}},
     {"waybill_uncancelled",
      "create table waybill_uncancelled(id integer primary key,seller_nick varchar(32),"
-     "waybill_code varchar(32),cp_code varchar(16),created varchar(16));",
+     "waybill_code varchar(32),cp_code varchar(16),created varchar(16),tids varchar(32),"
+     "request_digest varchar(32));",
      {}},
     {"systemconfig",
      "create table systemconfig(userkey integer,value varchar(64),ivalue integer);",
@@ -189,6 +190,10 @@ const TableSchema kTradeDBTables[] = {
 // The table's text must keep ",package_ex varchar(256)" without a blank:
 // that is how a current table is recognised at every opening.
 constexpr const char* kPackageExDefinition = ",package_ex varchar(256)";
+// A kept gift-site number names the order and the request it was bought
+// for, so the order's next run uses it instead of buying another. Older
+// versions name their columns, so they read and write the wider table.
+constexpr const char* kKeptOrderDefinition = ",tids varchar(32),request_digest varchar(32)";
 
 // The indexes every opening makes when missing, beyond those of the tables.
 constexpr const char* kOpeningIndexes =
@@ -283,6 +288,7 @@ void CreateTradeDBTables(CSQLite3DBEx& db, bool addDefaultExchangeTemplate)
     }
     CreateMissingTables(db, tables);
     MigratePackageInfoTable(db);
+    MigrateTableColumn(db, {TableNamed("waybill_uncancelled"), kKeptOrderDefinition, "'',''"});
 }
 
 void ResetRowStates(CSQLite3DBEx& db)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The trade database's twenty tables and the steps of every opening: create
-// what is missing, bring an older package table to its current form, make
-// the missing indexes and mark every stored trade and sub-order unchanged.
+// what is missing, bring an older package table and an older table of kept
+// waybill numbers to their current form, make the missing indexes and mark
+// every stored trade and sub-order unchanged.
 // The steps raise CppSQLite3Exception; the opening boundary catches.
 
 #include "db/SQLite3DBEx.h"
@@ -19,8 +20,8 @@ std::span<const TableSchema> TradeDBTables();
 /// when its table is created.
 void CreateTradeDBSchema(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
 
-/// The missing tables and the package table's migration: the opening's
-/// steps before its indexes and the reset.
+/// The missing tables and the migrations of the package table and the kept
+/// waybill numbers: the opening's steps before its indexes and the reset.
 void CreateTradeDBTables(CSQLite3DBEx& db, bool addDefaultExchangeTemplate);
 
 /// The indexes every opening makes when missing, as one SQL text.

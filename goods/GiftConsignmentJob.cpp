@@ -6,6 +6,7 @@
 #include "db/BoundStatement.h"
 #include "db/CppSQLite3.h"
 #include "db/DatabaseGlobals.h"
+#include "goods/GiftKeptWaybill.h"
 #include "goods/GiftPlatformSend.h"
 #include "packages/UnstoredWaybills.h"
 
@@ -201,15 +202,23 @@ public:
         std::wstring bought = trade.trade_expand.size() >= kRepeatLength
                                   ? trade.trade_expand
                                   : StoredParcelWaybill(m_giftDB, tid);
-        if (!bought.empty())
+        if (!bought.empty()) {
+            // A run that ended between the parcel's store and the end of its
+            // keeping leaves the used number listed as one to cancel.
+            ForgetKeptGiftWaybill(m_tradeDB, bought.substr(bought.find(L':') + 1));
             return Fail(L"重复申请面单，移步历史清单里查看。订单号：" + tid + L" 面单号：" +
                         bought);
+        }
 
         const GiftWaybillRequest request =
             BuildRequest(trade, tid, m_peers.users.GetAppUserIdByNick(trade.seller_nick), m_params);
-        WaybillReplyRecord reply;
+        const GiftWaybillBeforeBuying before = CheckKeptGiftWaybill(m_tradeDB, m_giftDB, request);
+        if (before.step == GiftWaybillBeforeBuying::Step::Refuse)
+            return Fail(before.refusal);
+        WaybillReplyRecord reply = before.reply;
         std::wstring error;
-        if (m_peers.giftSite.GetWaybill(request, m_run.cancel, reply, &error) != kApiOk)
+        if (before.step == GiftWaybillBeforeBuying::Step::Buy &&
+            m_peers.giftSite.GetWaybill(request, m_run.cancel, reply, &error) != kApiOk)
             return Fail(L"获取面单失败，订单号：" + tid + L" 收件人：" + trade.receiver_name +
                         L"失败，错误：" + error);
 
@@ -217,6 +226,9 @@ public:
         const std::wstring waybill = reply.position2 + L":" + reply.position3;
         const std::wstring named = L"订单号：" + tid + L" 面单号：" + waybill;
         const std::wstring now = FormatNow();
+        // Kept until the parcel holds it: a run that ends before leaves it to
+        // the order's next run.
+        const bool kept = KeepGiftWaybillOfRequest(m_tradeDB, request, reply);
         // The parcel row first: without it the order keeps no trade_expand
         // either, and with it the order is a repeat whatever trade_expand got.
         GiftPackageRow row = m_expressRow;
@@ -224,7 +236,8 @@ public:
         row.id = m_giftDB.InsertGiftPackage(L"", row);
         if (row.id <= 0)
             return Fail(L"保存礼品包裹失败，未发货，" + named + L"；" +
-                        KeepUnstoredGiftWaybill(m_tradeDB, reply.position2, reply.position3));
+                        UnstoredGiftWaybillText(reply.position3, tid, kept));
+        ForgetKeptGiftWaybill(m_tradeDB, reply.position3);
         bool ok = true;
         if (!StoreTradeExpand(m_tradeDB, tid, waybill))
             ok = Fail(L"保存面单号到订单失败，" + named);

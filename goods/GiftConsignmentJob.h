@@ -6,8 +6,10 @@
 // as a gift parcel row, the order sent at the platform with it, the trade
 // marked shipped and the parcel's sending result stored. An order whose
 // trade_expand already holds a waybill (6 characters or more) is refused as
-// a repeat, so no order gets two paid waybills. Every write is checked; a
-// failed one is a red line naming the order and the waybill.
+// a repeat, so no order gets two paid waybills; so is one whose parcel
+// could not be stored after its waybill was bought, unless it asks again
+// with the same request, which then uses that waybill. Every write is
+// checked; a failed one is a red line naming the order and the waybill.
 //
 // Runs on an output window's worker: one line per order through the sink,
 // the stop event tested before each order, the cancel event handed to the

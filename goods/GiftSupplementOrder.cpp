@@ -5,6 +5,7 @@
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
 #include "db/UserDB.h"
+#include "goods/GiftKeptWaybill.h"
 #include "goods/GiftSiteClient.h"
 #include "packages/PackageStore.h"
 #include "packages/UnstoredWaybills.h"
@@ -94,10 +95,20 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
         result.errorText = L"打开礼品数据库失败";
         return result;
     }
-    WaybillReplyRecord reply;
+    const GiftWaybillRequest request = BuildGiftSupplementRequest(order, express, sender);
+    GiftWaybillBeforeBuying before;
+    if (services.tradeDB != nullptr)
+        before = CheckKeptGiftWaybill(*services.tradeDB, *services.db, request);
+    if (before.step == GiftWaybillBeforeBuying::Step::Refuse) {
+        result.errorText = before.refusal;
+        return result;
+    }
+    WaybillReplyRecord reply = before.reply;
     std::wstring error;
-    const ApiResult called = services.site->GetWaybill(
-        BuildGiftSupplementRequest(order, express, sender), services.cancel, reply, &error);
+    const ApiResult called =
+        before.step == GiftWaybillBeforeBuying::Step::Reuse
+            ? kApiOk
+            : services.site->GetWaybill(request, services.cancel, reply, &error);
     // kApiCancelled also stands for server-side errors: the event tells a stop.
     if (called != kApiOk && services.cancel != nullptr && services.cancel->IsSet()) {
         // The answer was dropped, not the order: the site may have charged it.
@@ -116,19 +127,23 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
         return result;
     }
     result.waybillCode = reply.position3;
+    const bool kept =
+        services.tradeDB != nullptr && KeepGiftWaybillOfRequest(*services.tradeDB, request, reply);
     const int id = services.db->InsertGiftPackage(
         L"", BuildGiftSupplementRow(order, express, reply, FormatNow()));
     if (id <= 0) {
         LogError("gift supplementary order %s with waybill %s could not be stored",
                  WideToUtf8A(order.orderNo).c_str(), WideToUtf8A(result.waybillCode).c_str());
         result.outcome = GiftSupplementOutcome::NotStored;
-        result.errorText = services.tradeDB != nullptr
-                               ? std::wstring(kPackageNotStoredText) + L"；" +
-                                     KeepUnstoredGiftWaybill(*services.tradeDB, reply.position2,
-                                                             result.waybillCode)
-                               : PackageNotStoredText(result.waybillCode);
+        result.errorText =
+            services.tradeDB != nullptr
+                ? std::wstring(kPackageNotStoredText) + L"；" +
+                      UnstoredGiftWaybillText(result.waybillCode, order.orderNo, kept)
+                : PackageNotStoredText(result.waybillCode);
         return result;
     }
+    if (services.tradeDB != nullptr)
+        ForgetKeptGiftWaybill(*services.tradeDB, result.waybillCode);
     result.outcome = GiftSupplementOutcome::Stored;
     result.rowId = id;
     return result;

@@ -3,10 +3,11 @@
 // A gift supplementary order: a gift parcel for a receiver without a
 // platform order. The gift site issues (and charges) one waybill for it and
 // the parcel is recorded in the gift database as never to be sent at the
-// platform. A paid waybill is never dropped silently: when the parcel cannot
-// be stored, it is kept among the uncancelled waybills of the trade database
-// (the gift site cannot take it back) and the result names it. Any thread; the database serialises
-// the statements.
+// platform. A paid waybill is never dropped silently: it is kept among the
+// uncancelled waybills of the trade database (the gift site cannot take it
+// back) until its parcel is stored; when the parcel cannot be stored the
+// result names it, and the order sent again uses it instead of buying a
+// second one. Any thread; the database serialises the statements.
 
 #include "db/GiftRecords.h"
 #include "goods/GiftWaybillRequest.h"
@@ -78,12 +79,15 @@ struct GiftSupplementServices {
     /// still have been charged: the error text then names the order.
     ManualResetEvent* cancel = nullptr;
     /// The trade database, where a waybill no parcel could hold is kept
-    /// among the uncancelled ones; none: the message only names it.
+    /// among the uncancelled ones and looked for before the order buys one;
+    /// none: the message only names it.
     CUserDB* tradeDB = nullptr;
 };
 
 /// Gets the waybill and stores the parcel. The database is opened before
 /// the waybill is asked for, so no waybill is bought that cannot be stored.
+/// A number the same order and request kept is used instead of a new one;
+/// one kept for the order under another request refuses it (NoWaybill).
 GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
                                               const GiftExpressInfo& express,
                                               const SenderInfo& sender,

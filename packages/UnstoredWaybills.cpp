@@ -45,15 +45,40 @@ std::wstring SettleUnstoredWaybill(CUserDB& db, const std::wstring& account,
            (kept ? L"；已记入未取消面单，请在包裹管理中取消" : L"；请在平台取消该面单");
 }
 
-std::wstring KeepUnstoredGiftWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
-                                     const std::wstring& waybillCode)
+bool KeepGiftSiteWaybill(CUserDB& tradeDB, const std::wstring& cpCode,
+                         const std::wstring& waybillCode, const std::wstring& tids,
+                         const std::wstring& requestDigest)
 {
-    const bool kept =
-        KeepUncancelledWaybill(tradeDB, {0, kGiftSiteWaybillAccount, waybillCode, cpCode, L""});
-    LogError("gift waybill %s was not stored (%s)", WideToUtf8A(waybillCode).c_str(),
-             kept ? "kept" : "NOT kept");
+    return KeepUncancelledWaybill(
+        tradeDB, {0, kGiftSiteWaybillAccount, waybillCode, cpCode, L"", tids, requestDigest});
+}
+
+std::wstring UnstoredGiftWaybillText(const std::wstring& waybillCode, const std::wstring& tids,
+                                     bool kept)
+{
+    LogError("gift waybill %s of order %s was not stored (%s)", WideToUtf8A(waybillCode).c_str(),
+             WideToUtf8A(tids).c_str(), kept ? "kept" : "NOT kept");
     return L"面单号" + waybillCode + L"未能保存，礼品站不能取消面单" +
-           (kept ? L"；已记入未取消面单，请到礼品网取消该面单" : L"；请到礼品网取消该面单");
+           (kept ? L"；已记入未取消面单，该订单再次提交时使用此面单，不再需要请到礼品网取消"
+                 : L"；请到礼品网取消该面单");
+}
+
+KeptGiftWaybill FindKeptGiftWaybill(CUserDB& tradeDB, const std::wstring& tids,
+                                    const std::wstring& requestDigest)
+{
+    // Rows of older versions name no order: none is taken for an order.
+    if (tids.empty())
+        return {};
+    std::vector<UncancelledWaybill> kept;
+    if (!LoadUncancelledWaybillsOfOrder(tradeDB, kGiftSiteWaybillAccount, tids, kept))
+        return {KeptGiftWaybill::Match::Unreadable};
+    if (kept.empty())
+        return {};
+    for (const UncancelledWaybill& waybill : kept) {
+        if (waybill.requestDigest == requestDigest)
+            return {KeptGiftWaybill::Match::SameRequest, waybill.cpCode, waybill.waybillCode};
+    }
+    return {KeptGiftWaybill::Match::OtherRequest, kept.front().cpCode, kept.front().waybillCode};
 }
 
 int SettleLostWaybillApplications(CUserDB& db, const PlatformCallContext& context)

@@ -3,6 +3,7 @@
 #include "common/SqlLiteral.h"
 #include "common/TextConversion.h"
 #include "common/TimeTexts.h"
+#include "db/QueryRows.h"
 #include "db/UserDB.h"
 
 namespace {
@@ -15,6 +16,17 @@ std::wstring Field(const CppSQLite3Table& table, int field)
 std::wstring CreatedOrNow(const std::wstring& created)
 {
     return created.empty() ? FormatNow() : created;
+}
+
+// Rows kept by older versions have no order columns: they read as empty.
+constexpr const wchar_t* kUncancelledColumns =
+    L"select id,seller_nick,waybill_code,cp_code,created,ifnull(tids,''),"
+    L"ifnull(request_digest,'') from waybill_uncancelled";
+
+UncancelledWaybill Uncancelled(const CppSQLite3Query& query)
+{
+    auto text = [&query](int field) { return Utf8ToWide(query.getStringField(field)); };
+    return {query.getIntField(0), text(1), text(2), text(3), text(4), text(5), text(6)};
 }
 
 } // namespace
@@ -72,10 +84,11 @@ std::wstring SettledByStoredPackageSql(const std::wstring& packageCode,
 bool KeepUncancelledWaybill(CUserDB& db, const UncancelledWaybill& waybill)
 {
     return db.ExecInsertWide(
-               L"insert into waybill_uncancelled(seller_nick,waybill_code,cp_code,created) "
-               L"select " +
+               L"insert into waybill_uncancelled(seller_nick,waybill_code,cp_code,created,tids,"
+               L"request_digest) select " +
                SqlQuote(waybill.account) + L',' + SqlQuote(waybill.waybillCode) + L',' +
-               SqlQuote(waybill.cpCode) + L',' + SqlQuote(CreatedOrNow(waybill.created)) +
+               SqlQuote(waybill.cpCode) + L',' + SqlQuote(CreatedOrNow(waybill.created)) + L',' +
+               SqlQuote(waybill.tids) + L',' + SqlQuote(waybill.requestDigest) +
                // One row per number, however often its cancellation failed.
                L" where not exists(select 1 from waybill_uncancelled where waybill_code=" +
                SqlQuote(waybill.waybillCode) + L");") >= 0;
@@ -83,15 +96,22 @@ bool KeepUncancelledWaybill(CUserDB& db, const UncancelledWaybill& waybill)
 
 std::vector<UncancelledWaybill> LoadUncancelledWaybills(CUserDB& db)
 {
-    CppSQLite3Table table = db.GetTable(
-        "select id,seller_nick,waybill_code,cp_code,created from waybill_uncancelled order by id;");
     std::vector<UncancelledWaybill> rows;
-    for (int row = 0; row < table.numRows(); ++row) {
-        table.setRow(row);
-        rows.push_back({table.getIntField(0), Field(table, 1), Field(table, 2), Field(table, 3),
-                        Field(table, 4)});
-    }
+    ForEachRow(db, std::wstring(kUncancelledColumns) + L" order by id;", "kept waybills",
+               [&rows](const CppSQLite3Query& query, int) { rows.push_back(Uncancelled(query)); });
     return rows;
+}
+
+bool LoadUncancelledWaybillsOfOrder(CUserDB& db, const std::wstring& account,
+                                    const std::wstring& tids, std::vector<UncancelledWaybill>& kept)
+{
+    kept.clear();
+    return ForEachRow(db,
+                      std::wstring(kUncancelledColumns) + L" where seller_nick=" +
+                          SqlQuote(account) + L" and tids=" + SqlQuote(tids) + L" order by id;",
+                      "kept waybills of an order", [&kept](const CppSQLite3Query& query, int) {
+                          kept.push_back(Uncancelled(query));
+                      }) >= 0;
 }
 
 bool ForgetUncancelledWaybill(CUserDB& db, const std::wstring& waybillCode)

@@ -27,6 +27,11 @@ struct UncancelledWaybill {
     std::wstring waybillCode;
     std::wstring cpCode;
     std::wstring created;
+    /// A gift-site number: the order it was bought for and the digest of
+    /// its request; empty for the waybill service's numbers and for rows
+    /// kept by older versions.
+    std::wstring tids{};
+    std::wstring requestDigest{};
 };
 
 /// The new row's id, or a value <= 0 when it could not be written.
@@ -47,4 +52,9 @@ std::wstring SettledByStoredPackageSql(const std::wstring& packageCode,
 
 bool KeepUncancelledWaybill(CUserDB& db, const UncancelledWaybill& waybill);
 std::vector<UncancelledWaybill> LoadUncancelledWaybills(CUserDB& db);
+/// The numbers kept under the account for the order, oldest first; false
+/// when they could not be read.
+bool LoadUncancelledWaybillsOfOrder(CUserDB& db, const std::wstring& account,
+                                    const std::wstring& tids,
+                                    std::vector<UncancelledWaybill>& kept);
 bool ForgetUncancelledWaybill(CUserDB& db, const std::wstring& waybillCode);

@@ -7,6 +7,7 @@
 #include "net/ui/PlatformCallProgressDlg.h"
 
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -77,6 +78,10 @@ bool CGiftSupplementDialog::Apply()
         return false;
     if (result.outcome == GiftSupplementOutcome::Stored)
         return true;
+    // The waybill is kept under this order: confirmed again, the same order
+    // uses it, where a freshly made number would buy a second one.
+    if (result.outcome == GiftSupplementOutcome::NotStored)
+        OrderNoBox()->SetValue(order.orderNo);
     ShowBox(FailureText(result), wxICON_ERROR);
     return false;
 }

@@ -79,7 +79,7 @@ TEST_F(TradeDBSchemaTest, FreshDatabaseHasTheTwentyTwoTablesAndTheirIndexes)
         {"advancesearch_shortcut_lnk", 16, "id", "conditionsql"},
         {"oper_log", 7, "id", "created"},
         {"waybill_application", 6, "id", "created"},
-        {"waybill_uncancelled", 5, "id", "created"},
+        {"waybill_uncancelled", 7, "id", "request_digest"},
         {"systemconfig", 3, "userkey", "ivalue"},
         {"userconfig", 4, "userkey", "ivalue"},
     };
@@ -354,6 +354,41 @@ TEST_F(TradeDBSchemaTest, OldPackageTableGetsPackageExWithItsRows)
               (std::vector<std::string>{"7|SF1|it's fragile|", "8|SF2|-|"}));
     EXPECT_EQ(Scalar(*db, "select count(*) from sqlite_master where name='index_packageinfo'"), 1);
     EXPECT_EQ(Scalar(*db, "select count(*) from sqlite_master where name='packageinfo_tmp'"), 0);
+}
+
+// Kept numbers name their order since the gift site's numbers are used
+// again by it; a file of an older version keeps every number it holds.
+TEST_F(TradeDBSchemaTest, OldKeptNumbersTableGetsTheOrderColumnsWithItsRows)
+{
+    {
+        auto db = Open();
+        ASSERT_EQ(db->ExecDML("drop table waybill_uncancelled;"
+                              "create table waybill_uncancelled(id integer primary key,"
+                              "seller_nick varchar(32),waybill_code varchar(32),"
+                              "cp_code varchar(16),created varchar(16));"
+                              "insert into waybill_uncancelled(id,seller_nick,waybill_code,"
+                              "cp_code,created) values(4,'店铺''甲','YT1','YTO','2024-03-05'),"
+                              "(9,'礼品站','GW2','ZTO','2024-03-06');"),
+                  2);
+    }
+    auto db = Open();
+    EXPECT_EQ(Columns(*db, "waybill_uncancelled"),
+              (std::vector<std::string>{"id", "seller_nick", "waybill_code", "cp_code", "created",
+                                        "tids", "request_digest"}));
+    EXPECT_EQ(Strings(*db, "select id||'|'||seller_nick||'|'||waybill_code||'|'||cp_code||'|'||"
+                           "created||'|'||tids||'|'||request_digest from waybill_uncancelled "
+                           "order by id;"),
+              (std::vector<std::string>{"4|店铺'甲|YT1|YTO|2024-03-05||",
+                                        "9|礼品站|GW2|ZTO|2024-03-06||"}));
+    EXPECT_EQ(
+        Scalar(*db, "select count(*) from sqlite_master where name='waybill_uncancelled_tmp'"), 0);
+    // What an older version writes, naming its own columns, still goes in.
+    EXPECT_EQ(db->ExecDML("insert into waybill_uncancelled(seller_nick,waybill_code,cp_code,"
+                          "created) values('店铺','YT3','YTO','2024-03-07');"),
+              1);
+    db.reset();
+    db = Open(); // a current table is left as it is
+    EXPECT_EQ(Scalar(*db, "select count(*) from waybill_uncancelled"), 3);
 }
 
 TEST_F(TradeDBSchemaTest, CurrentPackageTableIsNotRebuilt)

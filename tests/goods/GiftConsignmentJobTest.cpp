@@ -3,6 +3,7 @@
 #include "net/LogisticsCalls.h"
 #include "tests/goods/GiftConsignmentTestSupport.h"
 
+#include <functional>
 #include <map>
 
 using namespace daxtest;
@@ -279,7 +280,7 @@ TEST_F(GiftConsignmentJobTest, FailedWriteIsARedLineWithTheWaybill)
          true,
          "before insert on package",
          L"保存礼品包裹失败，未发货，订单号：1 面单号：YTO:GW1；面单号GW1未能保存，礼品站不能取消"
-         L"面单；已记入未取消面单，请到礼品网取消该面单",
+         L"面单；已记入未取消面单，该订单再次提交时使用此面单，不再需要请到礼品网取消",
          0,
          "WAIT_SELLER_SEND_GOODS|",
          "",
@@ -303,11 +304,7 @@ TEST_F(GiftConsignmentJobTest, FailedWriteIsARedLineWithTheWaybill)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
-        ASSERT_GE(m_db.ExecDML("delete from trade;delete from tradeorder;delete from "
-                               "waybill_uncancelled;drop trigger if exists fail_write;"),
-                  0);
-        ASSERT_GE(m_gift.ExecDML("delete from package;drop trigger if exists fail_write;"), 0);
-        AddGiftTrade({"1"});
+        StartWithOrderOne();
         FailOn(row.giftDatabase ? static_cast<CSQLite3DBEx&>(m_gift) : m_db, row.trigger);
         m_sink.lines.clear();
         const size_t before = Sent(kOfflineSend).size();
@@ -422,4 +419,80 @@ TEST_F(GiftConsignmentJobTest, AnOrderWhoseWaybillWasNotStoredOnItIsStillARepeat
               Error(L"重复申请面单，移步历史清单里查看。订单号：1 面单号：YTO:GW1"));
     EXPECT_EQ(WaybillCalls().size(), waybills);
     EXPECT_EQ(Packages("waybill_code"), (std::vector<std::string>{"GW1"}));
+}
+
+// The gift site takes no waybill back. An order whose parcel could not be
+// stored is sent again with the waybill it kept when it asks the same, and
+// is stopped, naming that waybill, when its receiver or express changed:
+// either way the site is not asked (and paid) a second time.
+TEST_F(GiftConsignmentJobTest, ASecondRunAfterAFailedParcelStoreBuysNoSecondWaybill)
+{
+    const GiftExpressInfo express = m_params.express;
+    const std::wstring changed =
+        L"重复申请面单，订单号：1 面单号：YTO:GW1未能保存，此后收件人或物流已改；请到礼品网使用"
+        L"或取消该面单";
+    const std::string kept = "礼品站|GW1|YTO|1";
+    const struct {
+        const char* note;
+        std::function<void()> between; ///< what changes before the second run
+        LoggedLine line;               ///< the order's line in the second run
+        std::vector<std::string> keptAfter;
+        std::vector<std::string> packages; ///< tids|waybill_code|consign_status
+        std::string trade;                 ///< status|trade_expand
+    } cases[] = {
+        {"the same request uses the kept waybill",
+         [] {},
+         Info(L"发货成功，订单号：1 收件人：张三"),
+         {},
+         {"1|GW1|SUCCESSED"},
+         std::string(kShipped) + "|YTO:GW1"},
+        {"another receiver",
+         [this] { ASSERT_GE(m_db.ExecDML("update trade set receiver_name='李四';"), 0); },
+         Error(changed),
+         {kept},
+         {},
+         "WAIT_SELLER_SEND_GOODS|"},
+        {"another express",
+         [this] { m_params.express.express_code = L"ZTO-E"; },
+         Error(changed),
+         {kept},
+         {},
+         "WAIT_SELLER_SEND_GOODS|"},
+        // Last: the table stays unreadable.
+        {"the kept numbers cannot be read",
+         [this] { ASSERT_GE(m_db.ExecDML("alter table waybill_uncancelled rename to gone;"), 0); },
+         Error(L"读取未取消面单失败，未申请面单，订单号：1"),
+         {},
+         {},
+         "WAIT_SELLER_SEND_GOODS|"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_params.express = express;
+        StartWithOrderOne();
+        FailOn(m_gift, "before insert on package");
+        ASSERT_EQ(Run({L"1"}), 0);
+        ASSERT_EQ(JoinedRows(m_db, "select seller_nick,waybill_code,cp_code,tids from "
+                                   "waybill_uncancelled"),
+                  std::vector<std::string>{kept});
+        ASSERT_GE(m_gift.ExecDML("drop trigger fail_write;"), 0);
+        row.between();
+        const size_t bought = WaybillCalls().size();
+        const size_t sends = Sent(kOfflineSend).size();
+        m_sink.lines.clear();
+
+        EXPECT_EQ(Run({L"1"}), row.packages.empty() ? 0 : 1);
+        EXPECT_EQ(WaybillCalls().size(), bought) << "no second waybill is bought";
+        ASSERT_EQ(m_sink.lines.size(), 3u) << ::testing::PrintToString(m_sink.lines);
+        EXPECT_EQ(m_sink.lines[1], row.line);
+        EXPECT_EQ(Packages("tids,waybill_code,consign_status"), row.packages);
+        EXPECT_EQ(Sent(kOfflineSend).size(), sends + row.packages.size());
+        EXPECT_EQ(Trade("1"), (std::vector<std::string>{row.trade}));
+        if (!row.keptAfter.empty() || row.packages.size() == 1) {
+            EXPECT_EQ(JoinedRows(m_db, "select seller_nick,waybill_code,cp_code,tids from "
+                                       "waybill_uncancelled"),
+                      row.keptAfter)
+                << "a stored parcel's waybill is no longer kept";
+        }
+    }
 }

@@ -30,6 +30,16 @@ struct GiftTradeFixture {
     std::string receiver = "张三";
 };
 
+/// The gift panel's default express (prices 300 and 150) and sender.
+inline GiftConsignmentParams SampleGiftConsignmentParams()
+{
+    GiftConsignmentParams params;
+    params.express = {L"YTO-E", L"圆通礼品", L"纸巾", L"G1", L"说明", 300, 150};
+    params.sender = {L"浙江省",    L"杭州市", L"西湖区",      L"文新街道",
+                     L"文三路1号", L"王五",   L"13900000000", L"0571-1"};
+    return params;
+}
+
 class GiftConsignmentTest : public ConsignmentTest {
 protected:
     void SetUp() override
@@ -41,9 +51,7 @@ protected:
         m_site.AddApp(WideToUtf8A(kGiftDefaultAppKey), WideToUtf8A(kGiftDefaultAppSecret));
         m_http.SetKindUrl(kDaxKindGift, m_site.ApiUrl());
         m_users.AddAppUser(kShop, L"99", kAppTypeTradeShop, kAppUserActive, L"");
-        m_params.express = {L"YTO-E", L"圆通礼品", L"纸巾", L"G1", L"说明", 300, 150};
-        m_params.sender = {L"浙江省",    L"杭州市", L"西湖区",      L"文新街道",
-                           L"文三路1号", L"王五",   L"13900000000", L"0571-1"};
+        m_params = SampleGiftConsignmentParams();
     }
 
     void AddGiftTrade(const GiftTradeFixture& trade)
@@ -66,6 +74,16 @@ protected:
             SqlQuote(trade.tid + "-1") + ",'WAIT_SELLER_SEND_GOODS'),(" + SqlQuote(trade.tid) +
             "," + SqlQuote(trade.tid + "-2") + ",'WAIT_SELLER_SEND_GOODS');";
         ASSERT_GE(m_db.ExecDML(sql), 0) << sql;
+    }
+
+    /// Nothing but the trade "1": no parcel, no kept waybill, no trigger.
+    void StartWithOrderOne()
+    {
+        ASSERT_GE(m_db.ExecDML("delete from trade;delete from tradeorder;delete from "
+                               "waybill_uncancelled;drop trigger if exists fail_write;"),
+                  0);
+        ASSERT_GE(m_gift.ExecDML("delete from package;drop trigger if exists fail_write;"), 0);
+        AddGiftTrade({"1"});
     }
 
     GiftConsignmentPeers Peers()

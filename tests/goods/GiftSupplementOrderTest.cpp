@@ -177,8 +177,8 @@ TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredKeepsItsPaidWaybill)
     } cases[] = {
         {"kept",
          "",
-         L"保存包裹失败；面单号GWL1未能保存，礼品站不能取消面单；已记入未取消面单，请到礼品网取消"
-         L"该面单",
+         L"保存包裹失败；面单号GWL1未能保存，礼品站不能取消面单；已记入未取消面单，该订单再次提交"
+         L"时使用此面单，不再需要请到礼品网取消",
          {"礼品站|GWL1|YTO"}},
         {"the table refuses it too",
          "create trigger refuse before insert on waybill_uncancelled begin "
@@ -189,8 +189,9 @@ TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredKeepsItsPaidWaybill)
     int order = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.note);
-        if (*row.breakTable != '\0')
+        if (*row.breakTable != '\0') {
             ASSERT_GE(trade.ExecDML(row.breakTable), 0);
+        }
         const std::wstring orderNo = L"L" + std::to_wstring(++order);
         const GiftSupplementResult result = ApplyGiftSupplementOrder(
             ImportedGiftSupplementOrder(orderNo, kReceiver), SampleGiftExpress(),
@@ -200,6 +201,111 @@ TEST_F(GiftSupplementOrderTest, ParcelThatCannotBeStoredKeepsItsPaidWaybill)
         EXPECT_EQ(JoinedRows(trade, "select seller_nick,waybill_code,cp_code from "
                                     "waybill_uncancelled order by id"),
                   row.kept);
+    }
+}
+
+// An order sent again after its parcel could not be stored asks the gift
+// site nothing when the request is the same (its kept waybill holds the
+// parcel) and is refused, naming the waybill, when the receiver changed;
+// another order buys its own.
+TEST_F(GiftSupplementOrderTest, AnOrderSentAgainUsesItsKeptWaybillInsteadOfBuyingAnother)
+{
+    CUserTradeDB trade;
+    ASSERT_EQ(trade.Open(L"tbtrade", 1), 1);
+    SupplementReceiver moved = kReceiver;
+    moved.mobile = L"13800000002";
+    const struct {
+        const char* note;
+        GiftSupplementOrder again;
+        GiftSupplementOutcome outcome;
+        std::wstring waybill;   ///< of the result
+        std::wstring errorText; ///< of the result
+        size_t bought;          ///< waybill calls of the second order
+        std::vector<std::string> packages;
+        std::vector<std::string> kept;
+        bool stillFull = false; ///< the second parcel cannot be stored either
+        /// A parcel holds the kept number: a run ended after its store.
+        bool storedMeanwhile = false;
+    } cases[] = {
+        {"the same order and receiver",
+         ImportedGiftSupplementOrder(L"L1", kReceiver),
+         GiftSupplementOutcome::Stored,
+         L"GWL1",
+         L"",
+         0,
+         {"L1|YTO|GWL1|13800000001"},
+         {}},
+        {"the same order, another mobile",
+         ImportedGiftSupplementOrder(L"L1", moved),
+         GiftSupplementOutcome::NoWaybill,
+         L"",
+         L"重复申请面单，订单号：L1 面单号：YTO:GWL1未能保存，此后收件人或物流已改；请到礼品网"
+         L"使用或取消该面单",
+         0,
+         {},
+         {"礼品站|GWL1|L1"}},
+        {"another order",
+         ImportedGiftSupplementOrder(L"L2", kReceiver),
+         GiftSupplementOutcome::Stored,
+         L"GWL2",
+         L"",
+         1,
+         {"L2|YTO|GWL2|13800000001"},
+         {"礼品站|GWL1|L1"}},
+        {"the same order while the disk is still full: the number stays kept",
+         ImportedGiftSupplementOrder(L"L1", kReceiver),
+         GiftSupplementOutcome::NotStored,
+         L"GWL1",
+         L"保存包裹失败；面单号GWL1未能保存，礼品站不能取消面单；已记入未取消面单，该订单再次提交"
+         L"时使用此面单，不再需要请到礼品网取消",
+         0,
+         {},
+         {"礼品站|GWL1|L1"},
+         true},
+        {"the same order, stored by a run that ended before the number was released",
+         ImportedGiftSupplementOrder(L"L1", kReceiver),
+         GiftSupplementOutcome::NoWaybill,
+         L"",
+         L"重复申请面单，移步历史清单里查看。订单号：L1 面单号：YTO:GWL1",
+         0,
+         {"L1|YTO|GWL1|13800000001"},
+         {},
+         false,
+         true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        ASSERT_GE(trade.ExecDML("delete from waybill_uncancelled;"), 0);
+        ASSERT_GE(m_gift.ExecDML("delete from package;create trigger refuse before insert on "
+                                 "package begin select raise(abort,'disk full'); end;"),
+                  0);
+        const GiftSupplementServices services{&m_client, &m_gift, nullptr, &trade};
+        ASSERT_EQ(ApplyGiftSupplementOrder(ImportedGiftSupplementOrder(L"L1", kReceiver),
+                                           SampleGiftExpress(), SampleGiftSender(), services)
+                      .outcome,
+                  GiftSupplementOutcome::NotStored);
+        if (!row.stillFull) {
+            ASSERT_GE(m_gift.ExecDML("drop trigger refuse;"), 0);
+        }
+        if (row.storedMeanwhile) {
+            ASSERT_GE(m_gift.ExecDML("insert into package(tids,cp_code,waybill_code,"
+                                     "receiver_mobile) values('L1','YTO','GWL1','13800000001');"),
+                      1);
+        }
+        const size_t before = WaybillCalls().size();
+
+        const GiftSupplementResult result =
+            ApplyGiftSupplementOrder(row.again, SampleGiftExpress(), SampleGiftSender(), services);
+        EXPECT_EQ(result.outcome, row.outcome);
+        EXPECT_EQ(result.waybillCode, row.waybill);
+        EXPECT_EQ(result.errorText, row.errorText);
+        EXPECT_EQ(WaybillCalls().size(), before + row.bought);
+        EXPECT_EQ(Rows("select tids,cp_code,waybill_code,receiver_mobile from package"),
+                  row.packages);
+        EXPECT_EQ(JoinedRows(trade, "select seller_nick,waybill_code,tids from "
+                                    "waybill_uncancelled order by id"),
+                  row.kept);
+        ASSERT_GE(m_gift.ExecDML("drop trigger if exists refuse;"), 0);
     }
 }
 

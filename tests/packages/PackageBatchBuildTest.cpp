@@ -479,6 +479,47 @@ TEST_F(PackageBuildLedgerTest, AKeptNumberStaysUntilALaterCancellationOrAPackage
         EXPECT_NE(cancel.at("waybill_code"), "GW7");
 }
 
+// A gift-site number is found again by the order and request that bought
+// it, so the order's next run does not buy a second one.
+TEST_F(PackageBuildLedgerTest, AKeptGiftNumberIsFoundByItsOrderAndRequest)
+{
+    ASSERT_TRUE(KeepGiftSiteWaybill(m_db, L"YTO", L"GW1", L"1001", L"d1"));
+    // An older version's gift row names no order; a service number of the
+    // same shop name and order is not the gift site's.
+    ASSERT_EQ(m_db.ExecDMLWide(L"insert into waybill_uncancelled(seller_nick,waybill_code,"
+                               L"cp_code,created) values('礼品站','GW0','YTO','2024-03-05');"),
+              1);
+    ASSERT_TRUE(
+        KeepUncancelledWaybill(m_db, {0, daxtest::kShop, L"YT5", L"YTO", L"", L"1002", L"d1"}));
+    using Match = KeptGiftWaybill::Match;
+    const struct {
+        const char* note;
+        std::wstring tids;
+        std::wstring digest;
+        Match match;
+        std::wstring waybill;
+    } cases[] = {
+        {"same order, same request", L"1001", L"d1", Match::SameRequest, L"GW1"},
+        {"same order, changed request", L"1001", L"d2", Match::OtherRequest, L"GW1"},
+        {"another order", L"1002", L"d1", Match::None, L""},
+        {"no order: the older row is no one's", L"", L"", Match::None, L""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        const KeptGiftWaybill kept = FindKeptGiftWaybill(m_db, row.tids, row.digest);
+        EXPECT_EQ(kept.match, row.match);
+        EXPECT_EQ(kept.waybillCode, row.waybill);
+        EXPECT_EQ(kept.cpCode, row.waybill.empty() ? L"" : L"YTO");
+    }
+    const auto loaded = LoadUncancelledWaybills(m_db);
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[1].waybillCode, L"GW0");
+    EXPECT_EQ(loaded[1].tids, L"") << "an older row reads as no order";
+
+    ASSERT_GE(m_db.ExecDML("alter table waybill_uncancelled rename to gone;"), 0);
+    EXPECT_EQ(FindKeptGiftWaybill(m_db, L"1001", L"d1").match, Match::Unreadable);
+}
+
 TEST_F(PackageBuildLedgerTest, ACodeAnEarlierRunSentIsNotSentAgain)
 {
     // The service answers a code it has seen with its old number: a package

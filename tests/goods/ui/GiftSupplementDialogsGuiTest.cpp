@@ -46,7 +46,8 @@ protected:
     static std::wstring KeptText(const std::wstring& waybill)
     {
         return L"保存包裹失败；面单号" + waybill +
-               L"未能保存，礼品站不能取消面单；已记入未取消面单，请到礼品网取消该面单";
+               L"未能保存，礼品站不能取消面单；已记入未取消面单，该订单再次提交时使用此面单，"
+               L"不再需要请到礼品网取消";
     }
     static std::vector<std::string> KeptWaybills()
     {
@@ -77,6 +78,16 @@ protected:
         dialog.SellerNickBox()->SetValue(L"店铺");
         dialog.BuyerNickBox()->SetValue(L"买家");
         dialog.SellerMemoBox()->SetValue(L"不用的备注");
+    }
+    /// The step that fills the receiver, types the order number and confirms.
+    std::function<bool()> ConfirmStep(CGiftSupplementDialog& dialog, const wchar_t* orderNo)
+    {
+        return [this, &dialog, orderNo] {
+            FillReceiver(dialog);
+            dialog.OrderNoBox()->SetValue(orderNo);
+            dialog.OnConfirm();
+            return true;
+        };
     }
     /// The import dialog as the gift panel opens it, reading the file.
     void Prepare(CImportAddressTxtDlg& dialog, const std::wstring& path)
@@ -173,13 +184,7 @@ TEST_F(GiftSupplementDialogsGuiTest, TypedOrderRefusedOrNotStoredSaysSoAndStaysO
                           {{FakePlatformRelay::ErrorAnswer(40, "missing", "isv.r", "余额不足")}});
     CGiftSupplementDialog dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
     Prepare(dialog);
-    DriveModal({[&] { return dialog.IsShown(); },
-                [&] {
-                    FillReceiver(dialog);
-                    dialog.OrderNoBox()->SetValue(L"T-2");
-                    dialog.OnConfirm();
-                    return true;
-                },
+    DriveModal({[&] { return dialog.IsShown(); }, ConfirmStep(dialog, L"T-2"),
                 [&] { return m_boxes.size() == 1; },
                 [&] {
                     EXPECT_EQ(m_boxes[0].text, L"获取面单失败，错误：(40)missing(isv.r)余额不足");
@@ -200,6 +205,34 @@ TEST_F(GiftSupplementDialogsGuiTest, TypedOrderRefusedOrNotStoredSaysSoAndStaysO
                [&] { EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL); });
     EXPECT_EQ(WaybillCalls().size(), 2u);
     EXPECT_EQ(KeptWaybills(), std::vector<std::string>{"GWT-2"});
+}
+
+// The seller confirms again once the disk is mended: the order, whose
+// number the dialog made, gets the waybill it already paid for.
+TEST_F(GiftSupplementDialogsGuiTest, TypedOrderConfirmedAgainAfterAFailedStoreUsesItsWaybill)
+{
+    ASSERT_GE(m_gift.ExecDML("create trigger full before insert on package begin "
+                             "select raise(abort,'disk full'); end;"),
+              0);
+    CGiftSupplementDialog dialog(nullptr, SampleGiftExpress(), SampleGiftSender());
+    Prepare(dialog);
+    std::wstring first;
+    DriveModal({[&] { return dialog.IsShown(); }, ConfirmStep(dialog, L""),
+                [&] { return m_boxes.size() == 1; },
+                [&] {
+                    first = dialog.order_no;
+                    EXPECT_EQ(m_boxes[0].text, KeptText(L"GW" + first));
+                    EXPECT_EQ(Value(dialog.OrderNoBox()), first) << "the order keeps its number";
+                    EXPECT_GE(m_gift.ExecDML("drop trigger full;"), 0);
+                    dialog.OnConfirm();
+                    return true;
+                }},
+               [&] { EXPECT_EQ(dialog.ShowModal(), wxID_OK); });
+    EXPECT_EQ(dialog.order_no, first);
+    EXPECT_EQ(WaybillCalls().size(), 1u) << "no second waybill is bought";
+    EXPECT_EQ(Rows("select tids,waybill_code from package"),
+              (std::vector<std::string>{WideToUtf8A(first) + "|GW" + WideToUtf8A(first)}));
+    EXPECT_TRUE(KeptWaybills().empty());
 }
 
 TEST_F(GiftSupplementDialogsGuiTest, CancelledTypedOrderNamesTheOrderToCheck)
