@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <mutex>
 #include <openssl/evp.h>
+#include <optional>
 #include <thread>
 
 namespace daxfake {
@@ -90,6 +91,7 @@ struct FakePlatformRelay::Impl {
     std::map<std::string, std::string> secrets;
     std::map<std::string, std::deque<RelayAnswer>> scripts;
     std::map<std::string, std::function<RelayAnswer(const RelayCall&)>> responders;
+    std::map<std::string, std::function<RelayAnswer(const RelayCall&)>> concurrentResponders;
     std::vector<RelayCall> calls;
     /// Per method: counted as calls are kept, so that a wait for calls does
     /// not walk them all (a bench keeps tens of thousands).
@@ -98,23 +100,35 @@ struct FakePlatformRelay::Impl {
     RelayAnswer Answer(const std::string& path, const std::string& body)
     {
         RelayCall call{path, body, ParseForm(body), false};
-        std::lock_guard lock(mutex);
-        const auto app = secrets.find(call.params["app_key"]);
         const std::string method = call.params["method"];
         const bool doudian = path == "/doudian/router";
+        std::optional<std::string> secret;
+        {
+            std::lock_guard lock(mutex);
+            if (const auto app = secrets.find(call.params["app_key"]); app != secrets.end())
+                secret = app->second;
+        }
+        // A real platform checks and answers calls side by side: the
+        // signature is computed outside the lock.
         RelayAnswer answer;
-        if (app == secrets.end()) {
+        if (!secret) {
             answer.body = doudian ? DoudianErrorAnswer(30001, "app_key不存在")
                                   : ErrorAnswer(29, "Invalid app Key");
-        } else if (SignatureOf(call.params, app->second) != call.params["sign"]) {
+        } else if (SignatureOf(call.params, *secret) != call.params["sign"]) {
             answer.body = doudian ? DoudianErrorAnswer(30005, "签名不正确")
                                   : ErrorAnswer(25, "Invalid signature");
         } else {
             call.signatureValid = true;
+            std::unique_lock lock(mutex);
             auto& script = scripts[method];
             if (!script.empty()) {
                 answer = script.front();
                 script.pop_front();
+            } else if (const auto side = concurrentResponders.find(method);
+                       side != concurrentResponders.end()) {
+                const auto responder = side->second;
+                lock.unlock();
+                answer = responder(call);
             } else if (const auto responder = responders.find(method);
                        responder != responders.end()) {
                 answer = responder->second(call);
@@ -122,6 +136,8 @@ struct FakePlatformRelay::Impl {
                 answer.body = doudian ? DoudianSuccessAnswer() : SuccessAnswer(method);
             }
         }
+        // Kept once answered: a call counted has had its effect.
+        std::lock_guard lock(mutex);
         ++callCounts[method];
         calls.push_back(std::move(call));
         return answer;
@@ -175,7 +191,16 @@ void FakePlatformRelay::Respond(const std::string& method,
                                 std::function<RelayAnswer(const RelayCall&)> responder)
 {
     std::lock_guard lock(m_impl->mutex);
+    m_impl->concurrentResponders.erase(method);
     m_impl->responders[method] = std::move(responder);
+}
+
+void FakePlatformRelay::RespondConcurrently(const std::string& method,
+                                            std::function<RelayAnswer(const RelayCall&)> responder)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->responders.erase(method);
+    m_impl->concurrentResponders[method] = std::move(responder);
 }
 
 std::string FakePlatformRelay::Url(const std::string& path) const

@@ -53,6 +53,11 @@ public:
     /// Answers the method's calls once its script is used up (on the relay's
     /// thread, under its lock).
     void Respond(const std::string& method, std::function<RelayAnswer(const RelayCall&)> responder);
+    /// The same, for a responder that guards its own state: it runs outside
+    /// the relay's lock, side by side with other calls, as a real server's
+    /// handlers do.
+    void RespondConcurrently(const std::string& method,
+                             std::function<RelayAnswer(const RelayCall&)> responder);
     /// "http://127.0.0.1:PORT" + path; the relay serves "/top/rest", "/dax/rest"
     /// and "/doudian/router".
     std::string Url(const std::string& path = "/top/rest") const;

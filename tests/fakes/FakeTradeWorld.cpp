@@ -42,8 +42,8 @@ FakeTradeWorld::FakeTradeWorld(FakePlatformRelay& relay, std::string sellerNick)
                   [this](const RelayCall& call) { return List(call, false); });
     relay.Respond("taobao.trades.sold.increment.get",
                   [this](const RelayCall& call) { return List(call, true); });
-    relay.Respond("taobao.trade.fullinfo.get",
-                  [this](const RelayCall& call) { return Detail(call); });
+    relay.RespondConcurrently("taobao.trade.fullinfo.get",
+                              [this](const RelayCall& call) { return Detail(call); });
     relay.Respond("alibaba.ascp.logistics.offline.send",
                   [this](const RelayCall& call) { return Consign(call, false); });
     relay.Respond("alibaba.ascp.logistics.consign.resend",
@@ -178,11 +178,16 @@ RelayAnswer FakeTradeWorld::List(const RelayCall& call, bool increment)
 
 RelayAnswer FakeTradeWorld::Detail(const RelayCall& call)
 {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_trades.find(Param(call, "tid"));
-    if (found == m_trades.end())
-        return {NotExist()};
-    const WorldTrade& trade = found->second;
+    // The answer is made from a copy, outside the lock: details are asked
+    // for side by side.
+    WorldTrade trade;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_trades.find(Param(call, "tid"));
+        if (found == m_trades.end())
+            return {NotExist()};
+        trade = found->second;
+    }
     RelayAnswer answer =
         trade.detail ? *trade.detail : RelayAnswer{FullinfoAnswer(trade, m_sellerNick)};
     answer.delayMs = std::max(answer.delayMs, trade.detailDelayMs);
