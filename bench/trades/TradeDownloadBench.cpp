@@ -36,6 +36,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -51,9 +52,18 @@ const std::string kEventMethod = "taobao.qimen.event.produce";
 // to be sent.
 constexpr int kEventsPerTrade = 2;
 
+// DAX_BENCH_PEER_DELAY_MS: the relay takes that long to answer each list
+// page and each trade's details, as a distant platform does.
+int PeerDelayMs()
+{
+    const char* text = std::getenv("DAX_BENCH_PEER_DELAY_MS");
+    return text != nullptr ? std::atoi(text) : 0;
+}
+
 struct Bench {
     Bench() : world(relay, "店铺")
     {
+        world.SetListDelay(PeerDelayMs());
         relay.AddApp("12345", "relay-secret");
         list.AddCredentialEntry(kNick.c_str(), L"12345", L"relay-secret", L"r", L"sess-1", L"99",
                                 L"rt", kCredentialTradeShop);
@@ -67,6 +77,7 @@ struct Bench {
             trade.tid = std::to_string(4000000000LL + i);
             trade.created = trade.modified = time;
             trade.orders = 3;
+            trade.detailDelayMs = PeerDelayMs();
             world.Put(trade);
         }
         root = daxbench::ProcessTempFolder("tradedownload-bench");
