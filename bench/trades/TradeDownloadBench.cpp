@@ -240,38 +240,47 @@ void BM_ClientCallsOnly(benchmark::State& state)
         benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The engine beside the client alone, in alternated rounds (each round's
-// fresh database opened beforehand): engine_speed is the client's time over
-// the engine's. Range 1: the client also sends the engine's events.
-void BM_EngineBesideClient(benchmark::State& state)
+constexpr int kBesideRounds = 5;
+
+// The engine beside a baseline in alternated rounds, each of the engine's
+// into a fresh database opened beforehand. baseline(events) runs one round
+// and sets the events it sent. engine_speed is the baseline's time over the
+// engine's.
+template <class Baseline>
+void EngineBeside(benchmark::State& state, const std::string& name, Baseline baseline)
 {
-    constexpr int kRounds = 5;
     Bench& bench = Shared();
-    const bool withEvents = state.range(0) != 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CUserTradeDB>> dbs;
-        for (int round = 0; round < kRounds; ++round)
-            dbs.push_back(FreshTradeDB("beside" + std::to_string(round)));
+        for (int round = 0; round < kBesideRounds; ++round)
+            dbs.push_back(FreshTradeDB(name + std::to_string(round)));
         int round = 0;
         daxbench::AlternatedRounds rounds;
         int events = 0;
         const bool ok = rounds.Run(
-            kRounds,
+            kBesideRounds,
             [&] {
                 events = kEventsPerTrade * kTrades;
                 return EngineDownloadInto(*dbs[round++]);
             },
-            [&] {
-                events = withEvents ? kEventsPerTrade * kTrades : 0;
-                return ClientCallsOnce(bench, withEvents);
-            },
-            [&] { SettleEvents(bench, events); });
+            [&] { return baseline(events); }, [&] { SettleEvents(bench, events); });
         if (!ok)
-            state.SkipWithError("a download or a detail failed");
+            state.SkipWithError("the engine or its baseline failed");
         rounds.Report(state, "engine_speed", daxbench::AlternatedRounds::Ratio::kSpeed);
         for (auto& db : dbs)
             db->close();
     }
+}
+
+// The engine beside the client alone. Range 1: the client also sends the
+// engine's events.
+void BM_EngineBesideClient(benchmark::State& state)
+{
+    const bool withEvents = state.range(0) != 0;
+    EngineBeside(state, "beside", [withEvents](int& events) {
+        events = withEvents ? kEventsPerTrade * kTrades : 0;
+        return ClientCallsOnce(Shared(), withEvents);
+    });
 }
 
 // Raw SQLite storing as many trades and sub-orders as the download stores,
@@ -319,39 +328,23 @@ bool RawStoreOnce(CUserTradeDB& db, const TypicalRows& rows)
 // engine_speed is that pair's time over the engine's.
 void BM_EngineBesideClientAndRawStore(benchmark::State& state)
 {
-    constexpr int kRounds = 5;
-    Bench& bench = Shared();
     const TypicalRows rows;
-    for (auto _ : state) {
-        std::vector<std::unique_ptr<CUserTradeDB>> dbs;
-        for (int round = 0; round < 2 * kRounds; ++round)
-            dbs.push_back(FreshTradeDB("pair" + std::to_string(round)));
-        int engineRound = 0;
-        int storeRound = kRounds;
-        daxbench::AlternatedRounds rounds;
-        int events = 0;
-        const bool ok = rounds.Run(
-            kRounds,
-            [&] {
-                events = kEventsPerTrade * kTrades;
-                return EngineDownloadInto(*dbs[engineRound++]);
-            },
-            [&] {
-                events = 0;
-                bool stored = false;
-                std::thread store(
-                    [&, db = dbs[storeRound++].get()] { stored = RawStoreOnce(*db, rows); });
-                const bool called = ClientCallsOnce(bench);
-                store.join();
-                return called && stored;
-            },
-            [&] { SettleEvents(bench, events); });
-        if (!ok)
-            state.SkipWithError("a download, a detail or a raw write failed");
-        rounds.Report(state, "engine_speed", daxbench::AlternatedRounds::Ratio::kSpeed);
-        for (auto& db : dbs)
-            db->close();
-    }
+    std::vector<std::unique_ptr<CUserTradeDB>> stores;
+    for (int round = 0; round < kBesideRounds; ++round)
+        stores.push_back(FreshTradeDB("pair" + std::to_string(round)));
+    int storeRound = 0;
+    EngineBeside(state, "pair-engine", [&](int& events) {
+        events = 0;
+        bool stored = false;
+        std::thread store([&, db = stores[storeRound++ % kBesideRounds].get()] {
+            stored = RawStoreOnce(*db, rows);
+        });
+        const bool called = ClientCallsOnce(Shared());
+        store.join();
+        return called && stored;
+    });
+    for (auto& db : stores)
+        db->close();
 }
 
 void BM_RawStoreOnly(benchmark::State& state)
