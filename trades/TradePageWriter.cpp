@@ -253,12 +253,10 @@ ApiResult CTradePageWriter::FlushWrites()
 
 ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
 {
+    // Only fetched trades are handed over to be written.
     std::vector<const SqlScript*> scripts;
     for (const auto& context : contexts)
-        if (context->success == 1)
-            scripts.push_back(&context->statements);
-    if (scripts.empty())
-        return kApiOk;
+        scripts.push_back(&context->statements);
     if (!db.ExecScriptsInTransaction(scripts, [this] { AwaitComparison(); })) {
         // The database rolled the page back: none of its trades is stored.
         m_sink.Log(LogSeverity::Error, L"店铺：" + contexts.front()->nick +
@@ -267,7 +265,7 @@ ApiResult CTradePageWriter::WritePage(CUserDB& db, const Contexts& contexts)
     }
     std::vector<std::pair<std::wstring, std::wstring>> announced;
     for (const auto& context : contexts)
-        if (context->success == 1 && context->announce)
+        if (context->announce)
             announced.emplace_back(context->nick, context->tid);
     if (announced.empty())
         return kApiOk;
