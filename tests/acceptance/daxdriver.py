@@ -113,6 +113,14 @@ class Display:
         self.x = xdisplay.Display(self.name)
         self.root = self.x.screen().root
         self._atoms = {}
+        info = self.x.display.info
+        rows = self.x.get_keyboard_mapping(info.min_keycode,
+                                           info.max_keycode - info.min_keycode + 1)
+        self._keys_at_start = {sym for row in rows for sym in row}
+        free = [info.min_keycode + i for i, row in enumerate(rows) if not any(row)]
+        # Two free keys stay for xdotool's own use.
+        self._key_pool = free[:-2]
+        self._own_keys = {}  # character -> key, the longest unused first
 
     def close(self):
         self.x.close()
@@ -200,7 +208,59 @@ class Display:
         self.xdotool("key", "--delay", 30, *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", 20, text)
+        """Types `text`. A character outside the key map first gets a key of its
+        own that keeps it: xdotool would map it to a spare key just before the
+        press and take the key back right after, and a busy program that reads
+        the map only then gets another character."""
+        for piece in self._pieces_within_own_keys(text):
+            self._give_own_keys(piece)
+            self.xdotool("type", "--delay", 20, piece)
+
+    @staticmethod
+    def _keysym(char):
+        code = ord(char)
+        return code if code < 0x100 else 0x01000000 | code
+
+    def _unmapped(self, text):
+        """The characters of `text` the map had no key for; xdotool types
+        control characters such as a line end by their own keys."""
+        return [c for c in dict.fromkeys(text)
+                if c >= " " and self._keysym(c) not in self._keys_at_start]
+
+    def _pieces_within_own_keys(self, text):
+        """`text` cut where the characters it needs keys for would outnumber
+        the keys there are to give."""
+        piece = ""
+        for char in text:
+            if len(self._unmapped(piece + char)) > len(self._key_pool):
+                yield piece
+                piece = ""
+            piece += char
+        if piece:
+            yield piece
+
+    def _give_own_keys(self, piece):
+        """Maps the characters of `piece` the map lacks; a key given to an
+        earlier text is taken back, the longest unused first, once every key
+        of the pool is given."""
+        needed = self._unmapped(piece)
+        for char in needed:
+            if char in self._own_keys:
+                self._own_keys[char] = self._own_keys.pop(char)
+        changed = False
+        for char in needed:
+            if char in self._own_keys:
+                continue
+            given = set(self._own_keys.values())
+            key = next((k for k in self._key_pool if k not in given), None)
+            if key is None:
+                unused = next(c for c in self._own_keys if c not in needed)
+                key = self._own_keys.pop(unused)
+            self._own_keys[char] = key
+            self.x.change_keyboard_mapping(key, [(self._keysym(char),)])
+            changed = True
+        if changed:
+            self.x.sync()
 
     # --- pixels --------------------------------------------------------------
 
@@ -751,11 +811,9 @@ def _retype(program, text, holds):
 
 
 def type_into(program, node, text):
-    """Types `text` into the text box `node`, replacing what it holds. A
-    character outside the keyboard's map is typed through a key the typing
-    tool maps for it a moment before: on a busy machine the program may read
-    the old map and get another character. The text is typed again until the
-    box holds it."""
+    """Types `text` into the text box `node`, replacing what it holds, again
+    until the box holds it: on a busy machine a box may take keys before its
+    focus has settled, or complete what it got."""
     program.click_accessible(node)
     _retype(program, text, lambda: node.queryText().getText(0, -1) == text)
 
