@@ -224,7 +224,7 @@ TEST_F(TradeDBSchemaTest, ResetFindsTheChangedRowsThroughTheirIndexes)
                   std::string("SCAN ") + table + " USING INDEX index_" + table + "_dbstate");
     }
     // The reset's larger page cache is given back.
-    EXPECT_EQ(Scalar(*db, "PRAGMA cache_size;"), -2000);
+    EXPECT_EQ(Scalar(*db, "PRAGMA cache_size;"), -16384);
 }
 
 // Lookups of one trade, sub-order or package read only its rows, and the

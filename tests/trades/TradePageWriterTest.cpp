@@ -274,8 +274,13 @@ TEST_F(TradeDownloadTest, AWriteRefusedDuringTheNextPageEndsTheWindowUnstored)
 // is free, the 800 go in one transaction.
 TEST_F(TradeDownloadTest, PagesGoOnBesideAWaitingWriteUntilEightHundredTradesWait)
 {
-    for (int i = 0; i < 1200; ++i)
-        m_world->Put(Trade(std::to_string(20000 + i), "2024-03-07 09:00:00"));
+    // Trades of a seller's usual size: three sub-orders with a full title.
+    for (int i = 0; i < 1200; ++i) {
+        daxfake::WorldTrade trade = Trade(std::to_string(20000 + i), "2024-03-07 09:00:00", 3);
+        trade.title = "夏季新款纯棉短袖T恤男士宽松百搭潮流圆领半袖打底衫上衣服 白色 XL";
+        trade.sellerMemo = "顺丰发货，送小礼品";
+        m_world->Put(trade);
+    }
     CTradePageWriter& writer = m_downloader->PageWriter();
     auto page = [&](int index) {
         return writer.SaveTradePage(kShop, ListedRows(NumberedRows(20000 + 80 * index, 80)), true);
@@ -332,6 +337,11 @@ TEST_F(TradeDownloadTest, PagesGoOnBesideAWaitingWriteUntilEightHundredTradesWai
     sqlite3_commit_hook(m_db.handle(), nullptr, nullptr);
     EXPECT_EQ(TradeRows(), 1200);
     EXPECT_EQ(commits.sizes, (std::vector<int>{400, 800}));
+    // Even the larger write kept its pages in the cache until its commit:
+    // each spill to the file would have synced the journal once more.
+    int spills = 0, highest = 0;
+    sqlite3_db_status(m_db.handle(), SQLITE_DBSTATUS_CACHE_SPILL, &spills, &highest, 0);
+    EXPECT_EQ(spills, 0);
 }
 
 } // namespace
