@@ -70,12 +70,15 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // A trade still waiting to be written is compared with what it will be.
     bool flush = false;
+    Contexts written;
     {
         std::lock_guard lock(m_writeLock);
+        written.swap(m_written);
         flush = m_waitingDB != db;
         for (const auto& row : rows)
             flush = flush || m_waitingTids.contains(row->tid) || m_writingTids.contains(row->tid);
     }
+    written.clear();
     if (flush) {
         if (FlushWrites() != kApiOk)
             return kTradePageNotStored;
@@ -192,8 +195,9 @@ void CTradePageWriter::WriteWhatWaits()
         m_writeRuns = true;
         lock.unlock();
         const ApiResult result = WritePage(*db, batch);
-        batch.clear();
         lock.lock();
+        m_written.insert(m_written.end(), std::make_move_iterator(batch.begin()),
+                         std::make_move_iterator(batch.end()));
         m_writeRuns = false;
         m_writingTids.clear();
         if (result != kApiOk && m_refusal == kApiOk)
