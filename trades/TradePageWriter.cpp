@@ -70,15 +70,12 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
     }
     // A trade still waiting to be written is compared with what it will be.
     bool flush = false;
-    Contexts written;
     {
         std::lock_guard lock(m_writeLock);
-        written.swap(m_written);
         flush = m_waitingDB != db;
         for (const auto& row : rows)
             flush = flush || m_waitingTids.contains(row->tid) || m_writingTids.contains(row->tid);
     }
-    written.clear();
     if (flush) {
         if (FlushWrites() != kApiOk)
             return kTradePageNotStored;
@@ -157,6 +154,14 @@ ApiResult CTradePageWriter::SaveTradePage(const std::wstring& nick, const TradeL
         if (result != kApiOk)
             break;
     }
+    // The earlier writes' trades are freed while this page's details are
+    // answered.
+    Contexts written;
+    {
+        std::lock_guard lock(m_writeLock);
+        written.swap(m_written);
+    }
+    written.clear();
     // Also after a stop: no callback may outlive its context.
     m_open.WaitAll();
     if (!HandOver(contexts) && result == kApiOk)

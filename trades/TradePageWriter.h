@@ -161,9 +161,10 @@ private:
     Contexts m_waiting;
     std::unordered_set<std::wstring> m_waitingTids;
     std::unordered_set<std::wstring> m_writingTids;
-    /// Written, freed by the job's thread at its next page: their texts were
-    /// made on the HTTP threads, and giving memory back to another thread's
-    /// allocator waits for its lock, which the write thread must not.
+    /// Written, freed by the job's thread while its next page is answered:
+    /// their texts were made on the HTTP threads, and giving memory back to
+    /// another thread's allocator waits for its lock, which the write thread
+    /// must not.
     Contexts m_written;
     /// The database of the waiting trades: changed only while nothing
     /// waits and no write runs.
