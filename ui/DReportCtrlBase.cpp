@@ -223,7 +223,7 @@ void CDReportCtrlBase::CheckAllRows(int mode)
 {
     if (!m_tickColumnOn || m_core.GetRows().empty())
         return;
-    m_core.CheckAllRows(mode);
+    ChangeTicks([this, mode] { m_core.CheckAllRows(mode); }, mode == kTickNone);
     m_rows->Refresh();
 }
 
@@ -231,8 +231,31 @@ void CDReportCtrlBase::CheckSelectedRows(int mode)
 {
     if (!m_tickColumnOn || m_core.GetRows().empty())
         return;
-    m_core.CheckSelectedRows(mode);
+    ChangeTicks([this, mode] { m_core.CheckSelectedRows(mode); }, false);
     m_rows->Refresh();
+}
+
+void CDReportCtrlBase::OnTickSwitched(const CDReportRecordBase& record)
+{
+    if (m_untickHandler && !record.m_tick.IsChecked())
+        m_untickHandler({&record}, false);
+}
+
+void CDReportCtrlBase::ChangeTicks(const std::function<void()>& change, bool everyRow)
+{
+    if (!m_untickHandler) {
+        change();
+        return;
+    }
+    std::vector<const CDReportRecordBase*> ticked;
+    for (const CReportRow& row : m_core.GetRows())
+        if (row.record && row.record->m_tick.IsChecked())
+            ticked.push_back(row.record);
+    change();
+    std::erase_if(ticked,
+                  [](const CDReportRecordBase* record) { return record->m_tick.IsChecked(); });
+    if (!ticked.empty() || everyRow)
+        m_untickHandler(ticked, everyRow);
 }
 
 int CDReportCtrlBase::GetCheckedRecordKeys(std::vector<std::wstring>& keys) const

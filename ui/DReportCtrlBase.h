@@ -120,6 +120,11 @@ public:
     void CheckAllRows(int mode);
     void CheckSelectedRows(int mode);
     int GetCheckedRecordKeys(std::vector<std::wstring>& keys) const;
+    /// Told the records whose ticks the seller has just taken off, and
+    /// whether every row was unticked at once.
+    using UntickHandler =
+        std::function<void(const std::vector<const CDReportRecordBase*>& unticked, bool everyRow)>;
+    void SetUntickHandler(UntickHandler handler) { m_untickHandler = std::move(handler); }
 
     /// Captions that begin with '<' are drawn as markup (malformed markup as text).
     void EnableMarkup(bool on);
@@ -231,6 +236,8 @@ public:
     virtual void OnSelectionChanged();
     /// A cell item's tick box was switched by the user: notifies the owner.
     void OnItemChecked(const CDReportRecordBase* record);
+    /// The record's box in the tick column was switched by the user.
+    void OnTickSwitched(const CDReportRecordBase& record);
     /// Column layout changed (width, visibility, order): redraws header and rows.
     void OnColumnsChanged();
 
@@ -240,6 +247,9 @@ private:
     /// Runs an expand or collapse (change returns whether anything changed),
     /// then redraws keeping the top row in place and follows a moved focus.
     void ChangeExpansion(const std::function<bool()>& change);
+    /// Runs a tick change on the rows and tells the untick handler the
+    /// records it unticked.
+    void ChangeTicks(const std::function<void()>& change, bool everyRow);
 
     CReportGridCore m_core;
     std::unique_ptr<CReportInPlaceEdit> m_edit;
@@ -253,6 +263,7 @@ private:
     bool m_rightClickHookOn = false;
     std::intptr_t m_rightClickUser = 0;
     RightClickHook m_rightClickHook;
+    UntickHandler m_untickHandler;
     bool m_ownHeaderInstalled = true;
     bool m_markupEnabled = false;
     wxWindow* m_owner = nullptr;

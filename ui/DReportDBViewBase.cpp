@@ -134,6 +134,21 @@ bool CDReportDBViewBase::Create(wxWindow* parent, wxWindowID id)
     m_progressBar = new wxGauge(this, kProgressBarId, 1, wxDefaultPosition, wxDefaultSize,
                                 wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_progressBar->Hide();
+    // Ticks the seller takes off while a refresh holds ticks stay off at its
+    // end; unticking every row also drops the held ones not shown yet.
+    GetReportCtrl().SetUntickHandler([this](const std::vector<const CDReportRecordBase*>& unticked,
+                                            bool everyRow) {
+        if (!m_heldTicks)
+            return;
+        if (everyRow) {
+            m_heldTicks->clear();
+            return;
+        }
+        std::unordered_set<std::wstring> off;
+        for (const CDReportRecordBase* record : unticked)
+            off.insert(record->m_key);
+        std::erase_if(*m_heldTicks, [&off](const std::wstring& key) { return off.contains(key); });
+    });
     return StartThread();
 }
 

@@ -531,6 +531,8 @@ void CDReportRows::OnLeftDown(wxMouseEvent& event)
             // Tick-column boxes are the grid's own; other boxes tell the owner.
             if (item != &record->m_tick)
                 m_grid->OnItemChecked(record);
+            else
+                m_grid->OnTickSwitched(*record);
         } else if (item) {
             item->OnClick(
                 {item,

@@ -53,11 +53,24 @@ TEST_F(DReportCtrlTest, CreationAddsRowNumberAndTickColumns)
 TEST_F(DReportCtrlTest, TickingByCellByHeaderAndBySelection)
 {
     AddSample();
+    // Each telling of the untick handler: the keys, then "*" when every row.
+    std::vector<Keys> told;
+    grid->SetUntickHandler(
+        [&told](const std::vector<const CDReportRecordBase*>& unticked, bool everyRow) {
+            Keys keys;
+            for (const CDReportRecordBase* record : unticked)
+                keys.push_back(record->m_key);
+            if (everyRow)
+                keys.push_back(L"*");
+            told.push_back(keys);
+        });
     const int tickX = grid->GetRowsWindow()->ColumnLeft(1) + 5;
     SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(1, tickX));
     EXPECT_EQ(Ticked(), Keys{L"t2"});
+    EXPECT_TRUE(told.empty()) << "a tick put on is not told";
     SendMouse(grid->GetRowsWindow(), wxEVT_LEFT_DOWN, RowPoint(1, tickX));
     EXPECT_EQ(Ticked(), Keys{});
+    EXPECT_EQ(told, (std::vector<Keys>{{L"t2"}}));
 
     // Pressing on the tick column's header ticks all, twice still all.
     CDReportHeader* header = grid->GetHeader();
@@ -74,6 +87,9 @@ TEST_F(DReportCtrlTest, TickingByCellByHeaderAndBySelection)
     EXPECT_EQ(Ticked(), (Keys{L"t2", L""}));
     grid->CheckAllRows(kTickNone);
     EXPECT_EQ(Ticked(), Keys{});
+    // Unticking every row is told even when none was ticked.
+    grid->CheckAllRows(kTickNone);
+    EXPECT_EQ(told, (std::vector<Keys>{{L"t2"}, {L"t1", L"t3"}, {L"t2", L"", L"*"}, {L"*"}}));
 }
 
 TEST_F(DReportCtrlTest, PlainHeaderHasNoTickAllClick)

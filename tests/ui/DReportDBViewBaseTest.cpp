@@ -248,6 +248,64 @@ TEST_F(DReportDBViewTest, TheLastRefreshTellsWhenItHasPutTheHeldTicksBack)
     EXPECT_FALSE(view->HoldsTicks());
 }
 
+TEST_F(DReportDBViewTest, TicksTheSellerTakesOffDuringARefreshStayOff)
+{
+    db.Fill(20000);
+    const std::wstring sql = L"select tid, name from t order by rowid";
+    // Done once 1,000 rows are shown: t2 is among them, t19990 is not yet.
+    struct Case {
+        const char* note;
+        std::function<void(CDReportCtrlBase&)> during;
+        Keys ticked;
+    } cases[] = {
+        {"every row unticked also drops the held ticks not shown yet",
+         [](CDReportCtrlBase& grid) { grid.CheckAllRows(kTickNone); },
+         {}},
+        {"all ticked, then all unticked",
+         [](CDReportCtrlBase& grid) {
+             grid.CheckAllRows(kTickAll);
+             grid.CheckAllRows(kTickNone);
+         },
+         {}},
+        {"the shown rows inverted twice: t2 was unticked on the way",
+         [](CDReportCtrlBase& grid) {
+             grid.CheckAllRows(kTickInvert);
+             grid.CheckAllRows(kTickInvert);
+         },
+         {L"t19990"}},
+        {"a shown row ticked and unticked again",
+         [](CDReportCtrlBase& grid) {
+             grid.GetCore().SelectOnly(2);
+             grid.CheckSelectedRows(kTickAll);
+             grid.CheckSelectedRows(kTickNone);
+         },
+         {L"t19990"}},
+        {"a row ticked anew stays, the held ones come back",
+         [](CDReportCtrlBase& grid) {
+             grid.GetCore().SelectOnly(5);
+             grid.CheckSelectedRows(kTickAll);
+         },
+         {L"t2", L"t5", L"t19990"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ASSERT_TRUE(LoadAndWait(sql, false, 20000));
+        Tick({L"t2", L"t19990"});
+        bool done = false;
+        const size_t first = view->shownBefore.size();
+        view->afterRow = [&](size_t index) {
+            if (index == first + 1000 && !done) {
+                done = true;
+                c.during(view->GetReportCtrl());
+            }
+        };
+        ASSERT_TRUE(LoadAndWait(sql, true, 20000));
+        view->afterRow = nullptr;
+        ASSERT_TRUE(done);
+        EXPECT_EQ(view->Ticked(), c.ticked);
+    }
+}
+
 TEST_F(DReportDBViewTest, EmptyRequestsAndFailingQueriesShowTheirTexts)
 {
     db.Fill(3);
