@@ -140,6 +140,7 @@ bool CDReportDBViewBase::Create(wxWindow* parent, wxWindowID id)
                                             bool everyRow) {
         if (!m_heldTicks)
             return;
+        m_heldKeys.clear();
         if (everyRow) {
             m_heldTicks->clear();
             return;
@@ -337,12 +338,11 @@ bool CDReportDBViewBase::StartLoadOnUi(std::uint64_t load, bool keepTicks,
             if (view.m_closing)
                 return 0;
             // A load stopped before its end never put its ticks back: they
-            // are still the ones to keep, not the emptied grid's.
-            if (keepTicks && view.m_heldTicks)
-                *ticks = *view.m_heldTicks;
-            else if (keepTicks)
-                view.GetReportCtrl().GetCheckedRecordKeys(*ticks);
+            // still count, beside those on the rows it showed.
+            if (keepTicks)
+                view.GetTickedKeys(*ticks);
             view.m_heldTicks = keepTicks ? ticks : nullptr;
+            view.m_heldKeys.clear();
             view.ReleasePaints();
             view.m_shownLoad = load;
             view.m_rowsFed = 0;
@@ -469,7 +469,9 @@ void CDReportDBViewBase::TakeItem(FeedItem& item)
 
 void CDReportDBViewBase::RowReady(std::unique_ptr<CDReportRowData> row)
 {
+    const size_t first = GetReportCtrl().GetCore().GetRecords().size();
     AddRecordFromRow(std::move(row));
+    TickHeldRecordsFrom(first);
     ++m_rowsFed;
     if (!m_batcher.RowAdded())
         return;
@@ -489,6 +491,18 @@ void CDReportDBViewBase::RowReady(std::unique_ptr<CDReportRowData> row)
         m_paintsHeld = true;
         m_lastPaint = now;
     }
+}
+
+void CDReportDBViewBase::TickHeldRecordsFrom(size_t first)
+{
+    if (!m_heldTicks || m_heldTicks->empty())
+        return;
+    if (m_heldKeys.empty())
+        m_heldKeys.insert(m_heldTicks->begin(), m_heldTicks->end());
+    const auto& records = GetReportCtrl().GetCore().GetRecords();
+    for (size_t i = first; i < records.size(); ++i)
+        if (m_heldKeys.contains(records[i]->m_key))
+            records[i]->m_tick.SetChecked(true);
 }
 
 void CDReportDBViewBase::KeepFirstRecords(int rows)
@@ -536,6 +550,7 @@ void CDReportDBViewBase::EndLoad(const FeedItem& item)
     // A load stopped for a newer one still to start leaves its ticks to that one.
     if (m_heldTicks && (item.complete || m_nextLoad == m_shownLoad)) {
         m_heldTicks.reset();
+        m_heldKeys.clear();
         TicksPutBack();
     }
     m_progressBar->Hide();

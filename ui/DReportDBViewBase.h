@@ -49,6 +49,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 #include <wx/timer.h>
 
@@ -151,6 +152,8 @@ private:
     void TakeItem(FeedItem& item);
     void EndLoad(const FeedItem& item);
     void RowReady(std::unique_ptr<CDReportRowData> row);
+    /// Ticks the records from `first` on whose keys the refresh holds.
+    void TickHeldRecordsFrom(size_t first);
     void PlaceProgressBar();
     void ShowEmptyText(const char* utf8Text);
     /// Lets the rows window paint again when a load held its paints back.
@@ -170,9 +173,12 @@ private:
     // UI thread only.
     std::uint64_t m_nextLoad = 0;
     std::uint64_t m_shownLoad = 0;
-    /// The ticks the shown load puts back at its end; until then the grid
-    /// holds none of them.
+    /// The ticks the shown load puts back at its end; until then they go on
+    /// the records as those come, and a tick the seller takes off leaves.
     std::shared_ptr<std::vector<std::wstring>> m_heldTicks;
+    /// m_heldTicks as a set, made again when empty: the seller unticking
+    /// empties it.
+    std::unordered_set<std::wstring> m_heldKeys;
     int m_rowsFed = 0;
     bool m_closing = false;
     CDoorbellQueue<FeedItem> m_feed;

@@ -267,12 +267,13 @@ TEST_F(DReportDBViewTest, TicksTheSellerTakesOffDuringARefreshStayOff)
              grid.CheckAllRows(kTickNone);
          },
          {}},
-        {"the shown rows inverted twice: t2 was unticked on the way",
+        {"the shown rows inverted twice",
          [](CDReportCtrlBase& grid) {
              grid.CheckAllRows(kTickInvert);
              grid.CheckAllRows(kTickInvert);
          },
-         {L"t19990"}},
+         {L"t2", L"t19990"}},
+
         {"a shown row ticked and unticked again",
          [](CDReportCtrlBase& grid) {
              grid.GetCore().SelectOnly(2);
@@ -296,6 +297,7 @@ TEST_F(DReportDBViewTest, TicksTheSellerTakesOffDuringARefreshStayOff)
         view->afterRow = [&](size_t index) {
             if (index == first + 1000 && !done) {
                 done = true;
+                EXPECT_EQ(view->Ticked(), Keys{L"t2"}) << "a held tick shows on its row";
                 c.during(view->GetReportCtrl());
             }
         };
