@@ -6,7 +6,8 @@ and "等待发货的订单" of "已卖出的宝贝" lists exactly the trades wai
 ship with a sub-order without a refund, newest first, each once. The search
 pane lists the whole year at once (its page size typed as large as the
 year), and while the list loads a click on another workspace is answered
-within a second; afterwards the list holds every trade of the year once."""
+within a second; afterwards the list holds every trade of the year once.
+Ticks the seller takes off while the list is read again stay off."""
 
 import os
 import re
@@ -104,6 +105,29 @@ class SellerYear(unittest.TestCase):
             daxdriver.wait_until(lambda: copied_row(program, rows_origin, "End") == str(FIRST_TID),
                                  timeout=300, what="the year's first trade at the end of the list")
 
+            # Every trade ticked, the list read again, and the rows shown
+            # meanwhile inverted: their ticks come off and stay off, while
+            # the rows not read yet get theirs back.
+            program.click_accessible(program.wait_accessible("全选", role="push button"))
+            program.click_accessible(program.wait_accessible("刷新", role="push button"))
+            daxdriver.wait_until(lambda: program.accessibles(role="progress bar"),
+                                 what="the list read again")
+            program.click_accessible(program.wait_accessible("全反选", role="push button"))
+            daxdriver.wait_until(lambda: last_row(program, rows_origin) == str(FIRST_TID),
+                                 timeout=300, what="the year's first trade listed again")
+            program.click_accessible(program.wait_accessible("修改/追加备注", role="push button"))
+            dialog = screen.wait_window("批量修改订单备注")
+            scope = daxdriver.wait_until(
+                lambda: [found for node in program.accessibles("将修改勾选的")
+                         if (found := re.fullmatch(r"将修改勾选的 (\d+) 个订单", node.name))],
+                what="the memo dialog's count of ticked trades")
+            ticked = int(scope[0].group(1))
+            print(f"{TRADES} trades: {ticked} ticked after the refresh")
+            self.assertGreater(ticked, 0)
+            self.assertLess(ticked, TRADES)
+            screen.request_close(dialog)
+            screen.wait_window_gone("批量修改订单备注")
+
 
 def rows_strip(program, rows_origin):
     """The pixels of a one-pixel column at the left of the grid's rows area
@@ -112,6 +136,15 @@ def rows_strip(program, rows_origin):
     x, y, w, h = min((p for p in panels if p[0] <= rows_origin[0] < p[0] + p[2]
                       and p[1] <= rows_origin[1] < p[1] + p[3]), key=lambda p: p[2] * p[3])
     return program.display.pixels((x + 3, y, 1, h)), y
+
+
+def last_row(program, rows_origin):
+    """The last listed trade's number (see copied_row); None also while the
+    list is emptied for a new read and shows no rows area."""
+    try:
+        return copied_row(program, rows_origin, "End")
+    except ValueError:
+        return None
 
 
 def copied_row(program, rows_origin, key=None):
