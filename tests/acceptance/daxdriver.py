@@ -244,12 +244,10 @@ class Display:
         earlier text is taken back, the longest unused first, once every key
         of the pool is given."""
         needed = self._unmapped(piece)
+        mapped = False
         for char in needed:
             if char in self._own_keys:
-                self._own_keys[char] = self._own_keys.pop(char)
-        changed = False
-        for char in needed:
-            if char in self._own_keys:
+                self._own_keys[char] = self._own_keys.pop(char)  # used last now
                 continue
             given = set(self._own_keys.values())
             key = next((k for k in self._key_pool if k not in given), None)
@@ -258,8 +256,8 @@ class Display:
                 key = self._own_keys.pop(unused)
             self._own_keys[char] = key
             self.x.change_keyboard_mapping(key, [(self._keysym(char),)])
-            changed = True
-        if changed:
+            mapped = True
+        if mapped:
             self.x.sync()
 
     # --- pixels --------------------------------------------------------------
