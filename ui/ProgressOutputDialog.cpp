@@ -32,10 +32,11 @@ CProgressOutputDialog::CProgressOutputDialog(wxWindow* parent, bool appendAtEnd)
     m_logList->SetMinSize(ConvertDialogToPixels(wxSize(421, 110)));
 
     // The bar stretches with the width, the button keeps to the right edge,
-    // the list takes the rest both ways.
+    // the list takes the rest both ways. The hidden bar keeps its room, so
+    // "关闭" appears where "停止" was, under the seller's pointer.
     const int margin = ConvertDialogToPixels(wxSize(7, 0)).x;
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(m_progressBar, 1, wxALIGN_CENTER_VERTICAL);
+    row->Add(m_progressBar, 1, wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
     row->Add(m_stopButton, 0, wxLEFT, 0);
     ContentSizer()->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);
     ContentSizer()->Add(m_logList, 1, wxEXPAND | wxALL, margin);
@@ -150,7 +151,6 @@ void CProgressOutputDialog::OnJobEnded(OutputJobOutcome outcome)
     m_barState =
         outcome == OutputJobOutcome::Stopped ? ProgressState::Paused : ProgressState::Error;
     m_progressBar->Hide();
-    Layout();
 }
 
 void CProgressOutputDialog::OnStopOrClose()

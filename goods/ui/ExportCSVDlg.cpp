@@ -96,7 +96,9 @@ void CExportCSVDlg::OnInitDialog()
     sizer->Add(pathRow, 0, wxEXPAND | wxALL, 5);
     m_progress = new wxGauge(this, kProgressId, 1);
     m_progress->Hide();
-    sizer->Add(m_progress, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    // Its room stays while hidden, so the buttons below never move when an
+    // export starts or ends ("停止" is where "开始导出" was).
+    sizer->Add(m_progress, 0, wxEXPAND | wxLEFT | wxRIGHT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* all = new wxButton(this, kCheckAllId, L"全选");
@@ -276,7 +278,6 @@ void CExportCSVDlg::OnStart()
     m_progress->SetRange(static_cast<int>(std::max<size_t>(m_keys.size(), 1)));
     m_progress->SetValue(0);
     m_progress->Show();
-    Layout();
     m_stop.Reset();
     PostJob(WorkKey::Export);
 }
@@ -317,7 +318,6 @@ void CExportCSVDlg::DoWork(std::uintptr_t key, std::uint32_t, void*)
 void CExportCSVDlg::JobEnded(CsvExportResult result, const std::wstring& path)
 {
     m_progress->Hide();
-    Layout();
     if (!m_stop.IsSet() || result != CsvExportResult::Stopped || IsShown()) {
         switch (result) {
         case CsvExportResult::Done:

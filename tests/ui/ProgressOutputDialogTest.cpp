@@ -138,6 +138,7 @@ TEST(ProgressOutputDialog, JobsThatDoNotFinishLeaveTheDialogOpenForClose)
 
 // Stop twice and the close box while the job runs only set the stop event;
 // the job still ends by itself, and a stopped job never closes the dialog.
+// "关闭" then stands where "停止" stood, though the bar beside it is gone.
 TEST(ProgressOutputDialog, StopAndCloseWhileRunningOnlyAskTheJobToStop)
 {
     std::atomic<bool> release{false};
@@ -149,8 +150,10 @@ TEST(ProgressOutputDialog, StopAndCloseWhileRunningOnlyAskTheJobToStop)
         return 1;
     });
     int phase = 0;
+    wxRect stopPlace;
     daxtest::CModalDriver driver([&] {
         if (phase == 0 && dialog.State() == OutputJobState::Running) {
+            stopPlace = dialog.StopButton()->GetRect();
             Click(dialog.StopButton());
             Click(dialog.StopButton());
             dialog.Close();
@@ -160,6 +163,7 @@ TEST(ProgressOutputDialog, StopAndCloseWhileRunningOnlyAskTheJobToStop)
             release = true;
             phase = 1;
         } else if (phase == 1 && WaitsForClose(dialog)) {
+            EXPECT_EQ(dialog.StopButton()->GetRect(), stopPlace);
             Click(dialog.StopButton());
             return true;
         }

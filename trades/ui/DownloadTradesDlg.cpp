@@ -87,7 +87,10 @@ void CDownloadTradesDlg::CreateControls()
     m_progressBar = new wxGauge(this, kProgressBarId, 100);
     m_startStop = new wxButton(this, kStartStopId, wxString(L"开始下载"));
     auto* run = new wxBoxSizer(wxHORIZONTAL);
-    run->Add(m_progressBar, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    // The bar hidden while idle keeps its room: the button stays in place
+    // between "开始下载" and "停止下载".
+    run->Add(m_progressBar, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxRESERVE_SPACE_EVEN_IF_HIDDEN,
+             8);
     run->Add(m_startStop, 0);
 
     m_log = new wxTextCtrl(this, kLogId, wxString(), wxDefaultPosition, wxSize(560, 260),
@@ -183,7 +186,6 @@ void CDownloadTradesDlg::OnStartStop()
         m_progressBar->Show();
         m_log->Clear();
         AppendLine(L"开始下载订单\r\n");
-        Layout();
         PostJob(WorkKey::Start);
         m_startStop->SetLabel(wxString(L"停止下载"));
         return;
@@ -216,7 +218,6 @@ void CDownloadTradesDlg::OnJobEnded()
     DrainLog();
     m_progressBar->Hide();
     m_startStop->SetLabel(wxString(L"开始下载"));
-    Layout();
     m_state.exchange(0);
 }
 

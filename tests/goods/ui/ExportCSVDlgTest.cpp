@@ -67,11 +67,15 @@ TEST_F(ExportCSVDlgTest, ExportsTheCheckedFieldsInGridOrder)
     m_dialog->MoveRow(30, 0);
     const auto path = m_root / "导出 卖家's 订单.csv";
     m_dialog->PathBox()->SetValue(WidePath(path));
+    // The bar coming and going moves no button from under the pointer.
+    const wxRect startPlace = m_dialog->StartButton()->GetRect();
     m_dialog->OnStart();
     EXPECT_EQ(m_dialog->StartButton()->GetLabel(), wxString(L"停止"));
+    EXPECT_EQ(m_dialog->StartButton()->GetRect(), startPlace);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(m_messages, std::vector<std::wstring>{L"导出交易记录完成"});
     EXPECT_EQ(m_dialog->StartButton()->GetLabel(), wxString(L"开始导出"));
+    EXPECT_EQ(m_dialog->StartButton()->GetRect(), startPlace);
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600))
         << "buyers' data is for the seller only";
     const std::string bytes = File(path);

@@ -129,15 +129,19 @@ TEST_F(TradeDownloadDialogsTest, RangeDialogStartsStopsAndReadsItsChoices)
     dialog.StatusBox()->SetSelection(0);
     dialog.PresetRadio(RangePreset::LastThreeDays)->SetValue(true);
     UiBlockProbe probe;
+    // The button stays under the pointer while the bar comes and goes.
+    const wxRect buttonPlace = dialog.StartStopButton()->GetRect();
     Click(dialog.StartStopButton());
     EXPECT_EQ(dialog.RunningState(), 1);
     EXPECT_EQ(dialog.StartStopButton()->GetLabel(), wxString(L"停止下载"));
     EXPECT_TRUE(dialog.ProgressBar()->IsShown());
+    EXPECT_EQ(dialog.StartStopButton()->GetRect(), buttonPlace);
     ASSERT_TRUE(PumpUntil([&] { return dialog.RunningState() == 0; }, 60s));
     EXPECT_NE(LogText(dialog).find(L"完成订单下载"), std::wstring::npos);
     EXPECT_EQ(LogText(dialog).rfind(L"开始下载订单\n", 0), 0u);
     EXPECT_EQ(dialog.StartStopButton()->GetLabel(), wxString(L"开始下载"));
     EXPECT_FALSE(dialog.ProgressBar()->IsShown());
+    EXPECT_EQ(dialog.StartStopButton()->GetRect(), buttonPlace);
     EXPECT_EQ(TradeRows(), 300);
     for (const auto& params : Sent("taobao.trades.sold.get"))
         EXPECT_EQ(params.count("status"), 0u);
