@@ -719,6 +719,26 @@ class Program:
         box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return (box.x, box.y, box.width, box.height)
 
+    def settled_extents(self, node, timeout=5):
+        """Where a node stands once two reads 50 ms apart agree: a window laid
+        out again (a label changed, a control shown or hidden) moves its
+        controls only when the toolkit next lays it out, and a read answered
+        before that gives the old place."""
+        place = [self.extents(node)]
+
+        def settled():
+            time.sleep(0.05)
+            now = self.extents(node)
+            same = now == place[0]
+            place[0] = now
+            return same
+
+        try:
+            wait_until(settled, timeout=timeout, what="the control's place", interval=0)
+        except AssertionError:
+            pass
+        return place[0]
+
     def click_accessible(self, node, dx=None, dy=None):
         """Clicks a node's centre (or a point inside it) with real input, once
         it takes input: a window a modal dialog just left is enabled again only
@@ -736,7 +756,7 @@ class Program:
             wait_until(sensitive, timeout=5, what="the control taking input")
         except AssertionError:
             pass
-        x, y, w, h = self.extents(node)
+        x, y, w, h = self.settled_extents(node)
         self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
 
 
