@@ -6,7 +6,9 @@
 // to be sent. The events are sends nobody waits for: every run's events are
 // answered, untimed, before the next run starts.
 // Prints the engine's share of the client's throughput, and measures the two
-// side by side in alternated rounds (min/median/max of the rounds' ratios). The same trades
+// side by side in alternated rounds (min/median/max of the rounds' ratios),
+// and raw SQLite's time to store the same rows against the client's, with
+// every index of the schema and with the tables' unique keys only. The same trades
 // taken from the vendor's trade relay in pages of 80 (each element's full
 // details parsed, each page written in one transaction), against the vendor
 // client alone asking for the same pages.
@@ -347,6 +349,20 @@ void BM_EngineBesideClientAndRawStore(benchmark::State& state)
         db->close();
 }
 
+// Drops the indexes of the trade and sub-order tables that the schema adds
+// beyond the tables' own unique keys: what their upkeep costs a store.
+void DropSecondaryIndexes(CUserTradeDB& db)
+{
+    CppSQLite3Table indexes =
+        db.GetTable("select name from sqlite_master where type='index' and sql is not null and "
+                    "tbl_name in ('trade','tradeorder');");
+    for (int row = 0; row < indexes.numRows(); ++row) {
+        indexes.setRow(row);
+        db.ExecDML(std::string("drop index ") + indexes.getStringField(0) + ";");
+    }
+}
+
+// Range 1: into tables that keep only their own unique keys.
 void BM_RawStoreOnly(benchmark::State& state)
 {
     const TypicalRows rows;
@@ -354,6 +370,8 @@ void BM_RawStoreOnly(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = FreshTradeDB("raw" + std::to_string(run++));
+        if (state.range(0) != 0)
+            DropSecondaryIndexes(*db);
         state.ResumeTiming();
         if (!RawStoreOnce(*db, rows))
             state.SkipWithError("a raw write failed");
@@ -417,7 +435,12 @@ BENCHMARK(BM_EngineBesideClient)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_RawStoreOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawStoreOnly)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_EngineBesideClientAndRawStore)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
@@ -446,5 +469,13 @@ int main(int argc, char** argv)
     if (relay > 0 && pages > 0)
         std::printf("relay download/client throughput ratio: %.3f (%.0f vs %.0f trades/s)\n",
                     pages / relay, kTrades / relay, kTrades / pages);
+    // A download cannot end before its store: the store's time against the
+    // client's bounds the engine's ratio from above.
+    const double store = reporter.Seconds("BM_RawStoreOnly/0/iterations:3/real_time");
+    const double bareTables = reporter.Seconds("BM_RawStoreOnly/1/iterations:3/real_time");
+    if (client > 0 && store > 0 && bareTables > 0)
+        std::printf("raw store/client time ratio: %.3f with every index, %.3f with the tables' "
+                    "unique keys only\n",
+                    store / client, bareTables / client);
     return 0;
 }
