@@ -115,7 +115,8 @@ ApiResult CEndpointDecrypt::DecryptReceiver(const std::wstring& nick, const std:
     const JsonItemRef root = JsonParse(std::string_view(answer.c_str() + start));
     if (root.Get() == nullptr) {
         g_EndpointDecryptError.Set(kKitUnreadableAnswerText);
-        LogError("%s", answer.c_str());
+        // A cut answer still holds the receiver in plain text: only its size goes to the log.
+        LogError("the decryption kit's answer cannot be read (%zu bytes)", answer.size());
         return kApiCancelled;
     }
     const auto text = [&](const char* key) { return AnsiToWide(JsonGetStringA(root, key)); };

@@ -98,10 +98,15 @@ size_t EndOfValue(std::string_view text, size_t start, bool escaped)
 
 namespace {
 
-// Form keys whose values are the buyer's, as some requests send them.
-constexpr std::array<std::string_view, 9> kBuyerKeys = {
-    "receiver_name", "receiver_phone", "receiver_mobile", "receiver_address", "buyer_message",
-    "buyer_nick",    "mobile",         "phone",           "address"};
+// Form keys whose values are the buyer's, as some requests send them: the
+// platform's, and the gift site's receiver and its checks of the buyer.
+constexpr std::array<std::string_view, 17> kBuyerKeys = {
+    "receiver_name",    "receiver_phone",  "receiver_mobile",
+    "receiver_address", "receiver_detail", "receiver_mask_addr",
+    "buyer_message",    "buyer_nick",      "buyer_nicks",
+    "mobile",           "phone",           "address",
+    "verify_name",      "verify_mobile",   "verify_buyer_nick",
+    "verify_buyer_uid", "verify_card"};
 
 // A parameter's value as the log shows it: masked whole for a masked key;
 // with private: a value that holds JSON with buyer data, decoded and masked.
@@ -162,11 +167,16 @@ namespace {
 
 // Buyer data in platform, vendor and decryption answers; inside a receiver
 // object its plain "name" is the receiver's too.
-constexpr std::array<std::string_view, 15> kBuyerMembers = {
-    "receiver_name", "receiver_phone", "receiver_mobile", "receiver_address",
-    "buyer_message", "buyer_nick",     "decrypted_data",  "mobile",
-    "phone",         "address_detail", "address",         "receiver_address_detail",
-    "post_receiver", "post_tel",       "post_addr"};
+constexpr std::array<std::string_view, 17> kBuyerMembers = {
+    "receiver_name",   "receiver_phone",
+    "receiver_mobile", "receiver_address",
+    "receiver_detail", "receiver_mask_addr",
+    "buyer_message",   "buyer_nick",
+    "decrypted_data",  "mobile",
+    "phone",           "address_detail",
+    "address",         "receiver_address_detail",
+    "post_receiver",   "post_tel",
+    "post_addr"};
 constexpr std::array<std::string_view, 3> kReceiverHolders = {"receiver", "receiver_info",
                                                               "recipient"};
 

@@ -155,8 +155,9 @@ bool SystemSettings::OpenUrl(std::string_view address) const
         browser = kDefaultOpener;
     if (LaunchDetached(browser, {std::string(address)}))
         return true;
+    // The query may name the buyer (a chat address): the log shows what comes before it.
     LogError("the browser %s cannot be started for %s", browser.c_str(),
-             std::string(address).c_str());
+             std::string(address.substr(0, address.find_first_of("?#"))).c_str());
     return false;
 }
 

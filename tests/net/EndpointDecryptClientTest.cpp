@@ -227,12 +227,18 @@ TEST_F(EndpointDecryptClientTest, KitAnswersThatAreNotReceivers)
          kApiCancelled,
          L"",
          kKitUnreadableAnswerText},
+        {"a receiver cut short",
+         {true, 0, "success", "{\"name\":\"张三\",\"mobile\":\"13800009999\",\"address_detail\":"},
+         kApiCancelled,
+         L"",
+         kKitUnreadableAnswerText},
         {"kit refuses",
          {false, 3005, "top token expired", "", "isv.expired", L"过期"},
          kApiCancelled,
          L"",
          L"top token expired subCode:isv.expired subMsg:过期 data:"},
     };
+    daxtest::LogCapture log;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
         AnswerOnceToken();
@@ -249,6 +255,8 @@ TEST_F(EndpointDecryptClientTest, KitAnswersThatAreNotReceivers)
         }
     }
     EXPECT_EQ(VirtualRows(), 0);
+    EXPECT_FALSE(log.Contains("13800009999")) << "the receiver of an unreadable answer is logged";
+    EXPECT_FALSE(log.Contains("张三"));
 }
 
 TEST_F(EndpointDecryptClientTest, AFailingKitPathFallsBackToThePlatformDecryption)

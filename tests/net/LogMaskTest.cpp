@@ -84,6 +84,9 @@ TEST(LogMask, BuyerDataIsMaskedWithTheCredentials)
          R"("phone":"","address_detail":"西湖1号","state":"浙江省"},{"name":"王五"}]}})",
          R"({"receiver_list":{"receiver":[{"oaid":"O","name":"******","mobile":"******",)"
          R"("phone":"******","address_detail":"******","state":"浙江省"},{"name":"******"}]}})"},
+        {"a gift parcel's receiver",
+         R"({"tid":"1","receiver_detail":"文三路1号","receiver_mask_addr":"张三,138"})",
+         R"({"tid":"1","receiver_detail":"******","receiver_mask_addr":"******"})"},
         {"a name outside a receiver stays", R"({"area":{"name":"杭州"},"title":"商品"})",
          R"({"area":{"name":"杭州"},"title":"商品"})"},
         {"decrypted values", R"({"data_decrypt_list":[{"object_id":"0","decrypted_data":"张三"}]})",
@@ -117,6 +120,14 @@ TEST(LogMask, BuyerDataInRequestsIsMasked)
          "receiver_name=******&receiver_mobile=******&x=1"},
         {"the buyer filter of a list", "buyer_nick=%E4%B9%B0%E5%AE%B6&page_no=1",
          "buyer_nick=******&page_no=1"},
+        {"the buyers of a service check", "buyer_nicks=a%2Cb&x=1", "buyer_nicks=******&x=1"},
+        {"a gift waybill's receiver and its checks of the buyer",
+         "receiver_detail=%E6%96%87%E4%B8%89%E8%B7%AF&receiver_mask_addr=%E5%BC%A0%E4%B8%89%2C138"
+         "&verify_receiver_info=1&verify_mobile=138&verify_name=%E5%BC%A0&verify_buyer_nick=b"
+         "&verify_buyer_uid=u&verify_card=1101&tids=1",
+         "receiver_detail=******&receiver_mask_addr=******&verify_receiver_info=1"
+         "&verify_mobile=******&verify_name=******&verify_buyer_nick=******"
+         "&verify_buyer_uid=******&verify_card=******&tids=1"},
         {"a receiver inside a JSON parameter",
          "method=cainiao.waybill.ii.get&param=%7B%22recipient%22%3A%7B%22mobile%22%3A%22139%22%2C"
          "%22name%22%3A%22x%22%7D%7D&session=s",

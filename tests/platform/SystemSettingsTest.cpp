@@ -264,6 +264,9 @@ TEST_F(SystemSettingsTest, ABrowserThatCannotStartIsLoggedAndAnsweredFalse)
     EXPECT_FALSE(m_settings.OpenUrl("https://example.com/"));
     EXPECT_TRUE(log.Contains("the browser " + (m_dir / "removed-browser").string() +
                              " cannot be started for https://example.com/"));
+    EXPECT_FALSE(m_settings.OpenUrl("https://example.com/chat?touid=1&uid=%E4%B9%B0%E5%AE%B6#top"));
+    EXPECT_TRUE(log.Contains("cannot be started for https://example.com/chat"));
+    EXPECT_FALSE(log.Contains("%E4%B9%B0")) << "the buyer named in the address is logged";
 }
 
 } // namespace
