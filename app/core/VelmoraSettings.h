@@ -11,7 +11,8 @@
 
 struct VelmoraSettings {
     std::string m_key = "00000000";
-    std::string m_secret = "8164203957fdbace8164203957fdbace";
+    /// No secret is built in: only velmora.ini gives one.
+    std::string m_secret;
     std::string m_title;
     std::string m_doudianUserName = "菜鸟代发礼品";
     int32_t m_batchConsignment = 0;

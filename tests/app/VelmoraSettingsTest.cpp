@@ -12,7 +12,7 @@ TEST(VelmoraSettingsTest, MissingFileKeepsTheDefaults)
     VelmoraSettings settings;
     LoadVelmoraSettings(settings, daxtest::MakeTempDir("velmora") / "velmora.ini");
     EXPECT_EQ(settings.m_key, "00000000");
-    EXPECT_EQ(settings.m_secret, "8164203957fdbace8164203957fdbace");
+    EXPECT_EQ(settings.m_secret, "") << "a secret built into the program";
     EXPECT_EQ(settings.m_title, "");
     EXPECT_EQ(settings.m_doudianUserName, "菜鸟代发礼品");
     EXPECT_EQ(settings.m_batchConsignment, 0);
