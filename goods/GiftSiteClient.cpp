@@ -1,6 +1,7 @@
 #include "goods/GiftSiteClient.h"
 
 #include "common/JsonReadHelpers.h"
+#include "common/Log.h"
 #include "common/StringParser.h"
 #include "common/TextConversion.h"
 #include "net/PlainHttpWarning.h"
@@ -261,8 +262,18 @@ ApiResult GiftSiteClient::GetWaybill(const GiftWaybillRequest& request, ManualRe
     const ApiResult result = Send(kDaxKindGift, BuildWaybillRequest(request), cancel, json, error);
     if (result != kApiOk)
         return result;
-    reply.position2 = JsonGetString(json, "cp_code");
-    reply.position3 = JsonGetString(json, "waybill_code");
+    const std::wstring cpCode = JsonGetString(json, "cp_code");
+    const std::wstring waybillCode = JsonGetString(json, "waybill_code");
+    // Callers store and ship what they are given: a parcel without its number
+    // or company would be sent with an empty tracking number.
+    if (cpCode.empty() || waybillCode.empty()) {
+        LogError("gift waybill refused: number '%s', company '%s'",
+                 WideToUtf8A(waybillCode).c_str(), WideToUtf8A(cpCode).c_str());
+        Fail(L"礼品站未返回面单号", error);
+        return kApiError;
+    }
+    reply.position2 = cpCode;
+    reply.position3 = waybillCode;
     return kApiOk;
 }
 

@@ -120,7 +120,8 @@ public:
                        ManualResetEvent* cancel = nullptr);
     /// Always 0; a failure leaves the list as it was and sets the error text.
     int GetExpressList(std::vector<GiftExpressPrice*>& list, std::wstring* error = nullptr);
-    /// Fills the reply's second (cp_code) and third (waybill_code) fields.
+    /// Fills the reply's second (cp_code) and third (waybill_code) fields. An
+    /// answer without either fails (kApiError) and leaves the reply.
     ApiResult GetWaybill(const GiftWaybillRequest& request, ManualResetEvent* cancel,
                          WaybillReplyRecord& reply, std::wstring* error = nullptr);
 

@@ -122,10 +122,6 @@ GiftSupplementResult ApplyGiftSupplementOrder(const GiftSupplementOrder& order,
         result.errorText = error;
         return result;
     }
-    if (reply.position3.empty()) {
-        result.errorText = L"礼品站未返回面单号";
-        return result;
-    }
     result.waybillCode = reply.position3;
     const bool kept =
         services.tradeDB != nullptr && KeepGiftWaybillOfRequest(*services.tradeDB, request, reply);

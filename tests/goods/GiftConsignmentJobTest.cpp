@@ -496,3 +496,47 @@ TEST_F(GiftConsignmentJobTest, ASecondRunAfterAFailedParcelStoreBuysNoSecondWayb
         }
     }
 }
+
+// A success envelope is no waybill: without its number or its company the
+// answer buys nothing to ship, so nothing is stored, kept or sent, and the
+// order's next run asks again.
+TEST_F(GiftConsignmentJobTest, AnAnswerWithoutWaybillNumberOrCompanyIsRefused)
+{
+    const struct {
+        const char* note;
+        std::string members; ///< of the site's success envelope
+    } cases[] = {
+        {"empty answer", "{}"},
+        {"empty number", R"({"cp_code":"YTO","waybill_code":""})"},
+        {"no number", R"({"cp_code":"YTO"})"},
+        {"empty company", R"({"cp_code":"","waybill_code":"GW1"})"},
+        {"no company", R"({"waybill_code":"GW1"})"},
+        {"both empty", R"({"cp_code":"","waybill_code":""})"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        StartWithOrderOne();
+        m_site.Relay().Script(FakeGiftSite::kWaybill,
+                              {{FakeGiftSite::Answer(FakeGiftSite::kWaybill, row.members)}});
+        const size_t sends = Sent(kOfflineSend).size();
+        m_sink.lines.clear();
+
+        EXPECT_EQ(Run({L"1"}), 0);
+        EXPECT_EQ(m_sink.lines,
+                  (std::vector<LoggedLine>{
+                      Info(L"开始代发货"),
+                      Error(L"获取面单失败，订单号：1 收件人：张三失败，错误：礼品站未返回面单号"),
+                      Info(L"完成代发货")}));
+        EXPECT_EQ(Packages("tids"), std::vector<std::string>{});
+        EXPECT_EQ(Trade("1"), (std::vector<std::string>{"WAIT_SELLER_SEND_GOODS|"}));
+        EXPECT_EQ(Sent(kOfflineSend).size(), sends) << "nothing shipped at the platform";
+        EXPECT_EQ(JoinedRows(m_db, "select waybill_code from waybill_uncancelled"),
+                  std::vector<std::string>{});
+
+        // The site's next, whole answer ships the order.
+        m_sink.lines.clear();
+        EXPECT_EQ(Run({L"1"}), 1);
+        EXPECT_EQ(m_sink.lines[1], Info(L"发货成功，订单号：1 收件人：张三"));
+        EXPECT_EQ(Trade("1"), (std::vector<std::string>{std::string(kShipped) + "|YTO:GW1"}));
+    }
+}

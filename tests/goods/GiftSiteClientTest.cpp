@@ -120,6 +120,26 @@ TEST_F(GiftSiteClientTest, WaybillFailuresKeepTheirTextAndLeaveTheReply)
     EXPECT_EQ(reply, (WaybillReplyRecord{L"a", L"b", L"c", L"d"}));
 }
 
+// Whoever asks for a waybill ships or stores what it is given: a success
+// without the number or the company is a failure, not an empty waybill.
+TEST_F(GiftSiteClientTest, AnswerWithoutWaybillNumberOrCompanyFails)
+{
+    m_http.SetKindUrl(kDaxKindGift, m_site.ApiUrl());
+    for (const char* members :
+         {"{}", R"({"cp_code":"YTO","waybill_code":""})", R"({"cp_code":"","waybill_code":"GW1"})",
+          R"({"cp_code":"YTO"})", R"({"waybill_code":"GW1"})"}) {
+        SCOPED_TRACE(members);
+        m_site.Relay().Script(FakeGiftSite::kWaybill,
+                              {{FakeGiftSite::Answer(FakeGiftSite::kWaybill, members)}});
+        WaybillReplyRecord reply{L"a", L"b", L"c", L"d"};
+        std::wstring own;
+        EXPECT_EQ(m_client.GetWaybill({}, nullptr, reply, &own), kApiError);
+        EXPECT_EQ(own, L"礼品站未返回面单号");
+        EXPECT_EQ(m_client.LastError(), own);
+        EXPECT_EQ(reply, (WaybillReplyRecord{L"a", L"b", L"c", L"d"}));
+    }
+}
+
 TEST_F(GiftSiteClientTest, StopDuringAStalledWaybillDropsTheAnswer)
 {
     m_http.SetKindUrl(kDaxKindGift, m_site.ApiUrl());

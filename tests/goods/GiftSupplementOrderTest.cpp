@@ -137,6 +137,10 @@ TEST_F(GiftSupplementOrderTest, RefusedOrEmptyWaybillStoresNothing)
         // A success without a waybill number is no waybill.
         {FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"YTO"})"),
          L"礼品站未返回面单号"},
+        {FakeGiftSite::Answer(FakeGiftSite::kWaybill, "{}"), L"礼品站未返回面单号"},
+        // Nor is a number without its company: the parcel could not be shipped.
+        {FakeGiftSite::Answer(FakeGiftSite::kWaybill, R"({"cp_code":"","waybill_code":"GW1"})"),
+         L"礼品站未返回面单号"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
