@@ -63,6 +63,18 @@ std::vector<std::wstring> SplitSubOrderList(const std::wstring& list)
     return oids;
 }
 
+// A send without its waybill number or company would mark the trade shipped
+// with nothing the buyer can track: the platform is not asked.
+bool RefusedWithoutWaybill(const std::wstring& outSid, const std::wstring& companyCode)
+{
+    const wchar_t* missing = TrimWhiteSpace(outSid).empty()        ? kEmptyWaybillText
+                             : TrimWhiteSpace(companyCode).empty() ? kNoCompanyText
+                                                                   : nullptr;
+    if (missing != nullptr)
+        g_LogisticsErrorText.Set(missing);
+    return missing != nullptr;
+}
+
 } // namespace
 
 ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstring& tid,
@@ -70,6 +82,8 @@ ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstrin
                                const std::wstring& companyCode, ManualResetEvent* stop,
                                const PlatformCallContext& context)
 {
+    if (RefusedWithoutWaybill(outSid, companyCode))
+        return kApiError;
     return Send(context, sellerNick,
                 BuildLogisticsOfflineSendRequest(sellerNick, tid, subTid, outSid, companyCode,
                                                  nullptr, *context.credentials),
@@ -82,6 +96,8 @@ ApiResult LogisticsOfflineSendWithIdentCodes(const std::wstring& sellerNick,
                                              ManualResetEvent* stop,
                                              const PlatformCallContext& context)
 {
+    if (RefusedWithoutWaybill(outSid, companyCode))
+        return kApiError;
     const std::wstring subTid = WaitingSubOrderList(tid, context);
     const wchar_t* listed = subTid.empty() ? nullptr : subTid.c_str();
     JsonItemRef json;
@@ -126,6 +142,8 @@ ApiResult LogisticsConsignResend(const std::wstring& sellerNick, const std::wstr
                                  const std::wstring& outSid, const std::wstring& companyCode,
                                  ManualResetEvent* stop, const PlatformCallContext& context)
 {
+    if (RefusedWithoutWaybill(outSid, companyCode))
+        return kApiError;
     return Send(context, sellerNick,
                 BuildLogisticsConsignResendRequest(sellerNick, tid, outSid, companyCode,
                                                    *context.credentials),

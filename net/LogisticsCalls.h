@@ -29,6 +29,11 @@ extern CCallErrorText g_LogisticsErrorText;
 /// The platform confirmed the sending.
 inline constexpr ApiResult kLogisticsSent = 1;
 
+/// Why a send without its waybill number, or without its company, is not
+/// made (the offline sends and the resend refuse it before any request).
+inline constexpr const wchar_t* kEmptyWaybillText = L"快递单号不能为空";
+inline constexpr const wchar_t* kNoCompanyText = L"请选择物流公司";
+
 /// subTid: comma-separated sub-order ids, or null (or empty) for the whole trade.
 ApiResult LogisticsOfflineSend(const std::wstring& sellerNick, const std::wstring& tid,
                                const wchar_t* subTid, const std::wstring& outSid,

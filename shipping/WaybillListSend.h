@@ -6,6 +6,7 @@
 // records on the UI thread.
 
 #include "common/CsvSplitter.h"
+#include "net/LogisticsCalls.h"
 #include "shipping/OrderConsignment.h"
 
 #include <cstddef>
@@ -51,7 +52,6 @@ inline size_t FirstListFileRow(bool skipHeader)
 WaybillListRow WaybillListRowOf(const CsvRow& row, const WaybillListColumns& columns);
 
 inline constexpr const wchar_t* kEmptyTidText = L"订单号不能为空";
-inline constexpr const wchar_t* kEmptyWaybillText = L"快递单号不能为空";
 
 /// The outcome of one row's attempt: the result column's text, the preview
 /// (empty: none) and the new send state.

@@ -71,12 +71,6 @@ TEST_F(LogisticsCallsTest, EachSenderRequestText)
                                          m_context);
          },
          {{"tid", "1001"}, {"sub_tid", "11,12"}, {"consign_pkgs", pkgs}}},
-        {"offline, no waybill: both members still present",
-         kOffline,
-         [&] {
-             return LogisticsOfflineSend(kShop, L"1001", nullptr, L"", L"", nullptr, m_context);
-         },
-         {{"tid", "1001"}, {"consign_pkgs", "[{\"company_code\":\"\",\"out_sid\":\"\"}]\n"}}},
         {"dummy",
          "taobao.logistics.dummy.send",
          [&] { return LogisticsDummySend(kShop, L"1001", nullptr, m_context); },
@@ -107,7 +101,53 @@ TEST_F(LogisticsCallsTest, EachSenderRequestText)
         EXPECT_EQ(daxtest::BusinessParams(sent.back()), row.params);
         EXPECT_EQ(sent.back().at("session"), "sess-1");
     }
-    EXPECT_EQ(Written(*m_counters), 7);
+    EXPECT_EQ(Written(*m_counters), 6);
+}
+
+// Shipped without its waybill number or company, the trade would show the
+// buyer nothing to track: no such send reaches the platform.
+TEST_F(LogisticsCallsTest, ASendWithoutWaybillOrCompanyIsNotMade)
+{
+    const struct {
+        const char* note;
+        const char* method;
+        std::function<ApiResult()> send;
+        const wchar_t* errorText;
+    } cases[] = {
+        {"offline, no number", kOffline,
+         [&] {
+             return LogisticsOfflineSend(kShop, L"1001", nullptr, L"", L"YTO", nullptr, m_context);
+         },
+         kEmptyWaybillText},
+        {"offline, a blank number", kOffline,
+         [&] {
+             return LogisticsOfflineSend(kShop, L"1001", L"11", L" \t", L"YTO", nullptr, m_context);
+         },
+         kEmptyWaybillText},
+        {"offline, no company", kOffline,
+         [&] {
+             return LogisticsOfflineSend(kShop, L"1001", nullptr, L"YT1", L"", nullptr, m_context);
+         },
+         kNoCompanyText},
+        {"offline with identification codes, no number", kOffline,
+         [&] {
+             return LogisticsOfflineSendWithIdentCodes(kShop, L"1001", L"", L"YTO", nullptr,
+                                                       m_context);
+         },
+         kEmptyWaybillText},
+        {"re-sending, no company", kResend,
+         [&] { return LogisticsConsignResend(kShop, L"1001", L"YT1", L" ", nullptr, m_context); },
+         kNoCompanyText},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_relay.Script(row.method, {Confirmed(row.method)});
+        g_LogisticsErrorText.Set(L"");
+        EXPECT_NE(row.send(), kLogisticsSent);
+        EXPECT_EQ(g_LogisticsErrorText.Get(), row.errorText);
+        EXPECT_EQ(m_relay.CallCount(row.method), 0);
+    }
+    EXPECT_EQ(Written(*m_counters), 0);
 }
 
 TEST_F(LogisticsCallsTest, OnlyAnExactTrueConfirms)
