@@ -79,14 +79,22 @@ ApiResult ReadAuthTokenAnswer(const JsonItemRef& answer, int appType, AppUserSes
     if (tokenText.empty() || ParseAnswerJson(tokenText, token, parseError) != kApiOk)
         return kApiCancelled;
 
-    login.appType = appType;
-    login.nick = Utf8ToWide(PercentDecodeBytes(JsonGetStringA(token, "taobao_user_nick")));
-    login.userId = AnswerText(token, "taobao_user_id");
-    if (login.userId.empty())
-        login.userId = AnswerText(token, "sub_taobao_user_id");
-    login.session = AnswerText(token, "access_token");
-    login.refreshToken = AnswerText(token, "refresh_token");
-    login.loginLastTime = FormatUnixTimestampText(AnswerText(token, "expire_time").c_str());
+    AppUserSession read = login;
+    read.appType = appType;
+    read.nick = Utf8ToWide(PercentDecodeBytes(JsonGetStringA(token, "taobao_user_nick")));
+    read.userId = AnswerText(token, "taobao_user_id");
+    if (read.userId.empty())
+        read.userId = AnswerText(token, "sub_taobao_user_id");
+    read.session = AnswerText(token, "access_token");
+    read.refreshToken = AnswerText(token, "refresh_token");
+    read.loginLastTime = FormatUnixTimestampText(AnswerText(token, "expire_time").c_str());
+    // Stored, such a login would replace a working shop's session with
+    // nothing, or keep an account nothing can sign for.
+    if (read.session.empty() || read.nick.empty() || read.userId.empty()) {
+        g_AccountErrorText.Set(kNoSellerInAnswerText);
+        return kApiBadAnswer;
+    }
+    login = std::move(read);
     return kApiOk;
 }
 

@@ -18,6 +18,9 @@
 
 /// The account calls' error text; also that of the time and area calls.
 extern CCallErrorText g_AccountErrorText;
+/// The reason left when the platform answered without the shop's account:
+/// no seller for a session, or a token without its session, nick or user id.
+inline constexpr const wchar_t* kNoSellerInAnswerText = L"返回结果中没有店铺账号信息";
 
 /// Fills the record from the answer's "user" object: texts trimmed, numbers
 /// 0 when empty, flags 1 exactly for "true"; the credit members from
@@ -29,8 +32,10 @@ void ParseSellerUser(const cJSON* user, SellerUserRecord& record);
 /// "token_result" is JSON inside a text: when it is missing or not JSON the
 /// result is kApiCancelled and the login untouched. The nick is
 /// percent-decoded UTF-8; the user id falls back to the sub-account's; the
-/// expiry becomes a local date-time text. A set cancel event ends the retry
-/// waits.
+/// expiry becomes a local date-time text. A token without an access token,
+/// a nick or a user id is kApiBadAnswer with kNoSellerInAnswerText, the
+/// login untouched; the refresh token may be missing. A set cancel event
+/// ends the retry waits.
 ApiResult CreateAuthToken(int appType, const std::wstring& code, AppUserSession& login,
                           CTaobaoClient& client = g_TaobaoClient,
                           const CCredentialList& list = g_CredentialList,
@@ -38,7 +43,8 @@ ApiResult CreateAuthToken(int appType, const std::wstring& code, AppUserSession&
 
 /// The login of an authorisation-code answer (the platform envelope already
 /// taken off), as CreateAuthToken describes; kApiCancelled and the login
-/// untouched when "token_result" is missing or not JSON.
+/// untouched when "token_result" is missing or not JSON, kApiBadAnswer when
+/// it lacks the session, the nick or the user id.
 ApiResult ReadAuthTokenAnswer(const JsonItemRef& answer, int appType, AppUserSession& login);
 
 /// Fetches the shop's secret of that version ("taobao.top.secret.get"); the

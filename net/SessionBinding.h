@@ -7,6 +7,7 @@
 
 #include "common/ManualResetEvent.h"
 #include "db/AppUserSession.h"
+#include "net/AccountCalls.h"
 #include "net/ApiResult.h"
 #include "net/CredentialList.h"
 #include "net/TaobaoClient.h"
@@ -15,8 +16,6 @@
 
 /// The warning for an empty session.
 inline constexpr const wchar_t* kEnterSessionText = L"输入授权session";
-/// The reason left when the platform answered without a seller.
-inline constexpr const wchar_t* kNoSellerInAnswerText = L"返回结果中没有店铺账号信息";
 
 /// Asks "taobao.user.seller.get" for the session's seller. kApiOk when the
 /// answer holds a "user" object: the login becomes application type 1 with

@@ -1,6 +1,8 @@
 #include "trades/RelayTradeDownloader.h"
 
+#include "common/CalendarDays.h"
 #include "common/JsonReadHelpers.h"
+#include "common/TextConversion.h"
 #include "db/UserDB.h"
 #include "net/AnswerValues.h"
 #include "net/DaxRequests.h"
@@ -31,6 +33,17 @@ std::wstring TradeLine(const TradeRecord& record, const wchar_t* outcome)
 bool HasElements(const cJSON* list)
 {
     return list != nullptr && list->child != nullptr;
+}
+
+// Why the element's change time cannot start the next download; empty when
+// it can. Exact date-time texts compare as their times.
+std::wstring RelayTimeRefusal(const std::wstring& modified, const std::wstring& latest)
+{
+    if (!IsExactDateTimeText(WideToUtf8A(modified)))
+        return L"返回的订单变更时间不可读：" + modified + L"，下次下载不从它开始\r\n";
+    if (modified > latest)
+        return L"返回的订单变更时间晚于本机时间：" + modified + L"，下次下载不从它开始\r\n";
+    return {};
 }
 
 } // namespace
@@ -124,14 +137,24 @@ bool CRelayTradeDownloader::SaveRelayTrades(const std::wstring& nick, const Json
         return false;
     }
     std::wstring pageNewest = m_newestModified;
+    // A non-time or a time still to come would be the next run's start and
+    // skip every trade until then; the elements' order is the relay's, so
+    // the latest usable one is kept, not the last.
+    const std::wstring latest = FormatTime(m_now() + kRelayClockAllowanceSeconds);
     std::wstring statements;
     std::vector<std::wstring> announce;
     std::set<std::wstring> inPage; // a tid listed twice is inserted once
     for (cJSON* element = trades.Get()->child; element != nullptr; element = element->next) {
         const JsonItemRef item(element, false);
         const std::wstring before = pageNewest;
-        if (!m_refusedTrade)
-            pageNewest = AnswerText(item, "jdp_modified");
+        if (!m_refusedTrade) {
+            const std::wstring modified = AnswerText(item, "jdp_modified");
+            const std::wstring refusal = RelayTimeRefusal(modified, latest);
+            if (!refusal.empty())
+                m_run.sink.Log(LogSeverity::Error, refusal);
+            else if (modified > pageNewest)
+                pageNewest = modified;
+        }
         m_run.progress.StepProgress();
         const cJSON* text = cJSON_GetObjectItemCaseSensitive(element, "jdp_response");
         const JsonItemRef response(cJSON_IsString(text) ? cJSON_Parse(text->valuestring) : nullptr,

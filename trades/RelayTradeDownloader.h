@@ -6,8 +6,10 @@
 // details as stored text; each page of 80 is written with its sub-orders in
 // one transaction. The shop's relay download time (userconfig key 2) moves
 // to the newest "jdp_modified" of the pages committed, so a page that could
-// not be fetched or written is asked for again by the next run. Runs on the
-// output window's worker.
+// not be fetched or written is asked for again by the next run; a change
+// time that is no date-time text or lies past the local clock (beyond
+// kRelayClockAllowanceSeconds) is logged and never taken. Runs on the output
+// window's worker.
 
 #include "common/JsonItemRef.h"
 #include "common/TimeTexts.h"
@@ -22,6 +24,9 @@ inline constexpr const wchar_t* kRelayDownloadTitle = L"下载RDS订单信息";
 inline constexpr int64_t kRelayFirstStartSeconds = 7776000;
 /// The userconfig key of the shop's relay download time.
 inline constexpr int kRelayDownloadTimeKey = 2;
+/// How far past the local clock a relay change time may lie and still start
+/// the next download: a clock a little behind the relay's is no bad answer.
+inline constexpr int64_t kRelayClockAllowanceSeconds = 600;
 
 class CRelayTradeDownloader {
 public:

@@ -282,7 +282,8 @@ RelayAnswer FakeTradeWorld::RelayTrades(const RelayCall& call, bool countOnly)
         const WorldTrade& trade = *changed[i];
         const std::string response =
             trade.relayResponse ? *trade.relayResponse : FullinfoAnswer(trade, m_sellerNick);
-        list += (list.empty() ? "{" : ",{") + Member("jdp_modified", trade.modified) + "," +
+        list += (list.empty() ? "{" : ",{") +
+                Member("jdp_modified", trade.relayModified.value_or(trade.modified)) + "," +
                 Member("jdp_response", response) + "}";
     }
     return {"{\"jdptbtrades_get_response\":{\"trades\":{\"trade\":[" + list +

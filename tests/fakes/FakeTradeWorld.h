@@ -20,7 +20,7 @@
 // start_modified, oldest first, each with its "jdp_modified" and its full
 // details as text in "jdp_response". Scripts set on the relay for a method
 // still go first; a trade may carry its own detail answer (an error, no
-// "trade", non-JSON), its own relay text and a delay.
+// "trade", non-JSON), its own relay text and change time, and a delay.
 
 #include "tests/fakes/FakePlatformRelay.h"
 
@@ -45,6 +45,7 @@ struct WorldTrade {
     int detailDelayMs = 0;
     std::function<void()> detailHold;         ///< runs before the detail answer is sent
     std::optional<std::string> relayResponse; ///< the relay's "jdp_response" instead
+    std::optional<std::string> relayModified; ///< the relay's "jdp_modified" instead
     std::string sellerMemo;
     int sellerFlag = 0;
     int delayedDays = 0; ///< the receive-time extensions so far, summed

@@ -82,6 +82,53 @@ TEST_F(AccountCallsTest, UnusableTokenLeavesTheLoginAlone)
     }
 }
 
+TEST_F(AccountCallsTest, ATokenWithoutSessionNickOrUserIdIsABadAnswer)
+{
+    const struct {
+        const char* note;
+        std::string token;
+    } cases[] = {
+        {"no access token",
+         R"({"taobao_user_nick":"n","taobao_user_id":"1","refresh_token":"rt"})"},
+        {"empty access token",
+         R"({"taobao_user_nick":"n","taobao_user_id":"1","access_token":"","refresh_token":"rt"})"},
+        {"blank access token",
+         R"({"taobao_user_nick":"n","taobao_user_id":"1","access_token":"  "})"},
+        {"no nick", R"({"taobao_user_id":"1","access_token":"at","refresh_token":"rt"})"},
+        {"empty nick", R"({"taobao_user_nick":"","taobao_user_id":"1","access_token":"at"})"},
+        {"neither user id",
+         R"({"taobao_user_nick":"n","taobao_user_id":"","sub_taobao_user_id":"",)"
+         R"("access_token":"at"})"},
+        {"no user id at all", R"({"taobao_user_nick":"n","access_token":"at"})"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_relay.Script("taobao.top.auth.token.create", {{daxfake::TokenCreateAnswer(row.token)}});
+        g_AccountErrorText.Set(L"an earlier call's text");
+        AppUserSession login;
+        login.nick = L"before";
+        login.session = L"working-session";
+        login.refreshToken = L"working-refresh";
+        EXPECT_EQ(CreateAuthToken(1, L"c", login, m_client, m_list), kApiBadAnswer);
+        EXPECT_EQ(login.nick, L"before");
+        EXPECT_EQ(login.session, L"working-session");
+        EXPECT_EQ(login.refreshToken, L"working-refresh");
+        EXPECT_EQ(login.appType, 0);
+        EXPECT_EQ(g_AccountErrorText.Get(), kNoSellerInAnswerText);
+    }
+
+    // A token without a refresh token is still a login.
+    m_relay.Script(
+        "taobao.top.auth.token.create",
+        {{daxfake::TokenCreateAnswer(
+            R"({"taobao_user_nick":"n","sub_taobao_user_id":"8","access_token":"at"})")}});
+    AppUserSession login;
+    EXPECT_EQ(CreateAuthToken(1, L"c", login, m_client, m_list), kApiOk);
+    EXPECT_EQ(login.session, L"at");
+    EXPECT_EQ(login.userId, L"8");
+    EXPECT_TRUE(login.refreshToken.empty());
+}
+
 TEST_F(AccountCallsTest, AuthTokenFailures)
 {
     AppUserSession login;

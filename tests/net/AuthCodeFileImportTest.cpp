@@ -170,7 +170,21 @@ TEST(AuthCodeFileImportTest, FileErrorsEndTheImportWithTheirLine)
 }
 
 namespace {
-class AuthCodeImportRelayTest : public daxtest::PlatformCallFixture {};
+class AuthCodeImportRelayTest : public daxtest::PlatformCallFixture {
+protected:
+    /// Imports the file with the relay's token exchange; the stored logins in order.
+    AuthCodeImportCounts Import(const std::filesystem::path& file, RecordingSink& sink,
+                                std::vector<AppUserSession>& stored)
+    {
+        CStopEvent stop;
+        return ImportAuthCodeFile(
+            file, sink, stop,
+            [&](const std::wstring& code, AppUserSession& login) {
+                return CreateAuthToken(1, code, login, m_client, m_list);
+            },
+            [&](const AppUserSession& login) { stored.push_back(login); });
+    }
+};
 } // namespace
 
 TEST_F(AuthCodeImportRelayTest, CodesRefusedOneAfterAnotherDoNotStopTheImport)
@@ -183,14 +197,8 @@ TEST_F(AuthCodeImportRelayTest, CodesRefusedOneAfterAnotherDoNotStopTheImport)
     const auto file =
         WriteBytes("BAD-code-000001\n" + kCodeB + "\nBAD-code-000002\n" + kCodeA + "\n" + kCodeC);
     RecordingSink sink;
-    CStopEvent stop;
     std::vector<AppUserSession> stored;
-    const auto counts = ImportAuthCodeFile(
-        file, sink, stop,
-        [&](const std::wstring& code, AppUserSession& login) {
-            return CreateAuthToken(1, code, login, m_client, m_list);
-        },
-        [&](const AppUserSession& login) { stored.push_back(login); });
+    const auto counts = Import(file, sink, stored);
     EXPECT_EQ(counts.codes, 5);
     EXPECT_EQ(counts.accepted, 2);
     EXPECT_EQ(sink.lines[0], L"1  BAD-code-000001授权码失败******");
@@ -205,6 +213,30 @@ TEST_F(AuthCodeImportRelayTest, CodesRefusedOneAfterAnotherDoNotStopTheImport)
     EXPECT_EQ(stored[1].nick, L"丙店");
     EXPECT_EQ(m_relay.CallCount("taobao.top.auth.token.create"), 5);
     EXPECT_TRUE(m_waiter.RecordedWaits().empty()); // a refused code is not retried
+}
+
+TEST_F(AuthCodeImportRelayTest, ATokenWithoutSessionNickOrUserIdIsAFailedCodeAndNotStored)
+{
+    daxfake::FakeShopAuthorization platform(m_relay);
+    platform.AddCode("TOP-code-nosession", {"甲店", "11", ""});
+    platform.AddCode("TOP-code-nonick000", {"", "11", "token-x"});
+    platform.AddCode("TOP-code-nouserid0", {"甲店", "", "token-y"});
+    platform.AddCode(kCodeB, {"乙店", "22", "token-b"});
+    const auto file =
+        WriteBytes("TOP-code-nosession\nTOP-code-nonick000\nTOP-code-nouserid0\n" + kCodeB + "\n");
+    RecordingSink sink;
+    std::vector<AppUserSession> stored;
+    const auto counts = Import(file, sink, stored);
+    EXPECT_EQ(counts.codes, 4);
+    EXPECT_EQ(counts.accepted, 1);
+    EXPECT_EQ(sink.lines, (std::vector<std::wstring>{
+                              L"1  TOP-code-nosession授权码失败******",
+                              L"2  TOP-code-nonick000授权码失败******",
+                              L"3  TOP-code-nouserid0授权码失败******",
+                              L"4  TOP-code-bbbb2  账号：乙店  授权码成功",
+                          }));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].session, L"token-b");
 }
 
 TEST_F(AuthCodeImportRelayTest, TheCancelEventEndsACodesRetryWaits)

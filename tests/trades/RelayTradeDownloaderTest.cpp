@@ -156,6 +156,69 @@ TEST_F(RelayTradeDownloaderTest, ARefusedTradeIsNotStoredAndTheTimeStaysBeforeIt
               std::vector<std::wstring>{L"100003 订单未保存：返回的订单修改时间不可读\r\n"});
 }
 
+TEST_F(RelayTradeDownloaderTest, OnlyTheLatestUsableChangeTimeBecomesTheStoredTime)
+{
+    const std::string limit = WideToUtf8A(FormatTime(m_now + kRelayClockAllowanceSeconds));
+    const std::string pastLimit = WideToUtf8A(FormatTime(m_now + kRelayClockAllowanceSeconds + 1));
+    const std::wstring unreadable = L"返回的订单变更时间不可读：";
+    const std::wstring ahead = L"返回的订单变更时间晚于本机时间：";
+    const struct {
+        const char* note;
+        std::string last; ///< the last element's jdp_modified
+        std::wstring stored;
+        std::wstring error; ///< the line's start; empty for none
+    } cases[] = {
+        {"not a time", "abc", L"2024-03-01 10:01:00", unreadable},
+        {"empty", "", L"2024-03-01 10:01:00", unreadable},
+        {"a day the calendar lacks", "2024-02-30 10:00:00", L"2024-03-01 10:01:00", unreadable},
+        {"fields not padded", "2024-3-1 10:02:00", L"2024-03-01 10:01:00", unreadable},
+        {"far in the future", "2099-01-01 00:00:00", L"2024-03-01 10:01:00", ahead},
+        {"a second past the allowance", pastLimit, L"2024-03-01 10:01:00", ahead},
+        {"earlier than the one before", "2024-03-01 09:00:00", L"2024-03-01 10:01:00", L""},
+        {"at the allowance", limit, Utf8ToWide(limit), L""},
+    };
+    PutTrades(3);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        daxfake::WorldTrade last = m_world->Get("100003");
+        last.relayModified = row.last;
+        m_world->Put(last);
+        m_db.SetUserConfig(kShop, kRelayDownloadTimeKey, L"2024-01-01 00:00:00", 2);
+        const size_t earlierErrors = ErrorTexts().size();
+
+        EXPECT_EQ(m_relayDownloader->DownloadShop(kShop, L"2024-01-01 00:00:00"), 1);
+
+        EXPECT_EQ(StoredRelayTime(), row.stored);
+        EXPECT_EQ(StoredTids(), (std::vector<std::string>{"100001", "100002", "100003"}));
+        const auto all = ErrorTexts();
+        const std::vector<std::wstring> errors(all.begin() + earlierErrors, all.end());
+        if (row.error.empty()) {
+            EXPECT_TRUE(errors.empty());
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].rfind(row.error + Utf8ToWide(row.last), 0), 0u) << errors[0];
+        }
+    }
+}
+
+TEST_F(RelayTradeDownloaderTest, WithoutAUsableChangeTimeTheStoredTimeStays)
+{
+    PutTrades(2);
+    for (const char* tid : {"100001", "100002"}) {
+        daxfake::WorldTrade trade = m_world->Get(tid);
+        trade.relayModified = tid == std::string("100001") ? "abc" : "2099-01-01 00:00:00";
+        m_world->Put(trade);
+    }
+    m_db.SetUserConfig(kShop, kRelayDownloadTimeKey, L"2024-02-01 00:00:00", 2);
+
+    m_relayDownloader->RunShops({kShop});
+
+    EXPECT_EQ(Sent(kCount).back().at("start_modified"), "2024-02-01 00:00:00");
+    EXPECT_EQ(TradeRows(), 2);
+    EXPECT_EQ(StoredRelayTime(), L"2024-02-01 00:00:00");
+    EXPECT_EQ(ErrorTexts().size(), 2u);
+}
+
 TEST_F(RelayTradeDownloaderTest, AFailedCountStoresNothingAndNewTradesWaitingToBeSentAreAnnounced)
 {
     PutTrades(1);

@@ -1,3 +1,4 @@
+#include "net/AccountCalls.h"
 #include "net/AuthCodeLogin.h"
 #include "net/PlainHttpWarning.h"
 #include "net/ui/AddressNoticeDlg.h"
@@ -23,6 +24,13 @@ protected:
     void RunAddCommand()
     {
         AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, Dialogs()));
+    }
+    /// The add command through a code login to its end.
+    void LogInWith(const wxString& code)
+    {
+        CStepDriver login(PasteAndStart(code));
+        RunAddCommand();
+        EXPECT_TRUE(login.Finished());
     }
     /// Steps: the dialog is up, the authorise page opened, the code pasted and started.
     std::vector<std::function<bool()>> PasteAndStart(const wxString& clipboard)
@@ -281,6 +289,33 @@ TEST_F(AuthCodeLoginDialogTest, BadCodesKeepTheDialogOpenUntilAGoodOne)
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].params.count("code"), 0u);
     EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"乙店:1:token-b"});
+}
+
+TEST_F(AuthCodeLoginDialogTest, ATokenWithoutASessionKeepsAKnownShopsSessionAndSaysWhy)
+{
+    m_platform.AddCode("TOP-code-first", {"甲店", "77", "token-1"});
+    m_platform.AddCode("TOP-code-empty", {"甲店", "77", ""});
+    LogInWith(L"TOP-code-first");
+
+    auto steps = PasteAndStart(L"TOP-code-empty");
+    steps.push_back([this] {
+        return !m_messages.empty() && ShownWindow<CPlatformCallProgressDlg>() == nullptr;
+    });
+    steps.push_back([] {
+        ShownWindow<Dialog>()->Close();
+        return true;
+    });
+    CStepDriver again(steps);
+    RunAddCommand();
+    EXPECT_TRUE(again.Finished());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, kNoSellerInAnswerText);
+    EXPECT_TRUE(m_messages[0].style & wxICON_WARNING);
+    EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"甲店:1:token-1"});
+    CredentialEntry entry;
+    ASSERT_TRUE(m_credentials.CopyCredentialEntry(L"甲店", kCredentialTradeShop, entry));
+    EXPECT_EQ(entry.session, L"token-1");
+    EXPECT_EQ(entry.refreshToken, L"r-token-1");
 }
 
 TEST_F(AuthCodeLoginDialogTest, ACancelledExchangeLeavesTheDialogOpenAndClosingItStoresNothing)
