@@ -100,10 +100,15 @@ struct Bench {
     int eventsSent = 0;
 };
 
+// Made by the first bench that needs it and never destroyed: the relay's
+// threads must outlive every client call at exit. main removes its folder.
+Bench* g_shared = nullptr;
+
 Bench& Shared()
 {
-    static auto* bench = new Bench;
-    return *bench;
+    if (g_shared == nullptr)
+        g_shared = new Bench;
+    return *g_shared;
 }
 
 // Counts a run's events, then waits until the relay has answered them all.
@@ -454,6 +459,8 @@ int main(int argc, char** argv)
     daxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (g_shared != nullptr)
+        std::filesystem::remove_all(g_shared->root);
     const double engine = reporter.Seconds("BM_EngineDownload/iterations:3/real_time");
     const double client = reporter.Seconds("BM_ClientCallsOnly/0/iterations:3/real_time");
     if (engine > 0 && client > 0)
