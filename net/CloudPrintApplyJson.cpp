@@ -2,6 +2,8 @@
 
 #include "common/JsonReadHelpers.h"
 #include "common/JsonWriteHelpers.h"
+#include "common/Log.h"
+#include "common/TextConversion.h"
 #include "net/TopRequestText.h"
 
 #include <json/value.h>
@@ -122,17 +124,37 @@ ApiResult ReadCloudPrintApplyAnswer(const JsonItemRef& answer, CloudPrintApplyRe
 {
     const cJSON* array =
         JsonFindItem(answer, "waybill_cloud_print_response", true, kJsonUnlimitedDepth);
-    if (!cJSON_IsArray(array) || array->child == nullptr) {
+    const size_t before = response.items.size();
+    for (cJSON* element = cJSON_IsArray(array) ? array->child : nullptr; element != nullptr;
+         element = element->next) {
+        const JsonItemRef item(element, false);
+        CloudPrintWaybillItem read{
+            JsonGetStringEx(item, "object_id", kJsonUnlimitedDepth),
+            JsonGetStringEx(item, "waybill_code", kJsonUnlimitedDepth),
+            JsonGetStringEx(item, "print_data", kJsonUnlimitedDepth),
+            JsonGetStringEx(item, "parent_waybill_code", kJsonUnlimitedDepth)};
+        // Without a number there is nothing to store, print or cancel.
+        if (read.waybill_code.empty()) {
+            LogError("waybill answer item of object %s carries no number",
+                     WideToUtf8A(read.object_id).c_str());
+            continue;
+        }
+        response.items.push_back(std::move(read));
+    }
+    if (response.items.size() == before) {
         response.message = kEmptyWaybillAnswerText;
         return kApiCancelled;
     }
-    for (cJSON* element = array->child; element != nullptr; element = element->next) {
-        const JsonItemRef item(element, false);
-        response.items.push_back(
-            {JsonGetStringEx(item, "object_id", kJsonUnlimitedDepth),
-             JsonGetStringEx(item, "waybill_code", kJsonUnlimitedDepth),
-             JsonGetStringEx(item, "print_data", kJsonUnlimitedDepth),
-             JsonGetStringEx(item, "parent_waybill_code", kJsonUnlimitedDepth)});
-    }
     return kApiOk;
+}
+
+const CloudPrintWaybillItem*
+FindCloudPrintWaybillItem(const std::vector<CloudPrintWaybillItem>& items,
+                          const std::wstring& objectId)
+{
+    for (const CloudPrintWaybillItem& item : items) {
+        if (item.object_id == objectId && !item.waybill_code.empty() && !item.print_data.empty())
+            return &item;
+    }
+    return nullptr;
 }

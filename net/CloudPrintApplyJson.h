@@ -10,6 +10,7 @@
 #include "net/CredentialList.h"
 
 #include <string>
+#include <vector>
 
 /// Message of an answer that carries no waybill.
 inline constexpr const wchar_t* kEmptyWaybillAnswerText = L"服务器返回数据为空";
@@ -37,7 +38,14 @@ std::wstring BuildSavedWaybillIiGetRequest(const std::wstring& sellerNick,
                                            const CCredentialList& list = g_CredentialList);
 
 /// Appends one item per element of the first "waybill_cloud_print_response"
-/// array of the answer and returns kApiOk; without such a non-empty array
-/// sets the response's message to kEmptyWaybillAnswerText and returns
-/// kApiCancelled.
+/// array of the answer that carries a waybill number (others are logged and
+/// left out) and returns kApiOk; without such an element sets the response's
+/// message to kEmptyWaybillAnswerText and returns kApiCancelled. An item may
+/// lack print data: its number was issued all the same and must be settled.
 ApiResult ReadCloudPrintApplyAnswer(const JsonItemRef& answer, CloudPrintApplyResponse& response);
+
+/// The first item of objectId that a package can hold: one with both a
+/// number and print data; nullptr without one.
+const CloudPrintWaybillItem*
+FindCloudPrintWaybillItem(const std::vector<CloudPrintWaybillItem>& items,
+                          const std::wstring& objectId);

@@ -6,6 +6,7 @@
 #include "common/TextConversion.h"
 #include "db/TidOidMap.h"
 #include "db/UserDB.h"
+#include "net/CloudPrintApplyJson.h"
 #include "net/QimenCalls.h"
 #include "packages/PackageGoodsText.h"
 #include "packages/WaybillLedger.h"
@@ -170,11 +171,9 @@ PackageStoreResult InsertPackages(CUserDB& db, CPackageInfo& package, const std:
                                   const PackagePrintSettings& settings, PackageTotals& totals,
                                   std::wstring& errorText, const PlatformCallContext& context)
 {
-    const CloudPrintWaybillItem* item = nullptr;
+    const CloudPrintWaybillItem* item = FindCloudPrintWaybillItem(items, objectId);
     for (const CloudPrintWaybillItem& candidate : items) {
-        if (!item && candidate.object_id == objectId)
-            item = &candidate;
-        else
+        if (&candidate != item)
             LogError("waybill %ls (object %ls) not stored for package %ls",
                      candidate.waybill_code.c_str(), candidate.object_id.c_str(),
                      package.packagecode.c_str());

@@ -28,13 +28,13 @@ struct PackageTotals {
 
 enum class PackageStoreResult {
     Stored,
-    NoItem, ///< no answer item carries the request's object id
+    NoItem, ///< no answer item of the request's object id has a number and print data
     Failed, ///< a statement failed: everything of the package rolled back
 };
 
-/// Stores the first answer item whose object id is objectId (other items
-/// are logged and left alone): sets the package's waybill_code to the item's,
-/// writes the rows, adds the package to totals and sends the notice. On
+/// Stores the first answer item of objectId with a number and print data
+/// (FindCloudPrintWaybillItem; other items are logged and left alone): sets the package's
+/// waybill_code to the item's, writes the rows, adds the package to totals and sends the notice. On
 /// failure errorText gets a text naming the waybill number, which is logged
 /// with the package code so the number can be cancelled.
 PackageStoreResult

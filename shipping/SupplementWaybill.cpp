@@ -16,7 +16,6 @@
 #include "packages/UnstoredWaybills.h"
 #include "packages/WaybillLedger.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -204,10 +203,8 @@ SupplementWaybillResult ApplySupplementWaybill(const _tag_ExpressPrintTemplate& 
         }
         return text;
     };
-    const auto found =
-        std::find_if(response.items.begin(), response.items.end(),
-                     [](const CloudPrintWaybillItem& item) { return item.object_id == kObjectId; });
-    if (found == response.items.end()) {
+    const CloudPrintWaybillItem* found = FindCloudPrintWaybillItem(response.items, kObjectId);
+    if (!found) {
         result.errorText = settleIssued(kNoWaybillOfPackageText);
         return result;
     }

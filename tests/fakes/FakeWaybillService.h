@@ -49,6 +49,13 @@ public:
         std::lock_guard lock(m_state->mutex);
         m_state->answerObjectId = objectId;
     }
+    /// Applications answer this member ("waybill_code" or "print_data") of
+    /// their item empty, while set; the number is issued all the same.
+    void AnswerEmpty(const std::string& member)
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->emptyMember = member;
+    }
 
     /// number -> package code, of every number issued.
     std::map<std::string, std::string> Issued() const
@@ -82,10 +89,12 @@ private:
                     issued[number] = packageCode;
                 }
                 const std::string objectId = answerObjectId.empty() ? (*it)[1] : answerObjectId;
+                const std::string code = emptyMember == "waybill_code" ? "" : number;
+                const std::string printData = emptyMember == "print_data" ? "" : R"({"k":1})";
                 items += std::string(items.empty() ? "" : ",") +
                          "{\"object_id\":" + JsonText(objectId) +
-                         ",\"waybill_code\":" + JsonText(number) +
-                         R"(,"print_data":"{\"k\":1}","parent_waybill_code":""})";
+                         ",\"waybill_code\":" + JsonText(code) +
+                         ",\"print_data\":" + JsonText(printData) + R"(,"parent_waybill_code":""})";
             }
             if (items.empty())
                 return {FakePlatformRelay::ErrorAnswer(40, "no package")};
@@ -109,6 +118,7 @@ private:
         std::mutex mutex;
         std::string prefix;
         std::string answerObjectId;
+        std::string emptyMember;
         bool refuseCancels = false;
         int count = 0;
         std::map<std::string, std::string> byPackage;

@@ -196,8 +196,9 @@ TEST_F(WaybillCallsTest, TheTwoHundredthApplicationReportsTheUsage)
 {
     m_counters->pendingTotal = 199;
     m_counters->pending[static_cast<int>(TopApiCounter::ItemImg)] = 199;
-    m_relay.Script(kGet,
-                   {{R"({"x_response":{"waybill_cloud_print_response":[{"object_id":"1"}]}})"}});
+    m_relay.Script(
+        kGet,
+        {{R"({"x_response":{"waybill_cloud_print_response":[{"object_id":"1","waybill_code":"YT1"}]}})"}});
     CloudPrintApplyResponse response;
     ASSERT_EQ(ApplyCloudPrintWaybills(kShop, OnePackage(), response, m_context), kApiOk);
     ASSERT_TRUE(WaitForCalls("dax.topapiuse.add", 1));

@@ -391,6 +391,42 @@ TEST_F(PackageBuildLedgerTest, ANumberNoPackageHoldsIsCancelledAtOnceOrKeptUncan
     }
 }
 
+TEST_F(PackageBuildLedgerTest, AnAnswerWithoutNumberOrPrintDataBuildsNoPackage)
+{
+    int first = 0;
+    for (const auto& row : daxtest::UnusableWaybillAnswerCases()) {
+        SCOPED_TRACE(row.note);
+        ASSERT_GE(m_db.ExecDML("delete from waybill_application;"), 0);
+        daxfake::FakeWaybillService service; // numbers from YT1 again
+        service.Serve(m_relay);
+        service.AnswerEmpty(row.emptyMember);
+        const auto round = BuildNew(first++, 1);
+        EXPECT_FALSE(round->succeeded);
+        ASSERT_EQ(round->sink.rows.size(), 1u);
+        EXPECT_EQ(round->sink.Captions(), std::vector<std::wstring>{L"失败"});
+        EXPECT_EQ(round->sink.rows[0].preview, row.error);
+        EXPECT_EQ(round->lastError, row.error);
+        EXPECT_EQ(Count("packageinfo"), "0");
+        EXPECT_EQ(Count("package_oid"), "0");
+        EXPECT_EQ(Rows("select count(*) from tradeorder where package_id>0 or waybill_code<>''"),
+                  std::vector<std::string>{"0"})
+            << "its sub-orders are still to be packaged";
+        EXPECT_EQ(Sorted(service.Cancelled()), row.cancelled);
+        EXPECT_EQ(Count("waybill_uncancelled"), "0");
+        EXPECT_EQ(Rows("select count(*) from waybill_application where apply_json<>''"),
+                  std::vector<std::string>{row.applications});
+    }
+    // The notices go out behind the calls waited for: a stored package's
+    // notice arriving shows that none went out for the trades above.
+    m_service.Serve(m_relay);
+    ASSERT_TRUE(BuildNew(first, 1)->succeeded);
+    ASSERT_TRUE(WaitForCalls(daxtest::kQimenEvents, 1));
+    for (const auto& sent : Sent(daxtest::kQimenEvents)) {
+        EXPECT_EQ(sent.at("messages").find(WideToUtf8A(Tid(0))), std::string::npos);
+        EXPECT_EQ(sent.at("messages").find(WideToUtf8A(Tid(1))), std::string::npos);
+    }
+}
+
 TEST_F(PackageBuildLedgerTest, AnApplicationIsSavedBeforeItGoesOutAndDroppedWithItsPackage)
 {
     AddPackages(2);

@@ -91,6 +91,32 @@ inline std::string WaybillItem(const std::string& objectId, const std::string& c
            printData + R"(","parent_waybill_code":"P)" + code + "\"}";
 }
 
+/// Answers of a fake waybill service (AnswerEmpty) that name the request's
+/// object but leave one member empty, and what becomes of the one number
+/// issued: the same for every builder.
+struct UnusableWaybillAnswerCase {
+    const char* note;
+    const char* emptyMember;
+    std::vector<std::string> cancelled;
+    const wchar_t* error;
+    const char* applications; ///< left for a later run to find
+};
+inline std::vector<UnusableWaybillAnswerCase> UnusableWaybillAnswerCases()
+{
+    return {
+        {"no number: nothing to cancel, the application is asked again later",
+         "waybill_code",
+         {},
+         L"服务器返回数据为空",
+         "1"},
+        {"a number without print data is cancelled",
+         "print_data",
+         {"YT1"},
+         L"电子面单返回数据中没有本包裹的面单；面单号YT1未能保存，已在平台取消",
+         "0"},
+    };
+}
+
 inline std::string ReachableAnswer(bool served, const std::string& reason = "")
 {
     return R"({"cainiao_reachable_batchjudge_response":{"reachable_service_waybill_response_dto":[{"success":")" +

@@ -112,6 +112,32 @@ TEST_F(PackageStoreTest, OnlyTheFirstItemOfTheRequestsObjectIsStored)
     EXPECT_EQ(m_totals.packageCount, 1);
 }
 
+TEST_F(PackageStoreTest, AnItemWithoutNumberOrPrintDataIsNoItemOfThePackage)
+{
+    const struct {
+        const char* note;
+        CloudPrintWaybillItem item;
+    } cases[] = {
+        {"no number", {L"3", L"", L"{}", L""}},
+        {"no print data", {L"3", L"YT9", L"", L""}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_error.clear();
+        EXPECT_EQ(Store({row.item}), PackageStoreResult::NoItem);
+        EXPECT_EQ(m_error, kNoWaybillOfPackageText);
+        EXPECT_EQ(m_package.waybill_code, L"");
+        EXPECT_EQ(Count("packageinfo"), "0");
+        EXPECT_EQ(Count("package_oid"), "0");
+        EXPECT_EQ(Rows("select count(*) from tradeorder where package_id>0 or waybill_code<>''"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(m_totals.packageCount, 0);
+    }
+    EXPECT_EQ(Store({cases[1].item, kItem}), PackageStoreResult::Stored)
+        << "a usable item of the same object id after it";
+    EXPECT_EQ(Rows("select waybill_code from packageinfo"), (std::vector<std::string>{"YT'9"}));
+}
+
 TEST_F(PackageStoreTest, TextsWithQuotesAndAnUnreadableTidexAreStoredSafely)
 {
     m_package.buyer_nick = L"a'b\\c<&>";

@@ -245,6 +245,28 @@ TEST_F(SupplementWaybillTest, ANumberNoPackageHoldsIsCancelledAtOnceOrKept)
     }
 }
 
+TEST_F(SupplementWaybillTest, AnAnswerWithoutNumberOrPrintDataStoresNothing)
+{
+    for (const auto& row : UnusableWaybillAnswerCases()) {
+        SCOPED_TRACE(row.note);
+        ASSERT_GE(m_db.ExecDML("delete from waybill_application;"), 0);
+        daxfake::FakeWaybillService service;
+        service.Serve(m_relay);
+        service.AnswerEmpty(row.emptyMember);
+        const SupplementWaybillResult result = Apply(Typed());
+        EXPECT_EQ(result.outcome, SupplementWaybillOutcome::Failed);
+        EXPECT_EQ(result.packageId, 0);
+        EXPECT_EQ(result.errorText, row.error);
+        const auto cancelled = service.Cancelled();
+        EXPECT_EQ(std::vector<std::string>(cancelled.begin(), cancelled.end()), row.cancelled);
+        EXPECT_EQ(Count("waybill_uncancelled"), "0");
+        EXPECT_EQ(Rows("select count(*) from waybill_application where apply_json<>''"),
+                  std::vector<std::string>{row.applications});
+        EXPECT_EQ(Count("batchpackage"), "0");
+        EXPECT_EQ(Count("packageinfo"), "0");
+    }
+}
+
 TEST_F(SupplementWaybillTest, TheApplicationIsSavedFirstAndDroppedWithItsPackage)
 {
     daxfake::FakeWaybillService service;
