@@ -26,12 +26,14 @@ inline constexpr int kOaidDecryptDays = 30;
 inline constexpr int kSecretExtendDays = 10;
 
 /// On kApiOk the answer's "modified" goes to modified and the call is
-/// counted; otherwise modified is untouched.
+/// counted; otherwise modified is untouched. An answer without the trade
+/// `tid` and its readable "modified" is kApiBadAnswer.
 ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& memo, int32_t flag, ManualResetEvent* cancel,
                           std::wstring& modified,
                           const PlatformCallContext& context = DefaultPlatformCallContext());
-/// On kApiOk the answer's "created" goes to created and the call is counted.
+/// On kApiOk the answer's "created" goes to created and the call is counted;
+/// kApiBadAnswer as TradeMemoUpdate, with "created".
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,
                        int32_t flag, const std::wstring& flagTag, const std::wstring& operatorName,
                        ManualResetEvent* cancel, std::wstring& created,
@@ -46,8 +48,11 @@ std::wstring GetSellerMemoHistory(const std::wstring& nick, const std::wstring& 
 
 /// Decrypts the receiver of the trade by its OAID into the record's
 /// receiver_name, receiver_address, receiver_mobile and receiver_phone (the
-/// first receiver only) and reports the decryption. A privacy-protected
-/// mobile gets the marker and is stored as a virtual number (scene 1005).
+/// receiver whose oaid, and tid where it carries one, are the ones asked)
+/// and reports the decryption. A privacy-protected mobile gets the marker
+/// and is stored as a virtual number (scene 1005). kApiBadAnswer, with
+/// nothing filled or stored, when no receiver is this order's or it has
+/// neither name nor address.
 ApiResult OaidDecryptToRecord(const std::wstring& nick, const std::wstring& tid,
                               const std::wstring& oaid, TradeRecord& record,
                               const PlatformCallContext& context = DefaultPlatformCallContext(),
@@ -66,7 +71,9 @@ ApiResult OaidDecrypt(const std::wstring& nick, const std::wstring& tid, const s
 inline constexpr ApiResult kSecretExtended = 1;
 
 /// Extends the trade's virtual number by kSecretExtendDays: kSecretExtended
-/// when stored, 0 when the answer has no "result", else the call's code.
+/// when stored, 0 (nothing stored, outputs untouched) when the answer has no
+/// "result", an empty "secret_no" or an "expire_time" that does not read,
+/// else the call's code.
 ApiResult SecretExtend(const std::wstring& nick, const std::wstring& tid, const std::wstring& oaid,
                        const TradeRecord* reserved1, const TradeRecord* reserved2,
                        std::wstring& secretNo, std::wstring& expireTime,

@@ -33,10 +33,10 @@ struct World {
                                 L"r", kCredentialTradeShop);
         top.SetUrls({relay.Url("/top/rest"), relay.Url("/dax/rest"), ""});
         dax.SetServerUrls(relay.Url("/dax/rest"), relay.Url("/dax/rest"));
-        const std::string answer = daxfake::OaidDecryptAnswer(
-            {{"张三", "13800001111", "", "浙江省杭州市西湖区文三路90号东部软件园", ""}});
-        relay.Respond("taobao.top.oaid.decrypt",
-                      [answer](const daxfake::RelayCall&) { return daxfake::RelayAnswer{answer}; });
+        relay.Respond("taobao.top.oaid.decrypt", [](const daxfake::RelayCall& call) {
+            return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer({daxfake::ForQueriedOrder(
+                {"张三", "13800001111", "", "浙江省杭州市西湖区文三路90号东部软件园", ""}, call)})};
+        });
         SetDatabaseRootFolder(folder);
         db.Open(L"tbtrade", 1);
         db.ExecDML("insert into custom_exchange_print_templates(id,state,name,sender_name,"

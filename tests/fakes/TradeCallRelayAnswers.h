@@ -5,7 +5,9 @@
 // not by the program's JSON code.
 
 #include "tests/fakes/AccountRelayAnswers.h"
+#include "tests/fakes/FakePlatformRelay.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,21 @@ inline std::string MemoAddAnswer(long long tid, const std::string& created)
 {
     return "{\"trade_memo_add_response\":{\"trade\":{\"tid\":" + std::to_string(tid) +
            ",\"created\":" + JsonText(created) + "},\"request_id\":\"m2\"}}";
+}
+
+/// The confirmation of a memo change ("taobao.trade.memo.update" or
+/// "taobao.trade.memo.add") for the trade the call names.
+inline std::string MemoChangedAnswer(const RelayCall& call,
+                                     const std::string& time = "2023-11-15 08:00:00")
+{
+    const auto param = [&](const char* key) {
+        const auto found = call.params.find(key);
+        return found == call.params.end() ? std::string() : found->second;
+    };
+    const long long tid = std::stoll("0" + param("tid"));
+    if (param("method") == "taobao.trade.memo.add")
+        return MemoAddAnswer(tid, time);
+    return TradeModifiedAnswer("trade_memo_update_response", tid, time);
 }
 
 /// One entry of the memo history; the stamp as the platform writes it
@@ -67,6 +84,9 @@ struct FakeReceiver {
     std::string phone;
     std::string address;
     std::string privacyProtection; ///< "true", "false", or "" to leave it out
+    /// The order the receiver belongs to; a tid of "" leaves the member out.
+    std::string oaid = "OAID-1";
+    std::string tid = "3021";
 };
 
 /// "taobao.top.oaid.decrypt": receivers under receiver_list.receiver.
@@ -77,8 +97,11 @@ inline std::string OaidDecryptAnswer(const std::vector<FakeReceiver>& receivers,
     for (const FakeReceiver& r : receivers) {
         if (!list.empty())
             list += ",";
-        list += "{\"oaid\":\"OAID-1\",\"tid\":\"3021\",\"name\":" + JsonText(r.name) +
-                ",\"mobile\":" + JsonText(r.mobile) + ",\"phone\":" + JsonText(r.phone) +
+        list += "{\"oaid\":" + JsonText(r.oaid);
+        if (!r.tid.empty())
+            list += ",\"tid\":" + JsonText(r.tid);
+        list += ",\"name\":" + JsonText(r.name) + ",\"mobile\":" + JsonText(r.mobile) +
+                ",\"phone\":" + JsonText(r.phone) +
                 ",\"state\":\"浙江省\",\"city\":\"杭州市\",\"district\":\"西湖区\"" +
                 ",\"address_detail\":" + JsonText(r.address);
         if (!r.privacyProtection.empty())
@@ -87,6 +110,26 @@ inline std::string OaidDecryptAnswer(const std::vector<FakeReceiver>& receivers,
     }
     return "{\"top_oaid_decrypt_response\":{\"receiver_list\":{\"receiver\":[" + list +
            "]},\"request_id\":" + JsonText(requestId) + "}}";
+}
+
+/// A member of the order an OAID decryption asks for ("oaid", "tid"); empty
+/// when its query_list does not name it.
+inline std::string OaidQueryValue(const RelayCall& call, const std::string& key)
+{
+    const auto query = call.params.find("query_list");
+    if (query == call.params.end())
+        return "";
+    const std::regex member("\"" + key + "\":\"([^\"]*)\"");
+    std::smatch match;
+    return std::regex_search(query->second, match, member) ? std::string(match[1]) : "";
+}
+
+/// The receiver as the platform answers it: of the order the call asks for.
+inline FakeReceiver ForQueriedOrder(FakeReceiver receiver, const RelayCall& call)
+{
+    receiver.oaid = OaidQueryValue(call, "oaid");
+    receiver.tid = OaidQueryValue(call, "tid");
+    return receiver;
 }
 
 /// "taobao.top.secret.extend".

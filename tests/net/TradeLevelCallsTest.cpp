@@ -97,9 +97,9 @@ TEST_F(TradeLevelCallsTest, MemoChangesCountAsUpdatesOnlyWhenTheyWork)
 {
     std::wstring out;
     Answer("taobao.trade.memo.update",
-           daxfake::TradeModifiedAnswer("trade_memo_update_response", 3021, "m"));
+           daxfake::TradeModifiedAnswer("trade_memo_update_response", 3021, "2023-11-15 08:00:00"));
     ASSERT_EQ(TradeMemoUpdate(kShopNick, L"3021", L"a", -1, nullptr, out, Targets()), kApiOk);
-    Answer("taobao.trade.memo.add", daxfake::MemoAddAnswer(3021, "c"));
+    Answer("taobao.trade.memo.add", daxfake::MemoAddAnswer(3021, "2023-11-15 09:00:00"));
     ASSERT_EQ(TradeMemoAdd(kShopNick, L"3021", L"b", -1, L"", L"", nullptr, out, Targets()),
               kApiOk);
     EXPECT_EQ(PendingUpdates(), 2);
@@ -249,8 +249,8 @@ TEST_F(TradeLevelCallsTest, VirtualNumbersGetOneMarkerAndOnlyProtectedOnesAreSto
 TEST_F(TradeLevelCallsTest, ReceiverListEdgesAndFailures)
 {
     std::vector<std::wstring> texts{L"untouched"};
-    EXPECT_EQ(Decrypt({}, texts), kApiOk);
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"买家", L"", L"", L"", L""}));
+    EXPECT_EQ(Decrypt({}, texts), kApiBadAnswer) << "an empty list decrypts nobody";
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"untouched"}));
 
     ASSERT_EQ(Decrypt({{"first", "1", "", "a1", ""}, {"second", "2", "", "a2", ""}}, texts),
               kApiOk);
@@ -269,6 +269,49 @@ TEST_F(TradeLevelCallsTest, ReceiverListEdgesAndFailures)
         OaidDecrypt(kShopNick, L"3021", L"OAID-1", nullptr, nullptr, nullptr, texts, Targets()),
         kApiOk);
     EXPECT_EQ(texts[0], L"") << "a null first text is empty";
+}
+
+TEST_F(TradeLevelCallsTest, OnlyTheAskedOrdersReceiverIsShownAndStored)
+{
+    const auto receiver = [](std::string name, std::string address, std::string oaid,
+                             std::string tid) {
+        FakeReceiver r{std::move(name), "17100001111", "", std::move(address), "true"};
+        r.oaid = std::move(oaid);
+        r.tid = std::move(tid);
+        return r;
+    };
+    const struct {
+        const char* note;
+        std::vector<FakeReceiver> receivers;
+        std::wstring name; // empty: refused
+    } cases[] = {
+        {"another order's OAID", {receiver("别人", "别处", "OAID-9", "3021")}, L""},
+        {"the OAID of another trade", {receiver("别人", "别处", "OAID-1", "4000")}, L""},
+        {"no tid: the OAID decides", {receiver("张三", "文一路", "OAID-1", "")}, L"张三"},
+        {"another order first, then this one",
+         {receiver("别人", "别处", "OAID-9", "4000"), receiver("张三", "文一路", "OAID-1", "3021")},
+         L"张三"},
+        {"neither name nor address", {receiver("", "", "OAID-1", "3021")}, L""},
+        {"a name without address", {receiver("张三", "", "OAID-1", "3021")}, L"张三"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_db.ExecDML("delete from virtualmobile;");
+        g_TradeErrorText.Set(L"");
+        std::vector<std::wstring> texts{L"untouched"};
+        const ApiResult result = Decrypt(c.receivers, texts);
+        if (c.name.empty()) {
+            EXPECT_EQ(result, kApiBadAnswer);
+            EXPECT_EQ(texts, (std::vector<std::wstring>{L"untouched"}));
+            EXPECT_FALSE(g_TradeErrorText.Get().empty()) << "the caller has a reason to show";
+            EXPECT_EQ(VirtualRows(), 0);
+        } else {
+            ASSERT_EQ(result, kApiOk);
+            ASSERT_EQ(texts.size(), 5u);
+            EXPECT_EQ(texts[1], c.name);
+            EXPECT_EQ(StoredNumber(L"3021", L"OAID-1").rows, 1);
+        }
+    }
 }
 
 TEST_F(TradeLevelCallsTest, SecretExtendStoresTheNewNumberWithItsExpiry)
@@ -307,6 +350,78 @@ TEST_F(TradeLevelCallsTest, SecretExtendWithoutResultOrWithAnErrorStoresNothing)
               kApiSessionInvalid);
     EXPECT_EQ(secretNo, L"old");
     EXPECT_EQ(VirtualRows(), 0);
+}
+
+TEST_F(TradeLevelCallsTest, SecretExtendWithoutAUsableNumberKeepsTheStoredOne)
+{
+    const struct {
+        const char* note;
+        std::string answer;
+    } cases[] = {
+        {"empty result", R"({"top_secret_extend_response":{"result":{},"request_id":"x1"}})"},
+        {"empty number", daxfake::SecretExtendAnswer("", "2023-11-25 10:00:00")},
+        {"unreadable expiry", daxfake::SecretExtendAnswer("17100009999", "十天后")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_db.ExecDML("delete from virtualmobile;");
+        Answer("taobao.top.oaid.decrypt",
+               daxfake::OaidDecryptAnswer({{"李四", "17100001111", "", "地址", "true"}}));
+        std::vector<std::wstring> texts;
+        ASSERT_EQ(
+            OaidDecrypt(kShopNick, L"3021", L"OAID-1", nullptr, nullptr, nullptr, texts, Targets()),
+            kApiOk);
+        const auto before = StoredNumber(L"3021", L"OAID-1");
+        ASSERT_EQ(before.rows, 1);
+
+        Answer("taobao.top.secret.extend", c.answer);
+        std::wstring secretNo = L"old", expireTime = L"old";
+        EXPECT_EQ(SecretExtend(kShopNick, L"3021", L"OAID-1", nullptr, nullptr, secretNo,
+                               expireTime, Targets()),
+                  0u);
+        EXPECT_EQ(secretNo, L"old");
+        EXPECT_EQ(expireTime, L"old");
+        const auto after = StoredNumber(L"3021", L"OAID-1");
+        EXPECT_EQ(after.scene, L"1005");
+        EXPECT_EQ(after.secretNo, L"17100001111");
+        EXPECT_EQ(after.expireTime, before.expireTime);
+    }
+}
+
+TEST_F(TradeLevelCallsTest, MemoChangesNeedTheAskedTradeInTheAnswer)
+{
+    const struct {
+        const char* note;
+        const char* method;
+        std::string answer;
+    } cases[] = {
+        {"update: the envelope alone", "taobao.trade.memo.update",
+         R"({"trade_memo_update_response":{"request_id":"m1"}})"},
+        {"update: another trade", "taobao.trade.memo.update",
+         daxfake::TradeModifiedAnswer("trade_memo_update_response", 4000, "2023-11-15 08:00:00")},
+        {"update: unreadable modified time", "taobao.trade.memo.update",
+         daxfake::TradeModifiedAnswer("trade_memo_update_response", 3021, "刚才")},
+        {"update: trade without its time", "taobao.trade.memo.update",
+         R"({"trade_memo_update_response":{"trade":{"tid":3021}}})"},
+        {"add: the envelope alone", "taobao.trade.memo.add", R"({"trade_memo_add_response":{}})"},
+        {"add: another trade", "taobao.trade.memo.add",
+         daxfake::MemoAddAnswer(4000, "2023-11-15 09:00:00")},
+        {"add: unreadable created time", "taobao.trade.memo.add", daxfake::MemoAddAnswer(3021, "")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        Answer(c.method, c.answer);
+        g_TradeErrorText.Set(L"");
+        std::wstring out = L"before";
+        const ApiResult result =
+            std::string(c.method) == "taobao.trade.memo.add"
+                ? TradeMemoAdd(kShopNick, L"3021", L"m", 1, L"", L"", nullptr, out, Targets())
+                : TradeMemoUpdate(kShopNick, L"3021", L"m", 1, nullptr, out, Targets());
+        EXPECT_EQ(result, kApiBadAnswer);
+        EXPECT_EQ(out, L"before");
+        EXPECT_FALSE(g_TradeErrorText.Get().empty());
+    }
+    EXPECT_EQ(m_counters->pendingTotal.load(), 0) << "no change was confirmed";
 }
 
 TEST_F(TradeLevelCallsTest, MangledAnswersNeverCrash)

@@ -11,7 +11,6 @@
 
 #include <map>
 #include <mutex>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -23,12 +22,7 @@ inline constexpr int kExchangeTemplateId = 5;
 /// The tid of a decryption's query.
 inline std::string QueriedTid(const daxfake::RelayCall& call)
 {
-    const auto found = call.params.find("query_list");
-    static const std::regex tid("\"tid\":\"([^\"]*)\"");
-    std::smatch match;
-    if (found == call.params.end() || !std::regex_search(found->second, match, tid))
-        return "";
-    return match[1];
+    return daxfake::OaidQueryValue(call, "tid");
 }
 
 class ExchangeBuildTest : public PackageBuildTest {
@@ -55,10 +49,11 @@ protected:
                 return answer;
             }
             const auto mobile = m_mobiles.find(tid);
-            answer.body = daxfake::OaidDecryptAnswer(
-                {{"收件人" + tid,
-                  mobile == m_mobiles.end() ? "1380000" + tid.substr(1) : mobile->second,
-                  "0571-8888", "明文地址" + tid, ""}});
+            answer.body = daxfake::OaidDecryptAnswer({daxfake::ForQueriedOrder(
+                {"收件人" + tid,
+                 mobile == m_mobiles.end() ? "1380000" + tid.substr(1) : mobile->second,
+                 "0571-8888", "明文地址" + tid, ""},
+                call)});
             return answer;
         });
     }

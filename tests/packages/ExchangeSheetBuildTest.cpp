@@ -262,6 +262,30 @@ TEST_F(ExchangeSheetBuildTest, EveryReceiverFailingLeavesNoSheetAndTheNothingBui
     EXPECT_EQ(m_run->RunningNumber(), L"A1") << "no number was used";
 }
 
+TEST_F(ExchangeSheetBuildTest, AReceiverOfAnotherOrderOrWithoutNameAndAddressGetsNoSheet)
+{
+    AddPackages(3);
+    m_relay.Respond(daxtest::kOaidDecrypt, [](const daxfake::RelayCall& call) {
+        const std::string tid = daxtest::QueriedTid(call);
+        daxfake::FakeReceiver receiver = daxfake::ForQueriedOrder(
+            {"收件人" + tid, "13800001111", "", "明文地址" + tid, ""}, call);
+        if (tid == "T100")
+            receiver.tid = "T999"; // another buyer's order
+        else if (tid == "T101")
+            receiver.name = receiver.address = "";
+        return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer({receiver})};
+    });
+    Loaded(L"A1");
+    EXPECT_FALSE(m_run->BuildSlips(m_sink, m_stop));
+    EXPECT_EQ(SheetTids(), std::vector<std::wstring>{L"T102"});
+    EXPECT_EQ(Numbers(), std::vector<std::wstring>{L"A1"});
+    for (size_t row : {0u, 1u}) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(m_sink.rows.at(row).error);
+        EXPECT_FALSE(m_sink.rows.at(row).preview.empty()) << "the seller sees why";
+    }
+}
+
 TEST_F(ExchangeSheetBuildTest, StopKeepsTheSheetsMadeSoFar)
 {
     AddPackages(10);
@@ -313,9 +337,9 @@ TEST_F(ExchangeSheetBuildTest, NoPackagesBuildNothingAndSucceed)
 TEST_F(ExchangeSheetBuildTest, QuotesBackslashesAndTextOutsideTheBmpReachTheSheet)
 {
     AddPackages(1);
-    m_relay.Respond(daxtest::kOaidDecrypt, [](const daxfake::RelayCall&) {
-        return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer(
-            {{"O'Neil \"𠀋\"", "13800001111", "", "C:\\路\\1号 😀", ""}})};
+    m_relay.Respond(daxtest::kOaidDecrypt, [](const daxfake::RelayCall& call) {
+        return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer({daxfake::ForQueriedOrder(
+            {"O'Neil \"𠀋\"", "13800001111", "", "C:\\路\\1号 😀", ""}, call)})};
     });
     Loaded();
     EXPECT_TRUE(m_run->BuildSlips(m_sink, m_stop));

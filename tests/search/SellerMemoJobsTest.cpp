@@ -2,6 +2,7 @@
 
 #include "common/ManualResetEvent.h"
 #include "common/TextConversion.h"
+#include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/net/PlatformCallTestSupport.h"
 #include "tests/search/SearchTestData.h"
 #include "tests/support/RecordingJobSink.h"
@@ -21,6 +22,14 @@ constexpr const char* kAdd = "taobao.trade.memo.add";
 
 class SellerMemoJobsTest : public daxtest::PlatformCallTest {
 protected:
+    void SetUp() override
+    {
+        PlatformCallTest::SetUp();
+        for (const char* method : {kUpdate, kAdd})
+            m_relay.Respond(method, [](const RelayCall& call) {
+                return RelayAnswer{daxfake::MemoChangedAnswer(call)};
+            });
+    }
     SellerMemoRun Run() { return {m_sink, m_stop, &m_cancel, m_context}; }
 
     SellerMemoImportJob ImportJob(const char* file, int orderColumn, int memoColumn, int flag = -1)
@@ -216,7 +225,7 @@ TEST_F(SellerMemoJobsTest, ImportReportsEachFailureAndGoesOn)
         if (call.params.at("tid") == "1001")
             return RelayAnswer{FakePlatformRelay::ErrorAnswer(15, "Remote service error",
                                                               "isv.trade-not-exist", "交易不存在")};
-        return RelayAnswer{FakePlatformRelay::SuccessAnswer(kUpdate)};
+        return RelayAnswer{daxfake::MemoChangedAnswer(call)};
     });
     auto job = ImportJob("memo.csv", 0, 2);
     RunImport(job);
@@ -237,7 +246,7 @@ TEST_F(SellerMemoJobsTest, ImportStoresWhatThePlatformAcceptedInTheLocalTrades)
         if (call.params.at("tid") == "1002")
             return RelayAnswer{FakePlatformRelay::ErrorAnswer(15, "Remote service error",
                                                               "isv.trade-not-exist", "交易不存在")};
-        return RelayAnswer{FakePlatformRelay::SuccessAnswer(kUpdate)};
+        return RelayAnswer{daxfake::MemoChangedAnswer(call)};
     });
     auto change = ImportJob("memo.csv", 0, 2, 4);
     RunImport(change);
@@ -268,14 +277,11 @@ TEST_F(SellerMemoJobsTest, ImportOfAFileGoneSinceTheDialogEndsAfterOneLine)
 TEST_F(SellerMemoJobsTest, StopEndsEachJobBeforeItsNextOrder)
 {
     // The stop comes while the first order's call runs.
-    m_relay.Respond(kUpdate, [this](const RelayCall&) {
-        m_stop.Set();
-        return RelayAnswer{FakePlatformRelay::SuccessAnswer(kUpdate)};
-    });
-    m_relay.Respond(kAdd, [this](const RelayCall&) {
-        m_stop.Set();
-        return RelayAnswer{FakePlatformRelay::SuccessAnswer(kAdd)};
-    });
+    for (const char* method : {kUpdate, kAdd})
+        m_relay.Respond(method, [this](const RelayCall& call) {
+            m_stop.Set();
+            return RelayAnswer{daxfake::MemoChangedAnswer(call)};
+        });
     auto import = ImportJob("memo.csv", 0, 2);
     RunImport(import);
     EXPECT_EQ(m_sink.Texts(), (std::vector<std::wstring>{L"开始修改订单备注", Done(L"1001"),

@@ -3,6 +3,7 @@
 
 #include "trades/TradeSellerMemoJob.h"
 
+#include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/trades/TradeOperationFixture.h"
 
 namespace daxtest {
@@ -86,10 +87,11 @@ TEST_F(TradeSellerMemoJobTest, APlatformFailureAndAMissingRowFailTheRunWhileTheO
     Store("7102", "b");
     Store("7103", "c");
     // The platform refuses the second trade.
-    m_relay.Script(kMemoUpdate,
-                   {{FakePlatformRelay::SuccessAnswer(kMemoUpdate)},
-                    {FakePlatformRelay::ErrorAnswer(15, "Remote service error",
-                                                    "isv.invalid-parameter", "备注过长")}});
+    m_relay.Script(
+        kMemoUpdate,
+        {{daxfake::TradeModifiedAnswer("trade_memo_update_response", 7101, "2024-03-01 10:00:00")},
+         {FakePlatformRelay::ErrorAnswer(15, "Remote service error", "isv.invalid-parameter",
+                                         "备注过长")}});
 
     EXPECT_EQ(RunJob(TradeMemoMode::Replace, L"新", 0, {L"7101", L"7102", L"", L"7199", L"7103"}),
               0);
@@ -109,6 +111,32 @@ TEST_F(TradeSellerMemoJobTest, APlatformFailureAndAMissingRowFailTheRunWhileTheO
     EXPECT_EQ(StoredMemoAndFlag("7103"), "新|0");
     EXPECT_EQ(m_sink.Ranges(), std::vector<int>{5});
     EXPECT_EQ(m_sink.Steps(), 5);
+}
+
+TEST_F(TradeSellerMemoJobTest, AnAnswerThatDoesNotNameTheTradeChangesNothingLocally)
+{
+    const struct {
+        const char* note;
+        std::string answer;
+    } cases[] = {
+        {"the envelope alone", R"({"trade_memo_update_response":{"request_id":"m1"}})"},
+        {"another trade",
+         daxfake::TradeModifiedAnswer("trade_memo_update_response", 7499, "2024-03-01 10:00:00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        for (const TradeMemoMode mode : {TradeMemoMode::Replace, TradeMemoMode::Flag}) {
+            Store("7401", "旧", 2);
+            const size_t before = ErrorTexts().size();
+            m_relay.Script(kMemoUpdate, {{c.answer}});
+            EXPECT_EQ(RunJob(mode, L"新", 5, {L"7401"}), 0);
+            EXPECT_EQ(StoredMemoAndFlag("7401"), "旧|2");
+            const auto errors = ErrorTexts();
+            ASSERT_EQ(errors.size(), before + 1);
+            EXPECT_NE(errors.back().find(L"失败，错误原因：返回"), std::wstring::npos)
+                << errors.back();
+        }
+    }
 }
 
 TEST_F(TradeSellerMemoJobTest, ARefusedLocalWriteIsARedLineAndFailsTheRun)

@@ -71,9 +71,9 @@ int main(int argc, char** argv)
         daxfake::ServeWaybillAccounts(relay);
     // Every receiver reads in plain as the same person.
     if (std::getenv("DAX_FAKE_OAID"))
-        relay.Respond("taobao.top.oaid.decrypt", [](const daxfake::RelayCall&) {
-            return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer(
-                {{"明文收件人", "13800000000", "", "明文路8号", "false"}})};
+        relay.Respond("taobao.top.oaid.decrypt", [](const daxfake::RelayCall& call) {
+            return daxfake::RelayAnswer{daxfake::OaidDecryptAnswer({daxfake::ForQueriedOrder(
+                {"明文收件人", "13800000000", "", "明文路8号", "false"}, call)})};
         });
     if (const char* secret = std::getenv("DAX_FAKE_SECRET"))
         relay.Respond("taobao.top.secret.get",

@@ -3,6 +3,7 @@
 #include "search/ui/InputUpdateSellerMemoOutputDlg.h"
 #include "search/ui/InputUpdateSellerMemoParamDlg.h"
 #include "search/ui/InputUpdateTBHistorySellerMemoOutputDlg.h"
+#include "tests/fakes/TradeCallRelayAnswers.h"
 #include "tests/search/ui/TradeOperationDialogTestSupport.h"
 #include "ui/WorkspaceFrame.h"
 
@@ -21,6 +22,14 @@ using daxtest::ShownWindow;
 
 class SellerMemoDialogsTest : public daxtest::TradeOperationDialogTest {
 protected:
+    void SetUp() override
+    {
+        TradeOperationDialogTest::SetUp();
+        for (const char* method : {"taobao.trade.memo.update", "taobao.trade.memo.add"})
+            m_relay.Respond(method, [](const daxfake::RelayCall& call) {
+                return daxfake::RelayAnswer{daxfake::MemoChangedAnswer(call)};
+            });
+    }
     /// The step that fills the import dialog with the file and starts it.
     std::function<bool()> ChooseFile(const char* file, bool append = false, int flagEntry = 0)
     {
@@ -230,10 +239,9 @@ namespace {
 
 TEST_F(SellerMemoDialogsTest, StopEndsTheImportBeforeTheNextRow)
 {
-    m_relay.Respond("taobao.trade.memo.update", [](const daxfake::RelayCall&) {
+    m_relay.Respond("taobao.trade.memo.update", [](const daxfake::RelayCall& call) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return daxfake::RelayAnswer{
-            daxfake::FakePlatformRelay::SuccessAnswer("taobao.trade.memo.update")};
+        return daxfake::RelayAnswer{daxfake::MemoChangedAnswer(call)};
     });
     CStepDriver driver({ChooseFile("memo.csv"),
                         [] {
