@@ -92,6 +92,14 @@ ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           cancel, "modified", modified, context);
 }
 
+ApiResult TradeMemoReset(const std::wstring& nick, const std::wstring& tid,
+                         ManualResetEvent* cancel, std::wstring& modified,
+                         const PlatformCallContext& context)
+{
+    return RunMemoRequest(nick, tid, BuildTradeMemoResetRequest(nick, tid, *context.credentials),
+                          cancel, "modified", modified, context);
+}
+
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,
                        int32_t flag, const std::wstring& flagTag, const std::wstring& operatorName,
                        ManualResetEvent* cancel, std::wstring& created,

@@ -32,6 +32,11 @@ ApiResult TradeMemoUpdate(const std::wstring& nick, const std::wstring& tid,
                           const std::wstring& memo, int32_t flag, ManualResetEvent* cancel,
                           std::wstring& modified,
                           const PlatformCallContext& context = DefaultPlatformCallContext());
+/// The memo update with reset: the platform empties the memo. Its answer is
+/// checked as TradeMemoUpdate's; modified as there.
+ApiResult TradeMemoReset(const std::wstring& nick, const std::wstring& tid,
+                         ManualResetEvent* cancel, std::wstring& modified,
+                         const PlatformCallContext& context = DefaultPlatformCallContext());
 /// On kApiOk the answer's "created" goes to created and the call is counted;
 /// kApiBadAnswer as TradeMemoUpdate, with "created".
 ApiResult TradeMemoAdd(const std::wstring& nick, const std::wstring& tid, const std::wstring& memo,

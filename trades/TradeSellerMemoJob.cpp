@@ -1,7 +1,6 @@
 #include "trades/TradeSellerMemoJob.h"
 
 #include "net/TradeLevelCalls.h"
-#include "net/TradeLevelRequests.h"
 #include "trades/LocalTradeRow.h"
 
 namespace {
@@ -25,18 +24,6 @@ const ModeTexts& TextsOf(TradeMemoMode mode)
     return kModeTexts[index >= 0 && index < 4 ? index : 3];
 }
 
-// taobao.trade.memo.update with reset: the platform empties the memo.
-ApiResult ResetMemo(const std::wstring& nick, const std::wstring& tid, const TradeOperationRun& run)
-{
-    JsonItemRef answer;
-    const ApiResult result = ExecuteTopRequest(
-        g_TradeErrorText, nick, BuildTradeMemoResetRequest(nick, tid, *run.context.credentials),
-        run.cancel, answer, *run.context.top);
-    if (result == kApiOk)
-        CountShopApiCall(run.context, nick, TopApiCounter::UpdateApi, run.cancel);
-    return result;
-}
-
 int ApplyToTrade(const TradeSellerMemoJob& job, const std::wstring& tid, const LocalTradeRow& row,
                  CUserDB& db, const TradeOperationRun& run)
 {
@@ -55,7 +42,7 @@ int ApplyToTrade(const TradeSellerMemoJob& job, const std::wstring& tid, const L
             TradeMemoUpdate(row.sellerNick, tid, L"", job.flag, run.cancel, modified, run.context);
         break;
     case TradeMemoMode::Clear:
-        result = ResetMemo(row.sellerNick, tid, run);
+        result = TradeMemoReset(row.sellerNick, tid, run.cancel, modified, run.context);
         break;
     }
     if (result != kApiOk) {

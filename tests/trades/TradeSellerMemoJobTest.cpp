@@ -125,7 +125,8 @@ TEST_F(TradeSellerMemoJobTest, AnAnswerThatDoesNotNameTheTradeChangesNothingLoca
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
-        for (const TradeMemoMode mode : {TradeMemoMode::Replace, TradeMemoMode::Flag}) {
+        for (const TradeMemoMode mode :
+             {TradeMemoMode::Replace, TradeMemoMode::Flag, TradeMemoMode::Clear}) {
             Store("7401", "旧", 2);
             const size_t before = ErrorTexts().size();
             m_relay.Script(kMemoUpdate, {{c.answer}});
