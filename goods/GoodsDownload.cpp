@@ -236,30 +236,47 @@ bool CGoodsDownload::StorePage(CUserStockDB& db, const JsonItemRef& answer, int 
 
     // The page is one transaction, and no other thread's statement may join it.
     std::lock_guard lock(db.StatementLock());
-    db.ExecDML("begin;");
-    for (const cJSON* good = goods->child; good; good = good->next) {
+    bool written = db.ExecDML("begin;") >= 0;
+    for (const cJSON* good = written ? goods->child : nullptr; good; good = good->next) {
         ShortItemRecord item = ReadShortItem(good, state);
+        // Stored, a good without its id or of another shop would stand in
+        // this shop's stock as its own.
+        if (item.num_iid.empty() || (!item.nick.empty() && item.nick != m_nick)) {
+            Log((item.num_iid.empty() ? L"跳过 没有宝贝编号的宝贝:" : L"跳过 其他店铺的宝贝:") +
+                item.title);
+            continue;
+        }
         lastModified = item.modified;
         const wchar_t* logText;
+        int changed = 0;
         switch (db.FindShortItem(item)) {
         case kShortItemMissing:
-            db.ExecDMLWide(BuildShortItemInsertSql(item));
+            changed = db.ExecDMLWide(BuildShortItemInsertSql(item));
             logText = L" 新增 下载宝贝:";
             break;
         case kShortItemChanged:
             item.dbstate = 2;
-            db.ExecDMLWide(BuildShortItemUpdateSql(item));
+            changed = db.ExecDMLWide(BuildShortItemUpdateSql(item));
             logText = L" 更新 下载宝贝:";
             break;
         default:
-            db.SetShortItemState(item.num_iid);
+            changed = db.SetShortItemState(item.num_iid);
             logText = L" 跳过 宝贝:";
+        }
+        if (changed < 0) {
+            written = false;
+            break;
         }
         ++stateCount;
         ++m_runningCount;
         Log(L"[" + std::to_wstring(stateCount) + L"] " + std::to_wstring(m_runningCount) + logText +
             item.title);
     }
-    db.ExecDML("commit;");
-    return true;
+    if (written && db.ExecDML("commit;") >= 0)
+        return true;
+    // A page is stored whole or not at all; the state's download ends here.
+    if (db.inTransaction())
+        db.ExecDML("rollback;");
+    Log(L"保存宝贝到数据库失败，本页宝贝未保存");
+    return false;
 }

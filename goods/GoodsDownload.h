@@ -62,7 +62,9 @@ public:
     int RunningCount() const { return m_runningCount; }
 
 private:
-    /// Stores the page's goods; false when the answer holds no goods array.
+    /// Stores the page's goods in one transaction, leaving out (with a line)
+    /// a good without its id or of another shop; false when the answer holds
+    /// no goods array or the page could not be written (none of it stays).
     bool StorePage(CUserStockDB& db, const JsonItemRef& answer, int state, int page,
                    int& stateCount, std::wstring& lastModified);
     void Log(std::wstring text);

@@ -235,6 +235,40 @@ TEST_F(GoodsDownloadTest, AnEmptyPageOrAMissingArrayEndsTheState)
     EXPECT_TRUE(m_sink.Has(L"第1页 0个宝贝"));
 }
 
+// An answer is the platform's word on this shop's goods only where each good
+// carries its id and, when it names a shop, this one.
+TEST_F(GoodsDownloadTest, GoodsWithoutAnIdOrOfAnotherShopAreLeftOut)
+{
+    m_fixture.Relay().Script(
+        "taobao.items.onsale.get",
+        {{R"({"items_onsale_get_response":{"total_results":4,"items":{"item":[)"
+          R"({"num_iid":"","title":"无编号","modified":"m3"},)"
+          R"({"num_iid":100001,"nick":"别的店","title":"别人的","modified":"m2"},)"
+          R"({"num_iid":100002,"nick":"stockshop","title":"本店的","modified":"m1"},)"
+          R"({"num_iid":100003,"title":"未写店铺","modified":"m0"}]}}})"}});
+    Download().Run();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Rows("num_iid in ('100002','100003')"), 2);
+    EXPECT_TRUE(m_sink.Has(L"跳过 没有宝贝编号的宝贝:无编号"));
+    EXPECT_TRUE(m_sink.Has(L"跳过 其他店铺的宝贝:别人的"));
+}
+
+// Every good of a page or none: a write the database refuses leaves the page
+// unstored, says so, and ends that state's download.
+TEST_F(GoodsDownloadTest, APageTheDatabaseRefusesIsNotStoredAtAll)
+{
+    m_db.execDML("create trigger refuse_good before insert on shortitem when "
+                 "new.num_iid='100002' begin select raise(abort,'refused'); end;");
+    m_fixture.Relay().Script("taobao.items.onsale.get",
+                             {{GoodsPage("items_onsale_get_response", 450, 0, 200)},
+                              {GoodsPage("items_onsale_get_response", 450, 200, 200)}});
+    Download().Run();
+    EXPECT_EQ(m_fixture.Relay().CallCount("taobao.items.onsale.get"), 1);
+    EXPECT_EQ(Rows(), 0) << "the goods before the refused one stay unstored";
+    EXPECT_TRUE(m_sink.Has(L"保存宝贝到数据库失败，本页宝贝未保存"));
+    EXPECT_FALSE(m_db.inTransaction());
+}
+
 TEST(ReadShortItemTest, MembersAreReadAsTheirTexts)
 {
     const JsonItemRef good = JsonParse(
