@@ -13,6 +13,7 @@
 #include "printing/TemplateElementFile.h"
 
 #include <algorithm>
+#include <utility>
 
 bool BarcodeBytes(const std::wstring& text, std::string& bytes)
 {
@@ -129,16 +130,24 @@ void CBatchPrint::BuildPage(CPrintPage& page, CPrintTextLayout& layout)
     }
 }
 
+void CBatchPrint::SetRefused()
+{
+    m_errorText = L"打印机拒绝了打印文档：" + GetPrinterName();
+}
+
 bool CBatchPrint::HandOver(std::vector<int>& records)
 {
     if (records.empty())
         return true;
-    const bool taken = Device()->EndDocument();
+    CPrintDevice& device = *Device();
+    const bool taken = device.EndDocument();
     if (!taken) {
         // Reporting its records as printed would lose them.
-        m_errorText = L"打印机拒绝了打印文档：" + GetPrinterName();
+        SetRefused();
         LogError("print template %ls: the printer refused a document of %zu records",
                  m_templateName.c_str(), records.size());
+    } else if (device.DocumentsFinalAtJobEnd()) {
+        m_heldForJobEnd.insert(m_heldForJobEnd.end(), records.begin(), records.end());
     } else {
         for (const int record : records)
             OnRecordPrinted(record);
@@ -168,11 +177,31 @@ bool CBatchPrint::PrintJob()
     if (dx != 0 || dy != 0)
         OffsetElements(dx, dy);
 
+    m_heldForJobEnd.clear();
+    const bool done = PrintRecords(*device);
+    const std::vector<int> held = std::exchange(m_heldForJobEnd, {});
+    // A cancelled or refused job ends too: what was taken before still
+    // counts once the output is complete.
+    if (!device->EndJob()) {
+        if (m_errorText.empty())
+            SetRefused();
+        LogError("print template %ls: the job's output could not be completed, %zu records "
+                 "not reported printed",
+                 m_templateName.c_str(), held.size());
+        return false;
+    }
+    for (const int record : held)
+        OnRecordPrinted(record);
+    return done;
+}
+
+bool CBatchPrint::PrintRecords(CPrintDevice& device)
+{
     if (m_cancel.IsSet())
         return false;
-    CPrintTextLayout layout(*device);
+    CPrintTextLayout layout(device);
     CPrintPage page;
-    const auto span = device->DocumentSpan();
+    const auto span = device.DocumentSpan();
     std::vector<int> drawn; // the records whose pages the open document holds
     std::chrono::steady_clock::time_point opened;
     // The job's first page goes alone, so that the seller holds the first
@@ -184,7 +213,7 @@ bool CBatchPrint::PrintJob()
             return HandOver(drawn);
         if (FillElementValues(*this) > 0) {
             if (drawn.empty()) {
-                while (!device->StartDocument(m_documentName)) {
+                while (!device.StartDocument(m_documentName)) {
                     if (m_cancel.Wait(m_retryDelay))
                         break;
                 }
@@ -194,7 +223,7 @@ bool CBatchPrint::PrintJob()
             }
             page.Clear();
             BuildPage(page, layout);
-            device->PrintPage(page);
+            device.PrintPage(page);
             drawn.push_back(record);
             if (first || std::chrono::steady_clock::now() - opened >= span) {
                 first = false;

@@ -5,8 +5,9 @@
 // go to the printer in documents: the job's first record alone, then as
 // many records as the device's document span gathers; a record is reported
 // printed once its document was taken, possibly after later records were
-// fetched. A dialog derives from it, implements the three record callbacks
-// and runs a job on its worker thread:
+// fetched, or, on a device whose documents are final only at the job's end
+// (a PDF file), once the job's end succeeded. A dialog derives from it,
+// implements the three record callbacks and runs a job on its worker thread:
 //   if (BeginPrinting()) { CancelEvent().Reset(); PrintJob(); EndPrinting(); }
 // The job failed when GetErrorFlag() is set. Any thread may set the cancel
 // event; everything else belongs to the worker.
@@ -38,7 +39,8 @@ public:
     /// when cancelled (the records already drawn are handed over first),
     /// when the template has no elements (error flag and text set) or when
     /// the printer refused a document (error text set; none of its records
-    /// is reported printed).
+    /// is reported printed) or the job's end failed (error text set; none of
+    /// the records the device held until then is reported printed).
     bool PrintJob();
 
     ManualResetEvent& CancelEvent() { return m_cancel; }
@@ -61,7 +63,8 @@ protected:
     /// OnRecordPrinted gives back; 0 when there is none.
     virtual int FetchNextRecord() = 0;
     /// The document holding the page of the record fetched with this key has
-    /// been handed to the printer; records are reported in fetch order.
+    /// been handed to the printer (and is complete); records are reported in
+    /// fetch order.
     virtual void OnRecordPrinted(int record) = 0;
     /// Sets every element's text for the current record; ≤ 0 skips the record.
     virtual int FillElementValues(CPrintElementList& elements) = 0;
@@ -70,9 +73,14 @@ private:
     void BuildPage(CPrintPage& page, CPrintTextLayout& layout);
     void AddBarcode(CPrintPage& page, const _tag_PrintElement& element);
     void Warn(const _tag_PrintElement& element, const wchar_t* what);
-    /// Ends the open document and reports its records printed; false (error
-    /// text set) when the printer refused it. Nothing to do without records.
+    /// Fetches, draws and hands over records until they run out (true), the
+    /// job is cancelled or a document is refused.
+    bool PrintRecords(CPrintDevice& device);
+    /// Ends the open document and reports its records printed, or keeps them
+    /// for the job's end on a device that wants it; false (error text set)
+    /// when the printer refused it. Nothing to do without records.
     bool HandOver(std::vector<int>& records);
+    void SetRefused();
 
     ManualResetEvent m_cancel;
     std::wstring m_templateName;
@@ -82,6 +90,8 @@ private:
     std::wstring m_documentName;
     std::chrono::milliseconds m_retryDelay{2000};
     std::vector<std::wstring> m_jobWarnings;
+    /// Records of documents taken but complete only at the job's end.
+    std::vector<int> m_heldForJobEnd;
     std::unordered_set<const _tag_PrintElement*> m_warned;
 };
 

@@ -36,4 +36,11 @@ public:
     /// Closes the document and hands it to the printer; false when the
     /// printer refused it.
     virtual bool EndDocument() = 0;
+
+    /// True when a document handed over is complete only once the job ends
+    /// (every document adds to one file): its records count after EndJob.
+    virtual bool DocumentsFinalAtJobEnd() const { return false; }
+    /// Ends the job after its last document; false when what holds the
+    /// documents could not be completed.
+    virtual bool EndJob() { return true; }
 };

@@ -40,3 +40,9 @@ bool CPrintPageRecorder::EndDocument()
     documents.back().ended = endDocumentResult;
     return endDocumentResult;
 }
+
+bool CPrintPageRecorder::EndJob()
+{
+    ++jobEnds;
+    return endJobResult;
+}

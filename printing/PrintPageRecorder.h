@@ -32,6 +32,8 @@ public:
     bool StartDocument(const std::wstring& name) override;
     void PrintPage(const CPrintPage& page) override;
     bool EndDocument() override;
+    bool DocumentsFinalAtJobEnd() const override { return finalAtJobEnd; }
+    bool EndJob() override;
 
     /// Paths LoadPicture accepts.
     std::set<std::wstring> pictures;
@@ -39,6 +41,12 @@ public:
     std::function<bool()> acceptDocument;
     /// What EndDocument answers.
     bool endDocumentResult = true;
+    /// What DocumentsFinalAtJobEnd answers: a file target when set.
+    bool finalAtJobEnd = false;
+    /// What EndJob answers.
+    bool endJobResult = true;
+    /// How often EndJob was called.
+    int jobEnds = 0;
     /// What DocumentSpan answers: one page per document unless set.
     std::chrono::milliseconds documentSpan{};
 

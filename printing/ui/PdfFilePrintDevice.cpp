@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/PrivateFiles.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
             return false;
         bytes.remove_prefix(static_cast<size_t>(written));
@@ -35,11 +38,24 @@ CPdfFilePrintDevice::CPdfFilePrintDevice(const PrinterSetup& setup, const std::s
 
 CPdfFilePrintDevice::~CPdfFilePrintDevice()
 {
-    if (m_pdf != nullptr && !m_pdf->Finish())
-        LogError("print to file: the PDF could not be written");
-    m_pdf.reset();
     if (m_fd >= 0)
-        ::close(m_fd);
+        EndJob();
+}
+
+bool CPdfFilePrintDevice::EndJob()
+{
+    if (m_fd < 0)
+        return false;
+    bool complete = m_pdf->Finish();
+    m_pdf.reset();
+    // A full disk may show only now: the seller must not take a file that
+    // cannot be opened for printed notes.
+    complete = ::fsync(m_fd) == 0 && complete;
+    complete = ::close(m_fd) == 0 && complete;
+    m_fd = -1;
+    if (!complete)
+        LogError("print to file: the PDF could not be written");
+    return complete;
 }
 
 bool CPdfFilePrintDevice::StartDocument(const std::wstring&)

@@ -2,7 +2,8 @@
 
 // A PDF file as the print engine's printer: every document adds its pages to
 // one file, drawn as a CUPS queue's pages are (CPdfPageStream). The file is
-// created 0600 and complete once the device is destroyed. UI thread only.
+// created 0600 and complete once the job ends (or the device is destroyed
+// without that), so its documents count only then. UI thread only.
 
 #include "printing/PrintHost.h"
 #include "printing/ui/PaintedPrintDevice.h"
@@ -25,6 +26,10 @@ public:
     void PrintPage(const CPrintPage& page) override;
     /// False when writing the document's pages failed.
     bool EndDocument() override;
+    bool DocumentsFinalAtJobEnd() const override { return true; }
+    /// Writes the end of the PDF, syncs and closes the file; false when any
+    /// of it, or a page before, failed. Later documents are refused.
+    bool EndJob() override;
 
 private:
     int m_fd = -1;

@@ -26,7 +26,15 @@ double Points(int tenthsMm)
 } // namespace
 
 CPdfPageStream::CPdfPageStream(const PrinterSetup& setup, Sink sink)
-    : m_ppi{setup.ppiX, setup.ppiY}, m_sink(std::move(sink))
+    : m_ppi{setup.ppiX, setup.ppiY},
+      // cairo 1.16 drops a write error of its finish (fonts, index), so the
+      // sink's refusals are kept here as well.
+      m_sink([this, sink = std::move(sink)](std::string_view bytes) {
+          if (sink(bytes))
+              return true;
+          m_writeFailed = true;
+          return false;
+      })
 {
     const bool user = setup.userPaper && setup.paperWidth > 0 && setup.paperHeight > 0;
     m_surface =
@@ -42,7 +50,7 @@ CPdfPageStream::~CPdfPageStream()
 
 bool CPdfPageStream::Healthy() const
 {
-    return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+    return !m_writeFailed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
 }
 
 bool CPdfPageStream::AddPage(CPrintDcPainter& painter, const CPrintPage& page)

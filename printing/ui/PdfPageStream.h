@@ -39,4 +39,5 @@ private:
     PrintResolution m_ppi;
     Sink m_sink;
     cairo_surface_t* m_surface = nullptr;
+    bool m_writeFailed = false;
 };

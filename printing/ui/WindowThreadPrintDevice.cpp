@@ -5,7 +5,8 @@
 CWindowThreadPrintDevice::CWindowThreadPrintDevice(std::shared_ptr<CPrintDevice> device,
                                                    WindowLinkPtr link, const CStopEvent* stop)
     : m_device(std::move(device)), m_link(std::move(link)), m_stop(stop),
-      m_ppi(m_device->Resolution()), m_span(m_device->DocumentSpan())
+      m_ppi(m_device->Resolution()), m_span(m_device->DocumentSpan()),
+      m_finalAtJobEnd(m_device->DocumentsFinalAtJobEnd())
 {
 }
 
@@ -58,4 +59,11 @@ void CWindowThreadPrintDevice::PrintPage(const CPrintPage& page)
 bool CWindowThreadPrintDevice::EndDocument()
 {
     return Send([](CPrintDevice& d) { return static_cast<long>(d.EndDocument()); }, 0) != 0;
+}
+
+bool CWindowThreadPrintDevice::EndJob()
+{
+    if (!m_finalAtJobEnd)
+        return true;
+    return Send([](CPrintDevice& d) { return static_cast<long>(d.EndJob()); }, 0) != 0;
 }

@@ -26,6 +26,10 @@ public:
     bool StartDocument(const std::wstring& name) override;
     void PrintPage(const CPrintPage& page) override;
     bool EndDocument() override;
+    bool DocumentsFinalAtJobEnd() const override { return m_finalAtJobEnd; }
+    /// Runs on the UI thread only for a device that needs it, so a stop
+    /// fails no other job's end.
+    bool EndJob() override;
 
 private:
     long Send(std::function<long(CPrintDevice&)> call, long failed);
@@ -35,4 +39,5 @@ private:
     const CStopEvent* m_stop;
     PrintResolution m_ppi;
     std::chrono::milliseconds m_span;
+    bool m_finalAtJobEnd;
 };

@@ -14,6 +14,7 @@
 #include "db/UserTradeDB.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/db/StoredChangedRows.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SelfChild.h"
 
@@ -28,7 +29,6 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -319,16 +319,11 @@ TEST_F(RowStatesSinceOpeningTest, RestTheDiskRefusesStaysPending)
         auto pending = OpenPending();
         const int changedBefore = StoredChangedRows(*pending);
         {
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limited = saved;
-            limited.rlim_cur = c.fileSize;
-            setrlimit(RLIMIT_FSIZE, &limited);
             daxtest::LogCapture log;
-            pending->finishPendingValues();
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, previousHandler);
+            {
+                daxtest::FileSizeLimit full(c.fileSize);
+                pending->finishPendingValues();
+            }
             EXPECT_NE(log.All().find("cannot mark the trades unchanged"), std::string::npos);
         }
         EXPECT_EQ(StoredChangedRows(*pending), changedBefore);

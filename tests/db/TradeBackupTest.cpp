@@ -5,10 +5,9 @@
 #include "db/TradeDBSchema.h"
 #include "db/UserTradeDB.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -97,18 +96,12 @@ TEST_F(TradeBackupTest, FailedBackupKeepsTheTrades)
     const auto size = fs::file_size(m_trades.GetFilePath());
     ASSERT_GT(size, 400000u);
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = size / 2;
-    setrlimit(RLIMIT_FSIZE, &limited);
-
     daxtest::LogCapture log;
-    const bool done = BackupAndClearTradeDB(m_trades);
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool done = false;
+    {
+        daxtest::FileSizeLimit full(size / 2);
+        done = BackupAndClearTradeDB(m_trades);
+    }
 
     EXPECT_FALSE(done);
     EXPECT_EQ(Count(m_trades, "trade"), 2);

@@ -38,6 +38,8 @@ public:
     bool StartDocument(const std::wstring& name) override { return m_recorder.StartDocument(name); }
     void PrintPage(const CPrintPage& page) override { m_recorder.PrintPage(page); }
     bool EndDocument() override { return m_recorder.EndDocument(); }
+    bool DocumentsFinalAtJobEnd() const override { return m_recorder.DocumentsFinalAtJobEnd(); }
+    bool EndJob() override { return m_recorder.EndJob(); }
 
 private:
     CPrintPageRecorder& m_recorder;
@@ -255,6 +257,53 @@ TEST_F(BatchPrintTest, ACancelHandsOverTheRecordsDrawnSoFarAndARefusalReportsNon
         EXPECT_EQ(m_print.GetErrorText().empty(), !c.refuse);
         EXPECT_EQ(m_print.records.size(), 2u) << "records 4 and 5 not fetched";
         m_print.EndPrinting();
+        m_print.records.clear();
+        m_print.onEvent = nullptr;
+    }
+}
+
+TEST_F(BatchPrintTest, AFileTargetReportsItsRecordsOnlyOnceTheJobEndedWell)
+{
+    const struct {
+        bool completes;
+        int cancelAtFill; // 0: no cancel
+        std::vector<int> printed;
+        bool done;
+        const char* note;
+    } cases[] = {
+        {true, 0, {1, 2, 3, 4}, true, "the file complete: every record, in fetch order"},
+        {false, 0, {}, false, "the file not completed: no record printed"},
+        {true, 3, {1, 2}, false, "cancelled at the third: the two handed over count"},
+        {false, 3, {}, false, "cancelled, then the file not completed"},
+    };
+    int fetched = 0; // the engine's record keys go on from job to job
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        AddRecords(4);
+        m_print.printed.clear();
+        int fills = 0;
+        m_print.onEvent = [&](const std::string& event) {
+            if (event == "printed") {
+                EXPECT_EQ(m_host.recorder->jobEnds, 1) << "reported before the job's end";
+            }
+            if (event == "fill" && ++fills == c.cancelAtFill)
+                m_print.CancelEvent().Set();
+        };
+        ASSERT_TRUE(m_print.BeginPrinting());
+        m_host.recorder->finalAtJobEnd = true;
+        m_host.recorder->endJobResult = c.completes;
+        m_print.CancelEvent().Reset();
+        EXPECT_EQ(m_print.PrintJob(), c.done);
+        EXPECT_EQ(m_host.recorder->jobEnds, 1);
+        std::vector<int> printed = c.printed;
+        for (int& key : printed)
+            key += fetched;
+        EXPECT_EQ(m_print.printed, printed);
+        EXPECT_EQ(Documents().size(), c.cancelAtFill == 0 ? 4u : 3u);
+        EXPECT_EQ(m_print.GetErrorText(), c.completes ? L"" : L"打印机拒绝了打印文档：Label");
+        EXPECT_EQ(m_print.GetErrorFlag(), 0);
+        m_print.EndPrinting();
+        fetched += 4 - static_cast<int>(m_print.records.size());
         m_print.records.clear();
         m_print.onEvent = nullptr;
     }

@@ -4,14 +4,19 @@
 
 #include "common/TextConversion.h"
 #include "printing/BatchPrint.h"
+#include "printing/PrintPage.h"
 #include "printing/PrintToFile.h"
 #include "tests/printing/RecordPrint.h"
 #include "tests/printing/ui/PdfReadBack.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FileText.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestData.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -86,5 +91,51 @@ TEST(PdfFilePrintDeviceTest, EveryNoteIsAPageOfTheFileWithItsTextsAndCodes)
     const std::string size = daxtest::CommandOutput("pdfinfo " + daxtest::Quoted(out));
     EXPECT_NE(size.find("283.46"), std::string::npos) << "100 mm wide: " << size;
     EXPECT_NE(size.find("425.19"), std::string::npos) << "150 mm high: " << size;
+    fs::remove_all(folder);
+}
+
+TEST(PdfFilePrintDeviceTest, TheJobsEndCompletesTheFileOrAnswersThatItCouldNot)
+{
+    const fs::path folder = daxtest::MakeTempDir("pdf-end");
+    const struct {
+        bool diskFillsAtTheEnd;
+        const char* note;
+    } cases[] = {
+        {false, "the end written: a complete file"},
+        {true, "no room for the end after the pages"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const fs::path out = folder / "out.pdf";
+        daxtest::LogCapture log;
+        bool ended = false;
+        std::string bytes; // the file as the job's end left it
+        {
+            CPdfFilePrintDevice device({kPrintToFilePrinter, 203, 203, true, 1000, 1500},
+                                       out.string());
+            ASSERT_TRUE(device.IsOpen());
+            CPrintPage page;
+            page.TextLine({100, 100, 700, 200}, 7, L"SF1001 张三", false);
+            ASSERT_TRUE(device.StartDocument(L"notes"));
+            device.PrintPage(page);
+            ASSERT_TRUE(device.EndDocument()) << "the page fits on the disk";
+            std::optional<daxtest::FileSizeLimit> full;
+            if (c.diskFillsAtTheEnd)
+                full.emplace(fs::file_size(out));
+            ended = device.EndJob();
+            full.reset();
+            bytes = daxtest::ReadFileText(out);
+            EXPECT_FALSE(device.StartDocument(L"notes")) << "nothing goes into an ended file";
+        }
+        EXPECT_EQ(fs::file_size(out), bytes.size()) << "closing the device adds nothing";
+        EXPECT_EQ(ended, !c.diskFillsAtTheEnd);
+        EXPECT_EQ(log.Count(), c.diskFillsAtTheEnd ? 1u : 0u);
+        while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
+            bytes.pop_back();
+        EXPECT_EQ(bytes.ends_with("%%EOF"), ended) << "complete only when the end was written";
+        if (ended) {
+            EXPECT_NE(daxtest::PdfText(out).find("张三"), std::string::npos);
+        }
+    }
     fs::remove_all(folder);
 }
