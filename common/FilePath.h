@@ -15,3 +15,6 @@ std::filesystem::path Utf8Path(std::wstring_view path);
 /// The wide text of a path, its bytes read as UTF-8 (a byte that is not
 /// UTF-8 shows as U+FFFD); never throws.
 std::wstring WidePath(const std::filesystem::path& path);
+/// Every byte of the file of that wide name; empty when it cannot be opened
+/// or read (a missing file, a folder).
+std::string ReadFileBytes(std::wstring_view path);

@@ -8,7 +8,6 @@
 #include "printing/PrintElementList.h"
 
 #include <climits>
-#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -38,20 +37,6 @@ int ReadNumber(const std::wstring& text)
 {
     const long long value = std::wcstoll(text.c_str(), nullptr, 10);
     return static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
-}
-
-std::string ReadWholeFile(const std::wstring& path)
-{
-    std::string bytes;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(Utf8Path(path).c_str(), "rb"),
-                                               std::fclose);
-    if (!file)
-        return bytes;
-    char buffer[16384];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    return bytes;
 }
 
 std::unique_ptr<_tag_PrintElement> ReadItem(XmlNode* item, int ppiX, int ppiY)
@@ -116,7 +101,7 @@ int LoadTemplateElements(const std::wstring& path, int ppiX, int ppiY, CPrintEle
         ppiX = screen.x;
         ppiY = screen.y;
     }
-    const std::string bytes = ReadWholeFile(path);
+    const std::string bytes = ReadFileBytes(path);
     const XmlNodeRef root(ParseXml(bytes.data(), bytes.size()), true);
     if (root.Get() == nullptr || !EqualsNoCase(root.Get()->name, L"elements"))
         return 0;

@@ -1,7 +1,8 @@
 #include "ui/MarkupImages.h"
 
+#include "ui/PictureFile.h"
+
 #include <cwctype>
-#include <wx/filename.h>
 #include <wx/log.h>
 
 namespace {
@@ -44,11 +45,11 @@ const wxImage& CMarkupImages::Load(const std::wstring& source)
     if (path.rfind(L"file://", 0) == 0)
         path.erase(0, 7);
     wxImage image;
-    if (!path.empty() && wxFileName::FileExists(path)) {
+    if (!path.empty()) {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
             wxInitAllImageHandlers(); // adds only the handlers not yet there
         wxLogNull quiet;              // a broken picture is not worth a message box
-        image.LoadFile(path);
+        image = LoadPictureFile(path);
     }
     return m_files.emplace(source, image).first->second;
 }

@@ -1,11 +1,10 @@
 #include "printing/ui/PrintDcPainter.h"
 
-#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "printing/MulDiv.h"
 #include "printing/PrintFonts.h"
+#include "ui/PictureFile.h"
 
-#include <filesystem>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 #include <wx/imaggif.h>
@@ -67,14 +66,8 @@ bool CPrintDcPainter::LoadPicture(const std::wstring& path)
 {
     auto found = m_pictures.find(path);
     if (found == m_pictures.end()) {
-        wxImage image;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(Utf8Path(path), error) &&
-            std::filesystem::file_size(Utf8Path(path), error) > 0) {
-            wxLogNull quiet; // a corrupt file is reported by the engine, not in a box
-            image.LoadFile(ToWx(path));
-        }
-        found = m_pictures.emplace(path, std::move(image)).first;
+        wxLogNull quiet; // a corrupt file is reported by the engine, not in a box
+        found = m_pictures.emplace(path, LoadPictureFile(path)).first;
     }
     return found->second.IsOk();
 }

@@ -1,15 +1,14 @@
 #include "printing/ui/PrintTemplateDesignView.h"
 
-#include "common/FilePath.h"
 #include "common/TextConversion.h"
 #include "printing/PrintDevice.h"
 #include "printing/PrintFonts.h"
 #include "printing/PrintTextLayout.h"
 #include "printing/ui/PaneProperties.h"
 #include "printing/ui/PrintDcPainter.h"
+#include "ui/PictureFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -113,12 +112,10 @@ void CPrintTemplateDesignView::SetPageSizeMm(int widthMm, int heightMm)
 
 bool CPrintTemplateDesignView::LoadBackground(const std::wstring& path, int widthMm, int heightMm)
 {
-    m_picture = wxImage();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(Utf8Path(path), error)) {
-        EnsurePictureHandlers();
+    EnsurePictureHandlers();
+    {
         wxLogNull quiet; // a broken picture leaves the plain page, no box
-        m_picture.LoadFile(wxString(path));
+        m_picture = LoadPictureFile(path);
     }
     SetPageSizeMm(widthMm, heightMm);
     Update();

@@ -37,6 +37,20 @@ TEST(FilePathTest, WideNamesReachTheSystemAsUtf8AndComeBack)
     fs::remove_all(folder);
 }
 
+TEST(FilePathTest, ReadFileBytesGivesEveryByteOfTheNamedFileOrNothing)
+{
+    const fs::path folder = daxtest::MakeTempDir("filepath-read");
+    const std::wstring wide = WidePath(folder) + L"/运单 底图's.jpg";
+    std::string bytes(40000, '\0'); // more than one read, zeros included
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    std::ofstream(Utf8Path(wide), std::ios::binary) << bytes;
+    EXPECT_EQ(ReadFileBytes(wide), bytes);
+    EXPECT_EQ(ReadFileBytes(WidePath(folder) + L"/没有.jpg"), "") << "missing";
+    EXPECT_EQ(ReadFileBytes(WidePath(folder)), "") << "a folder";
+    fs::remove_all(folder);
+}
+
 TEST(FilePathTest, BytesThatAreNoUtf8ShowAsReplacementsInsteadOfThrowing)
 {
     EXPECT_EQ(WidePath(fs::path("/tmp/\xB5\xBC.csv")), L"/tmp/\uFFFD\uFFFD.csv");
