@@ -76,8 +76,11 @@ ApiResult ReadAuthTokenAnswer(const JsonItemRef& answer, int appType, AppUserSes
     const std::string tokenText = JsonGetStringA(answer, "token_result");
     JsonItemRef token;
     std::wstring parseError;
-    if (tokenText.empty() || ParseAnswerJson(tokenText, token, parseError) != kApiOk)
+    if (tokenText.empty() || ParseAnswerJson(tokenText, token, parseError) != kApiOk) {
+        // The login windows show this text: an earlier call's would mislead.
+        g_AccountErrorText.Set(kNoSellerInAnswerText);
         return kApiCancelled;
+    }
 
     AppUserSession read = login;
     read.appType = appType;

@@ -76,9 +76,11 @@ TEST_F(AccountCallsTest, UnusableTokenLeavesTheLoginAlone)
         m_relay.Script("taobao.top.auth.token.create", {{answer}});
         AppUserSession login;
         login.nick = L"before";
+        g_AccountErrorText.Set(L"an earlier call's text");
         EXPECT_EQ(CreateAuthToken(1, L"c", login, m_client, m_list), kApiCancelled);
         EXPECT_EQ(login.nick, L"before");
         EXPECT_EQ(login.appType, 0);
+        EXPECT_EQ(g_AccountErrorText.Get(), kNoSellerInAnswerText);
     }
 }
 
