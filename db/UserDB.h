@@ -130,8 +130,9 @@ public:
     int GetUserConfig(std::wstring_view username, int userkey, std::wstring& value, int& ivalue);
     /// Inserts or updates the row unless it holds these values already
     /// (value compared exactly; an empty value equals only an empty one).
-    /// Nothing is written when the lookup fails.
-    void SetUserConfig(std::wstring_view username, int userkey, std::wstring_view value,
+    /// Nothing is written when the lookup fails. True when the row holds the
+    /// values; false when the lookup or the write failed.
+    bool SetUserConfig(std::wstring_view username, int userkey, std::wstring_view value,
                        int ivalue);
 
     // The gift database.
@@ -143,9 +144,10 @@ public:
     int GetDefaultExpress(GiftExpressInfo& info);
     int GetDefaultSender(SenderInfo& info);
     /// Updates the first default row, or inserts one when there is none.
-    /// Nothing is written when the lookup fails.
-    void SetDefaultExpress(const GiftExpressInfo& info);
-    void SetDefaultSender(const SenderInfo& info);
+    /// Nothing is written when the lookup fails. False when the lookup or
+    /// the write failed.
+    bool SetDefaultExpress(const GiftExpressInfo& info);
+    bool SetDefaultSender(const SenderInfo& info);
     /// Runs BuildGiftPackageConsignSql: the change count, -1 or -2.
     int UpdateGiftPackageConsign(std::wstring_view fieldList, const GiftPackageRow& row);
     /// Runs BuildGiftPackageInsertSql: the new row id, -1 or -2.

@@ -46,8 +46,9 @@ int FirstDefaultRowId(CUserDB& db, const wchar_t* table)
 }
 
 // Writes the default row of the table: an update of row `id`, or an insert
-// when it is 0. Columns and values are in the same order.
-void WriteDefaultRow(CUserDB& db, const wchar_t* table, int id,
+// when it is 0. Columns and values are in the same order. False when the
+// database refused it.
+bool WriteDefaultRow(CUserDB& db, const wchar_t* table, int id,
                      std::initializer_list<const wchar_t*> columns,
                      std::initializer_list<std::wstring> values)
 {
@@ -77,7 +78,7 @@ void WriteDefaultRow(CUserDB& db, const wchar_t* table, int id,
         }
         sql += L"1);";
     }
-    db.ExecDML(WideToUtf8A(sql));
+    return db.ExecDML(WideToUtf8A(sql)) >= 0;
 }
 
 std::wstring Decimal(int value)
@@ -95,16 +96,16 @@ int CUserDB::GetUserConfig(std::wstring_view username, int userkey, std::wstring
     return std::max(ReadUserConfig(*this, username, userkey, value, ivalue), 0);
 }
 
-void CUserDB::SetUserConfig(std::wstring_view username, int userkey, std::wstring_view value,
+bool CUserDB::SetUserConfig(std::wstring_view username, int userkey, std::wstring_view value,
                             int ivalue)
 {
     std::wstring storedValue;
     int storedIvalue = 0;
     const int rows = ReadUserConfig(*this, username, userkey, storedValue, storedIvalue);
     if (rows < 0)
-        return; // unknown: an insert could add a second row for the pair
+        return false; // unknown: an insert could add a second row for the pair
     if (rows > 0 && storedValue == value && storedIvalue == ivalue)
-        return;
+        return true;
 
     std::wstring sql;
     if (rows == 0) {
@@ -121,7 +122,7 @@ void CUserDB::SetUserConfig(std::wstring_view username, int userkey, std::wstrin
         AppendDecimal(sql, userkey);
         sql += L" and username=" + SqlQuote(username) + L';';
     }
-    ExecDML(WideToUtf8A(sql));
+    return ExecDML(WideToUtf8A(sql)) >= 0;
 }
 
 std::wstring CUserDB::GetGiftAuthString()
@@ -171,32 +172,32 @@ int CUserDB::GetDefaultSender(SenderInfo& info)
     return std::max(rows, 0);
 }
 
-void CUserDB::SetDefaultExpress(const GiftExpressInfo& info)
+bool CUserDB::SetDefaultExpress(const GiftExpressInfo& info)
 {
     const int id = FirstDefaultRowId(*this, L"express");
     if (id < 0)
-        return; // unknown: an insert would add a default row no one reads
-    WriteDefaultRow(*this, L"express", id,
-                    {L"express_name", L"express_code", L"express_desc", L"goods_name",
-                     L"goods_code", L"express_price", L"goods_price"},
-                    {SqlQuote(info.express_name), SqlQuote(info.express_code),
-                     SqlQuote(info.express_desc), SqlQuote(info.goods_name),
-                     SqlQuote(info.goods_code), Decimal(info.express_price),
-                     Decimal(info.goods_price)});
+        return false; // unknown: an insert would add a default row no one reads
+    return WriteDefaultRow(*this, L"express", id,
+                           {L"express_name", L"express_code", L"express_desc", L"goods_name",
+                            L"goods_code", L"express_price", L"goods_price"},
+                           {SqlQuote(info.express_name), SqlQuote(info.express_code),
+                            SqlQuote(info.express_desc), SqlQuote(info.goods_name),
+                            SqlQuote(info.goods_code), Decimal(info.express_price),
+                            Decimal(info.goods_price)});
 }
 
-void CUserDB::SetDefaultSender(const SenderInfo& info)
+bool CUserDB::SetDefaultSender(const SenderInfo& info)
 {
     const int id = FirstDefaultRowId(*this, L"senderinfo");
     if (id < 0)
-        return;
-    WriteDefaultRow(*this, L"senderinfo", id,
-                    {L"sender_provice", L"sender_city", L"sender_district", L"sender_town",
-                     L"sender_detail", L"sender_name", L"sender_mobile", L"sender_phone"},
-                    {SqlQuote(info.sender_provice), SqlQuote(info.sender_city),
-                     SqlQuote(info.sender_district), SqlQuote(info.sender_town),
-                     SqlQuote(info.sender_detail), SqlQuote(info.sender_name),
-                     SqlQuote(info.sender_mobile), SqlQuote(info.sender_phone)});
+        return false;
+    return WriteDefaultRow(*this, L"senderinfo", id,
+                           {L"sender_provice", L"sender_city", L"sender_district", L"sender_town",
+                            L"sender_detail", L"sender_name", L"sender_mobile", L"sender_phone"},
+                           {SqlQuote(info.sender_provice), SqlQuote(info.sender_city),
+                            SqlQuote(info.sender_district), SqlQuote(info.sender_town),
+                            SqlQuote(info.sender_detail), SqlQuote(info.sender_name),
+                            SqlQuote(info.sender_mobile), SqlQuote(info.sender_phone)});
 }
 
 int CUserDB::UpdateGiftPackageConsign(std::wstring_view fieldList, const GiftPackageRow& row)

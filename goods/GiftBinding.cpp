@@ -14,10 +14,10 @@ const wchar_t* GiftBindFailureText(int result)
     }
 }
 
-void StoreGiftAuthString(CUserDB& database, const std::wstring& text)
+bool StoreGiftAuthString(CUserDB& database, const std::wstring& text)
 {
-    database.SetUserConfig(GiftUserConfig::kAuthName, GiftUserConfig::kAuthKey, text,
-                           GiftUserConfig::kAuthIvalue);
+    return database.SetUserConfig(GiftUserConfig::kAuthName, GiftUserConfig::kAuthKey, text,
+                                  GiftUserConfig::kAuthIvalue);
 }
 
 const wchar_t* CheckGiftSenderInput(const std::wstring& name, const std::wstring& phone)

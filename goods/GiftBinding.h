@@ -32,13 +32,17 @@ inline constexpr int kGoodsDictKey = 5;
 } // namespace GiftUserConfig
 
 inline constexpr const wchar_t* kGiftEnterAuthText = L"输入授权字符串";
+inline constexpr const wchar_t* kGiftAuthNotStoredText = L"保存授权字符串失败，请重新绑定";
+inline constexpr const wchar_t* kGiftSenderNotStoredText = L"保存发件人信息失败，请重新设置";
+inline constexpr const wchar_t* kGiftExpressNotStoredText = L"保存物流信息失败，请重新选择";
 
 /// The warning for a GiftSiteClient::BindAuthString result; null for 1 (bound).
 const wchar_t* GiftBindFailureText(int result);
 
 /// Keeps the accepted authorisation string (it holds the account's secret,
-/// so it lives only in the encrypted gift database).
-void StoreGiftAuthString(CUserDB& database, const std::wstring& text);
+/// so it lives only in the encrypted gift database); false when it is not
+/// stored, and kGiftAuthNotStoredText says so.
+bool StoreGiftAuthString(CUserDB& database, const std::wstring& text);
 
 /// The warning for an empty sender name or phone; null when both are given.
 const wchar_t* CheckGiftSenderInput(const std::wstring& name, const std::wstring& phone);

@@ -30,12 +30,14 @@ enum class AddLocalGroupResult {
 /// Adds group newId under parentCid. When the parent group has no
 /// sub-groups yet, its goods are either moved into the new group or made
 /// ungrouped, as moveGoods answers (asked only when the group holds goods).
+/// The goods stay where they were unless the group row is stored too.
 AddLocalGroupResult AddLocalGroup(CSQLite3DBEx* goodsDb, int parentCid, int newId,
                                   bool parentHasSubGroups, const std::function<bool()>& moveGoods);
 
-/// Renames the group; false for an empty name (the edit is refused). Group 0
-/// is not stored, so only the tree changes.
+/// Renames the group; false for an empty name or a refused write (the edit
+/// is refused). Group 0 is not stored, so only the tree changes.
 bool RenameLocalGroup(CSQLite3DBEx* goodsDb, int cid, const std::wstring& name);
 
-/// Makes the group's goods ungrouped and deletes its row.
-void DeleteLocalGroup(CSQLite3DBEx* goodsDb, int cid);
+/// Makes the group's goods ungrouped and deletes its row, both or neither;
+/// false when the database refused.
+bool DeleteLocalGroup(CSQLite3DBEx* goodsDb, int cid);

@@ -159,8 +159,12 @@ void CGiftBindTokenDlg::OnBind()
         Warn(failure);
         return;
     }
-    if (OpenDatabase(m_services))
-        StoreGiftAuthString(*m_services.database, text);
+    // Unstored, the binding would be gone at the next start: the dialog stays
+    // for another try.
+    if (OpenDatabase(m_services) && !StoreGiftAuthString(*m_services.database, text)) {
+        Warn(kGiftAuthNotStoredText);
+        return;
+    }
     EndModal(wxID_OK);
 }
 

@@ -384,6 +384,7 @@ void CShortcutPaneLocalGoods::OnDeleteGroup()
     const int group = ItemData(target);
     if (target == m_allItemsRoot || group == 0)
         return;
-    DeleteLocalGroup(GetGoodsDatabase(), group);
-    m_tree->Delete(target);
+    // A group the database kept stays in the tree, as it would at the next reload.
+    if (DeleteLocalGroup(GetGoodsDatabase(), group))
+        m_tree->Delete(target);
 }

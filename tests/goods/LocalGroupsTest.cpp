@@ -3,6 +3,7 @@
 #include "goods/StockTreeLoaders.h"
 #include "tests/goods/StockGoodsTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,44 @@ TEST_F(LocalGroupsTest, DeletingAGroupUngroupsItsGoods)
     DeleteLocalGroup(&m_db, 100);
     EXPECT_EQ(GroupOf(L"g1"), L"0");
     EXPECT_EQ(*QueryFirstText(&m_db, L"select count(*) from localgroup"), L"0");
+}
+
+TEST_F(LocalGroupsTest, ARefusedWriteLeavesTheGroupsAndTheirGoodsAsTheyWere)
+{
+    const struct {
+        const char* note;
+        const char* refused; // the statement the database refuses
+        std::function<bool(CSQLite3DBEx*)> change;
+    } cases[] = {
+        {"a sub-group taking the goods", "insert on localgroup",
+         [](CSQLite3DBEx* db) {
+             return AddLocalGroup(db, 100, 101, false, [] { return true; }) ==
+                    AddLocalGroupResult::Added;
+         }},
+        {"a sub-group releasing the goods", "insert on localgroup",
+         [](CSQLite3DBEx* db) {
+             return AddLocalGroup(db, 100, 101, false, [] { return false; }) ==
+                    AddLocalGroupResult::Added;
+         }},
+        {"a rename", "update on localgroup",
+         [](CSQLite3DBEx* db) { return RenameLocalGroup(db, 100, L"夏款"); }},
+        {"a deletion", "delete on localgroup",
+         [](CSQLite3DBEx* db) { return DeleteLocalGroup(db, 100); }},
+    };
+    AddGroup(100, 0, L"春款");
+    AddGood("localshortitem", L"g1", 0, L"", L"", 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        ASSERT_GE(m_db.ExecDML("update localshortitem set local_groupid=100;"), 0);
+        ASSERT_GE(m_db.ExecDML(std::string("create trigger refuse before ") + c.refused +
+                               " begin select raise(abort,'refused'); end;"),
+                  0);
+        EXPECT_FALSE(c.change(&m_db));
+        EXPECT_EQ(GroupOf(L"g1"), L"100");
+        EXPECT_EQ(*QueryFirstText(&m_db, L"select group_concat(cid||name) from localgroup"),
+                  L"100春款");
+        ASSERT_GE(m_db.ExecDML("drop trigger refuse;"), 0);
+    }
 }
 
 class CategoryTreesTest : public daxtest::GoodsDatabaseTest {};

@@ -212,9 +212,12 @@ void CTradeGiftPanel::RunSelectExpress()
     dialog.SetServices(services);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    // The panel shows what the next start finds.
+    if (services.database && !services.database->SetDefaultExpress(dialog.Express())) {
+        Message(kGiftExpressNotStoredText);
+        return;
+    }
     m_express = dialog.Express();
-    if (services.database)
-        services.database->SetDefaultExpress(m_express);
     m_expressText->SetText(GiftExpressText(m_express));
 }
 
@@ -225,9 +228,12 @@ void CTradeGiftPanel::RunSenderInfo()
                                  long style) { return ShowListMessageBox(*parent, text, style); });
     if (dialog.ShowModal() != wxID_OK)
         return;
+    CUserDB* db = m_giftDB ? m_giftDB() : nullptr;
+    if (db && !db->SetDefaultSender(dialog.Sender())) {
+        Message(kGiftSenderNotStoredText);
+        return;
+    }
     m_sender = dialog.Sender();
-    if (CUserDB* db = m_giftDB ? m_giftDB() : nullptr)
-        db->SetDefaultSender(m_sender);
     m_senderText->SetText(GiftSenderText(m_sender));
     m_senderLink->SetCaption(GiftSenderLinkCaption(m_sender));
 }

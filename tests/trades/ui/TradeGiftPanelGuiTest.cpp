@@ -426,6 +426,81 @@ TEST_F(TradeGiftPanelTest, TheAccountSenderAndExpressDialogsUpdateThePanelAndThe
     EXPECT_TRUE(m_messages.empty()) << ::testing::PrintToString(m_messages);
 }
 
+TEST_F(TradeGiftPanelTest, ASettingTheGiftDatabaseRefusesIsToldAndLeavesThePanelAsStored)
+{
+    m_site.Relay().Respond(FakeGiftSite::kExpressList, [](const daxfake::RelayCall&) {
+        return daxfake::RelayAnswer{FakeGiftSite::Answer(
+            FakeGiftSite::kExpressList,
+            R"({"express_grade_price_info_list":[{"type":"TB","express_code":"YTO",)"
+            R"("express_name":"圆通快递","express_price":"300","desc":"",)"
+            R"("goods_grade_price_info_list":[{"goods_code":"G1","goods_name":"纸巾",)"
+            R"("goods_price":"150"}]}]})")};
+    });
+    for (const char* table : {"userconfig", "senderinfo", "express"})
+        for (const char* write : {"insert", "update"})
+            ASSERT_GE(m_gift.ExecDML(std::string("create trigger refuse_") + write + "_" + table +
+                                     " before " + write + " on " + table +
+                                     " begin select raise(abort,'disk full'); end;"),
+                      0);
+    InstallPlugIn();
+    OpenList();
+    const SenderInfo sender = Panel()->Sender();
+    const GiftExpressInfo express = Panel()->Express();
+    const auto run = [this](int id, std::vector<std::function<bool()>> steps) {
+        CStepDriver driver(std::move(steps));
+        Click(id);
+        return PumpUntil([&] { return driver.Finished() && m_messages.size() > 0; },
+                         std::chrono::seconds(15));
+    };
+
+    ASSERT_TRUE(run(15, {[] {
+                             auto* dialog = ShownWindow<CGiftBindTokenDlg>();
+                             if (dialog == nullptr || !dialog->IsModal() ||
+                                 dialog->AuthEdit() == nullptr)
+                                 return false;
+                             dialog->AuthEdit()->SetValue(kAuthString);
+                             dialog->CallAfter([dialog] { dialog->OnBind(); });
+                             return true;
+                         },
+                         [this] {
+                             // The warning is shown and the dialog stays for another try.
+                             auto* dialog = ShownWindow<CGiftBindTokenDlg>();
+                             if (m_messages.empty() || dialog == nullptr || !dialog->IsModal())
+                                 return false;
+                             dialog->EndModal(wxID_CANCEL);
+                             return true;
+                         }}));
+    EXPECT_EQ(m_messages, Texts{L"保存授权字符串失败，请重新绑定"});
+    EXPECT_EQ(m_gift.GetGiftAuthString(), L"");
+    m_messages.clear();
+
+    ASSERT_TRUE(run(17, {[] {
+                        auto* dialog = ShownWindow<CGiftBindSenderInfoDlg>();
+                        if (dialog == nullptr || !dialog->IsModal() ||
+                            dialog->NameEdit() == nullptr)
+                            return false;
+                        dialog->NameEdit()->SetValue(L"李四");
+                        dialog->PhoneEdit()->SetValue(L"13900000000");
+                        dialog->CallAfter([dialog] { dialog->OnBind(); });
+                        return true;
+                    }}));
+    EXPECT_EQ(m_messages, Texts{L"保存发件人信息失败，请重新设置"});
+    EXPECT_EQ(Panel()->Sender(), sender);
+    m_messages.clear();
+
+    ASSERT_TRUE(run(16, {[] {
+                        auto* dialog = ShownWindow<CGiftSelectExpressDlg>();
+                        if (dialog == nullptr || !dialog->IsModal() || !dialog->IsLoaded())
+                            return false;
+                        dialog->ChooseLine(L"1");
+                        return true;
+                    }}));
+    EXPECT_EQ(m_messages, Texts{L"保存物流信息失败，请重新选择"});
+    EXPECT_EQ(Panel()->Express(), express);
+    const Texts items = Items();
+    EXPECT_EQ(std::find(items.begin(), items.end(), L"发件人：李四"), items.end());
+}
+
 TEST_F(TradeGiftPanelTest, TheCommandsStopAtTheFirstFailingCheck)
 {
     StoreListTrade(m_db, {L"T1", L"WAIT_SELLER_SEND_GOODS", L"2024-03-01 09:00:00"});
