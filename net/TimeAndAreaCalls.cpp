@@ -71,13 +71,20 @@ ApiResult SyncAreas(CTaobaoClient& client, CSQLite3DBEx& db, const CCredentialLi
 
     std::string batch = "begin transaction;delete from areas;";
     int inBatch = 0;
+    // A part of the list would stay for good: its provinces are in, so no
+    // later start asks again. A batch that fails takes the earlier ones out
+    // (the first one's failure leaves the table as it was).
+    bool committed = false;
     const auto runBatch = [&] {
         const bool written = db.ExecDML(batch + "commit;") >= 0;
-        if (!written)
-            LogError("the areas table could not be written");
         batch = "begin transaction;";
         inBatch = 0;
-        return written;
+        if (written)
+            return committed = true;
+        LogError("the areas table could not be written");
+        if (committed && db.ExecDML("delete from areas;") < 0)
+            LogError("the areas written before could not be removed");
+        return false;
     };
     for (cJSON* element = areas->child; element != nullptr; element = element->next) {
         batch += AreaInsert(JsonItemRef(element, false));

@@ -27,7 +27,7 @@ ApiResult TopTimeGet(int32_t* offset);
 /// first also emptying the table. kApiOk when done or nothing was needed;
 /// the call's code on failure; kApiBadAnswer for an answer without areas
 /// (nothing changed); kApiCancelled when a batch could not be written (the
-/// batches before it stay).
+/// batches before it are taken out again, so the next start asks anew).
 ApiResult SyncAreas(CTaobaoClient& client, CSQLite3DBEx& db,
                     const CCredentialList& list = g_CredentialList);
 /// The same on the system database.

@@ -155,7 +155,7 @@ TEST_F(SyncAreasTest, EmptyTableIsRebuiltFromThePlatform)
     EXPECT_EQ(m_relay.CallCount("taobao.areas.get"), 1);
 }
 
-TEST_F(SyncAreasTest, AreasAreWrittenInBatchesOfTwoHundred)
+TEST_F(SyncAreasTest, AreasAreWrittenInBatchesOfTwoHundredAndNeverLeftInPart)
 {
     const struct {
         const char* note;
@@ -163,8 +163,8 @@ TEST_F(SyncAreasTest, AreasAreWrittenInBatchesOfTwoHundred)
         int rowsAfter; // stale row included
         int staleRows;
     } cases[] = {
-        {"the third batch fails: the first two stay", 401, 400, 0},
-        {"the second batch fails: the first stays", 399, 200, 0},
+        {"the third batch fails: the first two are taken out", 401, 0, 0},
+        {"the second batch fails: the first is taken out", 399, 0, 0},
         {"the first batch fails: the delete is undone too", 200, 1, 1},
     };
     for (const auto& row : cases) {
