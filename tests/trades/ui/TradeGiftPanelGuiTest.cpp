@@ -95,6 +95,18 @@ protected:
         m_plugIn.emplace(m_plugInFile);
         m_plugIn->Script(answer);
     }
+    /// The site's express list: one express (YTO, 3 yuan) with one good (G1).
+    void AnswerOneExpress()
+    {
+        m_site.Relay().Respond(FakeGiftSite::kExpressList, [](const daxfake::RelayCall&) {
+            return daxfake::RelayAnswer{FakeGiftSite::Answer(
+                FakeGiftSite::kExpressList,
+                R"({"express_grade_price_info_list":[{"type":"TB","express_code":"YTO",)"
+                R"("express_name":"圆通快递","express_price":"300","desc":"",)"
+                R"("goods_grade_price_info_list":[{"goods_code":"G1","goods_name":"纸巾",)"
+                R"("goods_price":"150"}]}]})")};
+        });
+    }
     void StoreAccount(const SenderInfo& sender, const GiftExpressInfo& express)
     {
         m_gift.SetUserConfig(L"TB", 1, kAuthString, 0);
@@ -348,16 +360,41 @@ TEST_F(TradeGiftPanelTest, RebindingAddsOrRemovesTheBatchSupplementLink)
     EXPECT_EQ(Items(), items) << "a second binding adds no second link";
 }
 
+// The steps of the account, sender and express dialogs: each waits for its
+// dialog, fills it and confirms.
+bool TypeTheAuthString()
+{
+    auto* dialog = ShownWindow<CGiftBindTokenDlg>();
+    if (dialog == nullptr || !dialog->IsModal() || dialog->AuthEdit() == nullptr)
+        return false;
+    dialog->AuthEdit()->SetValue(kAuthString);
+    dialog->CallAfter([dialog] { dialog->OnBind(); });
+    return true;
+}
+
+bool TypeTheSender()
+{
+    auto* dialog = ShownWindow<CGiftBindSenderInfoDlg>();
+    if (dialog == nullptr || !dialog->IsModal() || dialog->NameEdit() == nullptr)
+        return false;
+    dialog->NameEdit()->SetValue(L"李四");
+    dialog->PhoneEdit()->SetValue(L"13900000000");
+    dialog->CallAfter([dialog] { dialog->OnBind(); });
+    return true;
+}
+
+bool ChooseTheFirstExpress()
+{
+    auto* dialog = ShownWindow<CGiftSelectExpressDlg>();
+    if (dialog == nullptr || !dialog->IsModal() || !dialog->IsLoaded())
+        return false;
+    dialog->ChooseLine(L"1");
+    return true;
+}
+
 TEST_F(TradeGiftPanelTest, TheAccountSenderAndExpressDialogsUpdateThePanelAndTheGiftDatabase)
 {
-    m_site.Relay().Respond(FakeGiftSite::kExpressList, [](const daxfake::RelayCall&) {
-        return daxfake::RelayAnswer{FakeGiftSite::Answer(
-            FakeGiftSite::kExpressList,
-            R"({"express_grade_price_info_list":[{"type":"TB","express_code":"YTO",)"
-            R"("express_name":"圆通快递","express_price":"300","desc":"",)"
-            R"("goods_grade_price_info_list":[{"goods_code":"G1","goods_name":"纸巾",)"
-            R"("goods_price":"150"}]}]})")};
-    });
+    AnswerOneExpress();
     InstallPlugIn();
     OpenList();
     ASSERT_FALSE(Panel()->IsBinding()) << "nothing stored, nothing to bind";
@@ -373,14 +410,7 @@ TEST_F(TradeGiftPanelTest, TheAccountSenderAndExpressDialogsUpdateThePanelAndThe
             std::chrono::seconds(15));
     };
 
-    ASSERT_TRUE(run(15, [] {
-        auto* dialog = ShownWindow<CGiftBindTokenDlg>();
-        if (dialog == nullptr || !dialog->IsModal() || dialog->AuthEdit() == nullptr)
-            return false;
-        dialog->AuthEdit()->SetValue(kAuthString);
-        dialog->CallAfter([dialog] { dialog->OnBind(); });
-        return true;
-    }));
+    ASSERT_TRUE(run(15, TypeTheAuthString));
     EXPECT_EQ(Group()->Caption(), wxString(L"礼品站发货"));
     Texts items = Items();
     EXPECT_EQ(Texts(items.begin(), items.begin() + 2), (Texts{L"账号：acc", L"15:重新绑定"}));
@@ -390,28 +420,14 @@ TEST_F(TradeGiftPanelTest, TheAccountSenderAndExpressDialogsUpdateThePanelAndThe
         << "the ship button keeps its text; no site page link after a binding by hand";
     EXPECT_EQ(m_gift.GetGiftAuthString(), kAuthString);
 
-    ASSERT_TRUE(run(17, [] {
-        auto* dialog = ShownWindow<CGiftBindSenderInfoDlg>();
-        if (dialog == nullptr || !dialog->IsModal() || dialog->NameEdit() == nullptr)
-            return false;
-        dialog->NameEdit()->SetValue(L"李四");
-        dialog->PhoneEdit()->SetValue(L"13900000000");
-        dialog->CallAfter([dialog] { dialog->OnBind(); });
-        return true;
-    }));
+    ASSERT_TRUE(run(17, TypeTheSender));
     SenderInfo stored;
     ASSERT_EQ(m_gift.GetDefaultSender(stored), 1);
     EXPECT_EQ(stored.sender_name, L"李四");
     EXPECT_EQ(stored.sender_mobile, L"13900000000");
     EXPECT_EQ(Panel()->Sender(), stored);
 
-    ASSERT_TRUE(run(16, [] {
-        auto* dialog = ShownWindow<CGiftSelectExpressDlg>();
-        if (dialog == nullptr || !dialog->IsModal() || !dialog->IsLoaded())
-            return false;
-        dialog->ChooseLine(L"1");
-        return true;
-    }));
+    ASSERT_TRUE(run(16, ChooseTheFirstExpress));
     GiftExpressInfo express;
     ASSERT_EQ(m_gift.GetDefaultExpress(express), 1);
     EXPECT_EQ(express.express_code, L"YTO");
@@ -428,14 +444,7 @@ TEST_F(TradeGiftPanelTest, TheAccountSenderAndExpressDialogsUpdateThePanelAndThe
 
 TEST_F(TradeGiftPanelTest, ASettingTheGiftDatabaseRefusesIsToldAndLeavesThePanelAsStored)
 {
-    m_site.Relay().Respond(FakeGiftSite::kExpressList, [](const daxfake::RelayCall&) {
-        return daxfake::RelayAnswer{FakeGiftSite::Answer(
-            FakeGiftSite::kExpressList,
-            R"({"express_grade_price_info_list":[{"type":"TB","express_code":"YTO",)"
-            R"("express_name":"圆通快递","express_price":"300","desc":"",)"
-            R"("goods_grade_price_info_list":[{"goods_code":"G1","goods_name":"纸巾",)"
-            R"("goods_price":"150"}]}]})")};
-    });
+    AnswerOneExpress();
     for (const char* table : {"userconfig", "senderinfo", "express"})
         for (const char* write : {"insert", "update"})
             ASSERT_GE(m_gift.ExecDML(std::string("create trigger refuse_") + write + "_" + table +
@@ -453,16 +462,7 @@ TEST_F(TradeGiftPanelTest, ASettingTheGiftDatabaseRefusesIsToldAndLeavesThePanel
                          std::chrono::seconds(15));
     };
 
-    ASSERT_TRUE(run(15, {[] {
-                             auto* dialog = ShownWindow<CGiftBindTokenDlg>();
-                             if (dialog == nullptr || !dialog->IsModal() ||
-                                 dialog->AuthEdit() == nullptr)
-                                 return false;
-                             dialog->AuthEdit()->SetValue(kAuthString);
-                             dialog->CallAfter([dialog] { dialog->OnBind(); });
-                             return true;
-                         },
-                         [this] {
+    ASSERT_TRUE(run(15, {TypeTheAuthString, [this] {
                              // The warning is shown and the dialog stays for another try.
                              auto* dialog = ShownWindow<CGiftBindTokenDlg>();
                              if (m_messages.empty() || dialog == nullptr || !dialog->IsModal())
@@ -474,27 +474,12 @@ TEST_F(TradeGiftPanelTest, ASettingTheGiftDatabaseRefusesIsToldAndLeavesThePanel
     EXPECT_EQ(m_gift.GetGiftAuthString(), L"");
     m_messages.clear();
 
-    ASSERT_TRUE(run(17, {[] {
-                        auto* dialog = ShownWindow<CGiftBindSenderInfoDlg>();
-                        if (dialog == nullptr || !dialog->IsModal() ||
-                            dialog->NameEdit() == nullptr)
-                            return false;
-                        dialog->NameEdit()->SetValue(L"李四");
-                        dialog->PhoneEdit()->SetValue(L"13900000000");
-                        dialog->CallAfter([dialog] { dialog->OnBind(); });
-                        return true;
-                    }}));
+    ASSERT_TRUE(run(17, {TypeTheSender}));
     EXPECT_EQ(m_messages, Texts{L"保存发件人信息失败，请重新设置"});
     EXPECT_EQ(Panel()->Sender(), sender);
     m_messages.clear();
 
-    ASSERT_TRUE(run(16, {[] {
-                        auto* dialog = ShownWindow<CGiftSelectExpressDlg>();
-                        if (dialog == nullptr || !dialog->IsModal() || !dialog->IsLoaded())
-                            return false;
-                        dialog->ChooseLine(L"1");
-                        return true;
-                    }}));
+    ASSERT_TRUE(run(16, {ChooseTheFirstExpress}));
     EXPECT_EQ(m_messages, Texts{L"保存物流信息失败，请重新选择"});
     EXPECT_EQ(Panel()->Express(), express);
     const Texts items = Items();
