@@ -7,10 +7,12 @@ void SetShopAccountCommands(MainFrameSetup& setup, const ShopAccountDialogContex
 {
     auto& commands = setup.commands;
     commands[MainCommand::AddAccount] = [dialogs](CMainFrame& frame) {
-        AddShopAccountByAuthCode(dialogs.accounts, MakeTradeAuthCodeLoginDialog(&frame, dialogs));
+        AddShopAccountByAuthCode(dialogs.accounts, MakeTradeAuthCodeLoginDialog(&frame, dialogs),
+                                 MakeLoginNotStoredNotice(&frame, dialogs));
     };
     commands[MainCommand::BindSession] = [dialogs](CMainFrame& frame) {
-        AddShopAccountBySession(dialogs.accounts, MakeBindSessionDialog(&frame, dialogs));
+        AddShopAccountBySession(dialogs.accounts, MakeBindSessionDialog(&frame, dialogs),
+                                MakeLoginNotStoredNotice(&frame, dialogs));
     };
     commands[MainCommand::ImportAuthCodes] = [dialogs](CMainFrame& frame) {
         ImportAuthCodeFileWithDialog(&frame, dialogs);

@@ -7,7 +7,8 @@ int ReadLoginMode(CSystemDB& db)
     return mode == kLoginModeFirst ? kLoginModeFirst : kLoginModeSecond;
 }
 
-void AddShopAccountByAuthCode(const ShopAccountContext& context, const AuthCodeLoginDialog& dialog)
+void AddShopAccountByAuthCode(const ShopAccountContext& context, const AuthCodeLoginDialog& dialog,
+                              const LoginNotStoredNotice& notStored)
 {
     int mode = ReadLoginMode(context.db);
     for (;;) {
@@ -15,7 +16,8 @@ void AddShopAccountByAuthCode(const ShopAccountContext& context, const AuthCodeL
         login.appType = kAppTypeTradeShop;
         const int answer = dialog(mode, login);
         if (answer == kLoginDialogOk) {
-            AddOrUpdateShopAccount(context, login);
+            if (!AddOrUpdateShopAccount(context, login) && notStored)
+                notStored();
             context.db.SetSystemConfig(kSystemConfigUserLoginType, L"userlogintype", mode);
             return;
         }
@@ -25,10 +27,11 @@ void AddShopAccountByAuthCode(const ShopAccountContext& context, const AuthCodeL
     }
 }
 
-void AddShopAccountBySession(const ShopAccountContext& context, const BindSessionDialog& dialog)
+void AddShopAccountBySession(const ShopAccountContext& context, const BindSessionDialog& dialog,
+                             const LoginNotStoredNotice& notStored)
 {
     AppUserSession login;
     login.appType = kAppTypeTradeShop;
-    if (dialog(login) == kLoginDialogOk)
-        AddOrUpdateShopAccount(context, login);
+    if (dialog(login) == kLoginDialogOk && !AddOrUpdateShopAccount(context, login) && notStored)
+        notStored();
 }

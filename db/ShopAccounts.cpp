@@ -71,23 +71,27 @@ void RestoreShopAccounts(const ShopAccountContext& context)
         RunRestoreNetworkSteps(context, *plan, nullptr);
 }
 
-void AddOrUpdateShopAccount(const ShopAccountContext& context, const AppUserSession& input)
+bool AddOrUpdateShopAccount(const ShopAccountContext& context, const AppUserSession& input)
 {
     if (input.nick.empty()) {
         // Nothing could find, search or sign for an account without a name.
         LogError("a shop login without a nick is not stored");
-        return;
+        return false;
     }
     AppUserSession login = input;
     login.appType = kAppTypeTradeShop;
     IShopAccountServices& services = context.services;
 
+    // The database first: a login it does not keep must not be signed for or
+    // listed, or the shop would be gone at the next start without a word.
     if (AppUserInfoPtr known = context.users.FindAppUser(login.nick, kAppTypeTradeShop)) {
+        if (context.db.UpdateAppUser(login) < 0)
+            return false;
         known->status = kAppUserActive;
-        context.db.UpdateAppUser(login);
         services.UpdateCredentialSession(login);
     } else {
-        context.db.SaveAppUser(login);
+        if (context.db.SaveAppUser(login) == 0)
+            return false;
         if (const std::optional<ShopAppEntry> app = services.FindAppEntry()) {
             services.AddCredentialEntry(*app, login);
             context.users.AddAppUser(login.nick, login.userId, kAppTypeTradeShop, kAppUserActive,
@@ -98,4 +102,5 @@ void AddOrUpdateShopAccount(const ShopAccountContext& context, const AppUserSess
     }
     services.QueryTopApiUse(login.nick, kAppTypeTradeShop);
     services.AddQimenTradeUser(login.nick);
+    return true;
 }

@@ -100,7 +100,8 @@ void RestoreShopAccounts(const ShopAccountContext& context);
 /// entry renewed; a new one is stored and, when the application entry
 /// exists, registered in memory, announced to the account slots (1) and its
 /// subscriptions, login event and token refreshed. Then its API usage is
-/// asked for and it is registered with the QIMEN channel. A failed database
-/// write does not stop the registration in memory. A login without a nick
-/// is refused (logged).
-void AddOrUpdateShopAccount(const ShopAccountContext& context, const AppUserSession& login);
+/// asked for and it is registered with the QIMEN channel. False when the
+/// login is not stored: a login without a nick (logged) or one the database
+/// refuses; nothing in memory changes and nothing is asked then, so the
+/// program holds what the next start restores.
+bool AddOrUpdateShopAccount(const ShopAccountContext& context, const AppUserSession& login);

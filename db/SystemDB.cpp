@@ -96,16 +96,15 @@ int CSystemDB::SaveAppUser(const AppUserSession& user)
     CppSQLite3Table rows =
         GetTableWide(L"select id,username,session,userid,refreshtoken from appuser" +
                      AccountCondition(user.appType, user.nick));
-    if (rows.numRows() > 0) {
-        UpdateAppUser(user);
-        return 2;
-    }
-    ExecDMLWide(L"insert into appuser(apptype,username,session,userid,refreshtoken,login_lasttime,"
-                L"status) values(" +
-                std::to_wstring(user.appType) + L"," + SqlQuote(user.nick) + L"," +
-                SqlQuote(user.session) + L"," + SqlQuote(user.userId) + L"," +
-                SqlQuote(user.refreshToken) + L"," + SqlQuote(user.loginLastTime) + L",1);");
-    return 1;
+    if (rows.numRows() > 0)
+        return UpdateAppUser(user) > 0 ? 2 : 0;
+    const int inserted = ExecDMLWide(
+        L"insert into appuser(apptype,username,session,userid,refreshtoken,login_lasttime,"
+        L"status) values(" +
+        std::to_wstring(user.appType) + L"," + SqlQuote(user.nick) + L"," + SqlQuote(user.session) +
+        L"," + SqlQuote(user.userId) + L"," + SqlQuote(user.refreshToken) + L"," +
+        SqlQuote(user.loginLastTime) + L",1);");
+    return inserted > 0 ? 1 : 0;
 }
 
 int CSystemDB::UpdateAppUser(const AppUserSession& user)

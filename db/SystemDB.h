@@ -24,7 +24,8 @@ public:
     void SetSystemConfig(int userKey, const wchar_t* value, int ivalue);
     void SaveFrameStyle(int styleCommand);
 
-    /// Stores a login: 1 when a row was inserted, 2 when one was updated.
+    /// Stores a login: 1 when a row was inserted, 2 when one was updated, 0
+    /// when the database refused the write (nothing changed then).
     int SaveAppUser(const AppUserSession& user);
     /// Renews the account's row (status 1); the changed-row count, -1 or -2.
     int UpdateAppUser(const AppUserSession& user);

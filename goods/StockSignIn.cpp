@@ -13,13 +13,16 @@ StockSignInResult StoreStockSignIn(const StockAccountContext& context, const App
         LogError("a stock login without a nick is not stored");
         return StockSignInResult::NoNick;
     }
+    // The database first: what it does not keep is neither signed nor listed.
     if (known) {
-        context.db.UpdateAppUser(login);
+        if (context.db.UpdateAppUser(login) < 0)
+            return StockSignInResult::NotStored;
         context.credentials.UpdateCredentialSession(login.nick, login.session.c_str(),
                                                     login.refreshToken.c_str(), login.appType);
         return StockSignInResult::Renewed;
     }
-    context.db.SaveAppUser(login);
+    if (context.db.SaveAppUser(login) == 0)
+        return StockSignInResult::NotStored;
     CredentialEntry app;
     if (!context.credentials.CopyCredentialEntry(context.appKey, kCredentialApplication, app))
         return StockSignInResult::NoApplicationEntry;

@@ -23,6 +23,8 @@ struct StockAccountContext {
     std::wstring appKey;
 };
 
+inline constexpr const wchar_t* kStockLoginNotStoredText = L"保存账号授权失败，请重新授权";
+
 enum class StockSignInResult {
     /// A known account: its row and signing entry were renewed.
     Renewed,
@@ -32,6 +34,8 @@ enum class StockSignInResult {
     NoApplicationEntry,
     /// Refused (logged): the login names no shop.
     NoNick,
+    /// The database refused the row: nothing was signed or listed.
+    NotStored,
 };
 
 /// Stores a successful sign-in; known tells whether the account is already

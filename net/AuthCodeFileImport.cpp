@@ -52,15 +52,17 @@ AuthCodeImportCounts ImportAuthCodeFile(const std::filesystem::path& file, IJobS
         AppUserSession login;
         login.appType = kAppTypeTradeShop;
         const std::wstring number = std::to_wstring(counts.codes) + L"  " + code;
-        if (exchange(code, login) != kApiOk) {
+        bool accepted = exchange(code, login) == kApiOk;
+        login.appType = kAppTypeTradeShop;
+        // A shop that could not be kept is not added: its code failed.
+        if (accepted && store)
+            accepted = store(login);
+        if (!accepted) {
             sink.Log(LogSeverity::Info, number + L"授权码失败******");
             continue;
         }
         ++counts.accepted;
         sink.Log(LogSeverity::Info, number + L"  账号：" + login.nick + L"  授权码成功");
-        login.appType = kAppTypeTradeShop;
-        if (store)
-            store(login);
     }
     return counts;
 }

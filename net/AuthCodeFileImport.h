@@ -31,17 +31,18 @@ std::vector<std::string> SplitAuthCodeLines(std::string_view bytes);
 
 /// Exchanges one code for a login; kApiOk fills it.
 using AuthCodeExchange = std::function<ApiResult(const std::wstring& code, AppUserSession& login)>;
-/// Stores an exchanged login.
-using AuthCodeLoginStore = std::function<void(const AppUserSession& login)>;
+/// Stores an exchanged login; false when it could not be stored.
+using AuthCodeLoginStore = std::function<bool(const AppUserSession& login)>;
 
 struct AuthCodeImportCounts {
     int codes = 0;    ///< codes tried
-    int accepted = 0; ///< codes the platform took
+    int accepted = 0; ///< codes the platform took (and the store kept)
 };
 
 /// Reads the file and exchanges its codes in order, numbering them from 1:
-/// "N  CODE  账号：NICK  授权码成功" after which the login (application type 1)
-/// goes to store when there is one, or "N  CODE授权码失败******". A file that
+/// "N  CODE  账号：NICK  授权码成功" once the login (application type 1) went
+/// to store when there is one, or "N  CODE授权码失败******" for a code the
+/// platform refused or whose login store did not keep. A file that
 /// cannot be read or is empty gives its error line and nothing else. Stops
 /// before the next code once stop is set.
 AuthCodeImportCounts ImportAuthCodeFile(const std::filesystem::path& file, IJobSink& sink,

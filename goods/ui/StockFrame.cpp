@@ -128,11 +128,16 @@ bool CStockFrame::GetAccountOrWarn(std::wstring& nick)
         nick = account;
         return true;
     }
-    if (m_message)
-        m_message(kChooseAccountText);
-    else
-        wxMessageBox(kChooseAccountText, L"提示", wxOK | wxICON_INFORMATION, this);
+    ShowMessage(kChooseAccountText);
     return false;
+}
+
+void CStockFrame::ShowMessage(const wxString& text)
+{
+    if (m_message)
+        m_message(text);
+    else
+        wxMessageBox(text, L"提示", wxOK | wxICON_INFORMATION, this);
 }
 
 long CStockFrame::OnGoodsSearch(GoodsSearchParam& record)
@@ -222,6 +227,8 @@ void CStockFrame::OnSignIn()
         m_bar->SelectAccount(login.nick);
         return;
     }
+    if (result == StockSignInResult::NotStored)
+        ShowMessage(kStockLoginNotStoredText);
     if (result != StockSignInResult::Added)
         return;
     if (m_gallery) {

@@ -100,6 +100,8 @@ public:
 private:
     void CreateShortcutBar();
     void OnWindowMessage(CWindowMessageEvent& event);
+    /// Through the message function, or an information box.
+    void ShowMessage(const wxString& text);
     void SignOut(const std::wstring& nick);
     void FitGallery();
 

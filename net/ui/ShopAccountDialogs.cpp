@@ -85,6 +85,14 @@ BindSessionDialog MakeBindSessionDialog(wxWindow* parent, const ShopAccountDialo
     };
 }
 
+LoginNotStoredNotice MakeLoginNotStoredNotice(wxWindow* parent,
+                                              const ShopAccountDialogContext& context)
+{
+    return [parent, message = context.message] {
+        ShowDialogMessage(message, parent, kShopLoginNotStoredText, L"提示", wxOK | wxICON_WARNING);
+    };
+}
+
 void ImportAuthCodeFileWithDialog(wxWindow* parent, const ShopAccountDialogContext& context)
 {
     wxFileDialog chooser(parent, wxString(L"选择导入文件"), wxEmptyString, wxEmptyString,
@@ -110,7 +118,7 @@ void ImportAuthCodeFile(wxWindow* parent, const ShopAccountDialogContext& contex
             return CreateAuthToken(kAppTypeTradeShop, code, login, client, credentials, cancel);
         },
         keepAccounts ? AuthCodeLoginStore([accounts](const AppUserSession& login) {
-            AddOrUpdateShopAccount(accounts, login);
+            return AddOrUpdateShopAccount(accounts, login);
         })
                      : AuthCodeLoginStore());
     dialog.ShowModal();

@@ -45,9 +45,14 @@ AuthCodeLoginDialog MakeTradeAuthCodeLoginDialog(wxWindow* parent,
                                                  const ShopAccountDialogContext& context);
 /// The session binding for AddShopAccountBySession.
 BindSessionDialog MakeBindSessionDialog(wxWindow* parent, const ShopAccountDialogContext& context);
+/// The login commands' warning that a login was not stored, over parent
+/// (the login dialog has closed by then).
+LoginNotStoredNotice MakeLoginNotStoredNotice(wxWindow* parent,
+                                              const ShopAccountDialogContext& context);
 
 /// Asks for a code file ("导入文件(*.txt)") and imports it; each accepted
-/// code is stored with AddOrUpdateShopAccount.
+/// code is stored with AddOrUpdateShopAccount, and one it does not store is
+/// a failed code.
 void ImportAuthCodeFileWithDialog(wxWindow* parent, const ShopAccountDialogContext& context);
 /// The import of a chosen file.
 void ImportAuthCodeFile(wxWindow* parent, const ShopAccountDialogContext& context,

@@ -190,6 +190,40 @@ TEST_F(ShopAccountsTest, ALoginWithoutANickIsRefused)
     EXPECT_TRUE(LoadStoredAppUsers(m_db, kAppTypeTradeShop).empty());
 }
 
+// What the program keeps of a login must be what the next start reads: a
+// login the database refuses changes nothing in memory and asks nothing more.
+TEST_F(ShopAccountsTest, ALoginTheDatabaseRefusesChangesNothing)
+{
+    StoreAccount(L"paused", 0);
+    RestoreShopAccounts(Context());
+    const Calls before = m_services.Calls();
+    const struct {
+        const char* note;
+        const char* refused; // the statement the trigger refuses
+        std::wstring nick;
+    } cases[] = {
+        {"a new shop whose row cannot be inserted", "insert", L"new"},
+        {"a known shop whose row cannot be renewed", "update", L"paused"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        m_db.ExecDML(std::string("create trigger refuse before ") + row.refused +
+                     " on appuser begin select raise(abort,'refused'); end;");
+        EXPECT_FALSE(AddOrUpdateShopAccount(Context(), Login(row.nick, L"s-refused")));
+        m_db.ExecDML("drop trigger refuse;");
+        EXPECT_EQ(m_services.Calls(), before);
+        EXPECT_TRUE(m_receiver.values.empty());
+        EXPECT_EQ(m_users.Count(), 1u);
+        EXPECT_EQ(m_users.FindAppUser(L"paused", kAppTypeTradeShop)->status, 0);
+        const auto stored = LoadStoredAppUsers(m_db, kAppTypeTradeShop);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].session.session, L"s-paused");
+    }
+    EXPECT_TRUE(AddOrUpdateShopAccount(Context(), Login(L"paused", L"s2")));
+    EXPECT_TRUE(AddOrUpdateShopAccount(Context(), Login(L"new", L"s1")));
+    EXPECT_EQ(m_users.Count(), 2u);
+}
+
 TEST_F(ShopAccountsTest, StatusIsStoredAndSetInTheList)
 {
     StoreAccount(L"a'b", 1);
@@ -226,13 +260,16 @@ TEST_F(ShopAccountsTest, TheAuthCodeCommandSwitchesModesUntilALoginOrACancel)
         m_users.Clear();
         std::vector<int> modes;
         size_t turn = 0;
-        AddShopAccountByAuthCode(Context(), [&](int mode, AppUserSession& login) {
-            modes.push_back(mode);
-            EXPECT_EQ(login.appType, kAppTypeTradeShop);
-            login.nick = L"shop";
-            login.session = L"s";
-            return c.answers.at(turn++);
-        });
+        AddShopAccountByAuthCode(
+            Context(),
+            [&](int mode, AppUserSession& login) {
+                modes.push_back(mode);
+                EXPECT_EQ(login.appType, kAppTypeTradeShop);
+                login.nick = L"shop";
+                login.session = L"s";
+                return c.answers.at(turn++);
+            },
+            [] { ADD_FAILURE() << "the login was stored"; });
         EXPECT_EQ(modes, c.expectedModes);
         const bool loggedIn = c.storedAfter != 0;
         EXPECT_EQ(m_users.FindAppUser(L"shop", kAppTypeTradeShop) != nullptr, loggedIn);
@@ -250,21 +287,47 @@ TEST_F(ShopAccountsTest, TheAuthCodeCommandSwitchesModesUntilALoginOrACancel)
 
 TEST_F(ShopAccountsTest, TheBindCommandStoresTheSessionOnlyOnOk)
 {
-    AddShopAccountBySession(Context(), [](AppUserSession& login) {
-        login.nick = L"cancelled";
-        return 2;
-    });
-    AddShopAccountBySession(Context(), [](AppUserSession& login) {
-        EXPECT_EQ(login.appType, kAppTypeTradeShop);
-        login.nick = L"bound";
-        login.session = L"pasted";
-        return kLoginDialogOk;
-    });
-    const auto stored = LoadStoredAppUsers(m_db, kAppTypeTradeShop);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].session.nick, L"bound");
-    EXPECT_EQ(stored[0].session.session, L"pasted");
+    const auto stored = [] { ADD_FAILURE() << "the login was stored"; };
+    AddShopAccountBySession(
+        Context(),
+        [](AppUserSession& login) {
+            login.nick = L"cancelled";
+            return 2;
+        },
+        stored);
+    AddShopAccountBySession(
+        Context(),
+        [](AppUserSession& login) {
+            EXPECT_EQ(login.appType, kAppTypeTradeShop);
+            login.nick = L"bound";
+            login.session = L"pasted";
+            return kLoginDialogOk;
+        },
+        stored);
+    const auto rows = LoadStoredAppUsers(m_db, kAppTypeTradeShop);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].session.nick, L"bound");
+    EXPECT_EQ(rows[0].session.session, L"pasted");
     EXPECT_EQ(m_receiver.values, (std::vector<int>{1}));
+}
+
+TEST_F(ShopAccountsTest, BothCommandsTellWhenTheLoginIsNotStored)
+{
+    m_db.ExecDML("create trigger refuse before insert on appuser begin select "
+                 "raise(abort,'refused'); end;");
+    const auto fill = [](AppUserSession& login) {
+        login.nick = L"shop";
+        login.session = L"s";
+        return kLoginDialogOk;
+    };
+    int told = 0;
+    AddShopAccountByAuthCode(
+        Context(), [&](int, AppUserSession& login) { return fill(login); }, [&] { ++told; });
+    EXPECT_EQ(told, 1);
+    AddShopAccountBySession(Context(), fill, [&] { ++told; });
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(m_users.Count(), 0u);
+    EXPECT_TRUE(m_receiver.values.empty());
 }
 
 } // namespace

@@ -178,6 +178,27 @@ TEST_F(SystemDBTest, AccountsAreKeyedByNickAndApplicationType)
     EXPECT_EQ(AppUsers(m_db), "shop'one,2,session-3,1;");
 }
 
+// A login the file refuses is no login stored: the caller must not go on as
+// if the next start would find it.
+TEST_F(SystemDBTest, ARefusedAccountWriteIsReported)
+{
+    ASSERT_EQ(OpenSystemDatabase(m_db, Path()), 1);
+    AppUserSession user{1, L"session-1", L"shop"};
+    m_db.ExecDML("create trigger refuse before insert on appuser begin select "
+                 "raise(abort,'refused'); end;");
+    EXPECT_EQ(m_db.SaveAppUser(user), 0);
+    EXPECT_EQ(AppUsers(m_db), "");
+
+    m_db.ExecDML("drop trigger refuse;");
+    ASSERT_EQ(m_db.SaveAppUser(user), 1);
+    m_db.ExecDML("create trigger refuse before update on appuser begin select "
+                 "raise(abort,'refused'); end;");
+    user.session = L"session-2";
+    EXPECT_EQ(m_db.SaveAppUser(user), 0);
+    EXPECT_LT(m_db.UpdateAppUser(user), 0);
+    EXPECT_EQ(AppUsers(m_db), "shop,1,session-1,1;");
+}
+
 TEST_F(SystemDBTest, FileOfAnotherKeyIsLoggedAndLeftClosed)
 {
     SetDatabaseKey("some other key, 28 chars....");

@@ -142,4 +142,35 @@ TEST_F(StockSignInTest, WithoutTheGoodsApplicationOnlyTheRowIsStored)
     EXPECT_EQ(m_users.Count(), 0u);
 }
 
+// A sign-in the database refuses leaves the signing entry and the list as
+// they were, so the workspace shows what the next start finds.
+TEST_F(StockSignInTest, ASignInTheDatabaseRefusesChangesNothing)
+{
+    AddGoodsApplication();
+    const struct {
+        const char* note;
+        const char* refused; // the statement the trigger refuses
+        bool known;
+    } cases[] = {
+        {"a new account whose row cannot be inserted", "insert", false},
+        {"a known account whose row cannot be renewed", "update", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.note);
+        if (row.known)
+            ASSERT_EQ(StoreStockSignIn(Context(), Login(L"s1"), false), StockSignInResult::Added);
+        m_db.ExecDML(std::string("create trigger refuse before ") + row.refused +
+                     " on appuser begin select raise(abort,'refused'); end;");
+        EXPECT_EQ(StoreStockSignIn(Context(), Login(L"s2"), row.known),
+                  StockSignInResult::NotStored);
+        m_db.ExecDML("drop trigger refuse;");
+        CredentialEntry entry;
+        EXPECT_EQ(m_credentials.CopyCredentialEntry(L"小店", kCredentialGoodsAccount, entry),
+                  row.known);
+        EXPECT_EQ(entry.session, row.known ? L"s1" : L"");
+        EXPECT_EQ(m_users.Count(), row.known ? 1u : 0u);
+        EXPECT_EQ(StoredRows(), row.known ? 1 : 0);
+    }
+}
+
 } // namespace

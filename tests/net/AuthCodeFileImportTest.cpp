@@ -71,7 +71,10 @@ TEST(AuthCodeFileImportTest, TenThousandLinesAreTenThousandNumberedCodes)
             login.nick = code.substr(5);
             return kApiOk;
         },
-        [&](const AppUserSession&) { ++stored; });
+        [&](const AppUserSession&) {
+            ++stored;
+            return true;
+        });
     EXPECT_EQ(counts.codes, 10000);
     EXPECT_EQ(stored, 10000);
     ASSERT_EQ(sink.lines.size(), 10000u);
@@ -97,7 +100,10 @@ TEST(AuthCodeFileImportTest, EachCodeIsNumberedAndAcceptedOnesAreStored)
             login.appType = 0; // the import decides the type
             return kApiOk;
         },
-        [&](const AppUserSession& login) { stored.push_back(login); });
+        [&](const AppUserSession& login) {
+            stored.push_back(login);
+            return true;
+        });
     EXPECT_EQ(counts.codes, 3);
     EXPECT_EQ(counts.accepted, 2);
     EXPECT_EQ(exchanged, (std::vector<std::wstring>{L"TOP-code-aaaa1", L"TOP-code-bbbb2",
@@ -112,6 +118,28 @@ TEST(AuthCodeFileImportTest, EachCodeIsNumberedAndAcceptedOnesAreStored)
     EXPECT_EQ(stored[0].nick, L"店1");
     EXPECT_EQ(stored[0].appType, 1);
     EXPECT_EQ(stored[1].nick, L"店3");
+}
+
+// A login that could not be stored is no shop added: the seller must see that
+// code fail, not succeed.
+TEST(AuthCodeFileImportTest, ACodeWhoseLoginIsNotStoredCountsAsFailed)
+{
+    const auto file = WriteBytes(kCodeA + "\n" + kCodeB + "\n");
+    RecordingSink sink;
+    CStopEvent stop;
+    const auto counts = ImportAuthCodeFile(
+        file, sink, stop,
+        [](const std::wstring& code, AppUserSession& login) {
+            login.nick = code.substr(9);
+            return kApiOk;
+        },
+        [](const AppUserSession& login) { return login.nick != L"aaaa1"; });
+    EXPECT_EQ(counts.codes, 2);
+    EXPECT_EQ(counts.accepted, 1);
+    EXPECT_EQ(sink.lines, (std::vector<std::wstring>{
+                              L"1  TOP-code-aaaa1授权码失败******",
+                              L"2  TOP-code-bbbb2  账号：bbbb2  授权码成功",
+                          }));
 }
 
 TEST(AuthCodeFileImportTest, StopIsHonouredBeforeTheNextCode)
@@ -182,7 +210,10 @@ protected:
             [&](const std::wstring& code, AppUserSession& login) {
                 return CreateAuthToken(1, code, login, m_client, m_list);
             },
-            [&](const AppUserSession& login) { stored.push_back(login); });
+            [&](const AppUserSession& login) {
+                stored.push_back(login);
+                return true;
+            });
     }
 };
 } // namespace

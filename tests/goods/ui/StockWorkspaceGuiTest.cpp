@@ -225,6 +225,31 @@ TEST_F(StockWorkspaceTest, CodeSignInDownloadAndList)
     EXPECT_TRUE(m_shown.empty());
 }
 
+// A sign-in the system database refuses would be gone at the next start: the
+// seller is told, and the box and signing entry stay as they were.
+TEST_F(StockWorkspaceTest, ASignInTheDatabaseRefusesIsToldAndChangesNothing)
+{
+    m_db.ExecDML("create trigger refuse before insert on appuser begin select "
+                 "raise(abort,'refused'); end;");
+    SignIn("code-1");
+    EXPECT_EQ(m_shown, std::vector<std::wstring>{kStockLoginNotStoredText});
+    EXPECT_TRUE(BoxEntries().empty());
+    CredentialEntry entry;
+    EXPECT_FALSE(m_credentials.CopyCredentialEntry(kShop, kCredentialGoodsAccount, entry));
+    EXPECT_EQ(g_AppUserList.FindAppUser(kShop, kAppTypeGoodsAccount), nullptr);
+
+    m_db.ExecDML("drop trigger refuse;");
+    SignIn("code-1");
+    m_db.ExecDML("create trigger refuse before update on appuser begin select "
+                 "raise(abort,'refused'); end;");
+    m_platform.AddCode("code-2", {"小店", "4242", "tok-2"});
+    SignIn("code-2");
+    EXPECT_EQ(m_shown, std::vector<std::wstring>(2, kStockLoginNotStoredText));
+    EXPECT_EQ(BoxEntries(), (std::vector<std::wstring>{kShop}));
+    ASSERT_TRUE(m_credentials.CopyCredentialEntry(kShop, kCredentialGoodsAccount, entry));
+    EXPECT_EQ(entry.session, L"tok-1");
+}
+
 TEST_F(StockWorkspaceTest, LocalGroupsAreAddedRenamedListedAndDeleted)
 {
     SignIn("code-1");

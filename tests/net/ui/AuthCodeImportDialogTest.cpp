@@ -91,6 +91,30 @@ TEST_F(AuthCodeImportDialogTest, TheImportAddsEveryAcceptedShopAndStaysOpen)
     }));
 }
 
+// A shop the system database refuses to keep is a failed code, not an added one.
+TEST_F(AuthCodeImportDialogTest, ACodeWhoseShopIsNotStoredIsAFailedLine)
+{
+    m_platform.AddCode("TOP-code-aaaa1", {"甲店", "1", "token-a"});
+    m_platform.AddCode("TOP-code-bbbb2", {"乙店", "2", "token-b"});
+    m_db.ExecDML("create trigger refuse before insert on appuser when new.username='甲店' "
+                 "begin select raise(abort,'refused'); end;");
+    const std::wstring file = WriteCodes("TOP-code-aaaa1\nTOP-code-bbbb2\n");
+    CStepDriver driver({
+        KeepLinesAndClose(),
+    });
+    ImportAuthCodeFile(m_frame, Dialogs(), file);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(LinesAre(m_lines, std::vector<std::wstring>{
+                                      kImportAuthCodeBegin,
+                                      L"1  TOP-code-aaaa1授权码失败******",
+                                      L"2  TOP-code-bbbb2  账号：乙店  授权码成功",
+                                      kImportAuthCodeDone,
+                                  }));
+    EXPECT_EQ(StoredShops(), std::vector<std::wstring>{L"乙店:1:token-b"});
+    EXPECT_EQ(g_AppUserList.Count(), 1u);
+    EXPECT_EQ(g_AppUserList.FindAppUser(L"甲店", kAppTypeTradeShop), nullptr);
+}
+
 TEST_F(AuthCodeImportDialogTest, StopEndsTheImportWhileACodeWaitsForItsRetry)
 {
     m_platform.AddCode("TOP-code-bbbb2", {"乙店", "2", "token-b"});

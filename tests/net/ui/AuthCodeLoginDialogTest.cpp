@@ -23,7 +23,8 @@ protected:
     /// The command 32847 as the main frame runs it.
     void RunAddCommand()
     {
-        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, Dialogs()));
+        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, Dialogs()),
+                                 MakeLoginNotStoredNotice(m_frame, Dialogs()));
     }
     /// The add command through a code login to its end.
     void LogInWith(const wxString& code)
@@ -206,6 +207,25 @@ TEST_F(AuthCodeLoginDialogTest, ACodeLoginAddsTheShopAndARepeatedOneRenewsIt)
     EXPECT_EQ(entry.session, L"token-2");
 }
 
+// A login the system database refuses would be gone at the next start: the
+// seller is told to authorise again and the shop is not listed meanwhile.
+TEST_F(AuthCodeLoginDialogTest, ALoginTheDatabaseRefusesIsToldAndNotListed)
+{
+    m_platform.AddCode("TOP-code-first", {"甲店", "77", "token-1"});
+    m_db.ExecDML("create trigger refuse before insert on appuser begin select "
+                 "raise(abort,'refused'); end;");
+    LogInWith(L"TOP-code-first");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, kShopLoginNotStoredText);
+    EXPECT_TRUE(m_messages[0].style & wxICON_WARNING);
+    EXPECT_TRUE(StoredShops().empty());
+    EXPECT_EQ(g_AppUserList.Count(), 0u);
+    CredentialEntry entry;
+    EXPECT_FALSE(m_credentials.CopyCredentialEntry(L"甲店", kCredentialTradeShop, entry));
+    daxtest::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(PaneShops().empty());
+}
+
 TEST_F(AuthCodeLoginDialogTest, PlainHttpVendorAddressIsToldAtTheFirstLoginOnly)
 {
     m_platform.AddCode("TOP-code-first", {"甲店", "77", "token-1"});
@@ -217,7 +237,8 @@ TEST_F(AuthCodeLoginDialogTest, PlainHttpVendorAddressIsToldAtTheFirstLoginOnly)
     for (const char* code : {"TOP-code-first", "TOP-code-again"}) {
         SCOPED_TRACE(code);
         CStepDriver login(PasteAndStart(code));
-        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, dialogs));
+        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, dialogs),
+                                 MakeLoginNotStoredNotice(m_frame, dialogs));
         EXPECT_TRUE(login.Finished());
         ASSERT_EQ(m_messages.size(), 1u) << "told once, at the first login";
         EXPECT_EQ(m_messages[0].text, TokenInClearText(vendor));
@@ -231,7 +252,8 @@ TEST_F(AuthCodeLoginDialogTest, PlainHttpVendorAddressIsToldAtTheFirstLoginOnly)
         dialogs.vendorAddress = [address] { return address; };
         CStepDriver login(PasteAndStart("TOP-code-again"));
         m_platform.AddCode("TOP-code-again", {"甲店", "77", "token-2"});
-        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, dialogs));
+        AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, dialogs),
+                                 MakeLoginNotStoredNotice(m_frame, dialogs));
         EXPECT_TRUE(login.Finished());
         EXPECT_EQ(m_messages.size(), 1u) << address;
     }
@@ -336,7 +358,8 @@ TEST_F(AuthCodeLoginDialogTest, ACancelledExchangeLeavesTheDialogOpenAndClosingI
         return true;
     });
     CStepDriver driver(steps);
-    AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, slow));
+    AddShopAccountByAuthCode(Accounts(), MakeTradeAuthCodeLoginDialog(m_frame, slow),
+                             MakeLoginNotStoredNotice(m_frame, slow));
     EXPECT_TRUE(driver.Finished());
     EXPECT_TRUE(m_messages.empty()) << "the user cancelled; nothing to warn about";
     EXPECT_EQ(m_relay.CallCount("taobao.top.auth.token.create"), 1);

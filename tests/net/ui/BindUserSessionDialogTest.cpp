@@ -16,7 +16,8 @@ class BindUserSessionDialogTest : public daxtest::LoginDialogTest {
 protected:
     void RunBindCommand(const ShopAccountDialogContext& context)
     {
-        AddShopAccountBySession(Accounts(), MakeBindSessionDialog(m_frame, context));
+        AddShopAccountBySession(Accounts(), MakeBindSessionDialog(m_frame, context),
+                                MakeLoginNotStoredNotice(m_frame, context));
     }
     /// A click on the bind button, as the panel reports it.
     static std::function<bool()> Bind(const wxString& session)
