@@ -1,5 +1,6 @@
 #include "shipping/OrderWaybillImport.h"
 
+#include "net/LogisticsCalls.h"
 #include "search/ImportTitleRow.h"
 #include "shipping/ConsignmentFileRows.h"
 
@@ -16,7 +17,7 @@ std::wstring ValidateOrderWaybillParams(const OrderWaybillImportParams& params)
     if (params.shopText.empty())
         return L"请选择发货订单的店铺";
     if (params.companyCode.empty())
-        return L"请选择物流公司";
+        return kNoCompanyText;
     return {};
 }
 

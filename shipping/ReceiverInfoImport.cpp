@@ -5,6 +5,7 @@
 #include "common/TextConversion.h"
 #include "db/CppSQLite3.h"
 #include "db/UserDB.h"
+#include "net/LogisticsCalls.h"
 #include "search/ImportTitleRow.h"
 #include "shipping/ConsignmentFileRows.h"
 
@@ -51,7 +52,7 @@ std::wstring ValidateReceiverInfoParams(const ReceiverInfoImportParams& params)
     if (!any)
         return L"收件人信息至少选一项";
     if (params.companyCode.empty())
-        return L"请选择物流公司";
+        return kNoCompanyText;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "shipping/ui/LogisticsSendFromCSVDlgBase.h"
 
 #include "common/TextConversion.h"
+#include "net/LogisticsCalls.h"
 #include "search/ImportTitleRow.h"
 #include "shipping/LogisticsCompanyList.h"
 #include "shipping/ui/FileColumnChoice.h"
@@ -360,7 +361,7 @@ void CLogisticsSendFromCSVDlgBase::SendRun()
             if (shop == wxNOT_FOUND)
                 choice->error = L"请选择发货订单的店铺";
             else if (company == wxNOT_FOUND)
-                choice->error = L"请选择物流公司";
+                choice->error = kNoCompanyText;
             else {
                 choice->shop = dialog.m_shop->GetString(unsigned(shop)).ToStdWstring();
                 choice->company = LogisticsCompanyList().at(size_t(company)).code;

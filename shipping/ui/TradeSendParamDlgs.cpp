@@ -1,6 +1,7 @@
 #include "shipping/ui/TradeSendParamDlgs.h"
 
 #include "common/Log.h"
+#include "net/LogisticsCalls.h"
 #include "shipping/AutoConsignment.h"
 #include "shipping/LogisticsCompanyList.h"
 #include "shipping/SellerSendSettings.h"
@@ -78,7 +79,7 @@ void CSpecialConsigmentParamDlg::OnStart()
     }
     const int company = m_company->GetSelection();
     if (company == wxNOT_FOUND) {
-        Warn(L"请选择物流公司");
+        Warn(kNoCompanyText);
         return;
     }
     // Text without a number would be a limit of 0, skipping every paid trade.
